@@ -2,69 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_http_server.h"
+
 #include <QCoreApplication>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
-#include <atomic>
 #include <string>
 
 using myravia::UpgradeQuery;
 
-namespace {
-
-// A loopback HTTP server on its own thread that answers every request with body.
-class FakeUpgradeServer : public QThread {
-public:
-    explicit FakeUpgradeServer(QByteArray body) : body_(std::move(body)) {}
-    quint16 port() const { return port_; }
-    std::string lastRequest() const {
-        std::lock_guard lock(m_);
-        return request_;
-    }
-    void run() override {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        port_ = server.serverPort();
-        ready_ = true;
-        while (!stop_) {
-            if (!server.waitForNewConnection(50)) continue;
-            QTcpSocket* s = server.nextPendingConnection();
-            QByteArray req;
-            while (!req.contains("\r\n\r\n") && s->waitForReadyRead(2000)) req += s->readAll();
-            {
-                std::lock_guard lock(m_);
-                request_ = req.toStdString();
-            }
-            s->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                     QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
-            s->waitForBytesWritten(2000);
-            s->disconnectFromHost();
-            if (s->state() != QAbstractSocket::UnconnectedState) s->waitForDisconnected(2000);
-            delete s;
-        }
-    }
-    void waitReady() {
-        while (!ready_) QThread::msleep(5);
-    }
-    std::atomic<bool> stop_{false};
-
-private:
-    QByteArray body_;
-    std::atomic<quint16> port_{0};
-    std::atomic<bool> ready_{false};
-    mutable std::mutex m_;
-    std::string request_;
-};
-
-}  // namespace
+using myravia::testing::FakeHttpServer;
 
 TEST(UpgradeQuery, AsksTheServerAndDecides) {
-    FakeUpgradeServer server("2.5;http://dl.example/myravia-2.5.tar.gz;9.0;\r\nignored second line\r\n");
-    server.start();
-    server.waitReady();
-    UpgradeQuery query("http://127.0.0.1:" + std::to_string(server.port()));
+    FakeHttpServer server("2.5;http://dl.example/myravia-2.5.tar.gz;9.0;\r\nignored second line\r\n");
+    UpgradeQuery query(server.baseUrl());
     const auto r = query.Run("1.0.0", "Quorvix", 1);
     EXPECT_EQ(r.answer, "http://dl.example/myravia-2.5.tar.gz");
     EXPECT_EQ(r.latestVersion, "2.5");
@@ -76,8 +27,6 @@ TEST(UpgradeQuery, AsksTheServerAndDecides) {
     const auto same = query.Run("9.0", "WMP", 0);
     EXPECT_EQ(same.answer, "");
     EXPECT_EQ(same.latestVersion, "9.0");
-    server.stop_ = true;
-    server.wait();
 }
 
 TEST(UpgradeQuery, FailuresAnswerUnknownAndAreReportedOnce) {

@@ -1,0 +1,59 @@
+#include "options/prompt_dialog.h"
+#include "shell/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using myravia::PromptDialog;
+using myravia::SettingsStore;
+
+TEST(PromptDialog, ClosingWritesTheKindsKey) {
+    struct Case {
+        PromptDialog::Kind kind;
+        bool checked;
+        PromptDialog::Result result;
+        const char* key;
+        int keyValue;
+        int showErrors;  // -1: not written
+    };
+    const Case cases[] = {
+        {PromptDialog::DefaultPlayer, true, PromptDialog::Yes, "ShowDefaultDialog", 0, -1},
+        {PromptDialog::DefaultPlayer, false, PromptDialog::No, "ShowDefaultDialog", 1, -1},
+        {PromptDialog::Upgrade, true, PromptDialog::No, "ShowUpgradeNotify", 0, -1},
+        {PromptDialog::Upgrade, false, PromptDialog::Yes, "ShowUpgradeNotify", 1, -1},
+        {PromptDialog::PlayerErrors, true, PromptDialog::Yes, "AskToShowPlayerErrors", 0, 1},
+        {PromptDialog::PlayerErrors, true, PromptDialog::No, "AskToShowPlayerErrors", 0, 0},
+        {PromptDialog::PlayerErrors, false, PromptDialog::Yes, "AskToShowPlayerErrors", 1, -1},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        SettingsStore settings(dir.filePath("t.ini").toStdString());
+        PromptDialog dialog(c.kind, settings);
+        dialog.checkBox()->setChecked(c.checked);
+        dialog.finishWith(c.result);
+        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_EQ(settings.GetProfileInt("Options", c.key, -1), c.keyValue) << c.key;
+        EXPECT_EQ(settings.GetProfileInt("Options", "ShowPlayerErrors", -1), c.showErrors) << c.key;
+    }
+}
+
+TEST(PromptDialog, MoreIsOnlyForTheDefaultPlayerQuestionAndClosesAsNo) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath("t.ini").toStdString());
+    PromptDialog upgrade(PromptDialog::Upgrade, settings);
+    EXPECT_FALSE(upgrade.moreButton()->isEnabled());
+    PromptDialog errors(PromptDialog::PlayerErrors, settings);
+    EXPECT_TRUE(errors.checkBox()->isHidden());
+
+    PromptDialog dialog(PromptDialog::DefaultPlayer, settings);
+    EXPECT_TRUE(dialog.moreButton()->isEnabled());
+    EXPECT_EQ(dialog.windowTitle(), "Myravia");
+    dialog.checkBox()->setChecked(true);
+    dialog.moreButton()->click();
+    EXPECT_TRUE(dialog.moreChosen());
+    EXPECT_EQ(dialog.result(), PromptDialog::No);
+    EXPECT_EQ(settings.GetProfileInt("Options", "ShowDefaultDialog", -1), 0);
+}
