@@ -58,12 +58,18 @@ void DownloadCache::ensureFolder() const {
 }
 
 bool DownloadCache::IsInsideFolder(const std::string& folder, const std::string& path) {
+    // Lexical first: the file must sit directly in the folder, named plainly.
+    const fs::path p = fs::path(path).lexically_normal();
+    if (!p.is_absolute() || p.filename().empty() || p.filename() == kIndexName) return false;
+    const fs::path dir = fs::path(folder).lexically_normal();
+    fs::path parent = p.parent_path();
+    if (parent != dir && parent != dir.parent_path() / dir.filename()) {
+        std::error_code ec;
+        if (fs::weakly_canonical(parent, ec) != fs::weakly_canonical(dir, ec) || ec) return false;
+    }
+    // A link could point anywhere.
     std::error_code ec;
-    const fs::path dir = fs::weakly_canonical(folder, ec);
-    if (ec) return false;
-    const fs::path p = fs::weakly_canonical(path, ec);
-    if (ec) return false;
-    return p.parent_path() == dir && p.filename() != kIndexName;
+    return !fs::is_symlink(fs::symlink_status(p, ec));
 }
 
 int DownloadCache::numberOf(const std::string& localFile) {
