@@ -42,6 +42,12 @@ QImage finish(const QImage& art, const QColor& matte) {
     return out;
 }
 
+// The last row and column of a window bitmap are margin, outside the window.
+void clearMargin(QImage& img) {
+    for (int y = 0; y < img.height(); ++y) img.setPixel(img.width() - 1, y, 0);
+    for (int x = 0; x < img.width(); ++x) img.setPixel(x, img.height() - 1, 0);
+}
+
 QPainterPath outline(const QRectF& r, qreal corner, bool chamfer) {
     QPainterPath path;
     if (corner <= 0) {
@@ -382,6 +388,7 @@ QImage SkinArtist::frame() const {
     k.inset(p, QRectF(82, 39, 380, 224), 6);
     k.gripDots(p, W - 2, H - 2);
     p.end();
+    clearMargin(img);
     return finish(img, t_.rail);
 }
 
@@ -525,6 +532,7 @@ QImage SkinArtist::player() const {
     p.drawPath(outline(QRectF(259, 192, 32, 32), 8, t_.chamfer));
     k.gripDots(p, W - 2, H - 2);
     p.end();
+    clearMargin(img);
     return finish(img, t_.inset);
 }
 
@@ -695,6 +703,7 @@ QImage SkinArtist::library() const {
     p.drawText(QRectF(10, 188, 200, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Media Library"));
     k.gripDots(p, W - 2, H - 2);
     p.end();
+    clearMargin(img);
     return finish(img, t_.inset);
 }
 
@@ -717,5 +726,6 @@ QImage SkinArtist::browser() const {
     k.inset(p, QRectF(14, 53, 446, 217), 3);
     k.gripDots(p, W - 2, H - 2);
     p.end();
+    clearMargin(img);
     return finish(img, t_.rail);
 }
