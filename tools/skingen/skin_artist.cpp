@@ -323,8 +323,11 @@ void paneIcon(QPainter& p, int which, QPointF c, const QColor& col) {
         p.drawEllipse(c, 6.5, 6.5);
         p.setPen(Qt::NoPen);
         p.setBrush(col);
-        p.drawPath(triangle(c + QPointF(-1.8, 1.8), c + QPointF(1.8, -1.8), c + QPointF(4, -4)));
-        p.drawPath(triangle(c + QPointF(-1.8, 1.8), c + QPointF(1.8, -1.8), c + QPointF(-4, 4)));
+        // The needle: the half pointing north-east filled, the other half outlined.
+        p.drawPath(triangle(c + QPointF(3.8, -3.8), c + QPointF(1.4, 1.4), c + QPointF(-1.4, -1.4)));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(col, 1.0));
+        p.drawPath(triangle(c + QPointF(-3.8, 3.8), c + QPointF(1.4, 1.4), c + QPointF(-1.4, -1.4)));
         break;
     }
     case 1:  // player: screen with play
@@ -422,7 +425,7 @@ QImage SkinArtist::toggles() const {
             paneIcon(p, row, QPointF(cell.left() + 14, cell.center().y()), ink);
             p.setPen(ink);
             p.setFont(font(10, col != 0));
-            p.drawText(QRectF(cell.left() + 25, cell.top(), cell.width() - 27, cell.height()),
+            p.drawText(QRectF(cell.left() + 24, cell.top(), cell.width() - 25, cell.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(labels[row]));
         }
     }
@@ -722,7 +725,7 @@ QImage SkinArtist::browser() const {
     p.drawPath(outline(QRectF(410, 3, 55, 21), 8, t_.chamfer));
     p.setPen(t_.textDim);
     p.setFont(font(10, true));
-    p.drawText(QRectF(380, 26, 88, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Browser"));
+    p.drawText(QRectF(376, 26, 84, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Browser"));
     k.inset(p, QRectF(14, 53, 446, 217), 3);
     k.gripDots(p, W - 2, H - 2);
     p.end();
