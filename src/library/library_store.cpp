@@ -185,6 +185,7 @@ LibraryStore::LoadStatus LibraryStore::loadBytes(LibraryTree& tree, const unsign
         if (!in.readString(path)) break;
         if (path == kEndMark) {
             readViewState(tree, in);
+            if (progress) progress(in.position(), size);
             break;
         }
         LibraryTree::Node* node = tree.resolvePath(path);
