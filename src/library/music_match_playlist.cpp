@@ -30,6 +30,15 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
+// Audio-CD entries ("Track03", "Track03.cda") name a disc track, not a file.
+bool isCdTrack(std::string_view s) {
+    if (s.find_first_of("/\\") != std::string_view::npos) return false;
+    if (s.substr(0, 5) == "Track") return true;
+    return s.size() >= 4 && s[s.size() - 4] == '.' && std::tolower(static_cast<unsigned char>(s[s.size() - 3])) == 'c' &&
+           std::tolower(static_cast<unsigned char>(s[s.size() - 2])) == 'd' &&
+           std::tolower(static_cast<unsigned char>(s[s.size() - 1])) == 'a';
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<MediaEntry>> MusicMatchPlaylist::parse(std::string_view text, const std::string& folder) {
@@ -58,7 +67,7 @@ std::vector<std::unique_ptr<MediaEntry>> MusicMatchPlaylist::parse(std::string_v
             continue;
         }
         auto e = std::make_unique<MediaEntry>();
-        if (AddressObject::looksLikeUrl(line) || isAbsolute(line) || folder.empty()) {
+        if (AddressObject::looksLikeUrl(line) || isAbsolute(line) || isCdTrack(line) || folder.empty()) {
             e->file = std::string(line);
         } else {
             std::string relative(line);
