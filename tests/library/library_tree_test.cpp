@@ -321,3 +321,80 @@ TEST(LibraryTree, ViewStateIsCollectedAndRestored) {
     EXPECT_FALSE(other.video()->expanded);
     EXPECT_EQ(other.collectViewState().expanded, state.expanded);
 }
+
+#include "library/library_menu_state.h"
+
+using myravia::LibraryMenuState;
+
+TEST(LibraryMenuState, TreeMenuPerNode) {
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    auto* mp3 = tree.resolvePath("|Local Media|Audio|Mp3|");
+    mp3->folder.append(url("a.mp3"));
+    auto* road = tree.resolvePath("|My Favorites|Road|");
+    road->folder.append(url("b.mp3"));
+    struct Case {
+        LibraryTree::Node* node;
+        // newFolder, playAll, rename, remove, playOption
+        bool states[5];
+    };
+    const Case cases[] = {
+        {tree.localMedia(), {false, false, false, false, false}},
+        {tree.audio(), {false, false, false, false, false}},
+        {mp3, {false, true, false, true, false}},
+        {tree.myFavorites(), {true, false, false, true, false}},
+        {road, {false, true, true, true, true}},
+        {tree.recentFiles(), {false, false, false, false, false}},
+        {tree.audioCd(), {true, false, false, true, false}},
+        {tree.findPath("|Audio CD|Playlist1|"), {false, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(LibraryTree::pathOf(c.node));
+        const auto s = LibraryMenuState::forNode(tree, c.node);
+        EXPECT_EQ(s.newFolder, c.states[0]);
+        EXPECT_EQ(s.playAll, c.states[1]);
+        EXPECT_EQ(s.rename, c.states[2]);
+        EXPECT_EQ(s.remove, c.states[3]);
+        EXPECT_EQ(s.playOption, c.states[4]);
+        EXPECT_TRUE(s.search && s.importYahoo && s.importMusicMatch);
+    }
+}
+
+TEST(LibraryMenuState, ListMenuAndButtons) {
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    auto* mp3 = tree.resolvePath("|Local Media|Audio|Mp3|");
+    MediaEntry* good = mp3->folder.append(url("a.mp3"));
+    MediaEntry* gone = mp3->folder.append(MediaEntry::Create("/nonexistent/myravia/x.mp3"));
+    MediaEntry* track = mp3->folder.append(MediaEntry::Create("Track01"));
+
+    auto s = LibraryMenuState::forEntry(tree, mp3, *good, false);
+    EXPECT_TRUE(s.play && s.copyPath && s.remove && s.addToPlaylist && s.moveUp && s.moveDown && s.saveAs);
+    EXPECT_FALSE(s.save);
+    EXPECT_FALSE(s.properties);
+    EXPECT_TRUE(LibraryMenuState::forEntry(tree, mp3, *good, true).save);
+    s = LibraryMenuState::forEntry(tree, mp3, *gone, true);
+    EXPECT_FALSE(s.play || s.copyPath || s.addToPlaylist || s.save);
+    EXPECT_TRUE(s.remove);  // unknown entries can be deleted
+    EXPECT_FALSE(LibraryMenuState::forEntry(tree, mp3, *track, false).remove);
+    EXPECT_TRUE(LibraryMenuState::forEntry(tree, tree.myFavorites(), *track, false).remove);
+
+    auto b = LibraryMenuState::forSelectedNode(tree, tree.audioCd());
+    EXPECT_EQ(b.newFolder, 1);
+    EXPECT_EQ(b.playAll, 1);
+    b = LibraryMenuState::forSelectedNode(tree, tree.audio());
+    EXPECT_EQ(b.newFolder, 0);
+    EXPECT_EQ(b.playAll, 0);
+    EXPECT_EQ(LibraryMenuState::forSelectedNode(tree, mp3).playAll, 1);
+
+    b = LibraryMenuState::forListSelection(mp3, nullptr);
+    EXPECT_EQ(b.play, 0);
+    EXPECT_EQ(b.moveDown, 0);
+    b = LibraryMenuState::forListSelection(tree.audio(), tree.audio()->folder.at(1));  // the Mp3 folder entry
+    EXPECT_EQ(b.moveUp, 0);
+    EXPECT_EQ(b.playAll, 1);
+    EXPECT_EQ(b.play, -1);
+    b = LibraryMenuState::forListSelection(mp3, good);
+    EXPECT_EQ(b.play, 1);
+    EXPECT_EQ(b.moveUp, 1);
+}
