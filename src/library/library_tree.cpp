@@ -334,6 +334,19 @@ void LibraryTree::renameNode(Node* node, const std::string& newName) {
     node->name = newName;
 }
 
+bool LibraryTree::deleteChild(Node* parent, const std::string& name) {
+    Node* child = findChild(parent, name);
+    if (!child || child == audio_ || child == video_ || child == allAudio_ || child == allVideo_) return false;
+    for (MediaEntry* e : parent->folder.entries()) {
+        if (e->isFolderEntry() && equalsNoCase(e->title, name)) {
+            parent->folder.take(e);
+            break;
+        }
+    }
+    deleteNode(child);
+    return true;
+}
+
 bool LibraryTree::canRemove(const Node* node) const {
     if (!node) return false;
     if (node == localMedia_ || (node->parent && node->parent == localMedia_)) return false;

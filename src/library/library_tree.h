@@ -103,6 +103,10 @@ public:
     // Remove on a node; returns the node to select afterwards when the node
     // itself was deleted, else null. False in removed when nothing was done.
     Node* removeNode(Node* node, bool* removed = nullptr);
+    // Deletes the sub-folder named name of parent with its folder entry (a
+    // folder entry deleted from a list). The nodes the library is built on
+    // (roots, Audio, Video and the aggregates) are kept: false.
+    bool deleteChild(Node* parent, const std::string& name);
     // Whether Remove may act on the node (the tree menu's enabled state).
     bool canRemove(const Node* node) const;
 
