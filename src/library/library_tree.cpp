@@ -251,6 +251,12 @@ void LibraryTree::dropFromAggregates(const std::vector<const MediaEntry*>& entri
     }
 }
 
+void LibraryTree::aboutToFree(const std::vector<const MediaEntry*>& entries) {
+    if (entries.empty()) return;
+    if (freeHook_) freeHook_(entries);
+    dropFromAggregates(entries);
+}
+
 void LibraryTree::removeEntry(MediaFolder& folder, MediaEntry* entry) {
     if (!entry) return;
     if (folder.isAggregate()) {
@@ -267,14 +273,16 @@ void LibraryTree::removeEntry(MediaFolder& folder, MediaEntry* entry) {
         folder.take(entry);
         return;
     }
-    auto owned = folder.take(entry);
-    if (owned) dropFromAggregates({owned.get()});
+    if (folder.indexOf(entry) < 0) return;
+    aboutToFree({entry});
+    folder.take(entry);
 }
 
 void LibraryTree::clearFolder(MediaFolder& folder) {
     if (folder.isAggregate()) return;
-    std::vector<const MediaEntry*> gone(folder.entries().begin(), folder.entries().end());
-    dropFromAggregates(gone);
+    std::vector<const MediaEntry*> gone;
+    for (const MediaEntry* e : folder.entries()) gone.push_back(e);
+    aboutToFree(gone);
     folder.clear();
 }
 
@@ -309,7 +317,11 @@ bool LibraryTree::addToRecentFiles(const MediaEntry& entry) {
             return true;
         }
     }
-    if (recent.size() > kRecentFilesMax - 1) recent.take(recent.at(recent.size() - 1));
+    if (recent.size() > kRecentFilesMax - 1) {
+        MediaEntry* oldest = recent.at(recent.size() - 1);
+        aboutToFree({oldest});
+        recent.take(oldest);
+    }
     addCopy(recent, entry, true);
     return true;
 }
@@ -339,6 +351,7 @@ bool LibraryTree::deleteChild(Node* parent, const std::string& name) {
     if (!child || child == audio_ || child == video_ || child == allAudio_ || child == allVideo_) return false;
     for (MediaEntry* e : parent->folder.entries()) {
         if (e->isFolderEntry() && equalsNoCase(e->title, name)) {
+            aboutToFree({e});
             parent->folder.take(e);
             break;
         }
@@ -374,7 +387,7 @@ void LibraryTree::deleteNode(Node* node) {
         if (!n->folder.isAggregate()) gone.insert(gone.end(), n->folder.entries().begin(), n->folder.entries().end());
     };
     visit(node, collect);
-    dropFromAggregates(gone);
+    aboutToFree(gone);
     auto& siblings = node->parent ? node->parent->children : roots_;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == node) {
@@ -410,6 +423,7 @@ LibraryTree::Node* LibraryTree::removeNode(Node* node, bool* removed) {
         }
         for (MediaEntry* e : parent->folder.entries()) {
             if (e->isFolderEntry() && e->title == node->name) {
+                aboutToFree({e});
                 parent->folder.take(e);
                 break;
             }

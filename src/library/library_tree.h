@@ -4,6 +4,7 @@
 #include "library/media_folder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -123,6 +124,11 @@ public:
     // Files one file the way the search does; the node it went to in node.
     MediaEntry* fileMediaFile(const std::string& path, int row, Node** node = nullptr);
 
+    // Called with the entries an operation is about to free, so that queues,
+    // lists and the player let go of them first.
+    using FreeHook = std::function<void(const std::vector<const MediaEntry*>&)>;
+    void setFreeHook(FreeHook hook) { freeHook_ = std::move(hook); }
+
     // Metadata fill.
     void setMetadataReader(MetadataReader* reader) { metadataReader_ = reader; }
     void fillMetadata(MediaEntry& entry) const;
@@ -157,6 +163,8 @@ private:
     void deleteNode(Node* node);
     void forgetNode(const Node* node);
     void dropFromAggregates(const std::vector<const MediaEntry*>& entries);
+    // Tells the hook and the aggregates about entries about to be freed.
+    void aboutToFree(const std::vector<const MediaEntry*>& entries);
 
     std::vector<std::unique_ptr<Node>> roots_;
     Node* localMedia_ = nullptr;
@@ -170,6 +178,7 @@ private:
     Node* selected_ = nullptr;
     Node* firstVisible_ = nullptr;
     MetadataReader* metadataReader_ = nullptr;
+    FreeHook freeHook_;
     bool loaded_ = false;
     bool empty_ = true;
 };

@@ -164,10 +164,7 @@ bool LibraryTreeView::dropOnNode(const QMimeData* data, LibraryTree::Node* node)
             MediaEntry* e = LibraryTree::findEntry(source->folder, name.toStdString());
             if (!e) continue;
             if (!LibraryTree::findEntry(node->folder, name.toStdString())) tree.addCopy(node->folder, *e, false);
-            if (!keepSource) {
-                pane_.forgetEntry(e);
-                tree.removeEntry(source->folder, e);
-            }
+            if (!keepSource) tree.removeEntry(source->folder, e);
         }
         pane_.showNode(source);
         return true;

@@ -26,6 +26,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace myravia {
 
 namespace ids = library_ids;
@@ -65,6 +68,7 @@ MediaLibraryPane::MediaLibraryPane(SettingsStore settings, std::string storePath
         return box.exec();
     };
     execDialog = [](QDialog& dialog) { return dialog.exec(); };
+    tree_.setFreeHook([this](const std::vector<const MediaEntry*>& entries) { forgetEntries(entries); });
     tree_.buildDefaultTree();
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -278,10 +282,17 @@ void MediaLibraryPane::treeChanged() {
     treeView_->restoreViewState();
 }
 
-void MediaLibraryPane::forgetEntry(const MediaEntry* entry) {
+void MediaLibraryPane::forgetEntries(const std::vector<const MediaEntry*>& entries) {
+    emit entriesAboutToBeFreed(entries);
+    const std::unordered_set<const MediaEntry*> gone(entries.begin(), entries.end());
     for (MediaListView* v : {localView_, audioView_, videoView_, cdView_, static_cast<MediaListView*>(playlistView_)}) {
-        v->queue().forget(entry);
-        v->model().list().remove(entry);
+        if (!v) continue;
+        const std::vector<MediaEntry*> queued = v->queue().queue();
+        for (const MediaEntry* e : queued) {
+            if (gone.count(e)) v->queue().forget(e);
+        }
+        if (v->model().list().removeIf([&gone](const MediaEntry* e) { return gone.count(e) != 0; }))
+            v->model().refresh();
     }
 }
 
@@ -342,17 +353,6 @@ void MediaLibraryPane::removeNode(LibraryTree::Node* node) {
             QStringLiteral("This folder is not empty. Do you want to delete its content ?"),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    // Entries about to be freed leave every queue and list first.
-    std::vector<const MediaEntry*> going;
-    auto collect = [&going](LibraryTree::Node* n) {
-        going.insert(going.end(), n->folder.entries().begin(), n->folder.entries().end());
-    };
-    collect(node);
-    if (node == tree_.myFavorites() || (node->parent && (node->parent == tree_.myFavorites() || node->parent == tree_.audioCd()))) {
-        for (const auto& c : node->children) collect(c.get());
-    }
-    if (node->folder.isAggregate()) going.clear();
-    for (const MediaEntry* e : going) forgetEntry(e);
     bool removed = false;
     LibraryTree::Node* select = tree_.removeNode(node, &removed);
     if (!removed) return;
@@ -387,7 +387,6 @@ LibraryTree::Node* MediaLibraryPane::importPlaylistFile(const QString& path, boo
     const std::string name = YahooPlaylist::playlistName(path.toStdString());
     if (LibraryTree::Node* existing = LibraryTree::findChild(tree_.audioCd(), name)) {
         if (!replace) return nullptr;
-        for (const MediaEntry* e : existing->folder.entries()) forgetEntry(e);
         tree_.clearFolder(existing->folder);
     }
     QFile file(path);

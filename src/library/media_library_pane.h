@@ -75,8 +75,8 @@ public:
     void selectNode(LibraryTree::Node* node);
     // The tree changed shape: the tree window shows it again.
     void treeChanged();
-    // Every list forgets an entry that is about to be freed.
-    void forgetEntry(const MediaEntry* entry);
+    // Every list and queue forgets entries the tree is about to free.
+    void forgetEntries(const std::vector<const MediaEntry*>& entries);
     void applyButtons(const LibraryMenuState::Buttons& states);
     void enableButton(int command, bool enabled);
 
@@ -117,6 +117,9 @@ signals:
     void openFileRequested();
     // Before a list starts playing: the main window keeps its rectangle.
     void mainWindowRectRequested();
+    // These entries are about to be freed: whoever holds one (the player pane
+    // playing it) lets go of it now.
+    void entriesAboutToBeFreed(const std::vector<const myravia::MediaEntry*>& entries);
 
 protected:
     void onCommand(int commandId, SkinButton* button) override;

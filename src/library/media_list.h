@@ -3,6 +3,7 @@
 #include "library/media_entry.h"
 
 #include <cstddef>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ public:
     int indexOf(const MediaEntry* entry) const;
     // The entry leaves the list (it was deleted from the folder).
     void remove(const MediaEntry* entry);
+    // Entries for which pred holds leave the list; true when any did.
+    template <class Pred>
+    bool removeIf(Pred pred) {
+        const auto before = entries_.size();
+        std::erase_if(entries_, [&pred](const MediaEntry* e) { return pred(e); });
+        return entries_.size() != before;
+    }
 
     // Sorts by a column; each call reverses the direction of the one before.
     // Folder entries stay ahead of every file entry.

@@ -184,7 +184,6 @@ void MediaListView::deleteSelected() {
             if (!pane_.tree().deleteChild(shown_, e->title)) continue;
             treeChanged = true;
         } else {
-            pane_.forgetEntry(e);
             pane_.tree().removeEntry(shown_->folder, e);
         }
         model_.list().remove(e);
@@ -236,7 +235,6 @@ void MediaListView::saveAsNewPlaylist() {
         if (pane_.messageBox(QString::fromUtf8(ids::kTitleWarning), QString::fromUtf8(ids::kReplacePlaylistQuestion),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
-        for (const MediaEntry* e : existing->folder.entries()) pane_.forgetEntry(e);
     }
     LibraryTree::Node* node = tree.saveAsPlaylist(name, entriesInOrder());
     pane_.treeChanged();

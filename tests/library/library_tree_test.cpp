@@ -398,3 +398,36 @@ TEST(LibraryMenuState, ListMenuAndButtons) {
     EXPECT_EQ(b.play, 1);
     EXPECT_EQ(b.moveUp, 1);
 }
+
+TEST(LibraryTree, FreeHookSeesEveryEntryBeforeItGoes) {
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    std::vector<std::string> freed;
+    tree.setFreeHook([&freed](const std::vector<const MediaEntry*>& entries) {
+        for (const MediaEntry* e : entries) freed.push_back(e->isFolderEntry() ? "[" + e->title + "]" : e->title);
+    });
+    for (int i = 0; i < 22; ++i) tree.addToRecentFiles(*url("r" + std::to_string(i) + ".mp3"));
+    EXPECT_EQ(freed, (std::vector<std::string>{"r0.mp3"}));
+
+    auto* mp3 = tree.resolvePath("|Local Media|Audio|Mp3|");
+    MediaEntry* a = mp3->folder.append(url("a.mp3"));
+    mp3->folder.append(url("b.mp3"));
+    freed.clear();
+    tree.removeEntry(mp3->folder, a);
+    tree.removeEntry(mp3->folder, a);  // no longer there: nothing happens
+    tree.clearFolder(mp3->folder);
+    EXPECT_EQ(freed, (std::vector<std::string>{"a.mp3", "b.mp3"}));
+
+    auto* road = tree.resolvePath("|My Favorites|Road|");
+    road->folder.append(url("c.mp3"));
+    freed.clear();
+    tree.removeNode(road);
+    EXPECT_EQ(freed, (std::vector<std::string>{"[Road]", "c.mp3"}));
+
+    tree.resolvePath("|Local Media|Video|Avi|")->folder.append(url("d.avi"));
+    freed.clear();
+    EXPECT_FALSE(tree.deleteChild(tree.video(), "All Video"));
+    EXPECT_TRUE(tree.deleteChild(tree.video(), "avi"));
+    EXPECT_EQ(freed, (std::vector<std::string>{"[Avi]", "d.avi"}));
+    EXPECT_EQ(LibraryTree::findChild(tree.video(), "Avi"), nullptr);
+}

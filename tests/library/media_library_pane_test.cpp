@@ -139,6 +139,19 @@ TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
     EXPECT_EQ(pane->tree().recentFiles()->folder.at(0)->file, a);
     pane->onPlaybackNotice(2u << 16 | 1u, list->model().list().at(1));
     EXPECT_EQ(played.back(), "3");
+
+    // An entry deleted while queued leaves the queue, and the player is told.
+    std::vector<const MediaEntry*> told;
+    QObject::connect(pane.get(), &MediaLibraryPane::entriesAboutToBeFreed,
+                     [&told](const std::vector<const MediaEntry*>& v) { told.insert(told.end(), v.begin(), v.end()); });
+    pane->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    MediaEntry* first = list->model().list().at(0);
+    list->setCurrentIndex(list->model().index(0, 0));
+    list->deleteSelected();
+    EXPECT_EQ(told, (std::vector<const MediaEntry*>{first}));
+    EXPECT_EQ(list->queue().queue().size(), 1u);
+    EXPECT_EQ(list->model().rowCount(), 1);
+    EXPECT_EQ(pane->tree().allAudio()->folder.size(), 1u);
 }
 
 TEST_F(PaneTest, DropsFromAListOntoTheTree) {
