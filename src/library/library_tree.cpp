@@ -141,7 +141,7 @@ LibraryTree::Node* LibraryTree::insertChild(Node* parent, const std::string& nam
 
 LibraryTree::Node* LibraryTree::resolvePath(std::string_view path) {
     const auto parts = splitPath(path);
-    if (parts.empty()) return nullptr;
+    if (parts.empty() || parts.size() > kMaxDepth) return nullptr;
     Node* node = findRoot(parts[0]);
     if (!node) {
         if (!isRootName(parts[0])) return nullptr;

@@ -57,8 +57,10 @@ public:
     Node* findRoot(std::string_view name) const;
     static Node* findChild(const Node* node, std::string_view name);
     // Walks a path ("|Local Media|Audio|"), creating missing nodes; null when
-    // the first component is not one of the four roots.
+    // the first component is not one of the four roots or the path is deeper
+    // than kMaxDepth (a damaged store cannot build a tree too deep to walk).
     Node* resolvePath(std::string_view path);
+    static constexpr std::size_t kMaxDepth = 32;
     // Same walk without creating anything.
     Node* findPath(std::string_view path) const;
     static std::string pathOf(const Node* node);

@@ -1,6 +1,7 @@
 #include "media_library_pane.h"
 
 #include "library/first_run_search_dialog.h"
+#include "library/header_probe_metadata_reader.h"
 #include "library/library_ids.h"
 #include "library/library_store.h"
 #include "library/library_tree_view.h"
@@ -64,11 +65,17 @@ MediaLibraryPane::MediaLibraryPane(SettingsStore settings, std::string storePath
     : SkinPane(paneConfig(), parent, manager), settings_(std::move(settings)), storePath_(std::move(storePath)) {
     if (storePath_.empty()) storePath_ = AppPaths::dataDir() + "/" + ids::kStoreFileName;
     messageBox = [this](const QString& title, const QString& text, int buttons) {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::StandardButtons(buttons), this);
+        // Store failures have no owner window: the pane may be closing.
+        QWidget* owner = title == QString::fromUtf8(ids::kTitleError) ? nullptr : this;
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::StandardButtons(buttons), owner);
         return box.exec();
     };
     execDialog = [](QDialog& dialog) { return dialog.exec(); };
     tree_.setFreeHook([this](const std::vector<const MediaEntry*>& entries) { forgetEntries(entries); });
+#ifdef MYRAVIA_HAS_HEADER_PROBE
+    static HeaderProbeMetadataReader probe;
+    tree_.setMetadataReader(&probe);
+#endif
     tree_.buildDefaultTree();
 
     splitter_ = new QSplitter(Qt::Horizontal, this);

@@ -72,7 +72,9 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         return index.column() == MediaList::kName ? QVariant(iconFor(e)) : QVariant();
     case Qt::ForegroundRole:
-        return QBrush(e.playing ? QColor(0, 255, 0) : QColor(255, 255, 255));
+        // Green for the entry playing; other rows take the list's white
+        // text (yellow under the mouse).
+        return e.playing ? QVariant(QBrush(QColor(0, 255, 0))) : QVariant();
     case Qt::BackgroundRole:
         return QBrush(QColor(0, 0, 0));
     case Qt::TextAlignmentRole:

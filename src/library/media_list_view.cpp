@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -34,6 +35,19 @@ constexpr int kMenuMoveDown = 32787;
 constexpr int kMenuSave = 32788;
 constexpr int kMenuSaveAs = 32794;
 constexpr int kMenuProperties = 32774;
+
+// Paints the row under the mouse yellow, unless it is the one playing.
+class HotItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if ((option->state & QStyle::State_MouseOver) && !index.data(Qt::ForegroundRole).isValid())
+            option->palette.setColor(QPalette::Text, QColor(255, 255, 0));
+    }
+};
 
 }  // namespace
 
@@ -60,8 +74,7 @@ MediaListView::MediaListView(MediaLibraryPane& pane, PlayQueue::Style style, int
     pal.setColor(QPalette::Window, Qt::black);
     pal.setColor(QPalette::Text, Qt::white);
     setPalette(pal);
-    // The hot item shows yellow.
-    setStyleSheet(QStringLiteral("QTreeView::item:hover { color: rgb(255,255,0); }"));
+    setItemDelegate(new HotItemDelegate(this));
     for (int c = 0; c < MediaList::kColumnCount; ++c) setColumnWidth(c, std::max(40, width() / 10));
 }
 

@@ -208,6 +208,17 @@ TEST(LibraryStore, HostileLengthsEndTheLoadWithoutAllocating) {
         EXPECT_TRUE(tree->isLoaded());
         EXPECT_EQ(fileEntries(*tree), c.entries);
     }
+    // A path too deep to be a library folder is read past, not built.
+    std::string deep = "|My Favorites";
+    for (int i = 0; i < 20000; ++i) deep += "|a";
+    deep += "|";
+    const std::string deepStore = "@4" + std::string("\xFF", 1) + U16(static_cast<std::uint16_t>(deep.size())) + deep +
+                                  I32(1) + oneEntry + S("|My Favorites|Ok|") + I32(1) + oneEntry + S("||");
+    auto deepTree = loaded(deepStore);
+    EXPECT_EQ(fileEntries(*deepTree), 1u);
+    EXPECT_EQ(LibraryTree::findChild(deepTree->myFavorites(), "a"), nullptr);
+    EXPECT_NE(deepTree->findPath("|My Favorites|Ok|"), nullptr);
+
     // The expanded list read before the end stays.
     auto tree = loaded(cases[5].bytes);
     EXPECT_TRUE(tree->audioCd()->expanded);
