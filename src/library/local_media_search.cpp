@@ -52,6 +52,9 @@ bool LocalMediaSearch::search(const std::string& root) {
     if (cancelled_) return false;
     std::string start = root;
     while (start.size() > 1 && start.back() == '/') start.pop_back();
+    struct stat st {};
+    if (::stat(start.c_str(), &st) != 0) return true;  // nothing to list
+    rootDevice_ = st.st_dev;
     searchFolder(start);
     return !cancelled_;
 }
@@ -93,6 +96,10 @@ void LocalMediaSearch::searchFolder(const std::string& folder) {
         if (type == DT_DIR) {
             if (isHidden(item.name)) continue;
             if (std::find(skipped_.begin(), skipped_.end(), path) != skipped_.end()) continue;
+            if (stayOnVolume_) {
+                struct stat st {};
+                if (::lstat(path.c_str(), &st) != 0 || st.st_dev != rootDevice_) continue;
+            }
             searchFolder(path);
             if (cancelled_) return;
             continue;

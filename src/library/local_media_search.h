@@ -33,6 +33,11 @@ public:
     // volumes of "All drives").
     void setSkippedFolders(std::vector<std::string> folders) { skipped_ = std::move(folders); }
 
+    // Stay on the root's volume (the default): folders where another file
+    // system is mounted are not entered; real volumes are searched as roots
+    // of their own, and pseudo file systems (/proc, /sys) never.
+    void setStayOnVolume(bool stay) { stayOnVolume_ = stay; }
+
     // Searches one root; false when the walk was cancelled.
     bool search(const std::string& root);
     void cancel() { cancelled_ = true; }
@@ -58,6 +63,8 @@ private:
     std::vector<std::string> skipped_;
     std::vector<SearchResult> results_;
     std::size_t sincePoll_ = 0;
+    unsigned long long rootDevice_ = 0;
+    bool stayOnVolume_ = true;
     bool cancelled_ = false;
 };
 

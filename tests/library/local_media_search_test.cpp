@@ -131,6 +131,23 @@ TEST_F(SearchTree, CancelFromEitherCallbackStopsTheWalk) {
     EXPECT_TRUE(skipping.search(root.string()));
     EXPECT_EQ(skipping.foundCount(), 5u);
 
+    // Another file system mounted inside ("/proc") is not entered.
+    if (fs::exists("/proc/self")) {
+        LocalMediaSearch rootOnly;
+        std::vector<std::string> others;
+        for (const auto& e : fs::directory_iterator("/")) {
+            if (e.path() != "/proc") others.push_back(e.path().string());
+        }
+        rootOnly.setSkippedFolders(others);
+        std::vector<std::string> seen;
+        rootOnly.setFolderCallback([&seen](const std::string& f) {
+            seen.push_back(f);
+            return true;
+        });
+        EXPECT_TRUE(rootOnly.search("/"));
+        EXPECT_EQ(seen, (std::vector<std::string>{"/"}));
+    }
+
     LocalMediaSearch missing;
     EXPECT_TRUE(missing.search((root / "nope").string()));
     EXPECT_EQ(missing.foundCount(), 0u);
