@@ -244,7 +244,7 @@ void MediaListView::saveAsNewPlaylist() {
     if (pane_.execDialog(dialog) != QDialog::Accepted) return;
     const std::string name = dialog.name().toStdString();
     LibraryTree& tree = pane_.tree();
-    if (LibraryTree::Node* existing = LibraryTree::findChild(tree.myFavorites(), name)) {
+    if (LibraryTree::findChild(tree.myFavorites(), name)) {
         if (pane_.messageBox(QString::fromUtf8(ids::kTitleWarning), QString::fromUtf8(ids::kReplacePlaylistQuestion),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;

@@ -135,7 +135,9 @@ TEST(LibraryStore, EveryVersionLoadsAndSavesAsVersionFour) {
     for (int version = 0; version <= 4; ++version) {
         SCOPED_TRACE(version);
         const std::string bytes = fixture(version);
-        if (version == 0) ASSERT_EQ(bytes[0], '\x17');
+        if (version == 0) {
+            ASSERT_EQ(bytes[0], '\x17');
+        }
         auto tree = loaded(bytes);
         EXPECT_TRUE(tree->isLoaded());
         EXPECT_FALSE(tree->isEmpty());
@@ -274,7 +276,7 @@ TEST(LibraryStore, LoadDropsSmallLocalFilesAndForeignRecords) {
 }
 
 TEST(LibraryStore, UnknownMarkerReadsNothingAndKeepsTheDefaultTree) {
-    for (const std::string bytes : {std::string("X4junk"), std::string("@x"), std::string()}) {
+    for (const std::string& bytes : {std::string("X4junk"), std::string("@x"), std::string()}) {
         auto tree = loaded(bytes);
         EXPECT_TRUE(tree->isLoaded());
         EXPECT_TRUE(tree->isEmpty());

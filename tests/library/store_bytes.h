@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace store_bytes {
@@ -27,13 +28,17 @@ inline std::string List(const std::vector<std::string>& items) {
 }
 
 struct Entry {
+    Entry(std::string f = {}, std::int32_t len = 0, std::int32_t rate = 0, std::int32_t p = 0, std::string a = {},
+          std::string c = {}, std::int32_t l = 0, std::string t = {})
+        : file(std::move(f)), length(len), bitrate(rate), plays(p), author(std::move(a)), copyright(std::move(c)),
+          loop(l), title(std::move(t)) {}
     std::string file;
-    std::int32_t length = 0;
-    std::int32_t bitrate = 0;
-    std::int32_t plays = 0;
+    std::int32_t length;
+    std::int32_t bitrate;
+    std::int32_t plays;
     std::string author;
     std::string copyright;
-    std::int32_t loop = 0;
+    std::int32_t loop;
     std::string title;
 };
 
