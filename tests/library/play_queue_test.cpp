@@ -36,15 +36,15 @@ public:
 };
 
 // Entries named a, b, c, ...: playable addresses unless marked otherwise.
-struct Spec {
+struct Item {
     std::string name;
     int loop = 0;
     std::uint32_t flags = MediaEntry::kUrl;
 };
 
-std::vector<std::unique_ptr<MediaEntry>> makeEntries(const std::vector<Spec>& specs) {
+std::vector<std::unique_ptr<MediaEntry>> makeEntries(const std::vector<Item>& items) {
     std::vector<std::unique_ptr<MediaEntry>> out;
-    for (const auto& s : specs) {
+    for (const auto& s : items) {
         auto e = std::make_unique<MediaEntry>();
         e->title = s.name;
         e->file = "http://media.test/" + s.name;
@@ -62,7 +62,7 @@ enum class Start { PlayAll, PlayEntry, PlaySelection };
 struct Case {
     const char* name;
     PlayQueue::Style style;
-    std::vector<Spec> entries;
+    std::vector<Item> entries;
     Start start;
     std::vector<int> indices;  // entry index or selection
     PlayQueue::Options opts;
