@@ -14,6 +14,7 @@
 #include "library/yahoo_playlist.h"
 #include "platform/app_paths.h"
 #include "skin/skin_button.h"
+#include "skin/skin_catalogue.h"
 
 #include <QApplication>
 #include <QFile>
@@ -47,14 +48,12 @@ constexpr BarButton kBar[] = {
     {MediaLibraryPane::kCmdMoveUp, "Move Up"},            {MediaLibraryPane::kCmdMoveDown, "Move Down"},
     {MediaLibraryPane::kCmdNewFolder, "New Folder"},
 };
-constexpr int kButtonBitmap = 209;
-constexpr int kShowLibraryCommand = 32796;
-
 SkinPane::Config paneConfig() {
+    const SkinCatalogue::Window& w = SkinCatalogue::library();
     SkinPane::Config c;
-    c.section = "MediaLibrary";
-    c.file = "mv_library.bmp";
-    c.resource = 208;
+    c.section = std::string(w.section);
+    c.file = std::string(w.file);
+    c.resource = w.resource;
     return c;
 }
 
@@ -127,8 +126,9 @@ int MediaLibraryPane::ask(const QString& title, const QString& text, int buttons
 void MediaLibraryPane::createButtons() {
     buttonBar_ = new QWidget(this);
     QImage image;
-    const std::string file = ReadString(config().section, "ButtonGraphic", "librarybtn.bmp");
-    const bool skinned = LoadBitmap(image, file, kButtonBitmap) && !image.isNull();
+    const std::string file =
+        ReadString(config().section, "ButtonGraphic", std::string(SkinCatalogue::kLibraryButtonFile));
+    const bool skinned = LoadBitmap(image, file, SkinCatalogue::kLibraryButtonResource) && !image.isNull();
     const int count = static_cast<int>(std::size(kBar));
     QPalette pal = buttonBar_->palette();
     pal.setColor(QPalette::Window, skinned && image.width() > 2 && image.height() > 2 ? image.pixelColor(2, 2)
@@ -196,8 +196,8 @@ void MediaLibraryPane::applyButtons(const LibraryMenuState::Buttons& s) {
 
 void MediaLibraryPane::layoutChildren() {
     // The tree-and-lists area grows with the pane beyond its bitmap.
-    const SkinRect area = ReadRect(config().section, SkinRect{7, 37, 362, 180});
-    const QSize natural = naturalSize().isEmpty() ? QSize(369, 187) : naturalSize();
+    const SkinRect area = ReadRect(config().section, SkinCatalogue::libraryArea());
+    const QSize natural = naturalSize().isEmpty() ? QSize(area.right + 7, area.bottom + 7) : naturalSize();
     const int right = area.right + (width() - natural.width());
     const int bottom = area.bottom + (height() - natural.height());
     const QRect r(area.left + 4, area.top + 4, std::max(40, right - area.left - 8), std::max(40, bottom - area.top - 8));
