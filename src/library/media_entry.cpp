@@ -3,8 +3,7 @@
 #include "engines/address_object.h"
 #include "engines/media_kinds.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace myravia {
 
@@ -43,16 +42,14 @@ void MediaEntry::Derive() {
 
     if (const std::size_t dot = file.rfind('.'); dot != std::string::npos) extension = file.substr(dot + 1);
 
-    std::error_code ec;
-    const std::filesystem::path p(file);
-    if (!url && !file.empty() && std::filesystem::exists(p, ec) && !std::filesystem::is_directory(p, ec)) {
-        const auto bytes = std::filesystem::file_size(p, ec);
-        if (!ec) {
-            // The stored fields are 32-bit; very large files saturate rather than wrap.
-            size = bytes > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(bytes);
-            const auto kb = bytes / 1024;
-            sizeKB = kb > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(kb);
-        }
+    // One status query gives existence, the directory test and the size.
+    struct stat st {};
+    if (!url && !file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        const auto bytes = static_cast<std::uint64_t>(st.st_size);
+        // The stored fields are 32-bit; very large files saturate rather than wrap.
+        size = bytes > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(bytes);
+        const auto kb = bytes / 1024;
+        sizeKB = kb > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(kb);
         flags |= kLocalFile;
     } else if (file.compare(0, 5, "Track") == 0) {
         flags = kCdTrack;

@@ -1,0 +1,74 @@
+#include "media_category_table.h"
+
+#include <cctype>
+#include <iterator>
+
+namespace myravia {
+
+namespace {
+
+constexpr std::uint32_t kAudioFile = 0x20000002u;
+constexpr std::uint32_t kVideoFile = 0x40000002u;
+
+constexpr MediaCategory kRows[] = {
+    {".***", "Folder", 0},
+    {".mid", "Mid", kAudioFile},
+    {".midi", "Mid", kAudioFile},
+    {".rmi", "Mid", kAudioFile},
+    {".wav", "Wav", kAudioFile},
+    {".wma", "Windows Media", kAudioFile},
+    {".wax", "Windows Media", kAudioFile},
+    {".mp2", "Mpeg", kAudioFile},
+    {".mpa", "Mpeg", kAudioFile},
+    {".mp3", "Mp3", kAudioFile},
+    {".m3u", "Mp3", kAudioFile},
+    {".cda", "AudioCD", 0x80000000u},
+    {".avi", "Avi", kVideoFile},
+    {".ivf", "Indio", kVideoFile},
+    {".asx", "Windows Media", kVideoFile},
+    {".asf", "Windows Media", kVideoFile},
+    {".wm", "Windows Media", kVideoFile},
+    {".wmv", "Windows Media", kVideoFile},
+    {".wvx", "Windows Media", kVideoFile},
+    {".ram", "Real Media", kVideoFile},
+    {".rpm", "Real Media", kVideoFile},
+    {".rm", "Real Media", kVideoFile},
+    {".smi", "Real Media", kVideoFile},
+    {".mov", "Quicktime", kVideoFile},
+    {".qt", "Quicktime", kVideoFile},
+    {".mpg", "Mpeg", kVideoFile},
+    {".mpeg", "Mpeg", kVideoFile},
+    {".mpe", "Mpeg", kVideoFile},
+    {".m1v", "Mpeg", kVideoFile},
+    {".mpv2", "Mpeg", kVideoFile},
+    {".mp2v", "Mpeg", kVideoFile},
+};
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int MediaCategoryTable::rowCount() { return static_cast<int>(std::size(kRows)); }
+
+const MediaCategory& MediaCategoryTable::row(int index) { return kRows[index]; }
+
+int MediaCategoryTable::findRow(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) return -1;
+    const std::string_view ext = path.substr(dot);
+    // Row 0 stands for folder entries, not for files named "*.***".
+    for (int i = 1; i < rowCount(); ++i) {
+        if (kRows[i].kindFlags == 0x80000000u) continue;
+        if (sameNoCase(ext, kRows[i].extension)) return i;
+    }
+    return -1;
+}
+
+}  // namespace myravia

@@ -1,0 +1,438 @@
+#include "media_library_pane.h"
+
+#include "library/first_run_search_dialog.h"
+#include "library/header_probe_metadata_reader.h"
+#include "library/library_ids.h"
+#include "library/library_store.h"
+#include "library/library_tree_view.h"
+#include "library/media_list_view.h"
+#include "library/music_match_playlist.h"
+#include "library/name_dialog.h"
+#include "library/play_option_dialog.h"
+#include "library/playlist_view.h"
+#include "library/search_media_dialog.h"
+#include "library/yahoo_playlist.h"
+#include "platform/app_paths.h"
+#include "skin/skin_button.h"
+#include "skin/skin_catalogue.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace myravia {
+
+namespace ids = library_ids;
+
+namespace {
+
+struct BarButton {
+    int command;
+    const char* tooltip;
+};
+// Left to right, one column of the button image each.
+constexpr BarButton kBar[] = {
+    {MediaLibraryPane::kCmdSearch, "Search Media Files"}, {MediaLibraryPane::kCmdOpen, "Open"},
+    {MediaLibraryPane::kCmdPlay, "Play"},                 {MediaLibraryPane::kCmdPlayAll, "Play All"},
+    {MediaLibraryPane::kCmdMoveUp, "Move Up"},            {MediaLibraryPane::kCmdMoveDown, "Move Down"},
+    {MediaLibraryPane::kCmdNewFolder, "New Folder"},
+};
+SkinPane::Config paneConfig() {
+    const SkinCatalogue::Window& w = SkinCatalogue::library();
+    SkinPane::Config c;
+    c.section = std::string(w.section);
+    c.file = std::string(w.file);
+    c.resource = w.resource;
+    return c;
+}
+
+}  // namespace
+
+MediaLibraryPane::MediaLibraryPane(SettingsStore settings, std::string storePath, QWidget* parent,
+                                   SkinManager* manager)
+    : SkinPane(paneConfig(), parent, manager), settings_(std::move(settings)), storePath_(std::move(storePath)) {
+    if (storePath_.empty()) storePath_ = AppPaths::dataDir() + "/" + ids::kStoreFileName;
+    messageBox = [this](const QString& title, const QString& text, int buttons) {
+        // Store failures have no owner window: the pane may be closing.
+        QWidget* owner = title == QString::fromUtf8(ids::kTitleError) ? nullptr : this;
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::StandardButtons(buttons), owner);
+        return box.exec();
+    };
+    execDialog = [](QDialog& dialog) { return dialog.exec(); };
+    tree_.setFreeHook([this](const std::vector<const MediaEntry*>& entries) { forgetEntries(entries); });
+#ifdef MYRAVIA_HAS_HEADER_PROBE
+    static HeaderProbeMetadataReader probe;
+    tree_.setMetadataReader(&probe);
+#endif
+    tree_.buildDefaultTree();
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    treeView_ = new LibraryTreeView(*this, splitter_);
+    lists_ = new QStackedWidget(splitter_);
+    localView_ = new MediaListView(*this, PlayQueue::Style::Folder, kLocalMediaViewId, lists_);
+    audioView_ = new MediaListView(*this, PlayQueue::Style::Folder, kAudioViewId, lists_);
+    videoView_ = new MediaListView(*this, PlayQueue::Style::Folder, kVideoViewId, lists_);
+    // The CD track view proper comes with the audio-CD pane; until then CD
+    // playlists show as playlists.
+    cdView_ = new MediaListView(*this, PlayQueue::Style::Playlist, kCdTrackViewId, lists_);
+    playlistView_ = new PlaylistView(*this, lists_);
+    for (QWidget* w : {static_cast<QWidget*>(localView_), static_cast<QWidget*>(audioView_),
+                       static_cast<QWidget*>(videoView_), static_cast<QWidget*>(cdView_),
+                       static_cast<QWidget*>(playlistView_)})
+        lists_->addWidget(w);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 2);
+    splitter_->setHandleWidth(8);
+    // Hidden until the library has loaded.
+    splitter_->hide();
+    createButtons();
+    layoutChildren();
+    treeView_->restoreViewState();
+}
+
+MediaLibraryPane::~MediaLibraryPane() {
+    saveLibrary();
+    // The windows refer to the tree; they go before it does.
+    delete splitter_;
+    splitter_ = nullptr;
+}
+
+MediaListView* MediaLibraryPane::listFor(LibraryTree::View view) const {
+    switch (view) {
+    case LibraryTree::View::LocalMedia: return localView_;
+    case LibraryTree::View::Audio: return audioView_;
+    case LibraryTree::View::Video: return videoView_;
+    case LibraryTree::View::Playlist: return playlistView_;
+    case LibraryTree::View::CdTrack: return cdView_;
+    default: return nullptr;
+    }
+}
+
+int MediaLibraryPane::ask(const QString& title, const QString& text, int buttons) {
+    return messageBox(title, text, buttons);
+}
+
+void MediaLibraryPane::createButtons() {
+    buttonBar_ = new QWidget(this);
+    QImage image;
+    const std::string file =
+        ReadString(config().section, "ButtonGraphic", std::string(SkinCatalogue::kLibraryButtonFile));
+    const bool skinned = LoadBitmap(image, file, SkinCatalogue::kLibraryButtonResource) && !image.isNull();
+    const int count = static_cast<int>(std::size(kBar));
+    QPalette pal = buttonBar_->palette();
+    pal.setColor(QPalette::Window, skinned && image.width() > 2 && image.height() > 2 ? image.pixelColor(2, 2)
+                                                                                      : QColor(128, 128, 128));
+    buttonBar_->setPalette(pal);
+    buttonBar_->setAutoFillBackground(true);
+    int x = 0;
+    for (int i = 0; i < count; ++i) {
+        QAbstractButton* b = nullptr;
+        if (skinned) {
+            // One column per button; rows: normal, pushed, disabled.
+            ButtonLayout layout;
+            layout.width = image.width() / count;
+            layout.height = image.height() / 3;
+            layout.normalX = layout.raisedX = layout.pushedX = layout.disabledX = i * layout.width;
+            layout.raisedY = 0;
+            layout.pushedY = layout.height;
+            layout.disabledY = 2 * layout.height;
+            auto* sb = new SkinButton(buttonBar_);
+            if (sb->Create(this, kBar[i].command, x, 0, image, layout)) {
+                sb->setParent(buttonBar_);
+                sb->move(x, 0);
+                sb->setToolTip(QString::fromUtf8(kBar[i].tooltip));
+                x += layout.width;
+                // A skinned button is no QAbstractButton; keep a stand-in for its state.
+                auto* state = new QToolButton(buttonBar_);
+                state->hide();
+                state->setProperty("skinButton", QVariant::fromValue(static_cast<QObject*>(sb)));
+                b = state;
+            } else {
+                delete sb;
+            }
+        }
+        if (!b) {
+            auto* tb = new QToolButton(buttonBar_);
+            tb->setText(QString::fromUtf8(kBar[i].tooltip));
+            tb->setToolTip(QString::fromUtf8(kBar[i].tooltip));
+            tb->move(x, 0);
+            tb->adjustSize();
+            x += tb->width() + 2;
+            const int command = kBar[i].command;
+            connect(tb, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
+            b = tb;
+        }
+        buttons_.insert(kBar[i].command, b);
+    }
+    buttonBar_->resize(x, buttonBar_->childrenRect().height());
+}
+
+void MediaLibraryPane::enableButton(int command, bool enabled) {
+    QAbstractButton* b = buttons_.value(command);
+    if (!b) return;
+    b->setEnabled(enabled);
+    if (QObject* sb = b->property("skinButton").value<QObject*>()) static_cast<SkinButton*>(sb)->Enable(enabled);
+}
+
+void MediaLibraryPane::applyButtons(const LibraryMenuState::Buttons& s) {
+    const std::pair<int, int> states[] = {{kCmdSearch, s.search},   {kCmdNewFolder, s.newFolder},
+                                          {kCmdPlay, s.play},       {kCmdPlayAll, s.playAll},
+                                          {kCmdMoveUp, s.moveUp},   {kCmdMoveDown, s.moveDown}};
+    for (const auto& [command, state] : states) {
+        if (state >= 0) enableButton(command, state != 0);
+    }
+}
+
+void MediaLibraryPane::layoutChildren() {
+    // The tree-and-lists area grows with the pane beyond its bitmap.
+    const SkinRect area = ReadRect(config().section, SkinCatalogue::libraryArea());
+    const QSize natural = naturalSize().isEmpty() ? QSize(area.right + 7, area.bottom + 7) : naturalSize();
+    const int right = area.right + (width() - natural.width());
+    const int bottom = area.bottom + (height() - natural.height());
+    const QRect r(area.left + 4, area.top + 4, std::max(40, right - area.left - 8), std::max(40, bottom - area.top - 8));
+    if (splitter_) splitter_->setGeometry(r);
+    if (buttonBar_) buttonBar_->move(area.left, std::max(2, area.top - buttonBar_->height() - 4));
+}
+
+void MediaLibraryPane::resizeEvent(QResizeEvent* event) {
+    SkinPane::resizeEvent(event);
+    layoutChildren();
+}
+
+void MediaLibraryPane::showEvent(QShowEvent* event) {
+    SkinPane::showEvent(event);
+    enableButton(kCmdOpen, true);
+    ensureLoaded();
+    if (!promptPending_) {
+        promptPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            promptPending_ = false;
+            showFirstRunPrompt();
+        });
+    }
+}
+
+void MediaLibraryPane::ensureLoaded() {
+    if (tree_.isLoaded()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QProgressDialog progress(QString::fromUtf8(ids::kLoadingCaption), QString(), 0, 100, this);
+    progress.setWindowModality(Qt::NonModal);
+    progress.setMinimumDuration(500);
+    const auto status = LibraryStore::load(tree_, storePath_, [&progress](std::uint64_t pos, std::uint64_t size) {
+        if (size == 0) return;
+        progress.setValue(static_cast<int>(pos * 100 / size));
+    });
+    progress.close();
+    QApplication::restoreOverrideCursor();
+    if (status == LibraryStore::LoadStatus::NotFound)
+        settings_.WriteProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0);
+    if (const char* text = LibraryStore::message(status))
+        ask(QString::fromUtf8(ids::kTitleError), QString::fromUtf8(text), QMessageBox::Ok);
+    treeView_->restoreViewState();
+    if (tree_.isLoaded()) splitter_->show();
+}
+
+void MediaLibraryPane::saveLibrary() {
+    if (treeView_) treeView_->recordViewState();
+    const auto status = LibraryStore::save(tree_, storePath_);
+    if (const char* text = LibraryStore::message(status))
+        ask(QString::fromUtf8(ids::kTitleError), QString::fromUtf8(text), QMessageBox::Ok);
+}
+
+void MediaLibraryPane::showFirstRunPrompt() {
+    if (!tree_.isEmpty()) return;
+    if (settings_.GetProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0) != 0) return;
+    FirstRunSearchDialog dialog(this);
+    if (execDialog(dialog) == QDialog::Accepted) {
+        settings_.WriteProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
+        searchLocalMedia();
+        return;
+    }
+    settings_.WriteProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, dialog.doNotShowAgain() ? 1 : 0);
+    if (dialog.doNotShowAgain())
+        ask(QStringLiteral("NOTE"), QString::fromUtf8(FirstRunSearchDialog::kNote), QMessageBox::Ok);
+}
+
+void MediaLibraryPane::showNode(LibraryTree::Node* node) {
+    MediaListView* view = node ? listFor(node->view) : nullptr;
+    if (shown_ && shown_ != view) shown_->clearSelection();
+    shown_ = view;
+    if (view) {
+        lists_->setCurrentWidget(view);
+        lists_->show();
+        view->showNode(node);
+    } else {
+        lists_->hide();
+    }
+    applyButtons(LibraryMenuState::forSelectedNode(tree_, node));
+}
+
+void MediaLibraryPane::selectNode(LibraryTree::Node* node) {
+    if (!node) return;
+    treeView_->setCurrentIndex(treeView_->treeModel().indexOf(node));
+    tree_.setSelected(node);
+    showNode(node);
+}
+
+void MediaLibraryPane::treeChanged() {
+    treeView_->restoreViewState();
+}
+
+void MediaLibraryPane::forgetEntries(const std::vector<const MediaEntry*>& entries) {
+    emit entriesAboutToBeFreed(entries);
+    const std::unordered_set<const MediaEntry*> gone(entries.begin(), entries.end());
+    for (MediaListView* v : {localView_, audioView_, videoView_, cdView_, static_cast<MediaListView*>(playlistView_)}) {
+        if (!v) continue;
+        const std::vector<MediaEntry*> queued = v->queue().queue();
+        for (const MediaEntry* e : queued) {
+            if (gone.count(e)) v->queue().forget(e);
+        }
+        if (v->model().list().removeIf([&gone](const MediaEntry* e) { return gone.count(e) != 0; }))
+            v->model().refresh();
+    }
+}
+
+void MediaLibraryPane::onCommand(int commandId, SkinButton* button) {
+    switch (commandId) {
+    case kCmdSearch: searchLocalMedia(); break;
+    case kCmdOpen: emit openFileRequested(); break;
+    case kCmdPlay: if (shown_) shown_->playSelection(); break;
+    case kCmdPlayAll:
+        saveLibrary();
+        if (shown_) shown_->playAll();
+        break;
+    case kCmdMoveUp: if (shown_) shown_->moveUp(); break;
+    case kCmdMoveDown: if (shown_) shown_->moveDown(); break;
+    case kCmdNewFolder: newFolder(); break;
+    default: SkinPane::onCommand(commandId, button); return;
+    }
+    if (button) button->Release();
+}
+
+void MediaLibraryPane::onPlaybackNotice(quint32 wParam, MediaEntry* entry) {
+    if ((wParam & 0xFFFF) == 0) return;
+    const int event = static_cast<int>(wParam & 0xFFFF);
+    if (event != ids::kEventFailed && entry && tree_.addToRecentFiles(*entry)) {
+        if (shown_ && shown_->shownNode() == tree_.recentFiles()) shown_->refreshList();
+    }
+    if (shown_) shown_->notice(wParam, entry);
+}
+
+void MediaLibraryPane::onFileOpenedDirectly() {
+    if (shown_) shown_->queue().clear();
+}
+
+void MediaLibraryPane::onAudioCdOpened(const QString&) { selectNode(tree_.audioCd()); }
+
+void MediaLibraryPane::newFolder() {
+    LibraryTree::Node* parent = tree_.selected();
+    NameDialog dialog(QStringLiteral("New Folder"), QStringLiteral("Name of the new folder:"), this);
+    if (execDialog(dialog) != QDialog::Accepted) return;
+    if (!parent || (parent != tree_.myFavorites() && parent != tree_.audioCd())) return;
+    tree_.newFolder(parent, dialog.name().toStdString());
+    treeChanged();
+}
+
+void MediaLibraryPane::renameNode(LibraryTree::Node* node) {
+    if (!node || !node->parent) return;
+    NameDialog dialog(QStringLiteral("Rename"), QStringLiteral("Rename %1 to").arg(QString::fromStdString(node->name)), this);
+    dialog.setName(QString::fromStdString(node->name));
+    if (execDialog(dialog) != QDialog::Accepted) return;
+    tree_.renameNode(node, dialog.name().toStdString());
+    treeChanged();
+}
+
+void MediaLibraryPane::removeNode(LibraryTree::Node* node) {
+    if (!node || !tree_.canRemove(node)) return;
+    if (!node->folder.empty() &&
+        ask(QString::fromUtf8(ids::kTitleWarning),
+            QStringLiteral("This folder is not empty. Do you want to delete its content ?"),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    bool removed = false;
+    LibraryTree::Node* select = tree_.removeNode(node, &removed);
+    if (!removed) return;
+    if (select) tree_.setSelected(select);
+    treeChanged();
+    if (select) selectNode(select);
+    else if (shown_) shown_->refreshList();
+}
+
+void MediaLibraryPane::playAllOnNode() {
+    saveLibrary();
+    if (shown_) shown_->playAll();
+}
+
+void MediaLibraryPane::searchLocalMedia() {
+    SearchMediaDialog dialog(this);
+    if (execDialog(dialog) != QDialog::Accepted) return;
+    settings_.WriteProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    tree_.fileSearchResults(dialog.results());
+    QApplication::restoreOverrideCursor();
+    treeChanged();
+}
+
+void MediaLibraryPane::playOption() {
+    PlayOptionDialog dialog(settings_.GetProfileInt(ids::kSectionOptions, ids::kKeyPlaylistCount, 1), this);
+    if (execDialog(dialog) == QDialog::Accepted)
+        settings_.WriteProfileInt(ids::kSectionOptions, ids::kKeyPlaylistCount, dialog.playlistCount());
+}
+
+LibraryTree::Node* MediaLibraryPane::importPlaylistFile(const QString& path, bool musicMatch, bool replace) {
+    const std::string name = YahooPlaylist::playlistName(path.toStdString());
+    if (LibraryTree::Node* existing = LibraryTree::findChild(tree_.audioCd(), name)) {
+        if (!replace) return nullptr;
+        tree_.clearFolder(existing->folder);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ask(QString::fromUtf8(ids::kTitleError), file.errorString(), QMessageBox::Ok);
+        return nullptr;
+    }
+    // Playlists are small; a hostile one is cut at 16 MB.
+    const QByteArray bytes = file.read(16 * 1024 * 1024);
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    auto entries = musicMatch ? MusicMatchPlaylist::parse(text, QFileInfo(path).absolutePath().toStdString())
+                              : YahooPlaylist::parse(text);
+    LibraryTree::Node* node = tree_.addImportedPlaylist(name, std::move(entries));
+    treeChanged();
+    if (node) selectNode(node);
+    return node;
+}
+
+void MediaLibraryPane::importYahoo() {
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("Yahoo playlist (*.ypl)"));
+    if (path.isEmpty()) return;
+    const bool exists = LibraryTree::findChild(tree_.audioCd(), YahooPlaylist::playlistName(path.toStdString()));
+    const bool replace = !exists || ask(QString::fromUtf8(ids::kTitleWarning), QString::fromUtf8(ids::kReplacePlaylistQuestion),
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (replace) importPlaylistFile(path, false, true);
+}
+
+void MediaLibraryPane::importMusicMatch() {
+    const std::string setting = settings_.GetProfileString(ids::kSectionImport, ids::kKeyMusicMatchFolder);
+    const std::string music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation).toStdString();
+    const QString start = QString::fromStdString(MusicMatchPlaylist::startFolder(setting, music));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), start, QStringLiteral("MusicMatch playlist (*.m3u)"));
+    if (path.isEmpty()) return;
+    const bool exists = LibraryTree::findChild(tree_.audioCd(), YahooPlaylist::playlistName(path.toStdString()));
+    const bool replace = !exists || ask(QString::fromUtf8(ids::kTitleWarning), QString::fromUtf8(ids::kReplacePlaylistQuestion),
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (replace) importPlaylistFile(path, true, true);
+}
+
+}  // namespace myravia

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "library/library_tree.h"
+#include "library/library_menu_state.h"
+#include "shell/settings_store.h"
+#include "skin/skin_pane.h"
+
+#include <QMap>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QAbstractButton;
+class QDialog;
+class QSplitter;
+class QStackedWidget;
+
+namespace myravia {
+
+class LibraryTreeView;
+class MediaListView;
+class MetadataReader;
+class PlaylistView;
+
+// The library pane: the library tree on the left, the list of the selected
+// folder on the right, and a skinned button bar above. It loads the library
+// the first time it is shown, saves it when it goes, and is the one place the
+// player talks to about playing from the library.
+class MediaLibraryPane : public SkinPane {
+    Q_OBJECT
+
+public:
+    // Commands of the button bar and the menus.
+    enum Command {
+        kCmdSearch = 199,
+        kCmdOpen = 226,
+        kCmdPlay = 200,
+        kCmdPlayAll = 201,
+        kCmdMoveUp = 202,
+        kCmdMoveDown = 203,
+        kCmdNewFolder = 198,
+    };
+    static constexpr int kTreeControlId = 182;
+    static constexpr int kLocalMediaViewId = 232;
+    static constexpr int kVideoViewId = 183;
+    static constexpr int kAudioViewId = 230;
+    static constexpr int kCdTrackViewId = 231;
+
+    // storePath empty: "Tree.lst" in the user's data folder.
+    explicit MediaLibraryPane(SettingsStore settings, std::string storePath = {}, QWidget* parent = nullptr,
+                              SkinManager* manager = nullptr);
+    ~MediaLibraryPane() override;
+
+    LibraryTree& tree() { return tree_; }
+    const SettingsStore& settings() const { return settings_; }
+    LibraryTreeView* treeView() const { return treeView_; }
+    MediaListView* shownList() const { return shown_; }
+    MediaListView* listFor(LibraryTree::View view) const;
+    QAbstractButton* button(int command) const { return buttons_.value(command); }
+    const std::string& storePath() const { return storePath_; }
+    // The header probe that fills length, bit rate, author and copyright.
+    void setMetadataReader(MetadataReader* reader) { tree_.setMetadataReader(reader); }
+
+    // Loads the store once (with its progress window); the tree shows it.
+    void ensureLoaded();
+    // Saves the store; a failure is shown in a message box.
+    void saveLibrary();
+    // Offers the first search when the library is empty.
+    void showFirstRunPrompt();
+
+    // Shows a node's folder in its list (the tree's selection changed).
+    void showNode(LibraryTree::Node* node);
+    // Selects a node in the tree, which shows its list.
+    void selectNode(LibraryTree::Node* node);
+    // The tree changed shape: the tree window shows it again.
+    void treeChanged();
+    // Every list and queue forgets entries the tree is about to free.
+    void forgetEntries(const std::vector<const MediaEntry*>& entries);
+    void applyButtons(const LibraryMenuState::Buttons& states);
+    void enableButton(int command, bool enabled);
+
+    // Commands of the tree window.
+    void newFolder();
+    void renameNode(LibraryTree::Node* node);
+    void removeNode(LibraryTree::Node* node);
+    void playAllOnNode();
+    void searchLocalMedia();
+    void playOption();
+    void importYahoo();
+    void importMusicMatch();
+    // Imports a playlist file without dialogs; replace says whether an
+    // existing playlist of that name is emptied first (the question's answer).
+    LibraryTree::Node* importPlaylistFile(const QString& path, bool musicMatch, bool replace);
+
+    // Runs a button-bar command as a press would.
+    void onCommandForTest(int commandId) { onCommand(commandId, nullptr); }
+    // Runs a modal dialog of the library; tests replace it.
+    std::function<int(QDialog& dialog)> execDialog;
+    // A message box with the library's titles; tests replace it.
+    std::function<int(const QString& title, const QString& text, int buttons)> messageBox;
+
+public slots:
+    // A notice from the player: high word the mode, low word the event.
+    void onPlaybackNotice(quint32 wParam, myravia::MediaEntry* entry);
+    // A file was opened outside the library: the shown list empties its queue.
+    void onFileOpenedDirectly();
+    // A file on an audio CD was opened: Audio CD is shown.
+    void onAudioCdOpened(const QString& track);
+
+signals:
+    // Play an entry: 1 one entry or a selection, 2 as part of "Play All", 3 the list ended.
+    void playRequested(int wParam, myravia::MediaEntry* entry);
+    // Bring the library pane back after a list finished.
+    void showLibraryRequested();
+    // The main window's "Open File...".
+    void openFileRequested();
+    // Before a list starts playing: the main window keeps its rectangle.
+    void mainWindowRectRequested();
+    // These entries are about to be freed: whoever holds one (the player pane
+    // playing it) lets go of it now.
+    void entriesAboutToBeFreed(const std::vector<const myravia::MediaEntry*>& entries);
+
+protected:
+    void onCommand(int commandId, SkinButton* button) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createButtons();
+    void layoutChildren();
+    int ask(const QString& title, const QString& text, int buttons);
+
+    LibraryTree tree_;
+    SettingsStore settings_;
+    std::string storePath_;
+    LibraryTreeView* treeView_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QStackedWidget* lists_ = nullptr;
+    MediaListView* localView_ = nullptr;
+    MediaListView* audioView_ = nullptr;
+    MediaListView* videoView_ = nullptr;
+    MediaListView* cdView_ = nullptr;
+    PlaylistView* playlistView_ = nullptr;
+    MediaListView* shown_ = nullptr;
+    QWidget* buttonBar_ = nullptr;
+    QMap<int, QAbstractButton*> buttons_;
+    bool promptPending_ = false;
+};
+
+}  // namespace myravia

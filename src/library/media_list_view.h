@@ -1,0 +1,77 @@
+#pragma once
+
+#include "library/library_tree.h"
+#include "library/media_list_model.h"
+#include "library/play_queue.h"
+
+#include <QTreeView>
+
+namespace myravia {
+
+class MediaLibraryPane;
+
+// One of the library's list windows: the shown folder's entries as a
+// report-style list, its context menu, its play queue, and dragging entries
+// out. The pane owns it and is the one it asks for anything outside the list.
+class MediaListView : public QTreeView, public PlayQueue::Host {
+    Q_OBJECT
+
+public:
+    MediaListView(MediaLibraryPane& pane, PlayQueue::Style style, int controlId, QWidget* parent = nullptr);
+
+    int controlId() const { return controlId_; }
+    MediaListModel& model() { return model_; }
+    PlayQueue& queue() { return queue_; }
+    LibraryTree::Node* shownNode() const { return shown_; }
+
+    // Fills the list from a node's folder.
+    void showNode(LibraryTree::Node* node);
+    // Fills it again from the same folder (after the folder changed).
+    void refreshList();
+    // Rows selected, ascending; the row at the selection mark (-1: none).
+    QList<int> selectedRows() const;
+    int markRow() const;
+
+    // Commands.
+    void playSelection();
+    void playAll();
+    void playRow(int row);
+    void moveUp();
+    void moveDown();
+    void deleteSelected();
+    void copyPath();
+    void addToPlaylist();
+    void save();
+    void saveAsNewPlaylist();
+    void notice(std::uint32_t wParam, MediaEntry* entry) { queue_.notice(wParam, entry); }
+
+    // PlayQueue::Host
+    void sendPlay(int wParam, MediaEntry* entry) override;
+    void redrawList() override;
+    void showLibraryAgain() override;
+    MediaFolder* selectedFolder() const override;
+    PlayQueue::Options options() const override;
+    void recordMainWindowRect() override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+
+private:
+    void setColumnWidths();
+    void updateButtons();
+    std::vector<const MediaEntry*> entriesInOrder() const;
+
+    MediaLibraryPane& pane_;
+    int controlId_;
+    MediaListModel model_;
+    PlayQueue queue_;
+    LibraryTree::Node* shown_ = nullptr;
+    QString rightClickPath_;
+};
+
+}  // namespace myravia

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "library/media_entry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace myravia {
+
+class MediaFolder;
+
+// The play queue of one library list: hands entries to the player and follows
+// the player's notices (end, stop, failure, next, previous) to decide what
+// plays next, how often a looped entry repeats, and how often "Play All"
+// runs the whole list. The list window drives it and carries out its requests
+// through the Host.
+class PlayQueue {
+public:
+    // Folder lists (Local Media, Audio, Video) and playlist-style lists
+    // (My Favorites playlists, Recent Files, CD tracks) differ in play entry
+    // and in how next and previous move.
+    enum class Style { Folder, Playlist };
+
+    struct Options {
+        int playlistCount = 1;  // "PlaylistCount": 0 plays continuously
+        int stayOnEnd = 1;      // "StayOnEnd"
+        int stayOnStop = 0;     // "StayOnStop"
+    };
+
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // Message 21032: 1 play one entry or a selection, 2 play as part of
+        // "Play All", 3 the list has ended (entry null).
+        virtual void sendPlay(int wParam, MediaEntry* entry) = 0;
+        virtual void redrawList() = 0;
+        // Ask the main frame to show the library pane again.
+        virtual void showLibraryAgain() = 0;
+        // The folder of the node selected in the tree.
+        virtual MediaFolder* selectedFolder() const = 0;
+        virtual Options options() const = 0;
+        // Before a play command starts: the main window's rectangle is kept.
+        virtual void recordMainWindowRect() {}
+    };
+
+    enum class PlayResult { Started, Nothing, AskRemove };
+
+    enum Mode { kIdle = 0, kModeOne = 1, kModeAll = 2 };
+
+    PlayQueue(Style style, Host& host) : style_(style), host_(host) {}
+
+    // list is the list's entries in display order.
+    PlayResult playEntry(const std::vector<MediaEntry*>& list, int index);
+    PlayResult playSelection(const std::vector<MediaEntry*>& list, std::vector<int> selected);
+    PlayResult playAll(const std::vector<MediaEntry*>& list);
+    // Message 31029: a file was opened outside the library.
+    void clear();
+    // Message 21027: wParam high word the mode, low word the event.
+    void notice(std::uint32_t wParam, MediaEntry* entry);
+    // The entry is being freed: it leaves the queue.
+    void forget(const MediaEntry* entry);
+
+    const std::vector<MediaEntry*>& queue() const { return queue_; }
+    int position() const { return position_; }
+    int mode() const { return mode_; }
+    int repeat() const { return repeat_; }
+
+    // The question asked when a folder list's entry cannot be played.
+    static std::string notFoundQuestion(const MediaEntry& entry);
+
+private:
+    void clearMarks(const std::vector<MediaEntry*>& list);
+    void prepare(std::vector<MediaEntry*> entries, int position, int mode);
+    void moveTo(int position, int wParam);
+    void finish(int event);
+
+    Style style_;
+    Host& host_;
+    std::vector<MediaEntry*> queue_;
+    int position_ = -1;
+    int mode_ = kIdle;
+    int repeat_ = 0;
+};
+
+}  // namespace myravia

@@ -1,0 +1,428 @@
+#include "library/archive_reader.h"
+#include "library/library_store.h"
+#include "library/library_tree.h"
+#include "library/metadata_reader.h"
+#include "store_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using myravia::ArchiveReader;
+using myravia::LibraryStore;
+using myravia::LibraryTree;
+using myravia::MediaEntry;
+using namespace store_bytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Record {
+    std::string path;
+    std::vector<Entry> entries;
+};
+
+// A library as every store version holds it, in the order the "@4" writer
+// walks the tree.
+std::vector<Record> fixtureRecords() {
+    return {
+        {"|Local Media|Audio|All Audio|", {}},
+        {"|Local Media|Audio|Mp3|",
+         {{"http://media.test/music/one.mp3", 215, 128, 3, "Ann", "Label", 0x00030000, "one.mp3"},
+          {"/nonexistent/myravia/two.mp3", 61, 0, 0, "", "", 0, "two.mp3"}}},
+        {"|Local Media|Video|All Video|", {}},
+        {"|Local Media|Video|Windows Media|", {{"http://media.test/v/clip.wmv", 30, 300, 1, "B", "C", 0, "clip.wmv"}}},
+        {"|My Favorites|Playlist1|", {}},
+        {"|My Favorites|Road|", {{"Track05", 100, 0, 2, "", "", 0x00020000, "Opening"}}},
+        {"|Recent Files|", {{"http://media.test/music/one.mp3", 215, 128, 0, "Ann", "Label", 0, "one.mp3"}}},
+        {"|Audio CD|Playlist1|", {}},
+    };
+}
+
+std::string viewStateBytes() {
+    return S("||") + List({"|Local Media|", "|My Favorites|"}) + S("|My Favorites|Road|") + S("|Local Media|");
+}
+
+// The store of the fixture in the given version's layout.
+std::string fixture(int version) {
+    std::string s;
+    if (version > 0) s = std::string("@") + static_cast<char>('0' + version);
+    auto records = fixtureRecords();
+    // Version 0 files begin with a 23-character path.
+    if (version == 0) std::swap(records[0], records[1]);
+    for (const auto& r : records) s += S(r.path) + Body(r.entries, version);
+    return s + viewStateBytes();
+}
+
+// What "@4" holds after loading the fixture of an older version: the fields
+// that version lacks are 0, and titles come from derivation.
+std::string expectedAfterLoad(int version) {
+    std::string s = "@4";
+    for (auto r : fixtureRecords()) {
+        for (auto& e : r.entries) {
+            if (version < 3) e.loop = 0;
+            if (version < 4) e.title = e.file == "Track05" ? "Track05" : e.file.substr(e.file.rfind('/') + 1);
+            if (version == 0) {
+                e.length = e.bitrate = e.plays = 0;
+                e.author.clear();
+                e.copyright.clear();
+            }
+        }
+        s += S(r.path) + Body(r.entries, 4);
+    }
+    return s + viewStateBytes();
+}
+
+std::unique_ptr<LibraryTree> loaded(const std::string& bytes) {
+    auto tree = std::make_unique<LibraryTree>();
+    tree->buildDefaultTree();
+    LibraryStore::loadBytes(*tree, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return tree;
+}
+
+std::size_t fileEntries(const LibraryTree& tree) {
+    std::size_t n = 0;
+    tree.forEachNode([&n](const LibraryTree::Node* node) {
+        if (!node->folder.isAggregate()) n += node->folder.fileEntryCount();
+    });
+    return n;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() / ("myravia_store_" + std::to_string(::getpid()) + "_" +
+                                             std::to_string(counter_++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+}  // namespace
+
+TEST(LibraryStore, DefaultTreeWritesItsEmptyLeavesAndViewState) {
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    tree.setLoaded(true);
+    const std::string expected = "@4" + S("|Local Media|Audio|All Audio|") + I32(0) + S("|Local Media|Video|All Video|") +
+                                 I32(0) + S("|My Favorites|Playlist1|") + I32(0) + S("|Recent Files|") + I32(0) +
+                                 S("|Audio CD|Playlist1|") + I32(0) + S("||") + List({"|Local Media|"}) +
+                                 S("|Local Media|") + S("|Local Media|");
+    EXPECT_EQ(LibraryStore::serialize(tree), expected);
+}
+
+TEST(LibraryStore, EveryVersionLoadsAndSavesAsVersionFour) {
+    for (int version = 0; version <= 4; ++version) {
+        SCOPED_TRACE(version);
+        const std::string bytes = fixture(version);
+        if (version == 0) {
+            ASSERT_EQ(bytes[0], '\x17');
+        }
+        auto tree = loaded(bytes);
+        EXPECT_TRUE(tree->isLoaded());
+        EXPECT_FALSE(tree->isEmpty());
+        EXPECT_EQ(LibraryStore::serialize(*tree), expectedAfterLoad(version));
+    }
+    // A version 4 store comes back byte for byte.
+    EXPECT_EQ(LibraryStore::serialize(*loaded(fixture(4))), fixture(4));
+}
+
+TEST(LibraryStore, LoadRebuildsAggregatesAndRestoresViewState) {
+    auto tree = loaded(fixture(4));
+    ASSERT_NE(tree->allAudio(), nullptr);
+    EXPECT_EQ(tree->allAudio()->folder.size(), 2u);
+    EXPECT_EQ(tree->allVideo()->folder.size(), 1u);
+    // The aggregate refers to the very entries of its siblings.
+    auto* mp3 = LibraryTree::findChild(tree->audio(), "mp3");
+    ASSERT_NE(mp3, nullptr);
+    EXPECT_EQ(tree->allAudio()->folder.at(0), mp3->folder.at(0));
+    EXPECT_EQ(mp3->folder.at(0)->loopCount(), 3);
+    EXPECT_EQ(mp3->folder.at(0)->playCount, 3);
+    EXPECT_EQ(tree->selected(), tree->findPath("|My Favorites|Road|"));
+    EXPECT_EQ(tree->firstVisible(), tree->localMedia());
+    EXPECT_TRUE(tree->localMedia()->expanded);
+    EXPECT_TRUE(tree->myFavorites()->expanded);
+    EXPECT_FALSE(tree->audioCd()->expanded);
+    // The stored title survives for a file string without a separator.
+    EXPECT_EQ(tree->findPath("|My Favorites|Road|")->folder.at(0)->title, "Opening");
+}
+
+TEST(LibraryStore, EveryTruncationKeepsWhatWasRead) {
+    const std::string full = fixture(4);
+    std::size_t previous = 0;
+    for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        auto tree = loaded(full.substr(0, cut));
+        EXPECT_TRUE(tree->isLoaded());
+        const std::size_t n = fileEntries(*tree);
+        EXPECT_GE(n, previous);  // a longer prefix never loses an entry
+        previous = n;
+    }
+    EXPECT_EQ(previous, 5u);
+    // Cut inside the second entry of the Mp3 record: the first stays.
+    const std::size_t second = full.find(S("/nonexistent/myravia/two.mp3"));
+    auto tree = loaded(full.substr(0, second + 5));
+    EXPECT_EQ(LibraryTree::findChild(tree->audio(), "Mp3")->folder.fileEntryCount(), 1u);
+}
+
+TEST(LibraryStore, HostileLengthsEndTheLoadWithoutAllocating) {
+    const std::string head = "@4" + S("|Local Media|Audio|Mp3|");
+    const std::string oneEntry = EntryRecord({"http://media.test/a.mp3", 1, 2, 3, "", "", 0, "a.mp3"}, 4);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"path of length 2^32-1", "@4\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + std::string(20, 'x'), 0},
+        {"wide path of length 2^32-1", "@4\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + std::string(20, 'x'), 0},
+        {"count 2^31-1 with one entry", head + I32(0x7FFFFFFF) + oneEntry, 1},
+        {"count 2^31 (negative) reads no entry", head + I32(0x80000000u) + S("||"), 0},
+        {"entry file of length 2^32-1", head + I32(2) + oneEntry + "\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + "abc", 1},
+        {"expanded list of 2^31 strings", head + I32(1) + oneEntry + S("||") + U16(0xFFFF) + I32(0x80000000u) +
+                                              S("|Audio CD|"),
+         1},
+        {"wide string with an odd byte count", head + I32(2) + oneEntry + "\xFF\xFE\xFF\x03" + "a\0b\0c", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tree = loaded(c.bytes);
+        EXPECT_TRUE(tree->isLoaded());
+        EXPECT_EQ(fileEntries(*tree), c.entries);
+    }
+    // A path too deep to be a library folder is read past, not built.
+    std::string deep = "|My Favorites";
+    for (int i = 0; i < 20000; ++i) deep += "|a";
+    deep += "|";
+    const std::string deepStore = "@4" + std::string("\xFF", 1) + U16(static_cast<std::uint16_t>(deep.size())) + deep +
+                                  I32(1) + oneEntry + S("|My Favorites|Ok|") + I32(1) + oneEntry + S("||");
+    auto deepTree = loaded(deepStore);
+    EXPECT_EQ(fileEntries(*deepTree), 1u);
+    EXPECT_EQ(LibraryTree::findChild(deepTree->myFavorites(), "a"), nullptr);
+    EXPECT_NE(deepTree->findPath("|My Favorites|Ok|"), nullptr);
+
+    // The expanded list read before the end stays.
+    auto tree = loaded(cases[5].bytes);
+    EXPECT_TRUE(tree->audioCd()->expanded);
+}
+
+TEST(LibraryStore, ArchiveStringsInAllThreeLengthFormsAndSixteenBitText) {
+    const std::string long300(300, 'a');
+    const std::string long70000(70000, 'b');
+    const std::string bytes = S("hi") + "\xFF" + U16(300) + long300 + "\xFF\xFF\xFF" + I32(70000) + long70000 +
+                              // 16-bit text: "h", "é", a surrogate pair (U+1F3B5), an unpaired surrogate.
+                              "\xFF\xFE\xFF\x05" + std::string("h\0\xE9\0\x3C\xD8\xB5\xDF\x00\xD8", 10);
+    ArchiveReader in(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    std::string s;
+    ASSERT_TRUE(in.readString(s));
+    EXPECT_EQ(s, "hi");
+    ASSERT_TRUE(in.readString(s));
+    EXPECT_EQ(s, long300);
+    ASSERT_TRUE(in.readString(s));
+    EXPECT_EQ(s, long70000);
+    ASSERT_TRUE(in.readString(s));
+    EXPECT_EQ(s, "h\xC3\xA9\xF0\x9F\x8E\xB5\xEF\xBF\xBD");
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_FALSE(in.readString(s));
+}
+
+TEST(LibraryStore, LongStringsRoundTripThroughTheWriter) {
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    tree.setLoaded(true);
+    auto* node = tree.resolvePath("|My Favorites|Long|");
+    auto e = MediaEntry::Create("http://media.test/" + std::string(70000, 'z') + ".mp3");
+    e->author = std::string(300, 'q');
+    node->folder.append(std::move(e));
+    const std::string bytes = LibraryStore::serialize(tree);
+    EXPECT_NE(bytes.find(std::string("\xFF\x2C\x01", 3) + std::string(300, 'q')), std::string::npos);
+    EXPECT_EQ(LibraryStore::serialize(*loaded(bytes)), bytes);
+}
+
+TEST(LibraryStore, LoadDropsSmallLocalFilesAndForeignRecords) {
+    TempDir dir;
+    const auto small = dir.path() / "small.mp3";
+    const auto big = dir.path() / "big.mp3";
+    std::ofstream(small) << std::string(500, 'x');
+    std::ofstream(big) << std::string(3000, 'x');
+    const std::string bytes = "@4" + S("|Elsewhere|Mp3|") + Body({{"http://media.test/x.mp3"}}, 4) +
+                              S("|Local Media|Audio|Mp3|") + Body({{small.string()}, {big.string()}}, 4) + S("||");
+    auto tree = loaded(bytes);
+    EXPECT_EQ(tree->findRoot("Elsewhere"), nullptr);
+    auto* mp3 = LibraryTree::findChild(tree->audio(), "Mp3");
+    ASSERT_EQ(mp3->folder.fileEntryCount(), 1u);
+    EXPECT_EQ(mp3->folder.at(0)->file, big.string());
+    EXPECT_EQ(mp3->folder.at(0)->sizeKB, 2);
+}
+
+TEST(LibraryStore, UnknownMarkerReadsNothingAndKeepsTheDefaultTree) {
+    for (const std::string& bytes : {std::string("X4junk"), std::string("@x"), std::string()}) {
+        auto tree = loaded(bytes);
+        EXPECT_TRUE(tree->isLoaded());
+        EXPECT_TRUE(tree->isEmpty());
+        EXPECT_EQ(tree->selected(), tree->localMedia());
+    }
+}
+
+TEST(LibraryStore, FolderOfOnlySubFoldersHasNoRecordAndComesBackFromItsChildren) {
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    tree.setLoaded(true);
+    auto* deep = tree.resolvePath("|My Favorites|Trips|Summer|");
+    deep->folder.append(MediaEntry::Create("http://media.test/s.mp3"));
+    const std::string bytes = LibraryStore::serialize(tree);
+    EXPECT_EQ(bytes.find(S("|My Favorites|Trips|")), std::string::npos);
+    EXPECT_NE(bytes.find(S("|My Favorites|Trips|Summer|")), std::string::npos);
+    auto back = loaded(bytes);
+    ASSERT_NE(back->findPath("|My Favorites|Trips|Summer|"), nullptr);
+    EXPECT_EQ(LibraryStore::serialize(*back), bytes);
+}
+
+namespace {
+class FakeReader : public myravia::MetadataReader {
+public:
+    bool read(const std::string& file, myravia::MediaMetadata& out) override {
+        ++calls;
+        lastFile = file;
+        out.length = 245;
+        out.bitrate = 192;
+        out.author = "Artist";
+        out.copyright = "2001";
+        return true;
+    }
+    int calls = 0;
+    std::string lastFile;
+};
+}  // namespace
+
+TEST(LibraryStore, MetadataFillRunsOnlyForLocalMediaWithNothingKnown) {
+    TempDir dir;
+    const auto wma = dir.path() / "a.wma";
+    const auto mp3 = dir.path() / "b.mp3";
+    const auto wav = dir.path() / "c.wav";
+    for (const auto& p : {wma, mp3, wav}) std::ofstream(p) << std::string(2048, 'x');
+    const std::string bytes = "@4" + S("|Local Media|Audio|Mp3|") +
+                              Body({{wma.string()},
+                                    {mp3.string()},
+                                    {wav.string()},
+                                    {"http://media.test/d.wma"},
+                                    {mp3.string() + ".gone.mp3"},
+                                    {mp3.string(), 0, 0, 0, "Known"}},
+                                   4) +
+                              S("||");
+    FakeReader reader;
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    tree.setMetadataReader(&reader);
+    LibraryStore::loadBytes(tree, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(reader.calls, 2);  // the .wma and the first .mp3
+    auto* folder = &LibraryTree::findChild(tree.audio(), "Mp3")->folder;
+    EXPECT_EQ(folder->at(0)->length, 245);
+    EXPECT_EQ(folder->at(1)->author, "Artist");
+    EXPECT_EQ(folder->at(2)->length, 0);
+    EXPECT_EQ(folder->at(5)->author, "Known");
+    EXPECT_EQ(folder->at(5)->length, 0);
+}
+
+TEST(LibraryStore, SaveReplacesTheStoreAtomically) {
+    TempDir dir;
+    const fs::path store = dir.path() / "Tree.lst";
+    std::ofstream(store) << "old store";
+    auto tree = loaded(fixture(4));
+    ASSERT_EQ(LibraryStore::save(*tree, store.string()), LibraryStore::SaveStatus::Saved);
+    EXPECT_EQ(readFile(store), fixture(4));
+    EXPECT_FALSE(fs::exists(dir.path() / "Tree.lst.tmp"));
+
+    // A save that cannot write its temporary file leaves the store as it was.
+    fs::create_directory(dir.path() / "Tree.lst.tmp");
+    tree->resolvePath("|My Favorites|Other|");
+    EXPECT_EQ(LibraryStore::save(*tree, store.string()), LibraryStore::SaveStatus::Failed);
+    EXPECT_EQ(readFile(store), fixture(4));
+    EXPECT_EQ(LibraryStore::message(LibraryStore::SaveStatus::Failed), nullptr);
+}
+
+TEST(LibraryStore, LoadFromFileMissingAndRepeated) {
+    TempDir dir;
+    const fs::path store = dir.path() / "Tree.lst";
+    LibraryTree fresh;
+    fresh.buildDefaultTree();
+    EXPECT_EQ(LibraryStore::load(fresh, store.string()), LibraryStore::LoadStatus::NotFound);
+    EXPECT_TRUE(fresh.isLoaded());
+    EXPECT_TRUE(fresh.isEmpty());
+
+    std::ofstream(store, std::ios::binary) << fixture(4);
+    int calls = 0;
+    std::uint64_t last = 0;
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    EXPECT_EQ(LibraryStore::load(tree, store.string(),
+                                 [&](std::uint64_t pos, std::uint64_t size) {
+                                     ++calls;
+                                     EXPECT_GE(pos, last);
+                                     EXPECT_EQ(size, fixture(4).size());
+                                     last = pos;
+                                 }),
+              LibraryStore::LoadStatus::Loaded);
+    EXPECT_GT(calls, 8);
+    EXPECT_EQ(last, fixture(4).size());
+    EXPECT_EQ(LibraryStore::load(tree, store.string()), LibraryStore::LoadStatus::AlreadyLoaded);
+    EXPECT_EQ(fileEntries(tree), 5u);
+}
+
+TEST(LibraryStore, UnreadableStoreIsNeverOverwritten) {
+    TempDir dir;
+    const fs::path store = dir.path() / "Tree.lst";
+    std::ofstream(store, std::ios::binary) << fixture(4);
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    const auto status = LibraryStore::openFailed(tree, EACCES);
+    EXPECT_EQ(status, LibraryStore::LoadStatus::AccessDenied);
+    EXPECT_STREQ(LibraryStore::message(status), "Can't load media files. Please reboot system");
+    EXPECT_FALSE(tree.isLoaded());
+    EXPECT_EQ(LibraryStore::save(tree, store.string()), LibraryStore::SaveStatus::NotLoaded);
+    EXPECT_EQ(readFile(store), fixture(4));
+}
+
+TEST(LibraryStore, LockedStoreOnDiskIsNeverOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    TempDir dir;
+    const fs::path store = dir.path() / "Tree.lst";
+    std::ofstream(store, std::ios::binary) << fixture(4);
+    fs::permissions(store, fs::perms::none);
+    LibraryTree locked;
+    locked.buildDefaultTree();
+    EXPECT_EQ(LibraryStore::load(locked, store.string()), LibraryStore::LoadStatus::AccessDenied);
+    EXPECT_EQ(LibraryStore::save(locked, store.string()), LibraryStore::SaveStatus::NotLoaded);
+    fs::permissions(store, fs::perms::owner_read);
+    EXPECT_EQ(readFile(store), fixture(4));
+}
+
+TEST(LibraryStore, SaveIntoAReadOnlyFolderReportsAccessDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    TempDir dir;
+    auto tree = loaded(fixture(4));
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto status = LibraryStore::save(*tree, (dir.path() / "Tree.lst").string());
+    EXPECT_EQ(status, LibraryStore::SaveStatus::AccessDenied);
+    EXPECT_STREQ(LibraryStore::message(status), "Can't store media files. Please reboot system");
+}
