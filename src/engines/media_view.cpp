@@ -101,8 +101,8 @@ bool CMediaView::OpenAndPlay(const std::string& address) {
         animation_->setGeometry(client);
         animation_->hide();
     }
-    kind_ = SelectEngine(address);
     if (current_ && currentEngineWidget()) current_->Close();
+    kind_ = SelectEngine(address);
 
     static constexpr int kIds[4] = {kIdWindowsMediaEngine, kIdQuickTimeEngine, kIdRealEngine,
                                     kIdAudioCdEngine};
@@ -333,12 +333,20 @@ void CMediaView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CMediaView::dropEvent(QDropEvent* event) {
-    const Qt::DropAction action = dropActionFor(event->modifiers(), event->possibleActions());
+    const Qt::DropAction action =
+        Drop(event->mimeData(), event->modifiers(), event->possibleActions());
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
     }
-    const QMimeData* data = event->mimeData();
+    event->setDropAction(action);
+    event->accept();
+}
+
+Qt::DropAction CMediaView::Drop(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                                Qt::DropActions allowed) {
+    const Qt::DropAction action = dropActionFor(modifiers, allowed);
+    if (action == Qt::IgnoreAction || !data) return Qt::IgnoreAction;
     QString text;
     if (data->hasUrls() && !data->urls().isEmpty()) {
         const QUrl url = data->urls().first();
@@ -348,12 +356,10 @@ void CMediaView::dropEvent(QDropEvent* event) {
     }
     if (text.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Error"), QStringLiteral("Invalid File Passed"));
-        event->ignore();
-        return;
+        return Qt::IgnoreAction;
     }
-    event->setDropAction(action);
-    event->accept();
     if (pane_) pane_->OpenMedia(text.toStdString());
+    return action;
 }
 
 }  // namespace myravia

@@ -15,6 +15,8 @@
 #include "engines/player_error_log.h"
 #include "engines/windows_media_engine.h"
 
+class QMimeData;
+
 namespace myravia {
 
 class BufferingAnimation;
@@ -101,6 +103,11 @@ public:
     int GetSoundCard() const { return soundCard_; }
     // Makes the view a child of another window (thumbnail player and back).
     void Reparent(QWidget* newParent);
+
+    // A drop on the view: the address read from the data goes to the pane.
+    // The answer is the drop effect; a link (Control with Shift) is refused.
+    Qt::DropAction Drop(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                        Qt::DropActions allowed);
 
     void DeleteLog();
     void ShowErrors();
