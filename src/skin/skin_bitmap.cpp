@@ -1,0 +1,55 @@
+#include "skin/skin_bitmap.h"
+
+#include "skin/skin_reader.h"
+
+#include <QImageReader>
+
+static void initBuiltinSkin() { Q_INIT_RESOURCE(builtin_skin); }
+
+namespace myravia {
+
+QString SkinBitmap::BuiltinPath(int resourceId) {
+    return QStringLiteral(":/myravia/skin/%1.png").arg(resourceId);
+}
+
+QImage SkinBitmap::Builtin(int resourceId) {
+    static const bool once = (initBuiltinSkin(), true);
+    (void)once;
+    if (resourceId <= 0) return {};
+    return ReadFile(BuiltinPath(resourceId));
+}
+
+QImage SkinBitmap::ReadFile(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    // Refuse absurd headers before any pixel memory is taken.
+    if (!size.isValid() || size.width() <= 0 || size.height() <= 0 || size.width() > kMaxSide ||
+        size.height() > kMaxSide || qint64(size.width()) * size.height() > kMaxPixels)
+        return {};
+    QImage image;
+    if (!reader.read(&image)) return {};
+    if (image.width() != size.width() || image.height() != size.height()) return {};
+    return image;
+}
+
+bool SkinBitmap::LoadSkinBitmap(QImage& target, const SkinReader& reader, std::string_view fileName,
+                                int resourceId) {
+    target = QImage();
+    if (!fileName.empty()) {
+        const std::string path = reader.FindSkinFile(fileName);
+        if (!path.empty()) target = ReadFile(QString::fromStdString(path));
+    }
+    if (target.isNull() && resourceId > 0) target = Builtin(resourceId);
+    return !target.isNull();
+}
+
+QImage SkinBitmap::LoadProgressImage(const SkinReader& reader, std::string_view fileName,
+                                     int resourceId) {
+    if (reader.usesProgramFolder()) return Builtin(resourceId);
+    const std::string path = reader.FindSkinFile(fileName);
+    if (path.empty()) return {};
+    return ReadFile(QString::fromStdString(path));
+}
+
+}  // namespace myravia

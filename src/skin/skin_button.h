@@ -1,0 +1,67 @@
+#pragma once
+
+#include "skin/button_layout.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+namespace myravia {
+
+// A button drawn entirely from one skin bitmap that holds its four looks.
+// It fires on the press, not on the release, and shows its raised look while
+// the mouse is over it (holding the mouse so it notices the pointer leaving).
+class SkinButton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SkinButton(QWidget* owner = nullptr);
+
+    // Makes the button a visible child of owner at (x, y). False when the
+    // bitmap is empty or has no opaque pixel. A SkinPane owner gets the
+    // command through its command handler; other owners connect to commandIssued.
+    bool Create(QWidget* owner, int commandId, int x, int y, const QImage& bitmap,
+                const ButtonLayout& layout);
+    // New bitmap and layout after a skin change.
+    bool Apply(int x, int y, const QImage& bitmap, const ButtonLayout& layout);
+    void Enable(bool enabled);
+    // Drops the hover look and the mouse; owners call it after acting on a press.
+    void Release();
+    // Replaces the raised look's offsets (the mute button shows its state there).
+    void SetRaisedLook(int x, int y);
+    void SetLatched(bool latched);
+
+    int commandId() const { return commandId_; }
+    bool isHover() const { return hover_; }
+    bool isLatched() const { return latched_; }
+    QPoint currentLook() const { return look_; }
+    const ButtonLayout& layout() const { return layout_; }
+    const QImage& bitmap() const { return bitmap_; }
+
+signals:
+    void commandIssued(int commandId, myravia::SkinButton* button);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void changeEvent(QEvent*) override;
+    bool event(QEvent*) override;
+
+private:
+    void refreshLook();
+    void dropHover();
+
+    QImage bitmap_;
+    ButtonLayout layout_;
+    QRegion wholeShape_;
+    QPoint look_;
+    bool hover_ = false;
+    bool latched_ = false;
+    int commandId_ = 0;
+};
+
+}  // namespace myravia

@@ -1,0 +1,43 @@
+#pragma once
+
+namespace myravia::skin_ids {
+
+// Commands of the skin menu; skinned panes pass them on to the main window.
+constexpr int kChangeSkin = 32773;
+constexpr int kRemoveSkin = 32785;
+constexpr int kCheckNewSkins = 32799;
+// Context menu of the main window and the skinned panes.
+constexpr int kContextMenu = 142;
+
+// Built-in bitmaps.
+constexpr int kFrameBitmap = 159;
+constexpr int kToggleBitmap = 178;
+constexpr int kCloseMinBitmap = 145;
+constexpr int kLogoBitmap = 228;
+constexpr int kPlayerBitmap = 132;
+constexpr int kPlayerButtonBitmap = 144;
+constexpr int kRecordBitmap = 157;
+constexpr int kMuteBitmap = 212;
+constexpr int kZoomBitmap = 222;
+constexpr int kVolumeLineBitmap = 180;
+constexpr int kVolumeThumbBitmap = 181;
+constexpr int kProgressTrackBitmap = 179;
+constexpr int kProgressThumbBitmap = 182;
+constexpr int kLibraryBitmap = 208;
+constexpr int kBrowserBitmap = 130;
+
+// Timer of the volume thumb's hover check, and its period.
+constexpr int kVolumeHoverTimer = 10000;
+constexpr int kVolumeHoverPeriodMs = 1000;
+
+// Control identifiers of the player pane's sliders.
+constexpr int kProgressControl = 115;
+constexpr int kVolumeControl = 172;
+
+// Volume slider range.
+constexpr int kVolumeMax = 13;
+
+// The colour key: pure cyan, as 0xRRGGBB.
+constexpr unsigned kColourKey = 0x00FFFFu;
+
+}  // namespace myravia::skin_ids

@@ -1,0 +1,58 @@
+#include "skin/skin_manager.h"
+
+#include "platform/app_paths.h"
+#include "skin/skin_folder_dialog.h"
+#include "skin/skin_ids.h"
+
+
+namespace myravia {
+
+namespace {
+SkinManager* g_override = nullptr;
+}
+
+SkinManager::SkinManager(std::unique_ptr<SkinReader> reader, QObject* parent)
+    : QObject(parent), reader_(std::move(reader)) {}
+
+SkinManager::~SkinManager() {
+    if (g_override == this) g_override = nullptr;
+}
+
+SkinManager& SkinManager::instance() {
+    if (g_override) return *g_override;
+    static SkinManager player(std::make_unique<SkinReader>(SettingsStore(), AppPaths::programFolder()));
+    return player;
+}
+
+void SkinManager::setInstance(SkinManager* manager) { g_override = manager; }
+
+bool SkinManager::ChangeSkin(QWidget* owner) {
+    const std::string folder = SkinFolderDialog::Choose(owner, reader_->GetSkinFolder());
+    if (folder.empty()) return false;
+    ApplySkinFolder(folder);
+    return true;
+}
+
+void SkinManager::RemoveSkin() { ApplySkinFolder({}); }
+
+void SkinManager::ApplySkinFolder(const std::string& folder) {
+    reader_->SetSkinFolder(folder);
+    emit aboutToReloadSkin();
+    emit reloadSkin();
+    emit skinReloaded();
+}
+
+bool SkinManager::ExecuteSkinCommand(int commandId, QWidget* owner) {
+    switch (commandId) {
+    case skin_ids::kChangeSkin:
+        ChangeSkin(owner);
+        return true;
+    case skin_ids::kRemoveSkin:
+        RemoveSkin();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace myravia

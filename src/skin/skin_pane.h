@@ -1,0 +1,111 @@
+#pragma once
+
+#include "skin/button_layout.h"
+#include "skin/skin_rect.h"
+#include "skin/skin_tears.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace myravia {
+
+class SkinButton;
+class SkinManager;
+
+// Base of every skinned window (player pane, library pane, browser window,
+// and the main window if it wants): a window bitmap with tears, the stretched
+// outline and face, a size grip, the context menu hook and the skin commands
+// passed on to the main window.
+class SkinPane : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Kind {
+        Pane,        // one tear per axis, 20 by 20 grip
+        MainWindow,  // two horizontal tears growing evenly, 27 by 20 grip
+    };
+
+    struct Config {
+        std::string section;      // e.g. "Player"
+        std::string file;         // default of "Graphic"
+        int resource = 0;         // built-in bitmap
+        std::optional<SkinTears> tears;  // none: the middle of the bitmap
+        Kind kind = Kind::Pane;
+    };
+
+    // manager: nullptr means the player's own (SkinManager::instance()).
+    explicit SkinPane(Config config, QWidget* parent = nullptr, SkinManager* manager = nullptr);
+
+    // Re-reads tears and the window bitmap and rebuilds outline and face.
+    // Derived windows extend it to re-read their elements (call this first).
+    virtual void ReloadSkin();
+
+    const Config& config() const { return config_; }
+    SkinManager& manager() const { return *manager_; }
+    std::string iniPath() const;
+    const QImage& windowBitmap() const { return bitmap_; }
+    const SkinTears& tears() const { return tears_; }
+    int extraX() const { return extraX_; }
+    int extraY() const { return extraY_; }
+    // Bitmap size less its margin row and column.
+    QSize naturalSize() const;
+    // A proposed size widened and heightened to at least the natural size.
+    QSize SnapToNatural(const QSize& proposed) const;
+    // The outline now set (also when the platform does not clip to it).
+    const QRegion& shape() const { return shape_; }
+    QSize currentSize() const { return currentSize_; }
+    QRect gripRect() const { return grip_; }
+
+    // Skin readers on this window's description file.
+    SkinRect ReadRect(const std::string& section, const SkinRect& defaults) const;
+    ButtonLayout ReadLayout(const std::string& section, const ButtonLayout& defaults) const;
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
+    bool LoadBitmap(QImage& target, const std::string& fileName, int resourceId) const;
+
+signals:
+    // A skin command (change, remove, look for new skins) for the main window.
+    void commandToMainWindow(int commandId);
+    // The main window's context menu is wanted at this screen position.
+    void contextMenuRequested(const QPoint& globalPos);
+    // A button command the pane does not handle itself.
+    void command(int commandId);
+
+public slots:
+    void onButtonCommand(int commandId, myravia::SkinButton* button);
+
+protected:
+    // Buttons and menus arrive here; the skin commands go on to the main window.
+    virtual void onCommand(int commandId, SkinButton* button);
+    // Right-button release on the face, or the keyboard's menu key.
+    virtual void contextMenuHook(const QPoint& globalPos);
+    // Builds outline and grip for the current size.
+    void rebuildShape();
+
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+
+private:
+    void loadWindowBitmap();
+
+    Config config_;
+    SkinManager* manager_;
+    QImage bitmap_;
+    SkinTears tears_;
+    int extraX_ = 0;
+    int extraY_ = 0;
+    QRegion shape_;
+    QSize currentSize_;
+    QRect grip_;
+    bool overGrip_ = false;
+};
+
+}  // namespace myravia

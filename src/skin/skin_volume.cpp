@@ -1,0 +1,133 @@
+#include "skin/skin_volume.h"
+
+#include "skin/skin_bitmap.h"
+#include "skin/skin_catalogue.h"
+#include "skin/skin_ids.h"
+#include "skin/skin_reader.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace myravia {
+
+SkinVolume::SkinVolume(QWidget* parent) : QAbstractSlider(parent) {
+    setRange(0, skin_ids::kVolumeMax);
+    setPageStep(1);
+    setOrientation(Qt::Horizontal);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    hoverTimer_.setInterval(skin_ids::kVolumeHoverPeriodMs);
+    hoverTimer_.setObjectName(QString::number(skin_ids::kVolumeHoverTimer));
+    connect(&hoverTimer_, &QTimer::timeout, this, &SkinVolume::checkHover);
+    hoverTimer_.start();
+}
+
+void SkinVolume::LoadSkin(const SkinReader& reader, const std::string& iniPath) {
+    const auto line = SkinCatalogue::kVolumeLineSection;
+    const auto thumb = SkinCatalogue::kVolumeThumbSection;
+    const bool vertical = SkinReader::ReadSkinInt(line, "Vertical", 0, iniPath) == 1;
+    setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    QImage bg;
+    QImage th;
+    SkinBitmap::LoadSkinBitmap(
+        bg, reader, SkinReader::ReadSkinString(line, "Graphic", SkinCatalogue::kVolumeLineFile, iniPath),
+        skin_ids::kVolumeLineBitmap);
+    SkinBitmap::LoadSkinBitmap(
+        th, reader, SkinReader::ReadSkinString(thumb, "Thumb", SkinCatalogue::kVolumeThumbFile, iniPath),
+        skin_ids::kVolumeThumbBitmap);
+    SetImages(bg, th);
+    SetThumbLength(SkinReader::ReadSkinInt(thumb, vertical ? "Height" : "Width", 0, iniPath));
+    const SkinRect r = SkinReader::ReadSkinRect(line, SkinCatalogue::volumeLinePlace(), iniPath);
+    place_ = SkinRect{r.left, r.top, r.right + 1, r.bottom + 1};
+    setGeometry(place_.left, place_.top, std::max(0, place_.width()), std::max(0, place_.height()));
+}
+
+void SkinVolume::SetImages(const QImage& background, const QImage& thumb) {
+    background_ = background;
+    thumb_ = thumb;
+    update();
+}
+
+void SkinVolume::SetThumbLength(int length) {
+    // 0 (or nonsense) means the standard length.
+    thumbLength_ = length > 0 && length <= 4096 ? length : SkinCatalogue::kVolumeThumbLength;
+    update();
+}
+
+int SkinVolume::LevelFor(int position, std::string_view direction) {
+    if (direction == "LR" || direction == "TB") return skin_ids::kVolumeMax - position;
+    return position;
+}
+
+QRect SkinVolume::thumbRect() const {
+    const int across = thumb_.isNull() ? thumbLength_ : thumb_.height() / 2;
+    const bool vertical = orientation() == Qt::Vertical;
+    const int length = vertical ? height() : width();
+    const int span = std::max(0, length - thumbLength_);
+    const int range = maximum() - minimum();
+    const int along = range > 0 ? (value() - minimum()) * span / range : 0;
+    if (vertical) return QRect((width() - across) / 2, along, across, thumbLength_);
+    return QRect(along, (height() - across) / 2, thumbLength_, across);
+}
+
+int SkinVolume::valueAt(const QPoint& p) const {
+    const bool vertical = orientation() == Qt::Vertical;
+    const int length = vertical ? height() : width();
+    const int span = std::max(1, length - thumbLength_);
+    const int at = std::clamp((vertical ? p.y() : p.x()) - thumbLength_ / 2, 0, span);
+    return minimum() + (at * (maximum() - minimum()) + span / 2) / span;
+}
+
+void SkinVolume::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!background_.isNull()) p.drawImage(QPoint(0, 0), background_);
+    if (thumb_.isNull()) return;
+    const int half = thumb_.height() / 2;
+    const QRect source(0, hover_ ? half : 0, thumb_.width(), half);
+    p.drawImage(thumbRect().topLeft(), thumb_, source);
+}
+
+void SkinVolume::checkHover() {
+    if (!hover_) return;
+    if (thumbRect().contains(mapFromGlobal(QCursor::pos()))) return;
+    hover_ = false;
+    unsetCursor();
+    update();
+}
+
+void SkinVolume::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !isEnabled()) {
+        e->ignore();
+        return;
+    }
+    dragging_ = true;
+    setSliderDown(true);
+    setSliderPosition(valueAt(e->position().toPoint()));
+}
+
+void SkinVolume::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    if (dragging_) setSliderPosition(valueAt(pos));
+    const bool over = thumbRect().contains(pos);
+    if (over != hover_) {
+        hover_ = over;
+        if (over)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+    }
+    update(thumbRect().adjusted(-thumbLength_, -thumbLength_, thumbLength_, thumbLength_));
+}
+
+void SkinVolume::mouseReleaseEvent(QMouseEvent* e) {
+    if (!dragging_ || e->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    setSliderDown(false);
+    emit releasedCapture();
+    emit clicked();
+}
+
+}  // namespace myravia

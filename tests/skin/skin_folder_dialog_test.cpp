@@ -1,0 +1,96 @@
+#include "skin/skin_bitmap.h"
+#include "skin/skin_catalogue.h"
+#include "skin/skin_folder_dialog.h"
+#include "skin/skin_progress.h"
+#include "skin_fixture.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace myravia;
+using namespace myravia::test;
+
+TEST(SkinFolderDialog, OkOnlyForAFolderHoldingADescriptionFile) {
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("good"));
+    QDir(root.path()).mkpath(QStringLiteral("trap/mvplayer.ini"));  // a folder, not a file
+    QDir(root.path()).mkpath(QStringLiteral("empty"));
+    QFile f(root.path() + QStringLiteral("/good/MvPlayer_Night.INI"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    EXPECT_TRUE(SkinFolderDialog::CanConfirm(root.path() + QStringLiteral("/good")));
+    EXPECT_FALSE(SkinFolderDialog::CanConfirm(root.path() + QStringLiteral("/trap")));
+    EXPECT_FALSE(SkinFolderDialog::CanConfirm(root.path() + QStringLiteral("/empty")));
+    EXPECT_FALSE(SkinFolderDialog::CanConfirm(QString()));
+
+    SkinFolderDialog good(nullptr, root.path() + QStringLiteral("/good"));
+    EXPECT_EQ(good.windowTitle(), QStringLiteral("Browse for Myravia Player Skins"));
+    good.show();
+    ASSERT_NE(good.okButton(), nullptr);
+    EXPECT_TRUE(good.okButton()->isEnabled());
+
+    SkinFolderDialog trap(nullptr, root.path() + QStringLiteral("/trap"));
+    trap.show();
+    ASSERT_NE(trap.okButton(), nullptr);
+    EXPECT_FALSE(trap.okButton()->isEnabled());
+    // Even when asked directly, the dialog will not confirm it.
+    trap.accept();
+    EXPECT_TRUE(trap.isVisible());
+    EXPECT_NE(trap.result(), QDialog::Accepted);
+    good.accept();
+    EXPECT_EQ(good.result(), QDialog::Accepted);
+    EXPECT_EQ(good.selectedFolder(), root.path() + QStringLiteral("/good"));
+}
+
+TEST(SkinFolderDialog, ChangeSkinStoresTheChosenFolder) {
+    SkinFixture fx;
+    fx.writeIni("[Navigator]\n");
+    int reloads = 0;
+    QObject::connect(&fx.manager(), &SkinManager::reloadSkin, [&] { ++reloads; });
+    fx.useSkinFolder();
+    // Answer the dialog as a user would: OK on the folder it opened in.
+    QTimer::singleShot(200, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<SkinFolderDialog*>(w)) d->accept();
+    });
+    EXPECT_TRUE(fx.manager().ChangeSkin(nullptr));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(SettingsStore(fx.path("settings.ini")).GetProfileString("Settings", "SkinFolder"),
+              fx.skinDir().toStdString());
+    // Cancel leaves everything as it was.
+    QTimer::singleShot(200, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<SkinFolderDialog*>(w)) d->reject();
+    });
+    EXPECT_FALSE(fx.manager().ChangeSkin(nullptr));
+    EXPECT_EQ(reloads, 1);
+}
+
+#ifdef MYRAVIA_SECOND_SKIN
+TEST(SecondSkin, EveryBitmapIsFoundAndHasItsSize) {
+    const std::string folder = MYRAVIA_SECOND_SKIN;
+    ASSERT_TRUE(SkinReader::HoldsSkinDescription(folder));
+    SkinFixture fx;
+    fx.manager().ApplySkinFolder(folder);
+    const SkinReader& reader = fx.manager().reader();
+    for (const auto& b : SkinCatalogue::builtinBitmaps()) {
+        ASSERT_FALSE(reader.FindSkinFile(b.file).empty()) << b.file;
+        QImage img = SkinBitmap::ReadFile(QString::fromStdString(reader.FindSkinFile(b.file)));
+        ASSERT_FALSE(img.isNull()) << b.file;
+        EXPECT_EQ(img.size(), QSize(b.width, b.height)) << b.file;
+        // It really is another look.
+        EXPECT_NE(img.convertToFormat(QImage::Format_RGB32), SkinBitmap::Builtin(b.resource).convertToFormat(QImage::Format_RGB32))
+            << b.file;
+    }
+    const QImage frame = SkinBitmap::ReadFile(QString::fromStdString(reader.FindSkinFile("mv_frame.bmp")));
+    EXPECT_EQ(frame.pixel(0, 0) & 0xFFFFFF, 0x00FFFFu);
+    const auto [c1, c2] =
+        SkinProgress::FindStretchColumns(SkinBitmap::ReadFile(QString::fromStdString(reader.FindSkinFile("progressbar.bmp"))));
+    EXPECT_EQ(c1, 33);
+    EXPECT_EQ(c2, 46);
+}
+#endif
