@@ -266,22 +266,25 @@ void CMediaView::paintEvent(QPaintEvent*) {
 void CMediaView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (animation_) animation_->setGeometry(rect());
-    FitEngine();
+    FitEngine(width(), height());
 }
 
-void CMediaView::FitEngine() {
+void CMediaView::NotifySize(int width, int height) { FitEngine(width, height); }
+
+void CMediaView::FitEngine(int viewWidth, int viewHeight) {
     CMediaEngine* engine = Ready();
     EngineWidget* widget = currentEngineWidget();
     if (!engine || !widget) return;
     if (ResizeToOriginal() != 0 && !engine->fittedOnce()) {
-        const int w = std::min(engine->GetImageWidth(), width());
-        const int h = std::min(engine->GetImageHeight(), height());
-        widget->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+        const int w = std::min(engine->GetImageWidth(), viewWidth);
+        const int h = std::min(engine->GetImageHeight(), viewHeight);
+        widget->setGeometry((viewWidth - w) / 2, (viewHeight - h) / 2, w, h);
         engine->setFittedOnce(true);
         return;
     }
-    if (widget->geometry() == rect()) widget->NotifySize();
-    else widget->setGeometry(rect());
+    const QRect target(0, 0, viewWidth, viewHeight);
+    if (widget->geometry() == target) widget->NotifySize();
+    else widget->setGeometry(target);
 }
 
 void CMediaView::mousePressEvent(QMouseEvent* event) {

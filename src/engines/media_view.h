@@ -101,6 +101,9 @@ public:
     EngineKind GetEngineKind() const { return kind_; }
     void SetFit(int fit) { fit_ = fit; }
     int GetSoundCard() const { return soundCard_; }
+    // A size notification of the given client size without a resize: the
+    // engine is fitted to it (native size once per clip, else stretched).
+    void NotifySize(int width, int height);
     // Makes the view a child of another window (thumbnail player and back).
     void Reparent(QWidget* newParent);
 
@@ -143,7 +146,7 @@ private:
     void HandleViewCommand(int id);
     void LogEngineError(const std::string& description);
     void SetViewBitmap(int resourceId);
-    void FitEngine();
+    void FitEngine(int viewWidth, int viewHeight);
     int ResizeToOriginal() const;
 
     PlayerPaneLink* pane_;
