@@ -82,6 +82,7 @@ public:
     bool isMuted() const { return muted_; }
     const std::string& currentAddress() const { return address_; }
     QRect rememberedFrameRect() const { return rememberedFrame_; }
+    void ForgetRememberedFrame() { rememberedFrame_ = QRect(); }
     QSize mediaSize() const { return mediaSize_; }
 
 protected:
