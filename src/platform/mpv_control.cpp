@@ -148,12 +148,20 @@ void MpvControl::HandleEvent(void* raw) {
         SetPlayState(kWaiting);
         break;
     }
-    case MPV_EVENT_FILE_LOADED:
+    case MPV_EVENT_FILE_LOADED: {
         if (currentEntry_ < 0) break;
+        // A clip replaced before this notice arrived is not the open one.
+        const std::int64_t playing = IntProperty("playlist-playing-pos", -1);
+        if (playing >= 0) {
+            const std::string key = "playlist/" + std::to_string(playing) + "/id";
+            const std::int64_t id = IntProperty(key.c_str(), currentEntry_);
+            if (id != currentEntry_) break;
+        }
         loaded_ = true;
         SetOpenState(kOpenOpen);
         SetPlayState(FlagProperty("pause", false) ? kPaused : kPlaying);
         break;
+    }
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<mpv_event_end_file*>(event->data);
         if (end->playlist_entry_id != currentEntry_ || currentEntry_ < 0) break;

@@ -190,3 +190,35 @@ TEST_F(PlaybackFixture, VideoReportsItsSizeDrawsItsPictureAndEnds) {
 
     ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
 }
+
+TEST_F(PlaybackFixture, ScanningForwardAndBackward) {
+    const std::string wav = media.SineWav("long.wav", 8.0);
+    ASSERT_FALSE(wav.empty());
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(wav));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    view->FastForward();
+    EXPECT_EQ(view->GetPlayState(), kPlayScanForward);
+    EXPECT_EQ(pane.status, "Forward scan");
+    ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 3.0; }, 5000));
+
+    view->FastReverse();
+    EXPECT_EQ(view->GetPlayState(), kPlayScanReverse);
+    const double from = view->GetPosition();
+    ASSERT_TRUE(WaitFor([&] { return view->GetPosition() < from - 1.0; }, 2000));
+
+    // Reaching the start ends the reverse scan in normal play.
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }, 5000));
+    EXPECT_LT(view->GetPosition(), 1.5);
+}
+
+TEST_F(PlaybackFixture, ReopeningQuicklyPlaysTheLastClip) {
+    const std::string a = media.SineWav("a.wav", 4.0);
+    const std::string b = media.SineWav("b.wav", 6.0);
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(a));
+    ASSERT_TRUE(view->OpenAndPlay(b));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    EXPECT_NEAR(view->GetDuration(), 6.0, 0.1);
+    EXPECT_EQ(view->GetLocation(), b);
+}
