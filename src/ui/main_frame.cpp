@@ -3,12 +3,14 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 
 #include <filesystem>
 
+#include "browser/open_location_dlg.h"
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
 #include "shell/command_line.h"
@@ -296,6 +298,12 @@ void CMainFrame::RunCommand(int id) {
         if (SkinButton* b = button("Logo")) b->Release();
         ShowBrowserWith(ReadString("Logo", "Link", std::string(SkinCatalogue::kLogoLink)));
         return;
+    case kCmdOpenFile:
+        if (settings_) {
+            COpenLocationDlg dialog(*settings_, this);
+            if (dialog.exec() == QDialog::Accepted) OpenLocation(dialog.address());
+        }
+        return;
     case kCmdShowThumbnail:
         if (settings_)
             settings_->WriteProfileInt("Settings", "ShowThumbnails",
@@ -329,7 +337,7 @@ std::unique_ptr<QMenu> CMainFrame::BuildContextMenu() {
     check(add(tr("&Browser"), kCmdBrowser, true), browser_->isVisible());
     menu->addSeparator();
     // Items whose windows are not built yet stay disabled until they are.
-    add(tr("&Open File..."), kCmdOpenFile, false);
+    add(tr("&Open File..."), kCmdOpenFile, settings_ != nullptr);
     add(tr("&CD Audio"), kCmdCdAudio, false);
     check(add(tr("&Show Player Thumbnail"), kCmdShowThumbnail, true),
           Setting("Settings", "ShowThumbnails", 1) != 0);
@@ -386,6 +394,21 @@ void CMainFrame::ActOnCommandLine(const std::string& text) {
     const CommandLine::Request request = CommandLine::Parse(text);
     if (request.action != CommandLine::Action::kPlay || request.path.empty()) return;
     OpenPath(request.path);
+}
+
+bool CMainFrame::OpenLocation(const std::string& address) {
+    if (!player_) return false;
+    std::error_code ec;
+    if (address.find("://") == std::string::npos && !std::filesystem::exists(address, ec)) {
+        const QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
+        if (failureMessage_) failureMessage_(text);
+        else QMessageBox::warning(this, QStringLiteral("Error"), text);
+        return false;
+    }
+    panes_.setReturnCommand(panes_.CommandForVisible());
+    ShowPane(PaneSwitch::kCmdPlayer);
+    player_->OpenMedia(address);
+    return true;
 }
 
 void CMainFrame::OpenPath(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ public:
     void ActOnCommandLine(const std::string& text);
     // A hand-over from another start, or the command line's path.
     void OpenPath(const std::string& path);
+    // The address chosen in the open-location dialog; false when it names a
+    // local file that does not exist ("Failed to open %s.").
+    bool OpenLocation(const std::string& address);
+    // Shows a failure text (a message box unless a test replaces it).
+    void setFailureMessage(std::function<void(const QString&)> show) { failureMessage_ = std::move(show); }
     // Commands of the buttons, the context menu and the keys.
     void RunCommand(int commandId);
 
@@ -119,6 +125,7 @@ private:
     bool singleToggle_ = false;
     bool firstRestore_ = true;
     SkinRect paneArea_;
+    std::function<void(const QString&)> failureMessage_;
     static int openFrames_;
 };
 

@@ -186,3 +186,25 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     EXPECT_LT(pixel.blue(), 60);
     if (const char* out = std::getenv("MYRAVIA_SCREENSHOT")) shot.save(QString::fromLocal8Bit(out));
 }
+
+TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
+    Make();
+    std::vector<QString> messages;
+    frame->setFailureMessage([&](const QString& t) { messages.push_back(t); });
+    EXPECT_FALSE(frame->OpenLocation("/no/such/clip.avi"));
+    EXPECT_EQ(messages, std::vector<QString>{"Failed to open /no/such/clip.avi."});
+    EXPECT_EQ(control, nullptr);
+
+    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    EXPECT_TRUE(frame->OpenLocation("http://example.test/live.asf"));  // no existence check
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdLibrary);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->opened.back(), "http://example.test/live.asf");
+
+    // It plays to its end with "StayOnEnd" set: the library pane comes back.
+    control->RaisePlayState(kPlayPlaying);
+    control->RaiseEndOfStream();
+    QTest::qWait(50);
+    EXPECT_TRUE(frame->libraryPane()->isVisible());
+}
