@@ -22,6 +22,7 @@
 #include "ui/frame_placement.h"
 #include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
+#include "ui/thumbnail_player_dlg.h"
 
 namespace myravia {
 
@@ -86,7 +87,7 @@ CMainFrame::CMainFrame(const SettingsStore* settings, CWindowsMediaEngine::Contr
                                             {Qt::Key_F8, kCmdFullScreen}};
     for (const auto& [key, command] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::ApplicationShortcut);
+        shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command = command] { RunCommand(command); });
     }
     panes_.setReturnCommand(PaneSwitch::kCmdGuide);
@@ -94,6 +95,7 @@ CMainFrame::CMainFrame(const SettingsStore* settings, CWindowsMediaEngine::Contr
 }
 
 CMainFrame::~CMainFrame() {
+    CloseThumbnail();
     --openFrames_;
     delete browser_;
 }
@@ -182,6 +184,7 @@ void CMainFrame::ShowPane(int command) {
         if (remembered.isValid()) MoveFrame(remembered);
         player_->ForgetRememberedFrame();
     }
+    if (before == PaneSwitch::kPlayer) OpenThumbnail();
     static const std::map<PaneSwitch::Pane, const char*> toggles = {
         {PaneSwitch::kPlayer, "TogglePlay"}, {PaneSwitch::kGuide, "ToggleGuide"},
         {PaneSwitch::kLibrary, "ToggleFavorites"}};
@@ -193,6 +196,24 @@ void CMainFrame::ShowPane(int command) {
                                                          player_->mediaSize().height()));
     PaneWidget(after)->show();
     PaneWidget(after)->raise();
+    if (after == PaneSwitch::kPlayer) CloseThumbnail();
+}
+
+void CMainFrame::OpenThumbnail() {
+    CloseThumbnail();
+    CMediaView* view = player_->mediaView();
+    if (view->GetPlayState() != kPlayPlaying || Setting("Settings", "ShowThumbnails", 1) == 0 ||
+        !view->HasPicture())
+        return;
+    thumbnail_ = std::make_unique<CThumbNailPlayerDlg>(view, false, nullptr, this);
+    thumbnail_->PlaceBeside(frameGeometry());
+    thumbnail_->show();
+}
+
+void CMainFrame::CloseThumbnail() {
+    if (!thumbnail_) return;
+    player_->TakeBackMediaView();
+    thumbnail_.reset();
 }
 
 void CMainFrame::onCommand(int commandId, SkinButton* button) {
@@ -216,6 +237,7 @@ void CMainFrame::RunCommand(int id) {
         const PaneSwitch::Pane after = panes_.Apply(id);
         PaneWidget(before)->hide();
         PaneWidget(after)->show();
+        if (after == PaneSwitch::kPlayer) CloseThumbnail();
         if (after == PaneSwitch::kLibrary) {
             SetToggle("ToggleFavorites", false);
             SetToggle("TogglePlay", true);
@@ -308,6 +330,7 @@ void CMainFrame::RunCommand(int id) {
         if (settings_)
             settings_->WriteProfileInt("Settings", "ShowThumbnails",
                                        Setting("Settings", "ShowThumbnails", 1) != 0 ? 0 : 1);
+        CloseThumbnail();
         return;
     case skin_ids::kChangeSkin:
     case skin_ids::kRemoveSkin:
@@ -378,8 +401,16 @@ void CMainFrame::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
     // The library's Recent Files arrive with the library pane.
 }
 
-void CMainFrame::ShowFullScreen(CMediaView*) {
-    // The thumbnail player's full-screen form arrives with the thumbnail player.
+void CMainFrame::ShowFullScreen(CMediaView* view) {
+    if (!view || thumbnail_) return;
+    CThumbNailPlayerDlg dialog(view, true, [this] { player_->TakeBackMediaView(); }, this);
+    dialog.exec();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    SkinPane::moveEvent(event);
+    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
+    if (player_) player_->mediaView()->Reposition();
 }
 
 void CMainFrame::OnMissingPlayer(const std::string& pageAddress) { ShowBrowserWith(pageAddress); }
@@ -422,6 +453,7 @@ void CMainFrame::OpenPath(const std::string& path) {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     SkinPane::resizeEvent(event);
     LayoutChildren();
+    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
 }
 
 void CMainFrame::LayoutChildren() {

@@ -17,6 +17,7 @@ class QMenu;
 
 namespace myravia {
 
+class CThumbNailPlayerDlg;
 class PlaceholderPane;
 class PlayerPane;
 class SettingsStore;
@@ -50,6 +51,7 @@ public:
     QWidget* guidePane() const { return guide_; }
     PlaceholderPane* libraryPane() const { return library_; }
     PlaceholderPane* browserWindow() const { return browser_; }
+    CThumbNailPlayerDlg* thumbnail() const { return thumbnail_.get(); }
     const PaneSwitch& panes() const { return panes_; }
     SkinButton* button(const std::string& section) const;
     bool singleToggle() const { return singleToggle_; }
@@ -97,6 +99,7 @@ protected:
     void contextMenuHook(const QPoint& globalPos) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void ReloadSkin() override;
 
 private:
@@ -112,6 +115,8 @@ private:
     void ShowPane(int command);
     void SetToggle(const char* section, bool enabledAndShown);
     void ShowBrowserWith(const std::string& address);
+    void OpenThumbnail();
+    void CloseThumbnail();
     QWidget* PaneWidget(PaneSwitch::Pane pane) const;
     int Setting(const char* section, const char* key, int fallback) const;
 
@@ -126,6 +131,7 @@ private:
     bool firstRestore_ = true;
     SkinRect paneArea_;
     std::function<void(const QString&)> failureMessage_;
+    std::unique_ptr<CThumbNailPlayerDlg> thumbnail_;
     static int openFrames_;
 };
 

@@ -23,6 +23,7 @@
 #include "ui/library_pane_link.h"
 #include "ui/player_pane_layout.h"
 #include "ui/player_pane_owner.h"
+#include "ui/thumbnail_player_dlg.h"
 #include "ui/ui_ids.h"
 
 namespace myravia {
@@ -378,7 +379,18 @@ void PlayerPane::RefreshClipDisplay() {
     clip_->setText(QString::fromStdString(info.DisplayText()));
 }
 
+void PlayerPane::TakeBackMediaView() {
+    view_->Reparent(this);
+    LayoutElements();
+    view_->show();
+}
+
 void PlayerPane::OnPictureSize(int kind, std::uint32_t sizeParam) {
+    // While the thumbnail player holds the view, the picture keeps filling it.
+    if (auto* holder = qobject_cast<CThumbNailPlayerDlg*>(view_->parentWidget())) {
+        holder->OnPictureSize();
+        return;
+    }
     mediaSize_ = QSize();
     const int w = static_cast<int>(sizeParam & 0xFFFF);
     const int h = static_cast<int>(sizeParam >> 16);

@@ -83,6 +83,8 @@ public:
     const std::string& currentAddress() const { return address_; }
     QRect rememberedFrameRect() const { return rememberedFrame_; }
     void ForgetRememberedFrame() { rememberedFrame_ = QRect(); }
+    // The media view comes back from the thumbnail player to its place here.
+    void TakeBackMediaView();
     QSize mediaSize() const { return mediaSize_; }
 
 protected:

@@ -11,8 +11,13 @@
 #include "ui/main_frame.h"
 #include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
+#include "ui/thumbnail_player_dlg.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -207,4 +212,80 @@ TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
     control->RaiseEndOfStream();
     QTest::qWait(50);
     EXPECT_TRUE(frame->libraryPane()->isVisible());
+}
+
+TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
+    Make();
+    frame->OpenPath("/media/clip.avi");
+    control->RaisePlayState(kPlayPlaying);
+    CMediaView* view = frame->playerPane()->mediaView();
+
+    frame->RunCommand(PaneSwitch::kCmdGuide);
+    ASSERT_NE(frame->thumbnail(), nullptr);
+    EXPECT_EQ(view->parentWidget(), frame->thumbnail());
+    EXPECT_EQ(view->size(), frame->thumbnail()->size());
+    const QRect outer = frame->frameGeometry();
+    EXPECT_EQ(frame->thumbnail()->x(), outer.right() + 1);
+    EXPECT_EQ(frame->thumbnail()->geometry().bottom(), outer.bottom());
+
+    frame->move(frame->x() + 30, frame->y() + 10);  // the thumbnail follows
+    EXPECT_EQ(frame->thumbnail()->x(), frame->frameGeometry().right() + 1);
+
+    // A picture-size report keeps the picture filling the thumbnail.
+    control->width = 640;
+    control->height = 480;
+    const QSize frameSize = frame->size();
+    control->RaiseOpenState(engine_ids::kOpenOpen);
+    EXPECT_EQ(frame->size(), frameSize);
+
+    frame->RunCommand(PaneSwitch::kCmdPlayer);
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+    EXPECT_EQ(view->parentWidget(), frame->playerPane());
+    EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
+}
+
+TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
+    Make();
+    frame->OpenPath("/media/song.mp3");
+    control->RaisePlayState(kPlayPlaying);
+    frame->RunCommand(PaneSwitch::kCmdGuide);
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+
+    frame->OpenPath("/media/clip.avi");
+    control->RaisePlayState(kPlayPlaying);
+    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // off
+    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // on again: none until the pane is left again
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+    frame->RunCommand(PaneSwitch::kCmdPlayer);
+    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    EXPECT_NE(frame->thumbnail(), nullptr);
+    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // switching closes it
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+    EXPECT_EQ(frame->playerPane()->mediaView()->parentWidget(), frame->playerPane());
+}
+
+TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
+    Make();
+    frame->OpenPath("/media/clip.avi");
+    control->RaisePlayState(kPlayPlaying);
+    CMediaView* view = frame->playerPane()->mediaView();
+    bool checked = false;
+    QTimer::singleShot(100, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(view->parentWidget(), dialog);
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(dialog->size(), QSize(work.width(), work.height() + 28));
+        EXPECT_EQ(view->size(), dialog->size());
+        dialog->close();  // Alt+F4: nothing
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_F8);
+        checked = true;
+    });
+    frame->RunCommand(CMainFrame::kCmdFullScreen);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(view->parentWidget(), frame->playerPane());
+    EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
 }
