@@ -134,6 +134,12 @@ void MpvControl::SetOpenState(int state) {
     if (events_) events_->OnOpenStateChange(old, state);
 }
 
+void MpvControl::ReportOpen() {
+    awaitingPicture_ = false;
+    SetOpenState(kOpenOpen);
+    SetPlayState(FlagProperty("pause", false) ? kPaused : kPlaying);
+}
+
 void MpvControl::HandleEvent(void* raw) {
     auto* event = static_cast<mpv_event*>(raw);
     switch (event->event_id) {
@@ -158,15 +164,25 @@ void MpvControl::HandleEvent(void* raw) {
             if (id != currentEntry_) break;
         }
         loaded_ = true;
-        SetOpenState(kOpenOpen);
-        SetPlayState(FlagProperty("pause", false) ? kPaused : kPlaying);
+        // A clip with a picture is open once its picture size is known: the
+        // open notice is where listeners read it.
+        awaitingPicture_ = !StringProperty("current-tracks/video/id").empty() &&
+                           (GetImageSourceWidth() <= 0 || GetImageSourceHeight() <= 0);
+        if (!awaitingPicture_) ReportOpen();
         break;
     }
+    case MPV_EVENT_VIDEO_RECONFIG:
+        if (awaitingPicture_ && loaded_ && GetImageSourceWidth() > 0) ReportOpen();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (awaitingPicture_ && loaded_) ReportOpen();
+        break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<mpv_event_end_file*>(event->data);
         if (end->playlist_entry_id != currentEntry_ || currentEntry_ < 0) break;
         currentEntry_ = -1;
         loaded_ = false;
+        awaitingPicture_ = false;
         reverseTimer_.stop();
         if (buffering_) {
             buffering_ = false;
@@ -442,6 +458,7 @@ void MpvControl::Stop() {
     currentEntry_ = -1;
     awaitingStart_ = false;
     loaded_ = false;
+    awaitingPicture_ = false;
     if (buffering_) {
         buffering_ = false;
         if (events_) events_->OnBuffering(false);
@@ -456,6 +473,7 @@ void MpvControl::Open(const std::string& address) {
     errorPending_ = false;
     errorDescription_.clear();
     loaded_ = false;
+    awaitingPicture_ = false;
     bufferingProgress_ = 0;
     int off = 0;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);

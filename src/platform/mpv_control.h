@@ -95,6 +95,7 @@ private:
     void HandleEvent(void* event);
     void SetPlayState(int state);
     void SetOpenState(int state);
+    void ReportOpen();
     void ReverseStep();
     void PostWakeup();
     void PostRenderUpdate();
@@ -121,6 +122,7 @@ private:
     int displaySize_ = 0;
     std::int64_t currentEntry_ = -1;  // playlist entry of the open clip; -1 none
     bool awaitingStart_ = false;      // a load was asked for and has not started
+    bool awaitingPicture_ = false;    // loaded, but the picture size is not known yet
     QTimer reverseTimer_;
 
     static void OnMpvWakeup(void* self);

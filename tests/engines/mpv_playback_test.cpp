@@ -169,6 +169,8 @@ TEST_F(PlaybackFixture, VideoReportsItsSizeDrawsItsPictureAndEnds) {
     ASSERT_TRUE(view->OpenAndPlay(clip));
     EXPECT_EQ(view->backgroundBitmap(), kBitmapPicture);
     ASSERT_TRUE(WaitFor([&] { return pane.HasMessage("11026:1:320x240"); }));
+    // The open notice waits for the picture size: never a native size of nothing.
+    EXPECT_FALSE(pane.HasMessage("11026:1:0x0"));
     EXPECT_EQ(view->GetImageWidth(), 320);
     EXPECT_EQ(view->GetImageHeight(), 240);
 
@@ -221,4 +223,14 @@ TEST_F(PlaybackFixture, ReopeningQuicklyPlaysTheLastClip) {
     ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
     EXPECT_NEAR(view->GetDuration(), 6.0, 0.1);
     EXPECT_EQ(view->GetLocation(), b);
+}
+
+TEST_F(PlaybackFixture, OpenNoticeCarriesThePictureSizeOfALargerClipWithSound) {
+    const std::string clip = media.SolidVideo("wide.mp4", 1280, 720, 2.0, "00ff00", true);
+    ASSERT_FALSE(clip.empty());
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(clip));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    EXPECT_TRUE(pane.HasMessage("11026:1:1280x720"));
+    EXPECT_FALSE(pane.HasMessage("11026:1:0x0"));
 }

@@ -165,7 +165,8 @@ TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
 TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
     TestMedia media;
-    const std::string clip = media.SolidVideo("red.mp4", 200, 150, 3.0, "ff0000", false);
+    // With a sound track: the picture size then arrives after the clip has loaded.
+    const std::string clip = media.SolidVideo("red.mp4", 200, 150, 3.0, "ff0000", true);
     ASSERT_FALSE(clip.empty());
     frame = std::make_unique<CMainFrame>(settings.get(), [] {
         MpvControl::Options options;
