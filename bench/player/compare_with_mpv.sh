@@ -19,8 +19,14 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:d
 cat > "$work/inner.sh" <<INNER
 set -euo pipefail
 export HOME="$work/home"; mkdir -p "\$HOME"
-# Ours: start-up and memory at rest.
-ours_start=\$("$bench" startup 2>/dev/null | tail -1)
+# Ours: start-up and memory at rest; also timed from outside like mpv below.
+t0=\$(date +%s%N)
+"$bench" startup > "$work/ours_start" 2>/dev/null &
+pid=\$!
+until xwininfo -root -tree 2>/dev/null | grep -q '"Myravia Player"'; do sleep 0.01; done
+t1=\$(date +%s%N)
+wait \$pid
+ours_start="\$(tail -1 "$work/ours_start") window_ms=\$(( (t1 - t0) / 1000000 ))"
 # mpv: time until its window is on the screen, then memory at rest.
 t0=\$(date +%s%N)
 mpv --no-config --idle=yes --force-window=yes --vo=x11 --ao=null --title=mpvbench >/dev/null 2>&1 &
@@ -31,7 +37,7 @@ sleep 2
 mpv_rss=\$(awk '/VmRSS/ {print \$2}' /proc/\$pid/status)
 kill \$pid; wait \$pid 2>/dev/null || true
 echo "ours: \$ours_start"
-echo "mpv:  startup_ms=\$(( (t1 - t0) / 1000000 )) rss_kb=\$mpv_rss"
+echo "mpv:  window_ms=\$(( (t1 - t0) / 1000000 )) rss_kb=\$mpv_rss"
 # Playback of the 720p clip for the same time, audio to nowhere in both.
 ours_play=\$("$bench" play "$clip" $secs 2>/dev/null | tail -1)
 /usr/bin/time -f "%U %S" -o "$work/mpv_time" mpv --no-config --vo=x11 --ao=null --length=$secs "$clip" >/dev/null 2>&1 || true
