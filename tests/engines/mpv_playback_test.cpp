@@ -5,12 +5,15 @@
 #include "platform/mpv_control.h"
 #include "shell/settings_store.h"
 #include "support/recording_main_frame.h"
+#include "support/local_http_server.h"
 #include "support/recording_player_pane.h"
 #include "support/test_media.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <regex>
 
@@ -233,4 +236,58 @@ TEST_F(PlaybackFixture, OpenNoticeCarriesThePictureSizeOfALargerClipWithSound) {
     ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
     EXPECT_TRUE(pane.HasMessage("11026:1:1280x720"));
     EXPECT_FALSE(pane.HasMessage("11026:1:0x0"));
+}
+
+TEST_F(PlaybackFixture, TheWindowsMediaEnginesFormatsPlay) {
+    const std::string tone = "-f lavfi -i sine=frequency=330:sample_rate=22050:duration=1.5";
+    const std::string both = "-f lavfi -i testsrc=size=160x120:rate=15:duration=1.5 " + tone;
+    struct Case { const char* name; std::string inputs; const char* options; bool picture; };
+    const Case cases[] = {
+        {"a.wma", tone, "-c:a wmav2", false},
+        {"a.asf", both, "-c:v wmv2 -c:a wmav2", true},
+        {"a.wmv", both, "-c:v wmv2 -c:a wmav2", true},
+        {"a.avi", both, "-c:v mpeg4 -c:a pcm_s16le", true},
+        {"a.mpg", both, "-r 25 -c:v mpeg1video -c:a mp2 -f mpeg", true},
+        {"a.mp2", tone, "-c:a mp2", false},
+        {"a.mp3", tone, "-c:a libmp3lame", false},
+    };
+    MakeView(false);
+    for (const Case& c : cases) {
+        const std::string clip = media.Encode(c.name, c.inputs, c.options);
+        ASSERT_FALSE(clip.empty()) << c.name;
+        pane.messages.clear();
+        pane.events.clear();
+        ASSERT_TRUE(view->OpenAndPlay(clip)) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; })) << c.name;
+        EXPECT_NEAR(view->GetDuration(), 1.5, 0.2) << c.name;
+        EXPECT_EQ(view->HasPicture(), c.picture) << c.name;
+        if (c.picture) EXPECT_TRUE(pane.HasMessage("11026:1:160x120")) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; })) << c.name;
+    }
+}
+
+TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
+    const std::string mp3 = media.TaggedMp3("stream.mp3", 2.0, "Streamer", "(c) Test");
+    ASSERT_FALSE(mp3.empty());
+    QFile file(QString::fromStdString(mp3));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    myravia::test::LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    server.Serve("/stream.mp3", file.readAll(), "audio/mpeg");
+
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(server.Url("/stream.mp3")));
+    EXPECT_EQ(pane.statusHistory.front(), "");  // engine creation
+    EXPECT_NE(std::find(pane.statusHistory.begin(), pane.statusHistory.end(), "Connecting to the server."),
+              pane.statusHistory.end());
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    EXPECT_EQ(view->GetProtocol(), "HTTP (Hypertext Transfer Protocol)");
+    EXPECT_FALSE(view->HasPicture());
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
+    EXPECT_GE(server.requests(), 1);
+
+    auto* wm = dynamic_cast<CWindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    ASSERT_TRUE(view->OpenAndPlay(server.Url("/missing.mp3")));
+    ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
+    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
 }

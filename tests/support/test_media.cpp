@@ -67,6 +67,12 @@ std::string TestMedia::SolidVideo(const std::string& name, int width, int height
     return Run(args) ? out : std::string();
 }
 
+std::string TestMedia::Encode(const std::string& name, const std::string& inputs,
+                              const std::string& options) {
+    const std::string out = Path(name);
+    return Run(inputs + " " + options + " " + quote(out)) ? out : std::string();
+}
+
 std::string TestMedia::WriteBytes(const std::string& name, const std::string& bytes) {
     const std::string out = Path(name);
     std::ofstream(out, std::ios::binary) << bytes;

@@ -25,6 +25,8 @@ public:
     // A video of one colour (hex "ff0000") with a silent audio track when asked.
     std::string SolidVideo(const std::string& name, int width, int height, double seconds,
                            const std::string& color, bool withAudio);
+    // Any clip: ffmpeg arguments between the inputs and the output name.
+    std::string Encode(const std::string& name, const std::string& inputs, const std::string& options);
     // Writes bytes to a file of the folder.
     std::string WriteBytes(const std::string& name, const std::string& bytes);
 
