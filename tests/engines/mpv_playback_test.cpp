@@ -261,7 +261,9 @@ TEST_F(PlaybackFixture, TheWindowsMediaEnginesFormatsPlay) {
         ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; })) << c.name;
         EXPECT_NEAR(view->GetDuration(), 1.5, 0.2) << c.name;
         EXPECT_EQ(view->HasPicture(), c.picture) << c.name;
-        if (c.picture) EXPECT_TRUE(pane.HasMessage("11026:1:160x120")) << c.name;
+        if (c.picture) {
+            EXPECT_TRUE(pane.HasMessage("11026:1:160x120")) << c.name;
+        }
         ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; })) << c.name;
     }
 }
