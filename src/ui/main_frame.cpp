@@ -27,6 +27,7 @@
 namespace myravia {
 
 int CMainFrame::openFrames_ = 0;
+bool CMainFrame::anotherPlayerOpen_ = false;
 
 namespace {
 
@@ -113,7 +114,8 @@ void CMainFrame::PlaceWindow() {
     const int right = Setting("Settings", "Right", left + natural.width());
     const int bottom = Setting("Settings", "Bottom", top + natural.height());
     const FramePlacement::Placement p = FramePlacement::Place(
-        {left, top, right - left, bottom - top}, natural.width(), natural.height(), openFrames_ > 0,
+        {left, top, right - left, bottom - top}, natural.width(), natural.height(),
+        openFrames_ > 0 || anotherPlayerOpen_,
         Setting("Temp", "nOpenWindows", 0),
         {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
     if (settings_) {
@@ -442,6 +444,13 @@ bool CMainFrame::OpenLocation(const std::string& address) {
     return true;
 }
 
+void CMainFrame::ReceiveHandOver(const std::string& payload) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (!payload.empty()) OpenPath(payload);
+}
+
 void CMainFrame::OpenPath(const std::string& path) {
     ShowPane(PaneSwitch::kCmdPlayer);
     player_->OpenMedia(path);
@@ -484,7 +493,7 @@ void CMainFrame::ReloadSkin() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (openFrames_ == 1 && settings_) {
+    if (openFrames_ == 1 && !anotherPlayerOpen_ && settings_) {
         const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
         settings_->WriteProfileInt("Settings", "Left", r.left());
         settings_->WriteProfileInt("Settings", "Top", r.top());

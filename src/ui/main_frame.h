@@ -35,6 +35,12 @@ public:
                SkinManager* manager = nullptr);
     ~CMainFrame() override;
 
+    // Another player process runs (found by the single-instance channel):
+    // the window opens cascaded and closing it stores nothing.
+    static void setAnotherPlayerOpen(bool open) { anotherPlayerOpen_ = open; }
+    // A hand-over from a second start: to the front, then the path if any.
+    void ReceiveHandOver(const std::string& payload);
+
     // 21035: the process's command line.
     void ActOnCommandLine(const std::string& text);
     // A hand-over from another start, or the command line's path.
@@ -133,6 +139,7 @@ private:
     std::function<void(const QString&)> failureMessage_;
     std::unique_ptr<CThumbNailPlayerDlg> thumbnail_;
     static int openFrames_;
+    static bool anotherPlayerOpen_;
 };
 
 }  // namespace myravia
