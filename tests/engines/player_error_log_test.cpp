@@ -58,3 +58,15 @@ TEST_F(LogFixture, AppendKeepsOneLinePerErrorAndDeleteRemovesIt) {
     EXPECT_FALSE(log.Exists());
     log.Delete();  // deleting a missing log is fine
 }
+
+TEST_F(LogFixture, HostileBytesReadWithoutHarm) {
+    std::string bytes("a\0b|c\0d\n", 8);
+    bytes += std::string(100000, 'x') + "|long\n";
+    bytes += "\xff\xfe|\x01\x02";  // no final line break
+    std::ofstream(path, std::ios::binary) << bytes;
+    const auto rows = PlayerErrorLog(path).Read();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].first, std::string("a\0b", 3));
+    EXPECT_EQ(rows[1].first.size(), 100000u);
+    EXPECT_EQ(rows[2].second, "\x01\x02");
+}
