@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 
@@ -20,6 +21,7 @@
 #include "skin/skin_ids.h"
 #include "skin/skin_manager.h"
 #include "ui/frame_placement.h"
+#include "ui/library_pane_link.h"
 #include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dlg.h"
@@ -252,12 +254,19 @@ void CMainFrame::RunCommand(int id) {
             if (firstRestore_) {
                 firstRestore_ = false;
                 const QSize n = naturalSize();
-                const int left = Setting("Settings", "Left", 0);
-                const int top = Setting("Settings", "Top", 0);
+                int left = Setting("Settings", "Left", 0);
+                int top = Setting("Settings", "Top", 0);
                 int right = Setting("Settings", "Right", left + n.width());
                 int bottom = Setting("Settings", "Bottom", top + n.height());
-                if (right - left < n.width()) right = left + n.width();
-                if (bottom - top < n.height()) bottom = top + n.height();
+                // Too narrow or too low: the natural size from the corner.
+                if (right - left < n.width()) {
+                    left = 0;
+                    right = n.width();
+                }
+                if (bottom - top < n.height()) {
+                    top = 0;
+                    bottom = n.height();
+                }
                 showNormal();
                 setGeometry(left, top, right - left, bottom - top);
             } else {
@@ -400,7 +409,16 @@ void CMainFrame::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
         const int command = actions.postCommand;
         QMetaObject::invokeMethod(this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
     }
-    // The library's Recent Files arrive with the library pane.
+    if (actions.toLibrary && libraryLink_) libraryLink_->OnPlaybackEvent(wParam, entry);
+}
+
+void CMainFrame::mousePressEvent(QMouseEvent* event) {
+    // A maximised window neither moves nor sizes.
+    if (isMaximized() && event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    SkinPane::mousePressEvent(event);
 }
 
 void CMainFrame::ShowFullScreen(CMediaView* view) {

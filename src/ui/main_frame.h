@@ -72,7 +72,9 @@ public:
     QSize SnapFrameSize(const QSize& proposed) const override { return SnapToNatural(proposed); }
     void MoveFrame(const QRect& rect) override;
     void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) override;
-    LibraryPaneLink* LibraryPane() override { return nullptr; }
+    LibraryPaneLink* LibraryPane() override { return libraryLink_; }
+    // The library pane's notices (Recent Files, play queues) once it exists.
+    void setLibraryLink(LibraryPaneLink* link) { libraryLink_ = link; }
     void ShowFullScreen(CMediaView* view) override;
     void OnClipAboutToStart() override { ShowPane(PaneSwitch::kCmdPlayer); }
     void OnMissingPlayer(const std::string& pageAddress) override;
@@ -106,6 +108,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void ReloadSkin() override;
 
 private:
@@ -138,6 +141,7 @@ private:
     SkinRect paneArea_;
     std::function<void(const QString&)> failureMessage_;
     std::unique_ptr<CThumbNailPlayerDlg> thumbnail_;
+    LibraryPaneLink* libraryLink_ = nullptr;
     static int openFrames_;
     static bool anotherPlayerOpen_;
 };

@@ -8,6 +8,7 @@
 #include "skin_fixture.h"
 #include "support/fake_media_player_control.h"
 #include "support/test_media.h"
+#include "ui/library_pane_link.h"
 #include "ui/main_frame.h"
 #include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
@@ -117,8 +118,21 @@ TEST_F(FrameFixture, CommandLinePlaysInThePlayerPane) {
     EXPECT_EQ(control->opened.back(), "/media/other.wav");
 }
 
+namespace {
+class LibraryNotices : public LibraryPaneLink {
+public:
+    std::vector<std::pair<std::uint32_t, std::string>> events;
+    void OnDirectOpen() override {}
+    void OnPlaybackEvent(std::uint32_t w, MediaEntry* e) override { events.push_back({w, e ? e->file : ""}); }
+    void StopPlaylistRun() override {}
+    void ShowArtistInfo() override {}
+};
+}  // namespace
+
 TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     Make();
+    LibraryNotices library;
+    frame->setLibraryLink(&library);
     const QRect before = frame->geometry();
     frame->OpenPath("/media/clip.avi");
     control->width = 640;
@@ -131,6 +145,9 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     QTest::qWait(50);  // the posted return command
     EXPECT_TRUE(frame->guidePane()->isVisible());
     EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->playCount, 1);
+    // The library hears of it (its Recent Files); play-state events stay with the frame.
+    ASSERT_EQ(library.events.size(), 1u);
+    EXPECT_EQ(library.events[0], (std::pair<std::uint32_t, std::string>{1u, "/media/clip.avi"}));
 
     settings->WriteProfileInt("Options", "StayOnEnd", 0);
     frame->OpenPath("/media/clip2.avi");
@@ -289,4 +306,21 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
     EXPECT_TRUE(checked);
     EXPECT_EQ(view->parentWidget(), frame->playerPane());
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
+}
+
+TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
+    Make();
+    frame->RunCommand(CMainFrame::kCmdMaximizeRestore);
+    ASSERT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->button("Maximize")->toolTip(), "Restore");
+    // Stored at the last close: narrower than the natural width, so that
+    // side becomes the natural width from the screen's edge.
+    settings->WriteProfileInt("Settings", "Left", 10);
+    settings->WriteProfileInt("Settings", "Top", 20);
+    settings->WriteProfileInt("Settings", "Right", 110);
+    settings->WriteProfileInt("Settings", "Bottom", 620);
+    frame->RunCommand(CMainFrame::kCmdMaximizeRestore);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->naturalSize().width(), 600));
+    EXPECT_EQ(frame->button("Maximize")->toolTip(), "Maximize");
 }
