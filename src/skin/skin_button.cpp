@@ -129,6 +129,12 @@ void SkinButton::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
 }
 
+void SkinButton::leaveEvent(QEvent* e) {
+    // Leave arrives when a pop-up or another window takes the pointer.
+    dropHover();
+    QWidget::leaveEvent(e);
+}
+
 void SkinButton::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && !window()->isActiveWindow()) dropHover();
     if (e->type() == QEvent::EnabledChange) {

@@ -48,6 +48,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void leaveEvent(QEvent*) override;
     void changeEvent(QEvent*) override;
     bool event(QEvent*) override;
 

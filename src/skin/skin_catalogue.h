@@ -99,6 +99,9 @@ public:
     // Browser window elements (place only; the browser window owns their looks).
     static std::span<const Element> browserElements();
 
+    // The maker's page of skins ("Check for &New Skins"), a path on its web server.
+    static constexpr std::string_view kSkinsPagePath = "/skins.html";
+
     // "Logo" link default.
     static constexpr std::string_view kLogoLink = "https://www.vantrel.example/myravia/";
 };

@@ -128,6 +128,11 @@ void SkinPane::mousePressEvent(QMouseEvent* e) {
         return;
     }
     QWindow* handle = window()->windowHandle();
+    // A maximised window keeps its rectangle.
+    if (window()->isMaximized()) {
+        e->ignore();
+        return;
+    }
     if (grip_.contains(e->position().toPoint())) {
         if (handle) handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
         return;

@@ -186,6 +186,12 @@ ButtonLayout SkinReader::ReadButtonLayout(std::string_view section, const Button
     return b;
 }
 
+bool SkinReader::WantsSingleToggle(const std::string& iniPath) {
+    const SkinCatalogue::Button* play = SkinCatalogue::findButton("TogglePlay");
+    const SkinCatalogue::Button* guide = SkinCatalogue::findButton("ToggleGuide");
+    return ReadSkinRect(play->section, play->place, iniPath) == ReadSkinRect(guide->section, guide->place, iniPath);
+}
+
 std::string SkinReader::ReadVolumeDirection(const std::string& iniPath) {
     if (iniPath.empty()) return std::string(SkinCatalogue::kVolumeDirection);
     const IniFile ini = IniFile::load(iniPath);

@@ -47,6 +47,9 @@ public:
                            const std::string& iniPath);
     static ButtonLayout ReadButtonLayout(std::string_view section, const ButtonLayout& defaults,
                                          const std::string& iniPath);
+    // True when the skin gives TogglePlay and ToggleGuide the same rectangle:
+    // the main window then makes one toggle button instead of five.
+    static bool WantsSingleToggle(const std::string& iniPath);
     // "VolumeLine"/"Direction": "LR" when absent, "BT" when present but empty.
     static std::string ReadVolumeDirection(const std::string& iniPath);
 

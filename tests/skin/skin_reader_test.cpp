@@ -237,8 +237,11 @@ TEST(SkinCatalogue, SingleToggleAndDefaults) {
     const std::string ini = dir.file("MVPlayer.ini",
                                      "[TogglePlay]\nLeft=3\nTop=60\nRight=80\nBottom=94\n"
                                      "[ToggleGuide]\nLeft=3\nTop=60\nWidth=78\nHeight=35\n");
-    EXPECT_EQ(SkinReader::ReadSkinRect("TogglePlay", play->place, ini),
-              SkinReader::ReadSkinRect("ToggleGuide", guide->place, ini));
+    EXPECT_TRUE(SkinReader::WantsSingleToggle(ini));
+    EXPECT_FALSE(SkinReader::WantsSingleToggle(""));
+    EXPECT_FALSE(SkinReader::WantsSingleToggle(dir.file("one.ini", "[TogglePlay]\nTop=61\n")));
+    // Moving TogglePlay onto ToggleGuide's default place is enough.
+    EXPECT_TRUE(SkinReader::WantsSingleToggle(dir.file("moved.ini", "[TogglePlay]\nTop=60\nBottom=94\n")));
     // Optional elements are left out by an all-zero rectangle, which MovieRecord has by default.
     EXPECT_TRUE(SkinCatalogue::findButton("MovieRecord")->place.isNull());
     EXPECT_EQ(SkinCatalogue::restoreButton().place, SkinCatalogue::findButton("Maximize")->place);

@@ -87,6 +87,8 @@ int preview(const QString& out, bool ember) {
     for (const Item& item : kItems) {
         const QImage img = artist.Draw(item.resource);
         img.save(QDir(out).filePath(QStringLiteral("%1.png").arg(item.resource)), "PNG");
+        img.scaled(img.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(QDir(out).filePath(QStringLiteral("%1x3.png").arg(item.resource)), "PNG");
     }
     return 0;
 }
@@ -167,6 +169,11 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[1] == QLatin1String("--preview")) return preview(args[2], false);
     if (args.size() == 3 && args[1] == QLatin1String("--preview-ember")) return preview(args[2], true);
     if (args.size() == 3 && args[1] == QLatin1String("--compose")) return compose(args[2], false);
+    if (args.size() == 4 && args[1] == QLatin1String("--png")) {
+        const QImage img(args[2]);
+        return img.isNull() ? fail(QStringLiteral("cannot read ") + args[2])
+                            : !img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(args[3]);
+    }
     if (args.size() == 3 && args[1] == QLatin1String("--compose-ember")) return compose(args[2], true);
     return fail(QStringLiteral("usage: skingen --builtin|--ember|--preview|--preview-ember FOLDER"));
 }

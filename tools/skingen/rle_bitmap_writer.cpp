@@ -56,50 +56,45 @@ void encodeRow(std::vector<uint8_t>& out, const uint8_t* row, int width) {
 }  // namespace
 
 bool RleBitmapWriter::Write(const QImage& source, const QString& path) {
-    QImage rgb = source.convertToFormat(QImage::Format_RGB32);
-    QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-    // Cyan must survive exactly: pixels that were cyan map to a cyan entry.
-    QVector<QRgb> table = indexed.colorTable();
-    int cyan = -1;
-    for (int i = 0; i < table.size(); ++i)
-        if ((table[i] & 0xFFFFFF) == 0x00FFFF) cyan = i;
-    bool anyCyan = false;
-    for (int y = 0; y < rgb.height() && !anyCyan; ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            if ((rgb.pixel(x, y) & 0xFFFFFF) == 0x00FFFF) {
-                anyCyan = true;
-                break;
-            }
-    if (anyCyan && cyan < 0) {
-        if (table.size() < 256) {
-            table.push_back(qRgb(0, 255, 255));
-        } else {
-            table.back() = qRgb(0, 255, 255);
-        }
-        cyan = int(table.size()) - 1;
-        indexed.setColorTable(table);
-    }
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
+    // Palette: cyan first, then the most used colours; every other colour
+    // takes its nearest entry (flat art has few colours besides its edges).
+    QHash<QRgb, int> counts;
     for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x) {
-            const bool key = (rgb.pixel(x, y) & 0xFFFFFF) == 0x00FFFF;
-            uchar* line = indexed.scanLine(y);
-            if (key) {
-                line[x] = uchar(cyan);
-            } else if (line[x] == cyan) {
-                // Not cyan in the art: nearest other entry.
-                int best = 0;
-                int bestD = 1 << 30;
-                const QRgb c = rgb.pixel(x, y);
-                for (int i = 0; i < table.size(); ++i) {
-                    if (i == cyan) continue;
-                    const int dr = qRed(table[i]) - qRed(c), dg = qGreen(table[i]) - qGreen(c),
-                              db = qBlue(table[i]) - qBlue(c);
-                    const int d = dr * dr + dg * dg + db * db;
-                    if (d < bestD) bestD = d, best = i;
-                }
-                line[x] = uchar(best);
-            }
+        for (int x = 0; x < rgb.width(); ++x) ++counts[rgb.pixel(x, y) | 0xFF000000];
+    counts.remove(0xFF00FFFF);
+    std::vector<std::pair<int, QRgb>> byUse;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) byUse.emplace_back(it.value(), it.key());
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QVector<QRgb> table{qRgb(0, 255, 255)};
+    for (const auto& [n, c] : byUse) {
+        if (table.size() == 256) break;
+        table.push_back(c);
+    }
+    QHash<QRgb, uchar> index;
+    index.insert(0xFF00FFFF, 0);
+    auto nearest = [&](QRgb c) -> uchar {
+        auto it = index.constFind(c);
+        if (it != index.constEnd()) return it.value();
+        int best = 1;
+        int bestD = 1 << 30;
+        for (int i = 1; i < table.size(); ++i) {
+            const int dr = qRed(table[i]) - qRed(c), dg = qGreen(table[i]) - qGreen(c),
+                      db = qBlue(table[i]) - qBlue(c);
+            const int d = 2 * dr * dr + 4 * dg * dg + db * db;
+            if (d < bestD) bestD = d, best = i;
         }
+        index.insert(c, uchar(best));
+        return uchar(best);
+    };
+    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(table);
+    for (int y = 0; y < rgb.height(); ++y) {
+        uchar* line = indexed.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) line[x] = nearest(rgb.pixel(x, y) | 0xFF000000);
+    }
 
     std::vector<uint8_t> pixels;
     for (int y = indexed.height() - 1; y >= 0; --y) encodeRow(pixels, indexed.constScanLine(y), indexed.width());

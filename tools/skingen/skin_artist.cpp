@@ -323,8 +323,11 @@ void paneIcon(QPainter& p, int which, QPointF c, const QColor& col) {
         p.drawEllipse(c, 6.5, 6.5);
         p.setPen(Qt::NoPen);
         p.setBrush(col);
-        p.drawPath(triangle(c + QPointF(-1.8, 1.8), c + QPointF(1.8, -1.8), c + QPointF(4, -4)));
-        p.drawPath(triangle(c + QPointF(-1.8, 1.8), c + QPointF(1.8, -1.8), c + QPointF(-4, 4)));
+        // The needle: the half pointing north-east filled, the other half outlined.
+        p.drawPath(triangle(c + QPointF(3.8, -3.8), c + QPointF(1.4, 1.4), c + QPointF(-1.4, -1.4)));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(col, 1.0));
+        p.drawPath(triangle(c + QPointF(-3.8, 3.8), c + QPointF(1.4, 1.4), c + QPointF(-1.4, -1.4)));
         break;
     }
     case 1:  // player: screen with play
@@ -422,7 +425,7 @@ QImage SkinArtist::toggles() const {
             paneIcon(p, row, QPointF(cell.left() + 14, cell.center().y()), ink);
             p.setPen(ink);
             p.setFont(font(10, col != 0));
-            p.drawText(QRectF(cell.left() + 25, cell.top(), cell.width() - 27, cell.height()),
+            p.drawText(QRectF(cell.left() + 24, cell.top(), cell.width() - 25, cell.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(labels[row]));
         }
     }
@@ -523,7 +526,8 @@ QImage SkinArtist::player() const {
 
     // Video area and the display panel.
     k.inset(p, QRectF(15, 6, 231, 171), 3);
-    k.inset(p, QRectF(266, 4, 97, 149), 4);
+    // Ends above the tear rows (154 to 156), which repeat when the pane grows.
+    k.inset(p, QRectF(266, 4, 97, 147), 4);
     // Transport well.
     p.setPen(Qt::NoPen);
     p.setBrush(t_.rail.darker(140));
@@ -634,14 +638,23 @@ QImage SkinArtist::volumeThumb() const {
     QImage img = canvas(11, 24);
     QPainter p(&img);
     prep(p);
+    // A round knob: light when resting, the accent colour under the mouse.
     for (int look = 0; look < 2; ++look) {
-        const QRectF r(1, look * 12 + 0.5, 9, 11);
-        const QColor base = look ? t_.accent : t_.text.darker(115);
+        const QPointF c(5.5, look * 12 + 6);
+        const QColor base = look ? t_.accent : t_.text.darker(110);
         p.setPen(QPen(t_.edgeDark, 1));
-        p.setBrush(base);
-        p.drawRoundedRect(r, 3, 3);
-        p.setPen(QPen(look ? t_.text : t_.accentDark, 1.2));
-        p.drawLine(QPointF(5.5, look * 12 + 3), QPointF(5.5, look * 12 + 9));
+        if (t_.flat) {
+            p.setBrush(base);
+        } else {
+            QRadialGradient g(c - QPointF(1.5, 1.5), 6);
+            g.setColorAt(0, base.lighter(125));
+            g.setColorAt(1, base.darker(125));
+            p.setBrush(g);
+        }
+        p.drawEllipse(c, 4.8, 4.8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(look ? t_.text : t_.accentDark);
+        p.drawEllipse(c, 1.4, 1.4);
     }
     p.end();
     return finish(img, t_.rail);
@@ -722,7 +735,7 @@ QImage SkinArtist::browser() const {
     p.drawPath(outline(QRectF(410, 3, 55, 21), 8, t_.chamfer));
     p.setPen(t_.textDim);
     p.setFont(font(10, true));
-    p.drawText(QRectF(380, 26, 88, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Browser"));
+    p.drawText(QRectF(376, 26, 84, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Browser"));
     k.inset(p, QRectF(14, 53, 446, 217), 3);
     k.gripDots(p, W - 2, H - 2);
     p.end();
