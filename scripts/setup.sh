@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
   libgl-dev libxkbcommon-dev
-  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg mpv
   libcdio-dev libcdio-paranoia-dev libcddb2-dev libasound2-dev
   zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,15 +1,48 @@
+// The player: start-up hands a second start's command line to the running
+// player, or opens the main window and plays what the command line names.
+#include "platform/mpv_control.h"
 #include "shell/command_line.h"
 #include "shell/player_app.h"
+#include "shell/splash_screen.h"
+#include "ui/main_frame.h"
+#include "ui/main_frame_host.h"
 
 #include <QApplication>
+#include <QMetaObject>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+using namespace myravia;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    myravia::PlayerApp player(myravia::CommandLine::fromArguments(args), myravia::PlayerApp::Options{});
-    return player.exec();
+
+    PlayerApp player(CommandLine::fromArguments(args), PlayerApp::Options{});
+    std::unique_ptr<SplashScreen> splash;
+    player.setMainWindowFactory([&splash](PlayerApp& app, const CommandLine& commandLine) {
+        CMainFrame::setAnotherPlayerOpen(app.anotherPlayerRunning());
+        if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
+        auto* frame = new CMainFrame(&app.settings(), [] {
+            MpvControl::Options options;
+            options.videoOutput = true;
+            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+        });
+        frame->show();
+        if (splash) {
+            splash->show();
+            splash->raise();
+        }
+        if (!commandLine.empty()) {
+            const std::string text = commandLine.text();
+            QMetaObject::invokeMethod(frame, [frame, text] { frame->ActOnCommandLine(text); }, Qt::QueuedConnection);
+        }
+        return std::unique_ptr<MainWindowHost>(std::make_unique<MainFrameHost>(frame));
+    });
+    const int code = player.exec();
+    splash.reset();
+    return code;
 }

@@ -1,12 +1,10 @@
 #include "headless_host.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 namespace myravia {
 
 void HeadlessHost::openFromCommandLine(const std::string& pathOrAddress) {
-    qInfo().noquote() << "mvplayer: received" << QString::fromStdString(pathOrAddress);
     emit opened(QString::fromStdString(pathOrAddress));
 }
 

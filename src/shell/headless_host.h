@@ -6,8 +6,9 @@
 
 namespace myravia {
 
-// Stands where the main window will stand: it logs what a second start hands
-// over, and its close ends the application's event loop.
+// Stands in for the main window where start-up runs without one (tools,
+// tests): it reports what it is asked to open, and its close ends the
+// application's event loop.
 class HeadlessHost final : public QObject, public MainWindowHost {
     Q_OBJECT
 public:

@@ -95,7 +95,8 @@ bool PlayerApp::startUp() {
     settings.writeBackStartupDefaults();
 
     instance_ = std::make_unique<SingleInstance>(options_.instanceServerName);
-    if (settings.GetProfileInt("Options", "OpenNewWindow", 0) != 1 && instance_->isRunning()) {
+    anotherPlayerRunning_ = instance_->isRunning();
+    if (settings.GetProfileInt("Options", "OpenNewWindow", 0) != 1 && anotherPlayerRunning_) {
         std::string error;
         if (!instance_->handOver(commandLine_.handOverPayload(), &error)) {
             qWarning().noquote() << "mvplayer:" << QString::fromStdString(error);
@@ -131,6 +132,7 @@ bool PlayerApp::startUp() {
 }
 
 void PlayerApp::receive(const QString& pathOrAddress) {
+    qInfo().noquote() << "mvplayer: received" << pathOrAddress;
     if (!mainWindow_) return;
     mainWindow_->bringToFront();
     if (!pathOrAddress.isEmpty()) mainWindow_->openFromCommandLine(pathOrAddress.toStdString());

@@ -63,6 +63,8 @@ public:
     const std::string& ownVersion() const { return ownVersion_; }
     // Why start-up ended the process, for the log and the tests.
     const std::string& endReason() const { return endReason_; }
+    // True when this player was opened beside a running one ("OpenNewWindow").
+    bool anotherPlayerRunning() const { return anotherPlayerRunning_; }
 
 private:
     bool ask(const std::string& text);
@@ -74,6 +76,7 @@ private:
     std::string ownVersion_;
     std::string endReason_;
     bool cacheLoaded_ = false;
+    bool anotherPlayerRunning_ = false;
     bool shutDown_ = false;
     std::unique_ptr<AssociationService> associations_;
     std::unique_ptr<DownloadCache> cache_;

@@ -87,19 +87,15 @@ bool SingleInstance::handOver(const std::string& payload, std::string* error) co
 
 bool SingleInstance::listen() {
     if (server_) return true;
+    // Listening would silently take the name over from a live player: ask first.
+    if (isRunning()) return false;
+    // A socket left behind by a player that died answers nobody: reclaim it.
+    QLocalServer::removeServer(serverName_);
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverName_)) {
-        // A socket left behind by a player that died answers nobody: reclaim it.
-        if (isRunning()) {
-            delete server;
-            return false;
-        }
-        QLocalServer::removeServer(serverName_);
-        if (!server->listen(serverName_)) {
-            delete server;
-            return false;
-        }
+        delete server;
+        return false;
     }
     server_ = server;
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);

@@ -146,8 +146,12 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
     ASSERT_TRUE(waitForListening());
     QProcess* second = start({"/PLAY", "/media/a.mp3"});
     EXPECT_FALSE(second->waitForFinished(1500)) << "a second window of its own keeps running";
+    // The first player keeps the channel: a third start's hand-over reaches it.
+    settings().WriteProfileInt("Options", "OpenNewWindow", 0);
+    QProcess* third = start({"/media/b.mp3"});
+    ASSERT_TRUE(third->waitForFinished(10000));
     QByteArray seen;
-    EXPECT_TRUE(waitForOutput(second, "received /media/a.mp3", seen)) << seen.toStdString();
+    EXPECT_TRUE(waitForOutput(first, "received /media/b.mp3", seen)) << seen.toStdString();
     for (QProcess* p : {first, second}) {
         ::kill(static_cast<pid_t>(p->processId()), SIGINT);
         ASSERT_TRUE(p->waitForFinished(10000));

@@ -1,0 +1,109 @@
+// bench_player startup            -> start-up to the first painted main window, memory at rest
+// bench_player play CLIP SECONDS  -> processor time and memory while the main window plays CLIP
+#include <QApplication>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+
+#include "platform/app_paths.h"
+#include "platform/mpv_control.h"
+#include "shell/settings_store.h"
+#include "engines/engine_widget.h"
+#include "engines/media_view.h"
+#include "ui/main_frame.h"
+#include "ui/player_pane.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_start = Clock::now();
+
+long rssKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+class FirstPaint : public QObject {
+public:
+    double ms = -1;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && ms < 0)
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - g_start).count();
+        return QObject::eventFilter(o, e);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || (std::strcmp(argv[1], "play") == 0 && argc < 4)) {
+        std::fprintf(stderr, "usage: bench_player startup | play CLIP SECONDS\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    myravia::AppPaths::overrideRoot(scratch.path().toStdString());
+    myravia::SettingsStore settings(scratch.filePath(QStringLiteral("bench.ini")).toStdString());
+    myravia::CMainFrame frame(&settings, [] {
+        myravia::MpvControl::Options options;
+        options.videoOutput = true;
+        options.nullAudio = true;
+        return std::unique_ptr<myravia::MediaPlayerControl>(myravia::MpvControl::Create(options));
+    });
+    FirstPaint paint;
+    frame.installEventFilter(&paint);
+    frame.show();
+
+    if (std::strcmp(argv[1], "startup") == 0) {
+        QTimer::singleShot(2000, [&] {
+            std::printf("startup_ms=%.1f rss_kb=%ld\n", paint.ms, rssKb());
+            app.quit();
+        });
+        return app.exec();
+    }
+    const std::string clip = argv[2];
+    const int seconds = std::atoi(argv[3]);
+    double cpuAtStart = 0;
+    PaintCounter pictures;
+    QTimer::singleShot(0, [&] {
+        cpuAtStart = cpuSeconds();
+        frame.OpenPath(clip);
+        if (QWidget* engine = frame.playerPane()->mediaView()->currentEngineWidget())
+            engine->installEventFilter(&pictures);
+    });
+    QTimer::singleShot(seconds * 1000, [&] {
+        std::printf("cpu_s=%.2f rss_kb=%ld position_s=%.1f pictures=%d\n", cpuSeconds() - cpuAtStart,
+                    rssKb(), frame.playerPane()->mediaView()->GetPosition(), pictures.paints);
+        if (auto* w = frame.playerPane()->mediaView()->currentEngineWidget())
+            std::fprintf(stderr, "hosted=%d picnull=%d geom=%dx%d visible=%d\n", w->hostedPlayerVisible(),
+                         w->picture().isNull(), w->width(), w->height(), w->isVisible());
+        app.quit();
+    });
+    return app.exec();
+}

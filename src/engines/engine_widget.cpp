@@ -1,0 +1,180 @@
+#include "engine_widget.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimerEvent>
+
+#include "engines/buffering_animation.h"
+#include "engines/engine_bitmaps.h"
+#include "engines/engine_ids.h"
+#include "engines/media_engine.h"
+#include "engines/windows_media_engine.h"
+
+namespace myravia {
+
+using namespace engine_ids;
+
+EngineWidget::EngineWidget(CMediaEngine* engine, int controlId, BufferingAnimation* animation,
+                           QWidget* parent)
+    : QWidget(parent), engine_(engine), controlId_(controlId), animation_(animation) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setProperty("controlId", controlId);
+}
+
+EngineWidget::~EngineWidget() {
+    if (engine_) engine_->Destroy();
+    for (const auto& [id, qtId] : timers_) killTimer(qtId);
+}
+
+void EngineWidget::ShowEngine(bool visible) { setVisible(visible); }
+
+void EngineWidget::SetBackgroundBitmap(int resourceId) {
+    bitmapId_ = resourceId;
+    bitmap_ = resourceId ? EngineBitmaps::Load(resourceId) : QImage();
+    update();
+}
+
+void EngineWidget::ShowHostedPlayer(bool visible) {
+    hostedVisible_ = visible;
+    if (!visible) picture_ = QImage();
+    update();
+}
+
+void EngineWidget::StartTimer(int id, int periodMs) {
+    KillTimer(id);
+    timers_[id] = startTimer(periodMs, Qt::PreciseTimer);
+}
+
+void EngineWidget::KillTimer(int id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    killTimer(it->second);
+    timers_.erase(it);
+}
+
+void EngineWidget::NotifySize() {
+    if (engine_) engine_->OnSize(width(), height());
+}
+
+int EngineWidget::WorkAreaWidth() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().width() : 0;
+}
+
+int EngineWidget::WorkAreaHeight() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().height() : 0;
+}
+
+void EngineWidget::ShowBufferingAnimation(bool visible) {
+    if (!animation_) return;
+    if (visible) {
+        animation_->show();
+        animation_->raise();
+        animation_->Play();
+    } else {
+        animation_->Stop();
+        animation_->hide();
+    }
+}
+
+void EngineWidget::PictureChanged() {
+    DrawPicture();
+    update();
+}
+
+void EngineWidget::DrawPicture() {
+    auto* wm = dynamic_cast<CWindowsMediaEngine*>(engine_);
+    if (!hostedVisible_ || !wm || !wm->control() || width() <= 0 || height() <= 0) return;
+    // Fit to the window, or the native size clipped to it.
+    QSize size = this->size();
+    if (!wm->fitToWindow()) {
+        const QSize native(wm->GetImageWidth(), wm->GetImageHeight());
+        if (native.width() > 0 && native.height() > 0) size = native.boundedTo(this->size());
+    }
+    if (picture_.size() != size) picture_ = QImage(size, QImage::Format_RGB32);
+    if (!wm->control()->RenderVideo(size.width(), size.height(),
+                                    static_cast<int>(picture_.bytesPerLine()), picture_.bits()))
+        picture_ = QImage();
+}
+
+void EngineWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (hostedVisible_ && !picture_.isNull()) {
+        p.drawImage((width() - picture_.width()) / 2, (height() - picture_.height()) / 2, picture_);
+        return;
+    }
+    if (!bitmap_.isNull())
+        p.drawImage((width() - bitmap_.width()) / 2, (height() - bitmap_.height()) / 2, bitmap_);
+}
+
+void EngineWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (engine_) engine_->OnSize(width(), height());
+    DrawPicture();
+}
+
+void EngineWidget::timerEvent(QTimerEvent* event) {
+    for (const auto& [id, qtId] : timers_) {
+        if (qtId == event->timerId()) {
+            if (engine_) engine_->OnTimer(id);
+            return;
+        }
+    }
+    QWidget::timerEvent(event);
+}
+
+void EngineWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && !inThumbnail_ && hostedVisible_) {
+        ShowContextMenu(event->globalPosition().toPoint());
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void EngineWidget::RunCommand(int id) {
+    if (!engine_ || !engine_->OnCommand(id)) emit commandForView(id);
+}
+
+void EngineWidget::ShowContextMenu(const QPoint& globalPos) {
+    auto* wm = dynamic_cast<CWindowsMediaEngine*>(engine_);
+    const CWindowsMediaEngine::MenuState state =
+        wm ? wm->GetMenuState() : CWindowsMediaEngine::MenuState{};
+    QMenu menu(this);
+    auto add = [this](QMenu* m, const QString& text, int id) {
+        QAction* a = m->addAction(text);
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        return a;
+    };
+    add(&menu, tr("&Play"), kCmdPlay);
+    add(&menu, tr("&Stop"), kCmdStop);
+    add(&menu, tr("Stop All"), kCmdStopAll);
+    menu.addSeparator();
+    QMenu* navigate = menu.addMenu(tr("&Navigate"));
+    add(navigate, tr("Fast Rewind"), kCmdFastRewind)->setEnabled(state.scan);
+    add(navigate, tr("Fast Forward"), kCmdFastForward)->setEnabled(state.scan);
+    add(navigate, tr("Preview"), kCmdPreview)->setEnabled(state.preview);
+    QMenu* volume = menu.addMenu(tr("&Volume"));
+    add(volume, tr("Up"), kCmdVolumeUp);
+    add(volume, tr("Down"), kCmdVolumeDown);
+    QAction* mute = add(volume, tr("Mute"), kCmdMute);
+    mute->setCheckable(true);
+    mute->setChecked(state.muted);
+    menu.addSeparator();
+    add(&menu, tr("&Half Size"), kCmdHalfSize);
+    add(&menu, tr("&Original Size"), kCmdOriginalSize);
+    add(&menu, tr("&Double Size"), kCmdDoubleSize);
+    add(&menu, tr("&Full Screen"), kCmdFullScreen);
+    add(&menu, tr("&Maximize"), kCmdMaximize);
+    menu.addSeparator();
+    add(&menu, tr("Save &As ..."), kCmdSaveAs)->setEnabled(state.saveAs);
+    add(&menu, tr("&Properties"), kCmdProperties);
+    add(&menu, tr("S&tatistics"), kCmdStatistics);
+    menu.exec(globalPos.isNull() ? mapToGlobal(QPoint(5, 5)) : globalPos);
+}
+
+}  // namespace myravia

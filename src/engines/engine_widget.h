@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <map>
+
+#include "engines/engine_window.h"
+
+namespace myravia {
+
+class BufferingAnimation;
+class CMediaEngine;
+
+// The window of one engine: a black area showing a bitmap centred, with the
+// hosted player's picture on top, the engine's two timers and its context
+// menu. The engine's logic lives in CMediaEngine.
+class EngineWidget : public QWidget, public EngineWindow {
+    Q_OBJECT
+public:
+    EngineWidget(CMediaEngine* engine, int controlId, BufferingAnimation* animation,
+                 QWidget* parent);
+    ~EngineWidget() override;
+
+    CMediaEngine* engine() const { return engine_; }
+    int controlId() const { return controlId_; }
+    int backgroundBitmap() const { return bitmapId_; }
+    bool hostedPlayerVisible() const { return hostedVisible_; }
+    bool timerRunning(int id) const { return timers_.count(id) != 0; }
+    // Inside the thumbnail player the context menu is not offered.
+    void setInThumbnail(bool on) { inThumbnail_ = on; }
+    // The picture as last drawn (empty when none).
+    const QImage& picture() const { return picture_; }
+    // Runs a command of the context menu: the engine first, then the view.
+    void RunCommand(int id);
+
+    void ShowEngine(bool visible) override;
+    void SetBackgroundBitmap(int resourceId) override;
+    void ShowHostedPlayer(bool visible) override;
+    void StartTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    int ClientWidth() const override { return width(); }
+    int ClientHeight() const override { return height(); }
+    void NotifySize() override;
+    int WorkAreaWidth() const override;
+    int WorkAreaHeight() const override;
+    void ShowBufferingAnimation(bool visible) override;
+    void PictureChanged() override;
+
+signals:
+    // A command the engine leaves to the view (properties, statistics, save as, maximize).
+    void commandForView(int id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void ShowContextMenu(const QPoint& globalPos);
+    void DrawPicture();
+
+    CMediaEngine* engine_;
+    int controlId_;
+    BufferingAnimation* animation_;
+    int bitmapId_ = 0;
+    QImage bitmap_;
+    bool hostedVisible_ = false;
+    bool inThumbnail_ = false;
+    QImage picture_;
+    std::map<int, int> timers_;  // engine timer id -> Qt timer id
+};
+
+}  // namespace myravia

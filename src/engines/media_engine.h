@@ -1,0 +1,123 @@
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "engines/clip_info.h"
+#include "engines/play_state.h"
+
+namespace myravia {
+
+class EngineWindow;
+class PlayerPaneLink;
+
+// Base of every playback engine: the operations the media view forwards to the
+// current engine, with the defaults an engine keeps unless it replaces them.
+// Its window (background bitmap, timers) is reached through EngineWindow.
+class CMediaEngine {
+public:
+    CMediaEngine() = default;
+    virtual ~CMediaEngine() = default;
+    CMediaEngine(const CMediaEngine&) = delete;
+    CMediaEngine& operator=(const CMediaEngine&) = delete;
+
+    // Window creation: the base part runs first, then the engine's own.
+    void Create(EngineWindow* window, PlayerPaneLink* pane);
+    // Window destruction.
+    void Destroy();
+
+    // 1..53, in order.
+    virtual bool HitTest(int x, int y);
+    virtual void OnClick(unsigned flags, int x, int y);
+    virtual void TogglePreview();
+    virtual int SaveAs();
+    virtual std::string GetDescription();
+    virtual std::string GetRating();
+    virtual std::string GetLocation();
+    virtual std::string GetLogoIcon();
+    virtual void OnMediaEnd();
+    virtual void Close();
+    virtual void Reposition();
+    virtual PlayState GetPlayState();
+    virtual int GetBufferingPercent();
+    virtual std::string GetCopyright();
+    virtual std::string GetAuthor();
+    virtual std::string GetTitle();
+    virtual double GetDuration();
+    virtual double GetPosition();
+    virtual int GetBandwidth();
+    virtual void FastForward();
+    virtual void FastReverse();
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
+    virtual void Play(bool fromStart) = 0;
+    virtual std::string GetProtocol();
+    virtual int GetConnectionSpeed();
+    virtual int GetAverageBandwidth();
+    virtual std::string GetErrorCorrection();
+    virtual void SetVolume(int level);
+    virtual int GetVolume();
+    virtual void VolumeDown();
+    virtual void VolumeUp();
+    virtual int GetImageWidth();
+    virtual int GetImageHeight();
+    virtual std::string GetShowTitle();
+    virtual std::string GetMoreInfoUrl();
+    virtual bool GetCreationDate(std::tm& date);
+    virtual int GetCodecs(std::map<std::string, std::string>& codecs);
+    virtual int GetLatePackets();
+    virtual int GetLostPackets();
+    virtual int GetRecoveredPackets();
+    virtual int GetReceivedPackets();
+    virtual int GetTotalPackets();
+    virtual int GetReceptionQuality();
+    virtual void Seek(double seconds);
+    virtual void SetMute(bool on) = 0;
+    virtual bool IsMuted();
+    virtual bool CanSeek();
+    virtual bool HasPicture();
+    virtual void OnBufferingEnd();
+    virtual void OnBufferingStart();
+    virtual void OnPositionTick();
+    virtual void OnBufferingTick();
+
+    // Timer events of the engine window (10001, 10002).
+    void OnTimer(int id);
+    // Commands of the engine context menu; false for one the engine leaves to
+    // its window (properties, statistics).
+    bool OnCommand(int id);
+    // Size notification of the engine window.
+    virtual void OnSize(int width, int height);
+
+    // Clip display from the clip info (fallback text when it has nothing).
+    void UpdateClipDisplay();
+
+    bool loadFailed() const { return loadFailed_ != 0; }
+    bool ready() const { return ready_ != 0; }
+    bool fittedOnce() const { return fittedOnce_ != 0; }
+    void setFittedOnce(bool on) { fittedOnce_ = on ? 1 : 0; }
+    PlayerPaneLink* pane() const { return pane_; }
+    const std::string& address() const { return address_; }
+    void setAddress(const std::string& address) { address_ = address; }
+    const ClipInfo& clipInfo() const { return clipInfo_; }
+    bool fitToWindow() const { return fitToWindow_ != 0; }
+    void setFitToWindow(bool on) { fitToWindow_ = on ? 1 : 0; }
+    EngineWindow* window() const { return window_; }
+
+protected:
+    // The engine's own part of window creation; sets ready or load failed.
+    virtual void OnCreate() {}
+    virtual void OnDestroy() {}
+
+    int loadFailed_ = 0;
+    int ready_ = 0;
+    int fittedOnce_ = 0;
+    PlayerPaneLink* pane_ = nullptr;
+    std::string address_;
+    ClipInfo clipInfo_;
+    int fitToWindow_ = 0;
+    EngineWindow* window_ = nullptr;
+};
+
+}  // namespace myravia

@@ -1,0 +1,368 @@
+#include "media_view.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include <filesystem>
+
+#include "engines/buffering_animation.h"
+#include "engines/engine_bitmaps.h"
+#include "engines/engine_ids.h"
+#include "engines/engine_widget.h"
+#include "engines/main_frame_link.h"
+#include "engines/player_errors_dlg.h"
+#include "engines/player_pane_link.h"
+#include "engines/unavailable_engine.h"
+#include "platform/app_paths.h"
+#include "shell/settings_store.h"
+
+namespace myravia {
+
+using namespace engine_ids;
+
+namespace {
+
+constexpr int kBitmapMissingQuickTime = 237;
+constexpr int kBitmapMissingReal = 238;
+
+std::string logPath() {
+    const std::filesystem::path dir(AppPaths::dataDir());
+    return (dir / PlayerErrorLog::kFileName).string();
+}
+
+// "Media File (*.wav)|*.wav|All Files (*.*)|*.*||" -> Qt's "a (*.wav);;b (*)".
+QString qtFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        if (pattern == "*.*") pattern = "*";
+        out << QStringLiteral("%1 (%2)").arg(parts[i].section(" (", 0, 0), pattern);
+    }
+    return out.join(";;");
+}
+
+}  // namespace
+
+CMediaView::CMediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsStore* settings,
+                       CWindowsMediaEngine::ControlFactory controlFactory, QWidget* parent)
+    : QWidget(parent), pane_(pane), frame_(frame), settings_(settings), errorLog_(logPath()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
+    soundCard_ = settings_ ? settings_->GetProfileInt("Settings", "SoundCard", 1) : 1;
+
+    auto wm = std::make_unique<CWindowsMediaEngine>(std::move(controlFactory));
+    wm->setErrorHandler([this](const std::string& d) { LogEngineError(d); });
+    wm->setSaveDialog([this](const std::string& filter, const std::string& ext) {
+        QString name = QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter),
+                                                    nullptr);
+        Q_UNUSED(ext);
+        return name.toStdString();
+    });
+    engines_[kEngineWindowsMedia - 1] = std::move(wm);
+    // These outside players are not part of this build yet.
+    engines_[kEngineQuickTime - 1] = std::make_unique<CUnavailableEngine>(kBitmapMissingQuickTime);
+    engines_[kEngineReal - 1] = std::make_unique<CUnavailableEngine>(kBitmapMissingReal);
+    engines_[kEngineAudioCd - 1] = std::make_unique<CUnavailableEngine>(0);
+}
+
+CMediaView::~CMediaView() {
+    // Engine windows go first: their destruction still talks to their engines.
+    for (EngineWidget*& w : widgets_) {
+        delete w;
+        w = nullptr;
+    }
+}
+
+EngineWidget* CMediaView::currentEngineWidget() const {
+    return current_ ? widgets_[kind_ - 1] : nullptr;
+}
+EngineWidget* CMediaView::engineWidget(EngineKind kind) const { return widgets_[kind - 1]; }
+CMediaEngine* CMediaView::engine(EngineKind kind) const { return engines_[kind - 1].get(); }
+
+CMediaEngine* CMediaView::Ready() const { return current_ && current_->ready() ? current_ : nullptr; }
+
+int CMediaView::ResizeToOriginal() const {
+    return settings_ ? settings_->GetProfileInt("Options", "ResizeToOriginal", 1) : 1;
+}
+
+bool CMediaView::OpenAndPlay(const std::string& address) {
+    address_ = address;
+    const QRect client = rect();
+    if (!animation_) {
+        animation_ = new BufferingAnimation(this);
+        animation_->setProperty("controlId", kIdBufferingAnimation);
+        animation_->setGeometry(client);
+        animation_->hide();
+    }
+    if (current_ && currentEngineWidget()) current_->Close();
+    kind_ = SelectEngine(address);
+
+    static constexpr int kIds[4] = {kIdWindowsMediaEngine, kIdQuickTimeEngine, kIdRealEngine,
+                                    kIdAudioCdEngine};
+    CMediaEngine* engine = engines_[kind_ - 1].get();
+    if (!widgets_[kind_ - 1]) {
+        if (kind_ == kEngineQuickTime) engine->setAddress(address);
+        auto* widget = new EngineWidget(engine, kIds[kind_ - 1], animation_, this);
+        widget->setGeometry(client);
+        connect(widget, &EngineWidget::commandForView, this, [this](int id) { HandleViewCommand(id); });
+        widgets_[kind_ - 1] = widget;
+        engine->Create(widget, pane_);
+        widget->show();
+        if (animation_->isVisible()) animation_->raise();
+    }
+    current_ = engine;
+
+    if (engine->ready()) {
+        engine->setFittedOnce(false);
+        engine->setFitToWindow(fit_ != 0);
+        engine->setAddress(address);
+        widgets_[kind_ - 1]->ShowEngine(true);
+        if (frame_) frame_->OnClipAboutToStart();
+        engine->Play(true);
+        SetViewBitmap(engine->HasPicture() ? kBitmapPicture : kBitmapAudioView);
+        return true;
+    }
+    if (engine->loadFailed()) {
+        widgets_[kind_ - 1]->ShowEngine(true);
+        if (frame_) {
+            if (kind_ == kEngineReal) frame_->OnMissingPlayer(kRealPage);
+            else if (kind_ == kEngineQuickTime) frame_->OnMissingPlayer(kQuickTimePage);
+        }
+    }
+    return false;
+}
+
+void CMediaView::SetViewBitmap(int resourceId) {
+    bitmapId_ = resourceId;
+    bitmap_ = EngineBitmaps::Load(resourceId);
+    update();
+}
+
+// Forwarding: the current engine's answer when it is ready, else a fixed one.
+bool CMediaView::HitTest(int x, int y) { return Ready() ? Ready()->HitTest(x, y) : false; }
+void CMediaView::OnClick(unsigned f, int x, int y) { if (Ready()) Ready()->OnClick(f, x, y); }
+void CMediaView::TogglePreview() { if (Ready()) Ready()->TogglePreview(); }
+int CMediaView::SaveAs() { return Ready() ? Ready()->SaveAs() : 0; }
+std::string CMediaView::GetDescription() { return Ready() ? Ready()->GetDescription() : std::string(); }
+std::string CMediaView::GetRating() { return Ready() ? Ready()->GetRating() : std::string(); }
+std::string CMediaView::GetLocation() { return Ready() ? Ready()->GetLocation() : std::string(); }
+std::string CMediaView::GetLogoIcon() { return Ready() ? Ready()->GetLogoIcon() : std::string(); }
+void CMediaView::OnMediaEnd() { if (Ready()) Ready()->OnMediaEnd(); }
+void CMediaView::Close() { if (Ready()) Ready()->Close(); }
+void CMediaView::Reposition() { if (Ready()) Ready()->Reposition(); }
+PlayState CMediaView::GetPlayState() { return Ready() ? Ready()->GetPlayState() : kPlayNoClip; }
+int CMediaView::GetBufferingPercent() { return Ready() ? Ready()->GetBufferingPercent() : 0; }
+std::string CMediaView::GetCopyright() { return Ready() ? Ready()->GetCopyright() : std::string(); }
+std::string CMediaView::GetAuthor() { return Ready() ? Ready()->GetAuthor() : std::string(); }
+std::string CMediaView::GetTitle() { return Ready() ? Ready()->GetTitle() : std::string(); }
+double CMediaView::GetDuration() { return Ready() ? Ready()->GetDuration() : 0; }
+double CMediaView::GetPosition() { return Ready() ? Ready()->GetPosition() : 0; }
+int CMediaView::GetBandwidth() { return Ready() ? Ready()->GetBandwidth() : 0; }
+void CMediaView::FastForward() { if (Ready()) Ready()->FastForward(); }
+void CMediaView::FastReverse() { if (Ready()) Ready()->FastReverse(); }
+void CMediaView::Pause() { if (Ready()) Ready()->Pause(); }
+void CMediaView::Stop() { if (Ready()) Ready()->Stop(); }
+void CMediaView::Play(bool fromStart) { if (Ready()) Ready()->Play(fromStart); }
+std::string CMediaView::GetProtocol() { return Ready() ? Ready()->GetProtocol() : std::string(); }
+int CMediaView::GetConnectionSpeed() { return Ready() ? Ready()->GetConnectionSpeed() : 0; }
+int CMediaView::GetAverageBandwidth() { return Ready() ? Ready()->GetAverageBandwidth() : 0; }
+std::string CMediaView::GetErrorCorrection() {
+    return Ready() ? Ready()->GetErrorCorrection() : std::string();
+}
+void CMediaView::SetVolume(int level) { if (Ready()) Ready()->SetVolume(level); }
+int CMediaView::GetVolume() { return Ready() ? Ready()->GetVolume() : 0; }
+void CMediaView::VolumeDown() { if (Ready()) Ready()->VolumeDown(); }
+void CMediaView::VolumeUp() { if (Ready()) Ready()->VolumeUp(); }
+int CMediaView::GetImageWidth() { return Ready() ? Ready()->GetImageWidth() : 0; }
+int CMediaView::GetImageHeight() { return Ready() ? Ready()->GetImageHeight() : 0; }
+std::string CMediaView::GetShowTitle() { return Ready() ? Ready()->GetShowTitle() : std::string(); }
+std::string CMediaView::GetMoreInfoUrl() { return Ready() ? Ready()->GetMoreInfoUrl() : std::string(); }
+bool CMediaView::GetCreationDate(std::tm& d) { return Ready() ? Ready()->GetCreationDate(d) : false; }
+int CMediaView::GetCodecs(std::map<std::string, std::string>& c) {
+    return Ready() ? Ready()->GetCodecs(c) : 0;
+}
+int CMediaView::GetLatePackets() { return Ready() ? Ready()->GetLatePackets() : -1; }
+int CMediaView::GetLostPackets() { return Ready() ? Ready()->GetLostPackets() : -1; }
+int CMediaView::GetRecoveredPackets() { return Ready() ? Ready()->GetRecoveredPackets() : -1; }
+int CMediaView::GetReceivedPackets() { return Ready() ? Ready()->GetReceivedPackets() : -1; }
+int CMediaView::GetTotalPackets() { return Ready() ? Ready()->GetTotalPackets() : -1; }
+int CMediaView::GetReceptionQuality() { return Ready() ? Ready()->GetReceptionQuality() : -1; }
+void CMediaView::Seek(double seconds) { if (Ready()) Ready()->Seek(seconds); }
+void CMediaView::SetMute(bool on) { if (Ready()) Ready()->SetMute(on); }
+bool CMediaView::IsMuted() { return Ready() ? Ready()->IsMuted() : false; }
+bool CMediaView::CanSeek() { return Ready() ? Ready()->CanSeek() : false; }
+bool CMediaView::HasPicture() { return Ready() ? Ready()->HasPicture() : true; }
+void CMediaView::OnBufferingEnd() { if (Ready()) Ready()->OnBufferingEnd(); }
+void CMediaView::OnBufferingStart() { if (Ready()) Ready()->OnBufferingStart(); }
+void CMediaView::OnPositionTick() { if (Ready()) Ready()->OnPositionTick(); }
+void CMediaView::OnBufferingTick() { if (Ready()) Ready()->OnBufferingTick(); }
+
+void CMediaView::Reparent(QWidget* newParent) {
+    const bool wasVisible = isVisible();
+    setParent(newParent);
+    if (wasVisible || newParent) show();
+    if (kind_ == kEngineQuickTime && Ready() && pane_)
+        pane_->OnPictureSize(kSizeNative, MakeSizeParam(GetImageWidth(), GetImageHeight()));
+}
+
+void CMediaView::HandleViewCommand(int id) {
+    switch (id) {
+    case kCmdSaveAs: SaveAs(); break;
+    case kCmdMaximize:
+        if (frame_) frame_->OnMaximize();
+        break;
+    default: break;  // properties and statistics frames arrive with their own windows
+    }
+}
+
+void CMediaView::LogEngineError(const std::string& description) {
+    // Only a playlist run keeps a log; its end shows it.
+    if (pane_ && pane_->GetPlayMode() == 2) errorLog_.Append(PlayerErrorLog::Now(), description);
+}
+
+void CMediaView::DeleteLog() { errorLog_.Delete(); }
+
+void CMediaView::ShowErrors() {
+    if (!errorLog_.Exists()) return;
+    const int ask = settings_ ? settings_->GetProfileInt("Options", "AskToShowPlayerErrors", 1) : 1;
+    bool show = false;
+    if (ask != 0) {
+        const QString text = QStringLiteral(
+            "Errors were encountered while running playlist.  Would you like to view the error log?");
+        if (prompt_) {
+            show = prompt_(text);
+        } else {
+            show = QMessageBox::question(this, QStringLiteral("Myravia"), text,
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        }
+        // The prompt's box is hidden for this question: it always writes "not checked".
+        if (settings_) settings_->WriteProfileInt("Options", "AskToShowPlayerErrors", 1);
+    } else {
+        show = (settings_ ? settings_->GetProfileInt("Options", "ShowPlayerErrors", 1) : 1) != 0;
+    }
+    if (!show) return;
+    if (logViewer_) {
+        logViewer_(errorLog_.path());
+    } else {
+        CPlayerErrorsDlg dialog(errorLog_.path(), this);
+        dialog.exec();
+    }
+}
+
+void CMediaView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!bitmap_.isNull())
+        p.drawImage((width() - bitmap_.width()) / 2, (height() - bitmap_.height()) / 2, bitmap_);
+}
+
+void CMediaView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (animation_) animation_->setGeometry(rect());
+    FitEngine(width(), height());
+}
+
+void CMediaView::NotifySize(int width, int height) { FitEngine(width, height); }
+
+void CMediaView::FitEngine(int viewWidth, int viewHeight) {
+    CMediaEngine* engine = Ready();
+    EngineWidget* widget = currentEngineWidget();
+    if (!engine || !widget) return;
+    if (ResizeToOriginal() != 0 && !engine->fittedOnce()) {
+        const int w = std::min(engine->GetImageWidth(), viewWidth);
+        const int h = std::min(engine->GetImageHeight(), viewHeight);
+        widget->setGeometry((viewWidth - w) / 2, (viewHeight - h) / 2, w, h);
+        engine->setFittedOnce(true);
+        return;
+    }
+    const QRect target(0, 0, viewWidth, viewHeight);
+    if (widget->geometry() == target) widget->NotifySize();
+    else widget->setGeometry(target);
+}
+
+void CMediaView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        OnClick(static_cast<unsigned>(event->modifiers()), at.x(), at.y());
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CMediaView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (HitTest(at.x(), at.y())) return;
+    unsetCursor();
+    QWidget::mouseMoveEvent(event);
+}
+
+namespace {
+
+Qt::DropAction dropActionFor(Qt::KeyboardModifiers mods, Qt::DropActions allowed) {
+    const bool control = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    if (control && shift) return Qt::IgnoreAction;  // a link is refused
+    if (control) return Qt::CopyAction;
+    if (shift) return Qt::MoveAction;
+    return (allowed & Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction;
+}
+
+}  // namespace
+
+void CMediaView::dragEnterEvent(QDragEnterEvent* event) {
+    const Qt::DropAction action = dropActionFor(event->modifiers(), event->possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void CMediaView::dragMoveEvent(QDragMoveEvent* event) {
+    const Qt::DropAction action = dropActionFor(event->modifiers(), event->possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void CMediaView::dropEvent(QDropEvent* event) {
+    const Qt::DropAction action =
+        Drop(event->mimeData(), event->modifiers(), event->possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+Qt::DropAction CMediaView::Drop(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                                Qt::DropActions allowed) {
+    const Qt::DropAction action = dropActionFor(modifiers, allowed);
+    if (action == Qt::IgnoreAction || !data) return Qt::IgnoreAction;
+    QString text;
+    if (data->hasUrls() && !data->urls().isEmpty()) {
+        const QUrl url = data->urls().first();
+        text = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    } else if (data->hasText()) {
+        text = data->text().trimmed();
+    }
+    if (text.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Error"), QStringLiteral("Invalid File Passed"));
+        return Qt::IgnoreAction;
+    }
+    if (pane_) pane_->OpenMedia(text.toStdString());
+    return action;
+}
+
+}  // namespace myravia

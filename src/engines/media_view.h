@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engines/media_kinds.h"
+#include "engines/play_state.h"
+#include "engines/player_error_log.h"
+#include "engines/windows_media_engine.h"
+
+class QMimeData;
+
+namespace myravia {
+
+class BufferingAnimation;
+class CMediaEngine;
+class EngineWidget;
+class MainFrameLink;
+class PlayerPaneLink;
+class SettingsStore;
+
+// The picture area of the player pane: owns one engine of each kind, makes
+// the one for the current address current, and forwards every engine
+// operation to it (with a fixed answer while none is ready).
+class CMediaView : public QWidget {
+    Q_OBJECT
+public:
+    // Asks the yes/no question of the errors prompt; true for Yes.
+    using Prompt = std::function<bool(const QString& text)>;
+    // Shows the player-errors log.
+    using LogViewer = std::function<void(const std::string& path)>;
+
+    CMediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsStore* settings,
+               CWindowsMediaEngine::ControlFactory controlFactory, QWidget* parent = nullptr);
+    ~CMediaView() override;
+
+    bool OpenAndPlay(const std::string& address);
+
+    // Forwarded engine operations.
+    bool HitTest(int x, int y);
+    void OnClick(unsigned flags, int x, int y);
+    void TogglePreview();
+    int SaveAs();
+    std::string GetDescription();
+    std::string GetRating();
+    std::string GetLocation();
+    std::string GetLogoIcon();
+    void OnMediaEnd();
+    void Close();
+    void Reposition();
+    PlayState GetPlayState();
+    int GetBufferingPercent();
+    std::string GetCopyright();
+    std::string GetAuthor();
+    std::string GetTitle();
+    double GetDuration();
+    double GetPosition();
+    int GetBandwidth();
+    void FastForward();
+    void FastReverse();
+    void Pause();
+    void Stop();
+    void Play(bool fromStart);
+    std::string GetProtocol();
+    int GetConnectionSpeed();
+    int GetAverageBandwidth();
+    std::string GetErrorCorrection();
+    void SetVolume(int level);
+    int GetVolume();
+    void VolumeDown();
+    void VolumeUp();
+    int GetImageWidth();
+    int GetImageHeight();
+    std::string GetShowTitle();
+    std::string GetMoreInfoUrl();
+    bool GetCreationDate(std::tm& date);
+    int GetCodecs(std::map<std::string, std::string>& codecs);
+    int GetLatePackets();
+    int GetLostPackets();
+    int GetRecoveredPackets();
+    int GetReceivedPackets();
+    int GetTotalPackets();
+    int GetReceptionQuality();
+    void Seek(double seconds);
+    void SetMute(bool on);
+    bool IsMuted();
+    bool CanSeek();
+    bool HasPicture();
+    void OnBufferingEnd();
+    void OnBufferingStart();
+    void OnPositionTick();
+    void OnBufferingTick();
+
+    EngineKind GetEngineKind() const { return kind_; }
+    void SetFit(int fit) { fit_ = fit; }
+    int GetSoundCard() const { return soundCard_; }
+    // A size notification of the given client size without a resize: the
+    // engine is fitted to it (native size once per clip, else stretched).
+    void NotifySize(int width, int height);
+    // Makes the view a child of another window (thumbnail player and back).
+    void Reparent(QWidget* newParent);
+
+    // A drop on the view: the address read from the data goes to the pane.
+    // The answer is the drop effect; a link (Control with Shift) is refused.
+    Qt::DropAction Drop(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                        Qt::DropActions allowed);
+
+    void DeleteLog();
+    void ShowErrors();
+    std::string ErrorLogPath() const { return errorLog_.path(); }
+
+    void setPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
+    void setLogViewer(LogViewer viewer) { logViewer_ = std::move(viewer); }
+
+    // The current engine (null before the first open) and its window.
+    CMediaEngine* currentEngine() const { return current_; }
+    EngineWidget* currentEngineWidget() const;
+    EngineWidget* engineWidget(EngineKind kind) const;
+    CMediaEngine* engine(EngineKind kind) const;
+    BufferingAnimation* animation() const { return animation_; }
+    // Resource id of the bitmap the view shows behind its engine (0 none yet).
+    int backgroundBitmap() const { return bitmapId_; }
+    const std::string& currentAddress() const { return address_; }
+
+    static constexpr const char* kRealPage = "addsoft/real.html";
+    static constexpr const char* kQuickTimePage = "addsoft/quicktime.html";
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    CMediaEngine* Ready() const;
+    void HandleViewCommand(int id);
+    void LogEngineError(const std::string& description);
+    void SetViewBitmap(int resourceId);
+    void FitEngine(int viewWidth, int viewHeight);
+    int ResizeToOriginal() const;
+
+    PlayerPaneLink* pane_;
+    MainFrameLink* frame_;
+    const SettingsStore* settings_;
+    std::array<std::unique_ptr<CMediaEngine>, 4> engines_;  // by EngineKind - 1
+    std::array<EngineWidget*, 4> widgets_{};
+    CMediaEngine* current_ = nullptr;
+    EngineKind kind_ = kEngineWindowsMedia;
+    std::string address_;
+    BufferingAnimation* animation_ = nullptr;
+    int bitmapId_ = 0;
+    QImage bitmap_;
+    int fit_ = 0;
+    int soundCard_ = 1;
+    PlayerErrorLog errorLog_;
+    Prompt prompt_;
+    LogViewer logViewer_;
+};
+
+}  // namespace myravia

@@ -1,0 +1,374 @@
+#include "windows_media_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engines/engine_ids.h"
+#include "engines/engine_window.h"
+#include "engines/media_kinds.h"
+#include "engines/player_pane_link.h"
+#include "library/media_entry.h"
+
+namespace myravia {
+
+using namespace engine_ids;
+
+CWindowsMediaEngine::CWindowsMediaEngine(ControlFactory factory) : factory_(std::move(factory)) {}
+
+CWindowsMediaEngine::~CWindowsMediaEngine() {
+    if (control_) control_->SetEvents(nullptr);
+}
+
+void CWindowsMediaEngine::OnCreate() {
+    control_ = factory_ ? factory_() : nullptr;
+    if (!control_) {
+        // The engine window stays empty: no bitmap, no page to report.
+        loadFailed_ = 1;
+        return;
+    }
+    control_->SetEvents(this);
+    if (window_) window_->SetBackgroundBitmap(0);
+    ready_ = 1;
+}
+
+void CWindowsMediaEngine::OnDestroy() {
+    if (control_) control_->SetEvents(nullptr);
+    control_.reset();
+    ready_ = 0;
+}
+
+std::string CWindowsMediaEngine::PlayStateText(int state) {
+    switch (state) {
+    case 0: return "Stopped";
+    case 1: return "Paused";
+    case 2: return "Playing";
+    case 3: return "Waiting for stream to begin";
+    case 4: return "Forward scan";
+    case 5: return "Reverse scan";
+    case 6: return "Skipping to next";
+    case 7: return "Skipping to previous";
+    case 8: return "Stream is closed";
+    default: return {};
+    }
+}
+
+std::string CWindowsMediaEngine::OpenStateText(int state) {
+    switch (state) {
+    case 1: return "Loading an Advanced Stream Redirector (ASX) file.";
+    case 2: return "Loading an .nsc station file.";
+    case 3: return "Locating the server.";
+    case 4: return "Connecting to the server.";
+    case 5: return "Opening the stream.";
+    default: return {};
+    }
+}
+
+std::string CWindowsMediaEngine::ProtocolText(int protocol) {
+    switch (protocol) {
+    case 1: return "Multicasting with no control connection";
+    case 2: return "Multicasting with control connection";
+    case 3: return "Unicast UDP (User Datagram Protocol)";
+    case 4: return "TCP (Transmission Control Protocol)";
+    case 5: return "MSBD protocol.  ";
+    case 6: return "HTTP (Hypertext Transfer Protocol)";
+    case 7: return "Local file playback";
+    default: return {};
+    }
+}
+
+std::string CWindowsMediaEngine::InfoText(int kind) const {
+    if (!control_) return {};
+    return control_->GetMediaInfoString(kind).value_or(std::string());
+}
+
+void CWindowsMediaEngine::Open(const std::string& address) {
+    std::string name;
+    isLocalFile_ = GetLocalFileName(address, name) ? 1 : 0;
+    localFileName_ = name;
+    control_->Stop();
+    control_->Open(address);
+}
+
+CWindowsMediaEngine::MenuState CWindowsMediaEngine::GetMenuState() const {
+    MenuState state;
+    state.saveAs = isLocalFile_ && !localFileName_.empty();
+    if (control_) {
+        state.scan = control_->GetAllowScan() && control_->GetCanScan();
+        state.preview = control_->GetPreviewPossible();
+        state.muted = control_->GetMute();
+    }
+    return state;
+}
+
+void CWindowsMediaEngine::TogglePreview() {
+    // Nothing ever checks the preview command, so it switches preview off.
+    if (control_ && control_->GetPreviewPossible()) control_->PutPreviewMode(false);
+}
+
+int CWindowsMediaEngine::SaveAs() {
+    if (localFileName_.empty()) return 0;
+    const std::size_t dot = localFileName_.rfind('.');
+    const std::size_t slash = localFileName_.find_last_of("/\\");
+    std::string ext;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        ext = localFileName_.substr(dot);
+    if (!saveDialog_) return 0;
+    char filter[512];
+    std::snprintf(filter, sizeof filter, "Media File (*%s)|*%s|All Files (*.*)|*.*||", ext.c_str(),
+                  ext.c_str());
+    std::string chosen = saveDialog_(filter, ext);
+    if (chosen.empty()) return 0;
+    const std::size_t cslash = chosen.find_last_of("/\\");
+    const std::size_t cdot = chosen.rfind('.');
+    if (cdot == std::string::npos || (cslash != std::string::npos && cdot < cslash)) chosen += ext;
+    std::error_code ec;
+    std::filesystem::copy_file(localFileName_, chosen,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return ec ? 0 : 1;
+}
+
+std::string CWindowsMediaEngine::GetDescription() { return InfoText(kInfoDescription); }
+std::string CWindowsMediaEngine::GetRating() { return InfoText(kInfoRating); }
+std::string CWindowsMediaEngine::GetLogoIcon() { return InfoText(kInfoLogoIcon); }
+std::string CWindowsMediaEngine::GetShowTitle() { return InfoText(kInfoShowTitle); }
+
+std::string CWindowsMediaEngine::GetLocation() {
+    std::string location = InfoText(kInfoClipFileName);
+    if (location.empty() && control_) location = control_->GetFileName();
+    if (location.empty()) location = address_;
+    return location;
+}
+
+void CWindowsMediaEngine::Close() {
+    CMediaEngine::Close();
+    if (ready_) {
+        Stop();
+        if (window_) window_->ShowHostedPlayer(false);
+    }
+}
+
+PlayState CWindowsMediaEngine::GetPlayState() {
+    if (!ready_) return kPlayNoClip;
+    return static_cast<PlayState>(control_->GetPlayState());
+}
+
+int CWindowsMediaEngine::GetBufferingPercent() { return ready_ ? control_->GetBufferingProgress() : 0; }
+double CWindowsMediaEngine::GetDuration() { return ready_ ? control_->GetDuration() : 0; }
+double CWindowsMediaEngine::GetPosition() { return ready_ ? control_->GetCurrentPosition() : 0; }
+
+void CWindowsMediaEngine::FastForward() {
+    if (!control_) return;
+    control_->PutRate(3.0);
+    control_->FastForward();
+}
+
+void CWindowsMediaEngine::FastReverse() {
+    if (!control_) return;
+    control_->PutRate(-3.0);
+    control_->FastReverse();
+}
+
+void CWindowsMediaEngine::Pause() {
+    if (control_ && control_->GetPlayState() == kPlayPlaying) control_->Pause();
+}
+
+void CWindowsMediaEngine::Stop() {
+    if (!control_ || control_->GetPlayState() == kPlayStopped) return;
+    control_->Stop();
+    if (pane_) pane_->OnPlaybackEvent(MakeEventParam(0, kEventStoppedByUser));
+}
+
+void CWindowsMediaEngine::Play(bool) {
+    if (!control_) return;
+    control_->PutRate(1.0);
+    if (control_->GetPlayState() == kPlayPaused) {
+        control_->Play();
+        return;
+    }
+    if (window_) {
+        if (HasPicture()) {
+            window_->SetBackgroundBitmap(kBitmapPicture);
+            window_->ShowHostedPlayer(true);
+        } else {
+            window_->SetBackgroundBitmap(kBitmapAudioEngine);
+            window_->ShowHostedPlayer(false);
+        }
+    }
+    Open(address_);
+}
+
+std::string CWindowsMediaEngine::GetProtocol() {
+    return ready_ ? ProtocolText(control_->GetSourceProtocol()) : std::string();
+}
+int CWindowsMediaEngine::GetConnectionSpeed() { return ready_ ? control_->GetConnectionSpeed() : 0; }
+std::string CWindowsMediaEngine::GetErrorCorrection() {
+    return ready_ ? control_->GetErrorCorrection() : std::string("None");
+}
+
+void CWindowsMediaEngine::SetVolume(int level) {
+    if (!control_) return;
+    control_->PutVolume(-static_cast<int>(std::pow(2.0, level)));
+}
+
+int CWindowsMediaEngine::GetVolume() { return control_ ? control_->GetVolume() : 0; }
+
+void CWindowsMediaEngine::VolumeDown() {
+    if (control_) control_->PutVolume(std::max(-10000, control_->GetVolume() - 500));
+}
+
+void CWindowsMediaEngine::VolumeUp() {
+    if (control_) control_->PutVolume(std::min(0, control_->GetVolume() + 500));
+}
+
+int CWindowsMediaEngine::GetImageWidth() { return ready_ ? control_->GetImageSourceWidth() : 0; }
+int CWindowsMediaEngine::GetImageHeight() { return ready_ ? control_->GetImageSourceHeight() : 0; }
+
+std::string CWindowsMediaEngine::GetMoreInfoUrl() {
+    if (!control_) return {};
+    return control_->GetMoreInfoURL(1).value_or(std::string());
+}
+
+bool CWindowsMediaEngine::GetCreationDate(std::tm& date) {
+    if (!control_ || control_->GetFileName().empty()) return false;
+    const auto created = control_->GetCreationDate();
+    if (!created) return false;
+    date = *created;
+    return true;
+}
+
+int CWindowsMediaEngine::GetCodecs(std::map<std::string, std::string>& codecs) {
+    if (!ready_) return 0;
+    codecs.clear();
+    const int count = control_->GetCodecCount();
+    for (int i = 1; i <= count; ++i) {
+        const std::string key = std::to_string(control_->IsCodecInstalled(i) ? 1 : 0) +
+                                control_->GetCodecDescription(i);
+        codecs[key] = control_->GetCodecURL(i);
+    }
+    return count;
+}
+
+int CWindowsMediaEngine::GetLostPackets() { return control_ ? control_->GetLostPackets() : -1; }
+int CWindowsMediaEngine::GetRecoveredPackets() { return control_ ? control_->GetRecoveredPackets() : -1; }
+int CWindowsMediaEngine::GetReceivedPackets() { return control_ ? control_->GetReceivedPackets() : -1; }
+int CWindowsMediaEngine::GetReceptionQuality() { return control_ ? control_->GetReceptionQuality() : -1; }
+
+void CWindowsMediaEngine::Seek(double seconds) {
+    if (control_) control_->PutCurrentPosition(seconds);
+}
+
+void CWindowsMediaEngine::SetMute(bool on) {
+    if (control_) control_->PutMute(on);
+}
+bool CWindowsMediaEngine::IsMuted() { return control_ ? control_->GetMute() : false; }
+bool CWindowsMediaEngine::CanSeek() { return control_ ? control_->GetCanSeek() : false; }
+
+void CWindowsMediaEngine::ReadClipInfo() {
+    if (!control_) return;
+    if (auto t = control_->GetMediaInfoString(kInfoTitle)) clipInfo_.title = *t;
+    if (auto a = control_->GetMediaInfoString(kInfoAuthor)) clipInfo_.author = *a;
+    if (auto c = control_->GetMediaInfoString(kInfoCopyright)) clipInfo_.copyright = *c;
+    if (auto b = control_->GetBandwidth()) clipInfo_.bandwidth = *b;
+    const double duration = control_->GetDuration();
+    if (duration >= 0) clipInfo_.duration = static_cast<std::uint32_t>(duration);
+    if (pane_) {
+        const MediaEntry* entry = pane_->GetCurrentEntry();
+        clipInfo_.fallbackText = entry ? entry->title : std::string();
+    }
+}
+
+void CWindowsMediaEngine::SetBandwidthDisplay() {
+    if (!pane_) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f Kbps", GetBandwidth() / 1024.0);
+    pane_->SetBandwidthText(text);
+}
+
+void CWindowsMediaEngine::OnBufferingStart() {
+    if (window_) {
+        window_->KillTimer(kTimerPosition);
+        window_->StartTimer(kTimerBuffering, kTimerBufferingMs);
+    }
+    ReadClipInfo();
+    UpdateClipDisplay();
+    SetBandwidthDisplay();
+}
+
+void CWindowsMediaEngine::OnBufferingEnd() {
+    if (window_) {
+        window_->KillTimer(kTimerBuffering);
+        window_->StartTimer(kTimerPosition, kTimerPositionMs);
+    }
+    if (pane_) pane_->SetProgressRange(0, static_cast<int>(GetDuration()));
+    ReadClipInfo();
+    UpdateClipDisplay();
+    SetBandwidthDisplay();
+}
+
+void CWindowsMediaEngine::OnSize(int, int) {
+    if (!ready_) return;
+    control_->PutDisplaySize(fitToWindow_ ? kDisplayFitToWindow : kDisplayNative);
+}
+
+void CWindowsMediaEngine::OnEndOfStream(int) {
+    if (!pane_) return;
+    if (window_) window_->KillTimer(kTimerPosition);
+    pane_->SetProgressPos(pane_->GetProgressMax());
+    pane_->OnPlaybackEvent(MakeEventParam(0, kEventEndOfMedia));
+    pane_->SetStatusText("");
+}
+
+void CWindowsMediaEngine::OnBuffering(bool start) {
+    if (!pane_) return;
+    if (start) {
+        OnBufferingStart();
+        if (window_) {
+            window_->ShowBufferingAnimation(true);
+            window_->ShowHostedPlayer(false);
+        }
+    } else {
+        if (window_) {
+            window_->NotifySize();
+            window_->ShowBufferingAnimation(false);
+            // An audio clip keeps its bitmap instead of an empty picture.
+            window_->ShowHostedPlayer(HasPicture());
+        }
+        OnBufferingEnd();
+    }
+}
+
+void CWindowsMediaEngine::OnError() {
+    if (!pane_ || !control_) return;
+    if (!control_->GetIsErrorPending()) return;
+    lastError_ = control_->GetErrorDescription();
+    if (errorHandler_) errorHandler_(lastError_);
+}
+
+void CWindowsMediaEngine::OnOpenStateChange(int, int newState) {
+    if (!pane_) return;
+    if (newState == kOpenOpen && !IsAudioOnly(address_)) {
+        pane_->OnPictureSize(kSizeNative, MakeSizeParam(control_->GetImageSourceWidth(),
+                                                        control_->GetImageSourceHeight()));
+    }
+    pane_->SetStatusText(OpenStateText(newState));
+}
+
+void CWindowsMediaEngine::OnPlayStateChange(int, int newState) {
+    if (!pane_) return;
+    if (window_) window_->KillTimer(kTimerPosition);
+    pane_->OnPlaybackEvent(MakeEventParam(0, kEventPlayStateChanged));
+    if (newState == kPlayPlaying) {
+        if (window_) window_->StartTimer(kTimerPosition, kTimerPositionMs);
+        pane_->SetProgressRange(0, static_cast<int>(GetDuration()));
+    }
+    pane_->SetStatusText(PlayStateText(newState));
+}
+
+void CWindowsMediaEngine::OnVideoFrame() {
+    if (window_) window_->PictureChanged();
+}
+
+}  // namespace myravia

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engines/media_engine.h"
+#include "engines/media_player_control.h"
+#include "engines/media_player_control_events.h"
+
+namespace myravia {
+
+// Engine kind 1: plays everything the engine selection does not send
+// elsewhere, through a media player control.
+class CWindowsMediaEngine : public CMediaEngine, public MediaPlayerControlEvents {
+public:
+    using ControlFactory = std::function<std::unique_ptr<MediaPlayerControl>()>;
+    // Asks for a file name to save to: (filter, default extension) -> chosen
+    // name, empty on Cancel.
+    using SaveDialog = std::function<std::string(const std::string&, const std::string&)>;
+    using ErrorHandler = std::function<void(const std::string& description)>;
+
+    // What the engine's context menu enables and checks.
+    struct MenuState {
+        bool saveAs = false;
+        bool scan = false;
+        bool preview = false;
+        bool muted = false;
+    };
+
+    explicit CWindowsMediaEngine(ControlFactory factory);
+    ~CWindowsMediaEngine() override;
+
+    void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+    void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+
+    MediaPlayerControl* control() const { return control_.get(); }
+    bool isLocalFile() const { return isLocalFile_ != 0; }
+    const std::string& localFileName() const { return localFileName_; }
+    const std::string& lastError() const { return lastError_; }
+    MenuState GetMenuState() const;
+
+    void TogglePreview() override;
+    int SaveAs() override;
+    std::string GetDescription() override;
+    std::string GetRating() override;
+    std::string GetLocation() override;
+    std::string GetLogoIcon() override;
+    void Close() override;
+    PlayState GetPlayState() override;
+    int GetBufferingPercent() override;
+    double GetDuration() override;
+    double GetPosition() override;
+    void FastForward() override;
+    void FastReverse() override;
+    void Pause() override;
+    void Stop() override;
+    void Play(bool fromStart) override;
+    std::string GetProtocol() override;
+    int GetConnectionSpeed() override;
+    std::string GetErrorCorrection() override;
+    void SetVolume(int level) override;
+    int GetVolume() override;
+    void VolumeDown() override;
+    void VolumeUp() override;
+    int GetImageWidth() override;
+    int GetImageHeight() override;
+    std::string GetShowTitle() override;
+    std::string GetMoreInfoUrl() override;
+    bool GetCreationDate(std::tm& date) override;
+    int GetCodecs(std::map<std::string, std::string>& codecs) override;
+    int GetLostPackets() override;
+    int GetRecoveredPackets() override;
+    int GetReceivedPackets() override;
+    int GetReceptionQuality() override;
+    void Seek(double seconds) override;
+    void SetMute(bool on) override;
+    bool IsMuted() override;
+    bool CanSeek() override;
+    void OnBufferingEnd() override;
+    void OnBufferingStart() override;
+    void OnSize(int width, int height) override;
+
+    // Control events.
+    void OnEndOfStream(int result) override;
+    void OnBuffering(bool start) override;
+    void OnError() override;
+    void OnOpenStateChange(int oldState, int newState) override;
+    void OnPlayStateChange(int oldState, int newState) override;
+    void OnVideoFrame() override;
+
+    static std::string PlayStateText(int state);
+    static std::string OpenStateText(int state);
+    static std::string ProtocolText(int protocol);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void Open(const std::string& address);
+    void ReadClipInfo();
+    void SetBandwidthDisplay();
+    std::string InfoText(int kind) const;
+
+    ControlFactory factory_;
+    std::unique_ptr<MediaPlayerControl> control_;
+    int isLocalFile_ = 1;
+    std::string localFileName_;
+    std::string lastError_;
+    SaveDialog saveDialog_;
+    ErrorHandler errorHandler_;
+};
+
+}  // namespace myravia

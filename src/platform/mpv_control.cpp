@@ -1,0 +1,554 @@
+#include "mpv_control.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace myravia {
+
+namespace {
+
+constexpr int kStopped = 0, kPaused = 1, kPlaying = 2, kWaiting = 3, kScanForward = 4,
+              kScanReverse = 5;
+constexpr int kOpenClosed = 0, kOpenConnecting = 4, kOpenOpening = 5, kOpenOpen = 6;
+constexpr int kReverseStepMs = 250;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<MpvControl> MpvControl::Create(const Options& options) {
+    std::unique_ptr<MpvControl> control(new MpvControl());
+    if (!control->Init(options)) return nullptr;
+    return control;
+}
+
+bool MpvControl::Init(const Options& options) {
+    // libmpv refuses to start under a locale whose decimal point is not ".".
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_ = mpv_create();
+    if (!mpv_) return false;
+    auto set = [this](const char* name, const char* value) {
+        mpv_set_option_string(mpv_, name, value);
+    };
+    set("config", "no");
+    set("terminal", "no");
+    set("input-default-bindings", "no");
+    set("input-vo-keyboard", "no");
+    set("osc", "no");
+    set("load-scripts", "no");
+    set("ytdl", "no");
+    set("idle", "yes");
+    set("keep-open", "no");
+    set("gapless-audio", "no");
+    set("audio-fallback-to-null", "yes");
+    set("audio-display", "no");
+    set("hwdec", "no");
+    set("vo", options.videoOutput ? "libmpv" : "null");
+    if (options.nullAudio) set("ao", "null");
+    if (mpv_initialize(mpv_) < 0) {
+        mpv_terminate_destroy(mpv_);
+        mpv_ = nullptr;
+        return false;
+    }
+    if (options.videoOutput) {
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        if (mpv_render_context_create(&render_, mpv_, params) < 0) render_ = nullptr;
+        else mpv_render_context_set_update_callback(render_, &MpvControl::OnMpvRenderUpdate, this);
+    }
+    mpv_observe_property(mpv_, 1, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_, 2, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_, 3, "cache-buffering-state", MPV_FORMAT_INT64);
+    mpv_set_wakeup_callback(mpv_, &MpvControl::OnMpvWakeup, this);
+
+    reverseTimer_.setInterval(kReverseStepMs);
+    connect(&reverseTimer_, &QTimer::timeout, this, [this] { ReverseStep(); });
+    return true;
+}
+
+MpvControl::~MpvControl() {
+    events_ = nullptr;
+    if (render_) {
+        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+        mpv_render_context_free(render_);
+    }
+    if (mpv_) {
+        mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+        mpv_terminate_destroy(mpv_);
+    }
+}
+
+void MpvControl::OnMpvWakeup(void* self) { static_cast<MpvControl*>(self)->PostWakeup(); }
+void MpvControl::OnMpvRenderUpdate(void* self) { static_cast<MpvControl*>(self)->PostRenderUpdate(); }
+
+// Both callbacks run on mpv's threads; the work is posted to ours. A posted
+// call dies with this object, so none can arrive after destruction.
+void MpvControl::PostWakeup() {
+    QMetaObject::invokeMethod(this, [this] { ProcessEvents(); }, Qt::QueuedConnection);
+}
+
+void MpvControl::PostRenderUpdate() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (render_ && (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) && events_)
+                events_->OnVideoFrame();
+        },
+        Qt::QueuedConnection);
+}
+
+void MpvControl::ProcessEvents() {
+    if (!mpv_) return;
+    for (;;) {
+        mpv_event* event = mpv_wait_event(mpv_, 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        HandleEvent(event);
+    }
+}
+
+void MpvControl::SetPlayState(int state) {
+    if (state == playState_) return;
+    const int old = playState_;
+    playState_ = state;
+    if (events_) events_->OnPlayStateChange(old, state);
+}
+
+void MpvControl::SetOpenState(int state) {
+    if (state == openState_) return;
+    const int old = openState_;
+    openState_ = state;
+    if (events_) events_->OnOpenStateChange(old, state);
+}
+
+void MpvControl::ReportOpen() {
+    awaitingPicture_ = false;
+    SetOpenState(kOpenOpen);
+    SetPlayState(FlagProperty("pause", false) ? kPaused : kPlaying);
+}
+
+void MpvControl::HandleEvent(void* raw) {
+    auto* event = static_cast<mpv_event*>(raw);
+    switch (event->event_id) {
+    case MPV_EVENT_START_FILE: {
+        const auto* start = static_cast<mpv_event_start_file*>(event->data);
+        if (awaitingStart_) {
+            currentEntry_ = start->playlist_entry_id;
+            awaitingStart_ = false;
+        }
+        if (start->playlist_entry_id != currentEntry_) break;
+        SetOpenState(kOpenOpening);
+        SetPlayState(kWaiting);
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED: {
+        if (currentEntry_ < 0) break;
+        // A clip replaced before this notice arrived is not the open one.
+        const std::int64_t playing = IntProperty("playlist-playing-pos", -1);
+        if (playing >= 0) {
+            const std::string key = "playlist/" + std::to_string(playing) + "/id";
+            const std::int64_t id = IntProperty(key.c_str(), currentEntry_);
+            if (id != currentEntry_) break;
+        }
+        loaded_ = true;
+        // A clip with a picture is open once its picture size is known: the
+        // open notice is where listeners read it.
+        awaitingPicture_ = !StringProperty("current-tracks/video/id").empty() &&
+                           (GetImageSourceWidth() <= 0 || GetImageSourceHeight() <= 0);
+        if (!awaitingPicture_) ReportOpen();
+        break;
+    }
+    case MPV_EVENT_VIDEO_RECONFIG:
+        if (awaitingPicture_ && loaded_ && GetImageSourceWidth() > 0) ReportOpen();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (awaitingPicture_ && loaded_) ReportOpen();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<mpv_event_end_file*>(event->data);
+        if (end->playlist_entry_id != currentEntry_ || currentEntry_ < 0) break;
+        currentEntry_ = -1;
+        loaded_ = false;
+        awaitingPicture_ = false;
+        reverseTimer_.stop();
+        if (buffering_) {
+            buffering_ = false;
+            if (events_) events_->OnBuffering(false);
+        }
+        if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            errorPending_ = true;
+            errorDescription_ = mpv_error_string(end->error);
+            if (events_) events_->OnError();
+            SetOpenState(kOpenClosed);
+            SetPlayState(kStopped);
+        } else if (end->reason == MPV_END_FILE_REASON_EOF) {
+            SetPlayState(kStopped);
+            SetOpenState(kOpenClosed);
+            if (events_) events_->OnEndOfStream(0);
+        } else {
+            SetPlayState(kStopped);
+            SetOpenState(kOpenClosed);
+        }
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* prop = static_cast<mpv_event_property*>(event->data);
+        if (!prop->data) break;
+        if (std::strcmp(prop->name, "pause") == 0) {
+            const bool paused = *static_cast<int*>(prop->data) != 0;
+            if (!loaded_ || playState_ == kScanReverse) break;
+            if (paused) SetPlayState(kPaused);
+            else if (playState_ == kPaused) SetPlayState(rate_ > 1.0 ? kScanForward : kPlaying);
+        } else if (std::strcmp(prop->name, "paused-for-cache") == 0) {
+            const bool waiting = *static_cast<int*>(prop->data) != 0;
+            if (waiting != buffering_ && loaded_) {
+                buffering_ = waiting;
+                if (events_) events_->OnBuffering(waiting);
+            }
+        } else if (std::strcmp(prop->name, "cache-buffering-state") == 0) {
+            bufferingProgress_ = static_cast<int>(
+                std::clamp<std::int64_t>(*static_cast<std::int64_t*>(prop->data), 0, 100));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::string MpvControl::StringProperty(const char* name) const {
+    if (!mpv_) return {};
+    char* value = mpv_get_property_string(mpv_, name);
+    if (!value) return {};
+    std::string text(value);
+    mpv_free(value);
+    return text;
+}
+
+std::int64_t MpvControl::IntProperty(const char* name, std::int64_t fallback) const {
+    std::int64_t value = 0;
+    if (!mpv_ || mpv_get_property(mpv_, name, MPV_FORMAT_INT64, &value) < 0) return fallback;
+    return value;
+}
+
+double MpvControl::DoubleProperty(const char* name, double fallback) const {
+    double value = 0;
+    if (!mpv_ || mpv_get_property(mpv_, name, MPV_FORMAT_DOUBLE, &value) < 0) return fallback;
+    return value;
+}
+
+bool MpvControl::FlagProperty(const char* name, bool fallback) const {
+    int value = 0;
+    if (!mpv_ || mpv_get_property(mpv_, name, MPV_FORMAT_FLAG, &value) < 0) return fallback;
+    return value != 0;
+}
+
+std::string MpvControl::Metadata(const char* key) const {
+    const std::string name = std::string("metadata/by-key/") + key;
+    return StringProperty(name.c_str());
+}
+
+double MpvControl::MpvVolumeFromHundredthsDb(int hundredthsDb) {
+    if (hundredthsDb <= -10000) return 0.0;
+    if (hundredthsDb >= 0) return 100.0;
+    // mpv's gain is (volume / 100)^3, so volume = 100 * amplitude^(1/3).
+    return 100.0 * std::pow(10.0, hundredthsDb / 6000.0);
+}
+
+int MpvControl::ProtocolOfAddress(const std::string& address) {
+    if (address.empty()) return 0;
+    const std::size_t sep = address.find("://");
+    if (sep == std::string::npos) return 7;
+    const std::string scheme = lower(address.substr(0, sep));
+    if (scheme == "file") return 7;
+    if (scheme == "http" || scheme == "https" || scheme == "mmsh") return 6;
+    if (scheme == "mms" || scheme == "mmst" || scheme == "tcp" || scheme == "rtmp" || scheme == "ftp")
+        return 4;
+    if (scheme == "rtsp" || scheme == "udp" || scheme == "rtp") return 3;
+    return 0;
+}
+
+void MpvControl::PutVolume(int hundredthsDb) {
+    volume_ = std::clamp(hundredthsDb, -10000, 0);
+    double v = MpvVolumeFromHundredthsDb(volume_);
+    if (mpv_) mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &v);
+}
+
+int MpvControl::GetImageSourceWidth() const {
+    if (!loaded_) return 0;
+    std::int64_t w = IntProperty("current-tracks/video/demux-w", 0);
+    if (w <= 0) w = IntProperty("width", 0);
+    return static_cast<int>(std::max<std::int64_t>(0, w));
+}
+
+int MpvControl::GetImageSourceHeight() const {
+    if (!loaded_) return 0;
+    std::int64_t h = IntProperty("current-tracks/video/demux-h", 0);
+    if (h <= 0) h = IntProperty("height", 0);
+    return static_cast<int>(std::max<std::int64_t>(0, h));
+}
+
+double MpvControl::GetDuration() const { return loaded_ ? std::max(0.0, DoubleProperty("duration", 0)) : 0; }
+bool MpvControl::GetCanScan() const { return GetCanSeek(); }
+bool MpvControl::GetCanSeek() const { return loaded_ && FlagProperty("seekable", false); }
+std::string MpvControl::GetFileName() const { return loaded_ ? StringProperty("path") : std::string(); }
+
+double MpvControl::GetCurrentPosition() const {
+    return loaded_ ? std::max(0.0, DoubleProperty("time-pos", 0)) : 0;
+}
+
+void MpvControl::PutCurrentPosition(double seconds) {
+    if (!mpv_ || !loaded_) return;
+    const std::string target = std::to_string(std::max(0.0, seconds));
+    const char* cmd[] = {"seek", target.c_str(), "absolute+exact", nullptr};
+    mpv_command(mpv_, cmd);
+}
+
+void MpvControl::PutRate(double rate) {
+    rate_ = rate;
+    if (!mpv_) return;
+    if (rate > 0) {
+        reverseTimer_.stop();
+        mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate);
+        if (loaded_ && (playState_ == kScanForward || playState_ == kScanReverse)) {
+            if (playState_ == kScanReverse) {
+                int off = 0;
+                mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
+            }
+            SetPlayState(rate > 1.0 ? kScanForward : kPlaying);
+        }
+    }
+}
+
+void MpvControl::FastForward() {
+    if (!mpv_ || !loaded_) return;
+    reverseTimer_.stop();
+    double speed = rate_ > 1.0 ? rate_ : 3.0;
+    mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &speed);
+    int off = 0;
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
+    SetPlayState(kScanForward);
+}
+
+// mpv cannot play backwards cheaply; reverse scan steps back while paused.
+void MpvControl::FastReverse() {
+    if (!mpv_ || !loaded_) return;
+    double normal = 1.0;
+    mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &normal);
+    int on = 1;
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &on);
+    SetPlayState(kScanReverse);
+    reverseTimer_.start();
+}
+
+void MpvControl::ReverseStep() {
+    if (!mpv_ || !loaded_ || playState_ != kScanReverse) {
+        reverseTimer_.stop();
+        return;
+    }
+    const double step = std::abs(rate_ < 0 ? rate_ : -3.0) * kReverseStepMs / 1000.0;
+    const double target = GetCurrentPosition() - step;
+    if (target <= 0) {
+        PutCurrentPosition(0);
+        PutRate(1.0);
+        int off = 0;
+        mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
+        SetPlayState(kPlaying);
+        return;
+    }
+    PutCurrentPosition(target);
+}
+
+std::optional<std::tm> MpvControl::GetCreationDate() const {
+    if (!loaded_) return std::nullopt;
+    std::string text = Metadata("creation_time");
+    if (text.empty()) text = Metadata("date");
+    if (text.empty()) return std::nullopt;
+    std::tm tm{};
+    if (strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &tm) || strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm) ||
+        strptime(text.c_str(), "%Y-%m-%d", &tm))
+        return tm;
+    return std::nullopt;
+}
+
+std::optional<int> MpvControl::GetBandwidth() const {
+    if (!loaded_) return std::nullopt;
+    const double duration = DoubleProperty("duration", 0);
+    const std::int64_t size = IntProperty("file-size", 0);
+    if (duration > 0 && size > 0 && ProtocolOfAddress(address_) == 7)
+        return static_cast<int>(std::min(2.0e9, size * 8.0 / duration));
+    const std::int64_t bits = IntProperty("audio-bitrate", 0) + IntProperty("video-bitrate", 0);
+    return static_cast<int>(std::clamp<std::int64_t>(bits, 0, INT32_MAX));
+}
+
+int MpvControl::GetCodecCount() const {
+    return loaded_ ? static_cast<int>(std::max<std::int64_t>(0, IntProperty("track-list/count", 0))) : 0;
+}
+
+bool MpvControl::IsCodecInstalled(int index) const {
+    if (index < 1 || index > GetCodecCount()) return false;
+    const std::string base = "track-list/" + std::to_string(index - 1);
+    return !StringProperty((base + "/codec").c_str()).empty();
+}
+
+std::string MpvControl::GetCodecDescription(int index) const {
+    if (index < 1 || index > GetCodecCount()) return {};
+    const std::string base = "track-list/" + std::to_string(index - 1);
+    const std::string type = StringProperty((base + "/type").c_str());
+    const std::string codec = StringProperty((base + "/codec").c_str());
+    const std::string desc = StringProperty((base + "/decoder-desc").c_str());
+    std::string text = type.empty() ? codec : type + ": " + codec;
+    if (!desc.empty()) text += " (" + desc + ")";
+    return text;
+}
+
+bool MpvControl::GetMute() const { return FlagProperty("mute", false); }
+
+void MpvControl::PutMute(bool on) {
+    int flag = on ? 1 : 0;
+    if (mpv_) mpv_set_property(mpv_, "mute", MPV_FORMAT_FLAG, &flag);
+}
+
+int MpvControl::GetConnectionSpeed() const {
+    if (!loaded_ || ProtocolOfAddress(address_) == 7) return 0;
+    return static_cast<int>(std::clamp<std::int64_t>(IntProperty("cache-speed", 0) * 8, 0, INT32_MAX));
+}
+
+void MpvControl::Play() {
+    if (!mpv_) return;
+    if (playState_ == kPaused) {
+        int off = 0;
+        mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
+        SetPlayState(kPlaying);
+    } else if (playState_ == kStopped && !address_.empty()) {
+        Open(address_);
+    }
+}
+
+void MpvControl::Pause() {
+    if (!mpv_ || !loaded_) return;
+    reverseTimer_.stop();
+    int on = 1;
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &on);
+    SetPlayState(kPaused);
+}
+
+void MpvControl::Stop() {
+    if (!mpv_) return;
+    reverseTimer_.stop();
+    if (currentEntry_ >= 0 || awaitingStart_) {
+        const char* cmd[] = {"stop", nullptr};
+        mpv_command(mpv_, cmd);
+    }
+    // The stop is immediate for the caller; mpv's own end-of-file notice for
+    // this clip is ignored when it arrives.
+    currentEntry_ = -1;
+    awaitingStart_ = false;
+    loaded_ = false;
+    awaitingPicture_ = false;
+    if (buffering_) {
+        buffering_ = false;
+        if (events_) events_->OnBuffering(false);
+    }
+    SetPlayState(kStopped);
+    SetOpenState(kOpenClosed);
+}
+
+void MpvControl::Open(const std::string& address) {
+    if (!mpv_) return;
+    address_ = address;
+    errorPending_ = false;
+    errorDescription_.clear();
+    loaded_ = false;
+    awaitingPicture_ = false;
+    bufferingProgress_ = 0;
+    int off = 0;
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
+    double speed = 1.0;
+    mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &speed);
+    rate_ = 1.0;
+    if (ProtocolOfAddress(address) != 7) SetOpenState(kOpenConnecting);
+
+    // A file:// address or a local path goes to mpv as a plain path.
+    std::string target = address;
+    if (lower(address.substr(0, 7)) == "file://") target = address.substr(7);
+    const char* cmd[] = {"loadfile", target.c_str(), "replace", nullptr};
+    mpv_node result;
+    currentEntry_ = -1;
+    awaitingStart_ = true;
+    if (mpv_command_ret(mpv_, cmd, &result) >= 0) {
+        if (result.format == MPV_FORMAT_NODE_MAP) {
+            for (int i = 0; i < result.u.list->num; ++i) {
+                if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
+                    result.u.list->values[i].format == MPV_FORMAT_INT64) {
+                    currentEntry_ = result.u.list->values[i].u.int64;
+                    awaitingStart_ = false;
+                }
+            }
+        }
+        mpv_free_node_contents(&result);
+    } else {
+        awaitingStart_ = false;
+        errorPending_ = true;
+        errorDescription_ = "loading failed";
+        if (events_) events_->OnError();
+        SetOpenState(kOpenClosed);
+    }
+}
+
+std::optional<std::string> MpvControl::GetMoreInfoURL(int) const {
+    if (!loaded_) return std::nullopt;
+    return std::string();
+}
+
+std::optional<std::string> MpvControl::GetMediaInfoString(int kind) const {
+    if (!loaded_) return std::nullopt;
+    switch (kind) {
+    case 1: return Metadata("album");
+    case 7: return StringProperty("path");
+    case 8: return Metadata("title");
+    case 9: {
+        std::string author = Metadata("artist");
+        if (author.empty()) author = Metadata("author");
+        return author;
+    }
+    case 10: return Metadata("copyright");
+    case 11: return Metadata("rating");
+    case 12: {
+        std::string text = Metadata("description");
+        if (text.empty()) text = Metadata("comment");
+        return text;
+    }
+    default: return std::string();
+    }
+}
+
+bool MpvControl::RenderVideo(int width, int height, int stride, void* pixels) {
+    if (!render_ || width <= 0 || height <= 0 || !pixels || !loaded_) return false;
+    int size[2] = {width, height};
+    std::size_t pitch = static_cast<std::size_t>(stride);
+    char format[] = "bgr0";
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, format},
+        {MPV_RENDER_PARAM_SW_STRIDE, &pitch},
+        {MPV_RENDER_PARAM_SW_POINTER, pixels},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    return mpv_render_context_render(render_, params) >= 0;
+}
+
+}  // namespace myravia

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engines/media_player_control.h"
+
+struct mpv_handle;
+struct mpv_render_context;
+
+namespace myravia {
+
+// The media player control answered by libmpv: dispatch members and events in
+// the control's own units and order. Events are drained on the thread that
+// owns this object (mpv's wake-up is posted to it through the Qt event loop).
+class MpvControl : public QObject, public MediaPlayerControl {
+    Q_OBJECT
+public:
+    struct Options {
+        // True: frames are drawn through the software renderer (RenderVideo);
+        // false: no video output at all (headless runs).
+        bool videoOutput = true;
+        // True: audio goes nowhere (headless runs).
+        bool nullAudio = false;
+    };
+
+    // Null when libmpv cannot be started.
+    static std::unique_ptr<MpvControl> Create(const Options& options);
+    ~MpvControl() override;
+
+    // Handles every waiting mpv event; also run by the wake-up.
+    void ProcessEvents();
+
+    // Volume in hundredths of a decibel mapped onto mpv's cubic volume percent.
+    static double MpvVolumeFromHundredthsDb(int hundredthsDb);
+    // Source protocol code of an address.
+    static int ProtocolOfAddress(const std::string& address);
+
+    void SetEvents(MediaPlayerControlEvents* events) override { events_ = events; }
+    int GetVolume() const override { return volume_; }
+    void PutVolume(int hundredthsDb) override;
+    int GetImageSourceWidth() const override;
+    int GetImageSourceHeight() const override;
+    double GetDuration() const override;
+    bool GetCanScan() const override;
+    bool GetCanSeek() const override;
+    std::string GetFileName() const override;
+    double GetCurrentPosition() const override;
+    void PutCurrentPosition(double seconds) override;
+    void PutRate(double rate) override;
+    void PutDisplaySize(int size) override { displaySize_ = size; }
+    bool GetAllowScan() const override { return true; }
+    std::optional<std::tm> GetCreationDate() const override;
+    std::optional<int> GetBandwidth() const override;
+    std::string GetErrorCorrection() const override { return "None"; }
+    // mpv keeps no packet statistics: unknown.
+    int GetReceivedPackets() const override { return -1; }
+    int GetRecoveredPackets() const override { return -1; }
+    int GetLostPackets() const override { return -1; }
+    int GetReceptionQuality() const override { return -1; }
+    int GetCodecCount() const override;
+    int GetSourceProtocol() const override { return ProtocolOfAddress(address_); }
+    bool GetIsErrorPending() const override { return errorPending_; }
+    std::string GetErrorDescription() const override { return errorDescription_; }
+    int GetPlayState() const override { return playState_; }
+    int GetBufferingProgress() const override { return bufferingProgress_; }
+    bool GetMute() const override;
+    void PutMute(bool on) override;
+    void PutPreviewMode(bool) override {}
+    bool GetPreviewPossible() const override { return false; }
+    int GetConnectionSpeed() const override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    bool IsCodecInstalled(int index) const override;
+    std::string GetCodecDescription(int index) const override;
+    std::string GetCodecURL(int) const override { return {}; }
+    void Open(const std::string& address) override;
+    std::optional<std::string> GetMoreInfoURL(int kind) const override;
+    std::optional<std::string> GetMediaInfoString(int kind) const override;
+    void FastForward() override;
+    void FastReverse() override;
+    bool RenderVideo(int width, int height, int stride, void* pixels) override;
+
+    int openState() const { return openState_; }
+    int displaySize() const { return displaySize_; }
+
+private:
+    MpvControl() = default;
+    bool Init(const Options& options);
+    void HandleEvent(void* event);
+    void SetPlayState(int state);
+    void SetOpenState(int state);
+    void ReportOpen();
+    void ReverseStep();
+    void PostWakeup();
+    void PostRenderUpdate();
+
+    std::string StringProperty(const char* name) const;
+    std::int64_t IntProperty(const char* name, std::int64_t fallback) const;
+    double DoubleProperty(const char* name, double fallback) const;
+    bool FlagProperty(const char* name, bool fallback) const;
+    std::string Metadata(const char* key) const;
+
+    mpv_handle* mpv_ = nullptr;
+    mpv_render_context* render_ = nullptr;
+    MediaPlayerControlEvents* events_ = nullptr;
+    std::string address_;
+    int volume_ = 0;
+    int playState_ = 0;
+    int openState_ = 0;
+    int bufferingProgress_ = 0;
+    bool buffering_ = false;
+    bool loaded_ = false;
+    bool errorPending_ = false;
+    std::string errorDescription_;
+    double rate_ = 1.0;
+    int displaySize_ = 0;
+    std::int64_t currentEntry_ = -1;  // playlist entry of the open clip; -1 none
+    bool awaitingStart_ = false;      // a load was asked for and has not started
+    bool awaitingPicture_ = false;    // loaded, but the picture size is not known yet
+    QTimer reverseTimer_;
+
+    static void OnMpvWakeup(void* self);
+    static void OnMpvRenderUpdate(void* self);
+};
+
+}  // namespace myravia

@@ -1,0 +1,526 @@
+#include "main_frame.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include <filesystem>
+
+#include "browser/open_location_dlg.h"
+#include "engines/engine_ids.h"
+#include "engines/media_view.h"
+#include "shell/command_line.h"
+#include "shell/settings_store.h"
+#include "skin/skin_button.h"
+#include "skin/skin_catalogue.h"
+#include "skin/skin_ids.h"
+#include "skin/skin_manager.h"
+#include "ui/frame_placement.h"
+#include "ui/library_pane_link.h"
+#include "ui/placeholder_pane.h"
+#include "ui/player_pane.h"
+#include "ui/thumbnail_player_dlg.h"
+
+namespace myravia {
+
+int CMainFrame::openFrames_ = 0;
+bool CMainFrame::anotherPlayerOpen_ = false;
+
+namespace {
+
+SkinPane::Config navigatorConfig() {
+    const SkinCatalogue::Window& w = SkinCatalogue::navigator();
+    return SkinPane::Config{std::string(w.section), std::string(w.file), w.resource, w.tears,
+                            SkinPane::Kind::MainWindow};
+}
+
+SkinPane::Config windowConfig(const SkinCatalogue::Window& w) {
+    return SkinPane::Config{std::string(w.section), std::string(w.file), w.resource, std::nullopt,
+                            SkinPane::Kind::Pane};
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(const SettingsStore* settings, CWindowsMediaEngine::ControlFactory controlFactory,
+                       SkinManager* manager)
+    : SkinPane(navigatorConfig(), nullptr, manager), settings_(settings) {
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    PlaceWindow();
+    ++openFrames_;
+
+    paneArea_ = ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
+    auto* guide = new QLabel(tr("The media guide will appear here."), this);
+    guide->setObjectName(QStringLiteral("MV_Navigator"));
+    guide->setAlignment(Qt::AlignCenter);
+    guide->setStyleSheet(QStringLiteral("color: rgb(0, 225, 0); background: black;"));
+    guide_ = guide;
+    player_ = new PlayerPane(this, settings_, std::move(controlFactory), this, &this->manager());
+    player_->setObjectName(QStringLiteral("MV_Play"));
+    player_->hide();
+    library_ = new PlaceholderPane(windowConfig(SkinCatalogue::library()),
+                                   tr("The media library will appear here."), this, &this->manager());
+    library_->setObjectName(QStringLiteral("MV_MediaLib"));
+    library_->hide();
+    browser_ = new PlaceholderPane(windowConfig(SkinCatalogue::browser()),
+                                   tr("The web browser will appear here."), nullptr, &this->manager());
+    browser_->setWindowTitle(QStringLiteral("Myravia Browser"));
+    browser_->hide();
+
+    for (SkinPane* pane : {static_cast<SkinPane*>(player_), static_cast<SkinPane*>(library_)}) {
+        connect(pane, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(id); });
+        connect(pane, &SkinPane::contextMenuRequested, this, [this](const QPoint& p) { contextMenuHook(p); });
+    }
+    connect(this, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(id); });
+
+    CreateButtons();
+    if (Setting("Options", "AlwaysOnTop", 1) != 0) {
+        if (settings_) settings_->WriteProfileInt("Options", "AlwaysOnTop", 1);
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    // Accelerator table: F5 to F8.
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_F5, kCmdMaximizeRestore},
+                                            {Qt::Key_F6, PaneSwitch::kCmdGuidePlayer},
+                                            {Qt::Key_F7, kCmdMinimizeToggle},
+                                            {Qt::Key_F8, kCmdFullScreen}};
+    for (const auto& [key, command] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, command = command] { RunCommand(command); });
+    }
+    panes_.setReturnCommand(PaneSwitch::kCmdGuide);
+    LayoutChildren();
+}
+
+CMainFrame::~CMainFrame() {
+    CloseThumbnail();
+    --openFrames_;
+    delete browser_;
+}
+
+int CMainFrame::Setting(const char* section, const char* key, int fallback) const {
+    return settings_ ? settings_->GetProfileInt(section, key, fallback) : fallback;
+}
+
+void CMainFrame::PlaceWindow() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize natural = naturalSize();
+    const int left = Setting("Settings", "Left", 0);
+    const int top = Setting("Settings", "Top", 0);
+    const int right = Setting("Settings", "Right", left + natural.width());
+    const int bottom = Setting("Settings", "Bottom", top + natural.height());
+    const FramePlacement::Placement p = FramePlacement::Place(
+        {left, top, right - left, bottom - top}, natural.width(), natural.height(),
+        openFrames_ > 0 || anotherPlayerOpen_,
+        Setting("Temp", "nOpenWindows", 0),
+        {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
+    if (settings_) {
+        settings_->WriteProfileInt("Temp", "nOpenWindows", p.openWindows);
+        if (p.resetStored) {
+            settings_->WriteProfileInt("Settings", "Left", 0);
+            settings_->WriteProfileInt("Settings", "Top", 0);
+            settings_->WriteProfileInt("Settings", "Right", p.rect.width);
+            settings_->WriteProfileInt("Settings", "Bottom", p.rect.height);
+        }
+    }
+    setGeometry(p.rect.x, p.rect.y, p.rect.width, p.rect.height);
+}
+
+void CMainFrame::CreateButtons() {
+    const SkinCatalogue::Button* play = SkinCatalogue::findButton("TogglePlay");
+    const SkinCatalogue::Button* guide = SkinCatalogue::findButton("ToggleGuide");
+    singleToggle_ = play && guide &&
+                    ReadRect("TogglePlay", play->place) == ReadRect("ToggleGuide", guide->place);
+    for (const SkinCatalogue::Button& b : SkinCatalogue::mainWindowButtons()) {
+        const std::string section(b.section);
+        const SkinRect place = ReadRect(section, b.place);
+        if (b.optional && place.isNull()) continue;
+        if (singleToggle_ && section != "TogglePlay" && section.rfind("Toggle", 0) == 0) continue;
+        QImage bitmap;
+        LoadBitmap(bitmap, ReadString(section, "Graphic", std::string(b.file)), b.resource);
+        auto* button = new SkinButton(this);
+        if (!button->Create(this, b.command, place.left, place.top, bitmap, ReadLayout(section, b.layout))) {
+            delete button;
+            continue;
+        }
+        if (!b.tooltip.empty()) button->setToolTip(QString::fromUtf8(b.tooltip.data(), int(b.tooltip.size())));
+        buttons_.push_back({section, button, place});
+    }
+    // The guide pane is the one shown.
+    SetToggle("ToggleGuide", false);
+}
+
+SkinButton* CMainFrame::button(const std::string& section) const {
+    for (const FrameButton& b : buttons_)
+        if (b.section == section) return b.button;
+    return nullptr;
+}
+
+void CMainFrame::SetToggle(const char* section, bool enabled) {
+    if (singleToggle_) return;
+    if (SkinButton* b = button(section)) {
+        b->Enable(enabled);
+        if (!enabled) b->Release();
+    }
+}
+
+QWidget* CMainFrame::PaneWidget(PaneSwitch::Pane pane) const {
+    switch (pane) {
+    case PaneSwitch::kPlayer: return player_;
+    case PaneSwitch::kLibrary: return library_;
+    default: return guide_;
+    }
+}
+
+void CMainFrame::ShowPane(int command) {
+    const PaneSwitch::Pane before = panes_.visible();
+    const PaneSwitch::Pane after = panes_.Apply(command);
+    if (after == before) return;
+    PaneWidget(before)->hide();
+    if (before == PaneSwitch::kPlayer && after == PaneSwitch::kGuide) {
+        const QRect remembered = player_->rememberedFrameRect();
+        if (remembered.isValid()) MoveFrame(remembered);
+        player_->ForgetRememberedFrame();
+    }
+    if (before == PaneSwitch::kPlayer) OpenThumbnail();
+    static const std::map<PaneSwitch::Pane, const char*> toggles = {
+        {PaneSwitch::kPlayer, "TogglePlay"}, {PaneSwitch::kGuide, "ToggleGuide"},
+        {PaneSwitch::kLibrary, "ToggleFavorites"}};
+    SetToggle(toggles.at(after), false);
+    SetToggle(toggles.at(before), true);
+    if (after == PaneSwitch::kPlayer && player_->mediaSize().isValid())
+        player_->OnPictureSize(engine_ids::kSizeNative,
+                               engine_ids::MakeSizeParam(player_->mediaSize().width(),
+                                                         player_->mediaSize().height()));
+    PaneWidget(after)->show();
+    PaneWidget(after)->raise();
+    if (after == PaneSwitch::kPlayer) CloseThumbnail();
+}
+
+void CMainFrame::OpenThumbnail() {
+    CloseThumbnail();
+    CMediaView* view = player_->mediaView();
+    if (view->GetPlayState() != kPlayPlaying || Setting("Settings", "ShowThumbnails", 1) == 0 ||
+        !view->HasPicture())
+        return;
+    thumbnail_ = std::make_unique<CThumbNailPlayerDlg>(view, false, nullptr, this);
+    thumbnail_->PlaceBeside(frameGeometry());
+    thumbnail_->show();
+}
+
+void CMainFrame::CloseThumbnail() {
+    if (!thumbnail_) return;
+    player_->TakeBackMediaView();
+    thumbnail_.reset();
+}
+
+void CMainFrame::onCommand(int commandId, SkinButton* button) {
+    RunCommand(commandId);
+    Q_UNUSED(button);
+}
+
+void CMainFrame::RunCommand(int id) {
+    switch (id) {
+    case PaneSwitch::kCmdGuide:
+    case PaneSwitch::kCmdPlayer:
+    case PaneSwitch::kCmdLibrary:
+    case PaneSwitch::kCmdGuidePlayer:
+    case PaneSwitch::kCmdFavorites:
+        ShowPane(id);
+        return;
+    case kCmdTogglePlay: ShowPane(PaneSwitch::kCmdPlayer); return;
+    case kCmdToggleGuide: ShowPane(PaneSwitch::kCmdGuide); return;
+    case PaneSwitch::kCmdSwapPlayerLibrary: {
+        const PaneSwitch::Pane before = panes_.visible();
+        const PaneSwitch::Pane after = panes_.Apply(id);
+        PaneWidget(before)->hide();
+        PaneWidget(after)->show();
+        if (after == PaneSwitch::kPlayer) CloseThumbnail();
+        if (after == PaneSwitch::kLibrary) {
+            SetToggle("ToggleFavorites", false);
+            SetToggle("TogglePlay", true);
+        }
+        return;
+    }
+    case kCmdMaximizeRestore: {
+        SkinButton* max = button("Maximize");
+        if (isMaximized()) {
+            if (firstRestore_) {
+                firstRestore_ = false;
+                const QSize n = naturalSize();
+                int left = Setting("Settings", "Left", 0);
+                int top = Setting("Settings", "Top", 0);
+                int right = Setting("Settings", "Right", left + n.width());
+                int bottom = Setting("Settings", "Bottom", top + n.height());
+                // Too narrow or too low: the natural size from the corner.
+                if (right - left < n.width()) {
+                    left = 0;
+                    right = n.width();
+                }
+                if (bottom - top < n.height()) {
+                    top = 0;
+                    bottom = n.height();
+                }
+                showNormal();
+                setGeometry(left, top, right - left, bottom - top);
+            } else {
+                showNormal();
+            }
+            if (max) {
+                const SkinCatalogue::Button* def = SkinCatalogue::findButton("Maximize");
+                QImage bitmap;
+                LoadBitmap(bitmap, ReadString("Maximize", "Graphic", std::string(def->file)), def->resource);
+                max->Apply(max->x(), max->y(), bitmap, ReadLayout("Maximize", def->layout));
+                max->setToolTip(QStringLiteral("Maximize"));
+            }
+        } else {
+            const SkinCatalogue::Button& restore = SkinCatalogue::restoreButton();
+            if (max && !ReadRect("Restore", restore.place).isNull()) {
+                QImage bitmap;
+                LoadBitmap(bitmap, ReadString("Restore", "Graphic", std::string(restore.file)), restore.resource);
+                max->Apply(max->x(), max->y(), bitmap, ReadLayout("Restore", restore.layout));
+            }
+            if (max) max->setToolTip(QStringLiteral("Restore"));
+            showMaximized();
+        }
+        if (max) max->Release();
+        return;
+    }
+    case kCmdMinimize:
+        showMinimized();
+        if (SkinButton* b = button("Minimize")) b->Release();
+        return;
+    case kCmdMinimizeToggle:
+        if (isMinimized()) showNormal();
+        else showMinimized();
+        return;
+    case kCmdFullScreen:
+        if (isVisible() && player_->mediaView()->currentEngine())
+            player_->OnPictureSize(engine_ids::kSizeFullScreen, 0);
+        return;
+    case kCmdClose:
+        if (SkinButton* b = button("NavigatorClose")) b->Release();
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    case kCmdBrowser:
+        if (browser_->isVisible()) {
+            browser_->hide();
+            SetToggle("ToggleBrowser", true);
+        } else {
+            browser_->show();
+            SetToggle("ToggleBrowser", false);
+        }
+        if (SkinButton* b = button("ToggleBrowser")) b->Release();
+        return;
+    case kCmdToggleBrowser:
+        SetToggle("ToggleBrowser", false);
+        SetToggle("ToggleSearch", true);
+        browser_->show();
+        return;
+    case kCmdHelp:
+        if (SkinButton* b = button("Help")) b->Release();
+        ShowBrowserWith("/support/");
+        return;
+    case kCmdLogo:
+        if (SkinButton* b = button("Logo")) b->Release();
+        ShowBrowserWith(ReadString("Logo", "Link", std::string(SkinCatalogue::kLogoLink)));
+        return;
+    case kCmdOpenFile:
+        if (settings_) {
+            COpenLocationDlg dialog(*settings_, this);
+            if (dialog.exec() == QDialog::Accepted) OpenLocation(dialog.address());
+        }
+        return;
+    case kCmdShowThumbnail:
+        if (settings_)
+            settings_->WriteProfileInt("Settings", "ShowThumbnails",
+                                       Setting("Settings", "ShowThumbnails", 1) != 0 ? 0 : 1);
+        CloseThumbnail();
+        return;
+    case skin_ids::kChangeSkin:
+    case skin_ids::kRemoveSkin:
+        manager().ExecuteSkinCommand(id, this);
+        return;
+    default:
+        return;  // commands of parts not built yet, and framework help
+    }
+}
+
+std::unique_ptr<QMenu> CMainFrame::BuildContextMenu() {
+    auto menu = std::make_unique<QMenu>(QStringLiteral("_MVPLAYER"), this);
+    auto add = [this, &menu](const QString& text, int id, bool enabled) {
+        QAction* a = menu->addAction(text);
+        a->setData(id);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        return a;
+    };
+    auto check = [](QAction* a, bool on) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    };
+    check(add(tr("&Guide"), PaneSwitch::kCmdGuide, true), panes_.visible() == PaneSwitch::kGuide);
+    check(add(tr("&Player"), PaneSwitch::kCmdPlayer, true), panes_.visible() == PaneSwitch::kPlayer);
+    check(add(tr("&Library"), PaneSwitch::kCmdLibrary, true), panes_.visible() == PaneSwitch::kLibrary);
+    check(add(tr("&Browser"), kCmdBrowser, true), browser_->isVisible());
+    menu->addSeparator();
+    // Items whose windows are not built yet stay disabled until they are.
+    add(tr("&Open File..."), kCmdOpenFile, settings_ != nullptr);
+    add(tr("&CD Audio"), kCmdCdAudio, false);
+    check(add(tr("&Show Player Thumbnail"), kCmdShowThumbnail, true),
+          Setting("Settings", "ShowThumbnails", 1) != 0);
+    menu->addSeparator();
+    add(tr("Check for &New Skins"), skin_ids::kCheckNewSkins, false);
+    add(tr("&Change Skin..."), skin_ids::kChangeSkin, true);
+    add(tr("&Remove Skin"), skin_ids::kRemoveSkin, true);
+    menu->addSeparator();
+    add(tr("Sync to &Atomic Time"), kCmdSyncTime, false);
+    add(tr("Tell a friend"), kCmdTellFriend, false);
+    add(tr("O&ptions ..."), kCmdOptions, false);
+    add(tr("About"), kCmdAbout, false);
+    return menu;
+}
+
+void CMainFrame::contextMenuHook(const QPoint& globalPos) {
+    std::unique_ptr<QMenu> menu = BuildContextMenu();
+    menu->exec(globalPos);
+}
+
+void CMainFrame::MoveFrame(const QRect& rect) {
+    if (isMaximized()) showNormal();
+    setGeometry(rect);
+}
+
+void CMainFrame::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
+    const int event = static_cast<int>(wParam & 0xFFFF);
+    const auto actions = panes_.OnMediaEvent(event, Setting("Options", "StayOnEnd", 1) != 0,
+                                             Setting("Options", "StayOnStop", 0) != 0);
+    if (!actions.any) return;
+    if (actions.countPlay && entry) ++entry->playCount;
+    if (actions.goBack) {
+        const QRect remembered = player_->rememberedFrameRect();
+        if (remembered.isValid()) MoveFrame(remembered);
+        const int command = actions.postCommand;
+        QMetaObject::invokeMethod(this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
+    }
+    if (actions.toLibrary && libraryLink_) libraryLink_->OnPlaybackEvent(wParam, entry);
+}
+
+void CMainFrame::mousePressEvent(QMouseEvent* event) {
+    // A maximised window neither moves nor sizes.
+    if (isMaximized() && event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    SkinPane::mousePressEvent(event);
+}
+
+void CMainFrame::ShowFullScreen(CMediaView* view) {
+    if (!view || thumbnail_) return;
+    CThumbNailPlayerDlg dialog(view, true, [this] { player_->TakeBackMediaView(); }, this);
+    dialog.exec();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    SkinPane::moveEvent(event);
+    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
+    if (player_) player_->mediaView()->Reposition();
+}
+
+void CMainFrame::OnMissingPlayer(const std::string& pageAddress) { ShowBrowserWith(pageAddress); }
+
+void CMainFrame::ShowBrowserWith(const std::string& address) {
+    SetToggle("ToggleBrowser", true);
+    browser_->SetText(tr("The web browser will show %1 here.").arg(QString::fromStdString(address)));
+    browser_->show();
+}
+
+void CMainFrame::ActOnCommandLine(const std::string& text) {
+    const std::string path = CommandLine(text).playTarget();
+    if (path.empty()) return;
+    OpenPath(path);
+}
+
+bool CMainFrame::OpenLocation(const std::string& address) {
+    if (!player_) return false;
+    std::error_code ec;
+    if (address.find("://") == std::string::npos && !std::filesystem::exists(address, ec)) {
+        const QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
+        if (failureMessage_) failureMessage_(text);
+        else QMessageBox::warning(this, QStringLiteral("Error"), text);
+        return false;
+    }
+    panes_.setReturnCommand(panes_.CommandForVisible());
+    ShowPane(PaneSwitch::kCmdPlayer);
+    player_->OpenMedia(address);
+    return true;
+}
+
+void CMainFrame::ReceiveHandOver(const std::string& payload) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (!payload.empty()) OpenPath(payload);
+}
+
+void CMainFrame::OpenPath(const std::string& path) {
+    ShowPane(PaneSwitch::kCmdPlayer);
+    player_->OpenMedia(path);
+    SetToggle("TogglePlay", false);
+    SetToggle("ToggleGuide", true);
+    update();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    SkinPane::resizeEvent(event);
+    LayoutChildren();
+    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
+}
+
+void CMainFrame::LayoutChildren() {
+    if (!player_) return;
+    const QRect area(paneArea_.left, paneArea_.top, paneArea_.width() + extraX(),
+                     paneArea_.height() + extraY());
+    for (QWidget* pane : {guide_, static_cast<QWidget*>(player_), static_cast<QWidget*>(library_)})
+        pane->setGeometry(area);
+    for (const FrameButton& b : buttons_) {
+        if (b.section == "Help" || b.section == "Minimize" || b.section == "Maximize" ||
+            b.section == "NavigatorClose")
+            b.button->move(b.rect.left + (b.rect.left > tears().right ? extraX() : 0), b.rect.top);
+    }
+}
+
+void CMainFrame::ReloadSkin() {
+    SkinPane::ReloadSkin();
+    paneArea_ = ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
+    for (FrameButton& b : buttons_) {
+        const SkinCatalogue::Button* def = SkinCatalogue::findButton(b.section);
+        if (!def) continue;
+        b.rect = ReadRect(b.section, def->place);
+        QImage bitmap;
+        LoadBitmap(bitmap, ReadString(b.section, "Graphic", std::string(def->file)), def->resource);
+        b.button->Apply(b.rect.left, b.rect.top, bitmap, ReadLayout(b.section, def->layout));
+    }
+    LayoutChildren();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (openFrames_ == 1 && !anotherPlayerOpen_ && settings_) {
+        const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+        settings_->WriteProfileInt("Settings", "Left", r.left());
+        settings_->WriteProfileInt("Settings", "Top", r.top());
+        settings_->WriteProfileInt("Settings", "Right", r.left() + r.width());
+        settings_->WriteProfileInt("Settings", "Bottom", r.top() + r.height());
+        settings_->WriteProfileInt("Settings", "IsZoomed", isMaximized() ? 1 : 0);
+    }
+    browser_->close();
+    event->accept();
+}
+
+}  // namespace myravia

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engines/windows_media_engine.h"
+#include "skin/skin_pane.h"
+#include "skin/skin_rect.h"
+#include "ui/pane_switch.h"
+#include "ui/player_pane_owner.h"
+
+class QMenu;
+
+namespace myravia {
+
+class CThumbNailPlayerDlg;
+class PlaceholderPane;
+class PlayerPane;
+class SettingsStore;
+class SkinButton;
+
+// The player's one top-level window: skinned from the "Navigator" section,
+// holding the guide, player and library panes (one shown at a time), the
+// frame buttons, the context menu and the window settings.
+class CMainFrame : public SkinPane, public PlayerPaneOwner {
+    Q_OBJECT
+public:
+    static constexpr const char* kTitle = "Myravia Player";
+
+    CMainFrame(const SettingsStore* settings, CWindowsMediaEngine::ControlFactory controlFactory,
+               SkinManager* manager = nullptr);
+    ~CMainFrame() override;
+
+    // Another player process runs (found by the single-instance channel):
+    // the window opens cascaded and closing it stores nothing.
+    static void setAnotherPlayerOpen(bool open) { anotherPlayerOpen_ = open; }
+    // A hand-over from a second start: to the front, then the path if any.
+    void ReceiveHandOver(const std::string& payload);
+
+    // 21035: the process's command line.
+    void ActOnCommandLine(const std::string& text);
+    // A hand-over from another start, or the command line's path.
+    void OpenPath(const std::string& path);
+    // The address chosen in the open-location dialog; false when it names a
+    // local file that does not exist ("Failed to open %s.").
+    bool OpenLocation(const std::string& address);
+    // Shows a failure text (a message box unless a test replaces it).
+    void setFailureMessage(std::function<void(const QString&)> show) { failureMessage_ = std::move(show); }
+    // Commands of the buttons, the context menu and the keys.
+    void RunCommand(int commandId);
+
+    PlayerPane* playerPane() const { return player_; }
+    QWidget* guidePane() const { return guide_; }
+    PlaceholderPane* libraryPane() const { return library_; }
+    PlaceholderPane* browserWindow() const { return browser_; }
+    CThumbNailPlayerDlg* thumbnail() const { return thumbnail_.get(); }
+    const PaneSwitch& panes() const { return panes_; }
+    SkinButton* button(const std::string& section) const;
+    bool singleToggle() const { return singleToggle_; }
+    // Menu 142 as it would open now (check marks and enabled items current).
+    std::unique_ptr<QMenu> BuildContextMenu();
+
+    // PlayerPaneOwner.
+    QRect FrameRect() const override { return geometry(); }
+    bool IsFrameMaximized() const override { return isMaximized(); }
+    void RestoreFrame() override { showNormal(); }
+    QSize FrameNaturalSize() const override { return naturalSize(); }
+    QSize SnapFrameSize(const QSize& proposed) const override { return SnapToNatural(proposed); }
+    void MoveFrame(const QRect& rect) override;
+    void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) override;
+    LibraryPaneLink* LibraryPane() override { return libraryLink_; }
+    // The library pane's notices (Recent Files, play queues) once it exists.
+    void setLibraryLink(LibraryPaneLink* link) { libraryLink_ = link; }
+    void ShowFullScreen(CMediaView* view) override;
+    void OnClipAboutToStart() override { ShowPane(PaneSwitch::kCmdPlayer); }
+    void OnMissingPlayer(const std::string& pageAddress) override;
+    void OnMaximize() override { RunCommand(kCmdMaximizeRestore); }
+
+    static constexpr int kCmdMaximizeRestore = 207;
+    static constexpr int kCmdMinimize = 106;
+    static constexpr int kCmdMinimizeToggle = 255;  // F7
+    static constexpr int kCmdFullScreen = 266;       // F8
+    static constexpr int kCmdClose = 136;
+    static constexpr int kCmdHelp = 245;
+    static constexpr int kCmdLogo = 229;
+    static constexpr int kCmdBrowser = 32797;
+    static constexpr int kCmdToggleBrowser = 205;
+    static constexpr int kCmdToggleSearch = 246;
+    static constexpr int kCmdTogglePlay = 177;
+    static constexpr int kCmdToggleGuide = 185;
+    static constexpr int kCmdCdAudio = 32805;
+    static constexpr int kCmdOpenCd = 32791;
+    static constexpr int kCmdOpenFile = 32789;
+    static constexpr int kCmdShowThumbnail = 32783;
+    static constexpr int kCmdSyncTime = 32784;
+    static constexpr int kCmdTellFriend = 32798;
+    static constexpr int kCmdOptions = 32781;
+    static constexpr int kCmdAbout = 32802;
+    static constexpr int kCmdDiagnostics = 32779;
+
+protected:
+    void onCommand(int commandId, SkinButton* button) override;
+    void contextMenuHook(const QPoint& globalPos) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void ReloadSkin() override;
+
+private:
+    struct FrameButton {
+        std::string section;
+        SkinButton* button;
+        SkinRect rect;
+    };
+
+    void PlaceWindow();
+    void CreateButtons();
+    void LayoutChildren();
+    void ShowPane(int command);
+    void SetToggle(const char* section, bool enabledAndShown);
+    void ShowBrowserWith(const std::string& address);
+    void OpenThumbnail();
+    void CloseThumbnail();
+    QWidget* PaneWidget(PaneSwitch::Pane pane) const;
+    int Setting(const char* section, const char* key, int fallback) const;
+
+    const SettingsStore* settings_;
+    PaneSwitch panes_;
+    QWidget* guide_ = nullptr;
+    PlayerPane* player_ = nullptr;
+    PlaceholderPane* library_ = nullptr;
+    PlaceholderPane* browser_ = nullptr;
+    std::vector<FrameButton> buttons_;
+    bool singleToggle_ = false;
+    bool firstRestore_ = true;
+    SkinRect paneArea_;
+    std::function<void(const QString&)> failureMessage_;
+    std::unique_ptr<CThumbNailPlayerDlg> thumbnail_;
+    LibraryPaneLink* libraryLink_ = nullptr;
+    static int openFrames_;
+    static bool anotherPlayerOpen_;
+};
+
+}  // namespace myravia

@@ -1,0 +1,490 @@
+#include "player_pane.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engines/clip_info.h"
+#include "engines/engine_ids.h"
+#include "engines/media_engine.h"
+#include "engines/media_view.h"
+#include "shell/settings_store.h"
+#include "skin/skin_button.h"
+#include "skin/skin_catalogue.h"
+#include "skin/skin_label.h"
+#include "skin/skin_manager.h"
+#include "skin/skin_progress.h"
+#include "skin/skin_reader.h"
+#include "skin/skin_volume.h"
+#include "ui/library_pane_link.h"
+#include "ui/player_pane_layout.h"
+#include "ui/player_pane_owner.h"
+#include "ui/thumbnail_player_dlg.h"
+#include "ui/ui_ids.h"
+
+namespace myravia {
+
+using namespace ui_ids;
+using engine_ids::MakeEventParam;
+
+namespace {
+
+constexpr const char* kTransport[] = {"MoviePlay", "MovieStop", "MoviePause", "MovieRewind",
+                                      "MovieForward", "MovieStart", "MovieEnd", "MovieRecord"};
+constexpr const char* kDisplays[] = {"MovieClip", "MovieDuration", "MovieStatus", "MovieBandwidth"};
+
+SkinPane::Config playerConfig() {
+    const SkinCatalogue::Window& w = SkinCatalogue::player();
+    return SkinPane::Config{std::string(w.section), std::string(w.file), w.resource, w.tears,
+                            SkinPane::Kind::Pane};
+}
+
+QRect toQRect(const SkinRect& r) {
+    return QRect(r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
+}
+
+bool isTransport(const std::string& section) {
+    return std::find(std::begin(kTransport), std::end(kTransport), section) != std::end(kTransport);
+}
+
+bool isDisplay(const std::string& section) {
+    return std::find(std::begin(kDisplays), std::end(kDisplays), section) != std::end(kDisplays);
+}
+
+}  // namespace
+
+PlayerPane::PlayerPane(PlayerPaneOwner* owner, const SettingsStore* settings,
+                       CWindowsMediaEngine::ControlFactory controlFactory, QWidget* parent,
+                       SkinManager* manager)
+    : SkinPane(playerConfig(), parent, manager), owner_(owner), settings_(settings) {
+    setFocusPolicy(Qt::ClickFocus);
+
+    volume_ = new SkinVolume(this);
+    volume_->setProperty("controlId", kIdVolumeSlider);
+    volume_->LoadSkin(this->manager().reader(), iniPath());
+    volume_->SetPosition(settings_ ? settings_->GetProfileInt("Player", "Volume", 9) : 9);
+    volume_->setToolTip(QStringLiteral("Volume"));
+    volume_->installEventFilter(this);
+    connect(volume_, &SkinVolume::releasedCapture, this, &PlayerPane::ApplyVolume);
+    connect(volume_, &SkinVolume::clicked, this, &PlayerPane::ApplyVolume);
+
+    view_ = new CMediaView(this, owner_, settings_, std::move(controlFactory), this);
+    view_->setProperty("controlId", kIdMediaView);
+
+    bandwidth_ = new SkinLabel(this);
+    bandwidth_->setText(QStringLiteral(" "));
+    clip_ = new SkinLabel(this);
+    clip_->setWordWrap(true);
+    clip_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    time_ = new SkinLabel(this);
+    status_ = new SkinLabel(this);
+
+    CreateElements();
+
+    progress_ = new SkinProgress(this);
+    progress_->setProperty("controlId", kIdPositionSlider);
+    progress_->LoadSkin(this->manager().reader(), iniPath());
+    connect(progress_, &SkinProgress::releasedCapture, this, &PlayerPane::SeekToSlider);
+
+    bandwidthTimer_ = startTimer(kTimerBandwidthMs);
+
+    ReadElementRects();
+    LayoutElements();
+}
+
+PlayerPane::~PlayerPane() {
+    if (bandwidthTimer_) killTimer(bandwidthTimer_);
+    if (settings_ && volume_) settings_->WriteProfileInt("Player", "Volume", volume_->GetPosition());
+    // The view's engines report into this pane while they close.
+    delete view_;
+    view_ = nullptr;
+}
+
+void PlayerPane::CreateElements() {
+    elements_.push_back({"Movie", view_, {}, 0});
+    elements_.push_back({"MovieBandwidth", bandwidth_, {}, 0});
+    elements_.push_back({"MovieClip", clip_, {}, 0});
+    elements_.push_back({"MovieDuration", time_, {}, 0});
+    elements_.push_back({"MovieStatus", status_, {}, 0});
+    for (const SkinCatalogue::Element& e : SkinCatalogue::playerElements()) {
+        if (Element* el = FindElement(std::string(e.section)); el && el->widget && e.tooltipId)
+            el->widget->setToolTip(QString::fromUtf8(e.tooltip.data(), int(e.tooltip.size())));
+    }
+
+    const auto buttons = SkinCatalogue::playerButtons();
+    auto rectOf = [this](const SkinCatalogue::Button& b) {
+        return ReadRect(std::string(b.section), b.place);
+    };
+    const SkinCatalogue::Button* zoomOut = SkinCatalogue::findButton("MovieZoomOut");
+    const SkinCatalogue::Button* zoomIn = SkinCatalogue::findButton("MovieZoomIn");
+    const bool zoom = zoomOut && zoomIn && !rectOf(*zoomOut).isNull() && !rectOf(*zoomIn).isNull();
+    for (const SkinCatalogue::Button& b : buttons) {
+        const std::string section(b.section);
+        const SkinRect place = rectOf(b);
+        const bool isZoom = section == "MovieZoomOut" || section == "MovieZoomIn";
+        if (isZoom ? !zoom : (b.optional && place.isNull())) continue;
+        QImage bitmap;
+        LoadBitmap(bitmap, ReadString(section, "Graphic", std::string(b.file)), b.resource);
+        auto* button = new SkinButton(this);
+        if (!button->Create(this, b.command, place.left, place.top, bitmap,
+                            ReadLayout(section, b.layout))) {
+            valid_ = false;
+            delete button;
+            continue;
+        }
+        button->setToolTip(QString::fromUtf8(b.tooltip.data(), int(b.tooltip.size())));
+        elements_.push_back({section, button, place, b.command});
+    }
+}
+
+PlayerPane::Element* PlayerPane::FindElement(const std::string& section) {
+    for (Element& e : elements_)
+        if (e.section == section) return &e;
+    return nullptr;
+}
+
+SkinButton* PlayerPane::button(const std::string& section) const {
+    for (const Element& e : elements_)
+        if (e.section == section) return qobject_cast<SkinButton*>(e.widget);
+    return nullptr;
+}
+
+void PlayerPane::ReadElementRects() {
+    for (Element& e : elements_) {
+        if (const SkinCatalogue::Element* def = SkinCatalogue::findElement(e.section))
+            e.rect = ReadRect(e.section, def->place);
+        else if (const SkinCatalogue::Button* b = SkinCatalogue::findButton(e.section))
+            e.rect = ReadRect(e.section, b->place);
+    }
+}
+
+void PlayerPane::LayoutElements() {
+    const int ex = extraX();
+    const int ey = extraY();
+    const SkinTears& t = tears();
+    const Element* play = FindElement("MoviePlay");
+    const Element* forward = FindElement("MovieForward");
+    const SkinRect playRect = play ? play->rect : SkinRect{};
+    const SkinRect forwardRect = forward ? forward->rect : SkinRect{};
+    for (Element& e : elements_) {
+        if (e.section == "Movie") {
+            e.widget->setGeometry(toQRect(PlayerPaneLayout::MediaView(e.rect, ex, ey)));
+        } else if (isDisplay(e.section)) {
+            e.widget->setGeometry(toQRect(PlayerPaneLayout::Display(e.rect, t, ex)));
+        } else if (isTransport(e.section)) {
+            const SkinRect r = PlayerPaneLayout::Transport(e.rect, playRect, forwardRect, t, ex, ey);
+            e.widget->move(r.left, r.top);
+        } else {
+            const SkinRect r = PlayerPaneLayout::CornerButton(e.rect, t, ex, ey);
+            e.widget->move(r.left, r.top);
+        }
+    }
+    if (progress_)
+        progress_->setGeometry(toQRect(PlayerPaneLayout::Progress(progress_->skinRect(), t, ex, ey)));
+    if (volume_) {
+        const std::string ini = iniPath();
+        const bool moveX = SkinReader::ReadSkinInt("VolumeLine", "MoveX", 1, ini) != 0;
+        const bool moveY = SkinReader::ReadSkinInt("VolumeLine", "MoveY", 1, ini) != 0;
+        volume_->setGeometry(
+            toQRect(PlayerPaneLayout::Volume(volume_->skinRect(), t, ex, ey, moveX, moveY)));
+    }
+}
+
+void PlayerPane::resizeEvent(QResizeEvent* event) {
+    SkinPane::resizeEvent(event);
+    LayoutElements();
+}
+
+void PlayerPane::ReloadSkin() {
+    SkinPane::ReloadSkin();
+    if (parentWidget()) {
+        const SkinCatalogue::Window& w = SkinCatalogue::player();
+        const SkinRect place = ReadRect(std::string(w.section), w.place);
+        move(place.left, place.top);
+    }
+    ReadElementRects();
+    for (Element& e : elements_) {
+        auto* b = qobject_cast<SkinButton*>(e.widget);
+        const SkinCatalogue::Button* def = SkinCatalogue::findButton(e.section);
+        if (!b || !def) continue;
+        QImage bitmap;
+        LoadBitmap(bitmap, ReadString(e.section, "Graphic", std::string(def->file)), def->resource);
+        b->Apply(e.rect.left, e.rect.top, bitmap, ReadLayout(e.section, def->layout));
+    }
+    if (SkinButton* mute = button("MovieMute"); mute && muted_)
+        mute->SetRaisedLook(mute->layout().pushedX, mute->layout().raisedY);
+    volume_->LoadSkin(manager().reader(), iniPath());
+    progress_->LoadSkin(manager().reader(), iniPath());
+    LayoutElements();
+    update();
+    ApplyVolume();
+}
+
+bool PlayerPane::EngineReady() const {
+    return view_ && view_->currentEngine() && view_->currentEngine()->ready();
+}
+
+void PlayerPane::onCommand(int commandId, SkinButton* button) {
+    switch (commandId) {
+    case kCmdPlay:
+        if (EngineReady()) view_->Play(false);
+        return;
+    case kCmdStop: view_->Stop(); return;
+    case kCmdPause:
+        if (EngineReady()) view_->Pause();
+        return;
+    case kCmdRewind:
+        if (EngineReady()) view_->FastReverse();
+        return;
+    case kCmdForward:
+        if (EngineReady()) view_->FastForward();
+        return;
+    case kCmdPrevious: OnPlaybackEvent(MakeEventParam(0, engine_ids::kEventPrevious)); return;
+    case kCmdNext: OnPlaybackEvent(MakeEventParam(0, engine_ids::kEventCdTrackFinished)); return;
+    case kCmdRecord: return;
+    case kCmdMute: {
+        muted_ = !muted_;
+        if (SkinButton* mute = this->button("MovieMute")) {
+            const ButtonLayout& l = mute->layout();
+            if (muted_) mute->SetRaisedLook(l.pushedX, l.raisedY);
+            else mute->SetRaisedLook(l.raisedX, l.raisedY);
+            mute->update();
+        }
+        volume_->setEnabled(!muted_);
+        view_->SetMute(muted_);
+        return;
+    }
+    case kCmdZoomIn:
+        if (owner_ && !owner_->IsFrameMaximized()) Zoom(1.1);
+        if (button) button->Release();
+        return;
+    case kCmdZoomOut:
+        if (owner_) {
+            if (owner_->IsFrameMaximized()) owner_->RestoreFrame();
+            Zoom(0.9);
+        }
+        if (button) button->Release();
+        return;
+    case kCmdStatistics:
+        return;  // the statistics window arrives with its own window
+    default: SkinPane::onCommand(commandId, button);
+    }
+}
+
+void PlayerPane::SetMuteLook(bool muted) {
+    muted_ = muted;
+    if (SkinButton* mute = button("MovieMute")) {
+        const ButtonLayout& l = mute->layout();
+        mute->SetRaisedLook(muted ? l.pushedX : l.raisedX, l.raisedY);
+        mute->update();
+    }
+    volume_->setEnabled(!muted);
+}
+
+void PlayerPane::Zoom(double factor) {
+    const QRect r = owner_->FrameRect();
+    const QSize size = owner_->SnapFrameSize(
+        QSize(static_cast<int>(r.width() * factor), static_cast<int>(r.height() * factor)));
+    owner_->MoveFrame(QRect(r.topLeft(), size));
+}
+
+void PlayerPane::OpenMedia(const std::string& address) {
+    if (owner_) {
+        if (LibraryPaneLink* library = owner_->LibraryPane()) library->OnDirectOpen();
+        rememberedFrame_ = owner_->FrameRect();
+    }
+    auto fresh = MediaEntry::Create(address);
+    ownEntry_ = *fresh;
+    current_ = &ownEntry_;
+    playMode_ = kModeDirect;
+    OpenAddress(address);
+}
+
+void PlayerPane::PlayEntry(int playMode, MediaEntry* entry) {
+    current_ = entry;
+    if (playMode == kModePlayAll && playMode_ != kModePlayAll) view_->DeleteLog();
+    playMode_ = playMode;
+    if (playMode == kModeListEnded) {
+        view_->ShowErrors();
+        return;
+    }
+    if (!entry) return;
+    if (playMode == kModePlayAll) {
+        OpenAddress(entry->file);
+    } else if (playMode == kModeOneEntry) {
+        OpenAddress(entry->file);
+        std::string lower = entry->file;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool cdTrack = lower.size() > 1 && lower.find(".cda", 1) != std::string::npos;
+        const int moreInfo = settings_ ? settings_->GetProfileInt("Options", "ShowMoreInfo", 1) : 1;
+        if (EngineReady() && cdTrack && moreInfo != 0 && owner_)
+            if (LibraryPaneLink* library = owner_->LibraryPane()) library->ShowArtistInfo();
+    }
+}
+
+void PlayerPane::OpenAddress(const std::string& address) {
+    status_->clear();
+    time_->clear();
+    clip_->clear();
+    address_ = address;
+    // Let the displays and the main window repaint before the engine starts.
+    QCoreApplication::processEvents();
+    view_->SetFit(1);
+    view_->OpenAndPlay(address);
+    CopyClipFacts();
+    view_->SetMute(muted_);
+}
+
+void PlayerPane::CopyClipFacts() {
+    if (!current_) return;
+    const std::string author = view_->GetAuthor();
+    if (!author.empty()) current_->author = author;
+    const std::string copyright = view_->GetCopyright();
+    if (!copyright.empty()) current_->copyright = copyright;
+    if (const int kbps = view_->GetBandwidth() / 1000; kbps != 0) current_->bitrate = kbps;
+    if (const int seconds = static_cast<int>(view_->GetDuration()); seconds != 0)
+        current_->length = seconds;
+}
+
+void PlayerPane::OnPlaybackEvent(std::uint32_t wParam) {
+    status_->clear();
+    time_->clear();
+    if (!owner_) return;
+    const int event = static_cast<int>(wParam & 0xFFFF);
+    if ((event == engine_ids::kEventEndOfMedia || event == engine_ids::kEventStoppedByUser) && current_)
+        CopyClipFacts();
+    const std::uint32_t passed = MakeEventParam(playMode_, event);
+    if (playMode_ == kModeDirect) owner_->OnPlaybackEvent(passed, current_);
+    else if (LibraryPaneLink* library = owner_->LibraryPane()) library->OnPlaybackEvent(passed, current_);
+}
+
+void PlayerPane::StopAll() {
+    if (owner_)
+        if (LibraryPaneLink* library = owner_->LibraryPane()) library->StopPlaylistRun();
+    RefreshClipDisplay();
+    OnPlaybackEvent(MakeEventParam(0, engine_ids::kEventStoppedByUser));
+    SetStatusText("");
+}
+
+void PlayerPane::RefreshClipDisplay() {
+    ClipInfo info;
+    info.title = view_->GetTitle();
+    info.author = view_->GetAuthor();
+    info.copyright = view_->GetCopyright();
+    clip_->setText(QString::fromStdString(info.DisplayText()));
+}
+
+void PlayerPane::TakeBackMediaView() {
+    view_->Reparent(this);
+    LayoutElements();
+    view_->show();
+}
+
+void PlayerPane::OnPictureSize(int kind, std::uint32_t sizeParam) {
+    // While the thumbnail player holds the view, the picture keeps filling it.
+    if (auto* holder = qobject_cast<CThumbNailPlayerDlg*>(view_->parentWidget())) {
+        holder->OnPictureSize();
+        return;
+    }
+    mediaSize_ = QSize();
+    const int w = static_cast<int>(sizeParam & 0xFFFF);
+    const int h = static_cast<int>(sizeParam >> 16);
+    switch (kind) {
+    case engine_ids::kSizeNative: {
+        const int fit = settings_ ? settings_->GetProfileInt("Options", "ResizeToOriginal", 1) : 1;
+        if (fit != 0) {
+            ResizeFrameFor(w, h);
+            view_->NotifySize(w, h);
+            mediaSize_ = QSize(w, h);
+        } else {
+            view_->NotifySize(view_->width(), view_->height());
+        }
+        break;
+    }
+    case engine_ids::kSizeChosen: ResizeFrameFor(w, h); break;
+    case engine_ids::kSizeFullScreen:
+        if (owner_) owner_->ShowFullScreen(view_);
+        break;
+    default: break;
+    }
+}
+
+void PlayerPane::ResizeFrameFor(int w, int h) {
+    if (!owner_) return;
+    if (owner_->IsFrameMaximized()) owner_->RestoreFrame();
+    const Element* movie = FindElement("Movie");
+    const SkinRect m = movie ? movie->rect : SkinRect{};
+    const QSize natural = owner_->FrameNaturalSize();
+    int outW = 0, outH = 0;
+    PlayerPaneLayout::FitFrame(natural.width(), natural.height(), w, h, m.width(), m.height(), outW, outH);
+    owner_->MoveFrame(QRect(owner_->FrameRect().topLeft(), QSize(outW, outH)));
+}
+
+void PlayerPane::ApplyVolume() {
+    const std::string direction = SkinReader::ReadVolumeDirection(iniPath());
+    view_->SetVolume(SkinVolume::LevelFor(volume_->GetPosition(), direction));
+}
+
+void PlayerPane::UpdateBandwidth() {
+    const int bandwidth = view_->GetBandwidth();
+    if (bandwidth <= 0) {
+        bandwidth_->setText(QStringLiteral(" "));
+    } else if (view_->GetEngineKind() != kEngineQuickTime) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f Kbps", bandwidth / 1024.0);
+        bandwidth_->setText(QString::fromLatin1(text));
+    } else {
+        bandwidth_->setText(QString());
+    }
+}
+
+void PlayerPane::SeekToSlider() {
+    if (view_->GetDuration() > 0) view_->Seek(progress_->GetPosition());
+}
+
+void PlayerPane::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == bandwidthTimer_) {
+        UpdateBandwidth();
+        return;
+    }
+    SkinPane::timerEvent(event);
+}
+
+void PlayerPane::keyPressEvent(QKeyEvent* event) {
+    SkinPane::keyPressEvent(event);
+    ApplyVolume();
+}
+
+void PlayerPane::keyReleaseEvent(QKeyEvent* event) {
+    SkinPane::keyReleaseEvent(event);
+    ApplyVolume();
+}
+
+bool PlayerPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == volume_ && volume_->hasFocus() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress ||
+         event->type() == QEvent::KeyRelease)) {
+        QMetaObject::invokeMethod(this, &PlayerPane::ApplyVolume, Qt::QueuedConnection);
+    }
+    return SkinPane::eventFilter(watched, event);
+}
+
+// Displays.
+void PlayerPane::SetStatusText(const std::string& text) { status_->setText(QString::fromStdString(text)); }
+std::string PlayerPane::GetStatusText() const { return status_->text().toStdString(); }
+void PlayerPane::SetClipText(const std::string& text) { clip_->setText(QString::fromStdString(text)); }
+std::string PlayerPane::GetClipText() const { return clip_->text().toStdString(); }
+void PlayerPane::SetTimeText(const std::string& text) { time_->setText(QString::fromStdString(text)); }
+void PlayerPane::SetBandwidthText(const std::string& text) {
+    bandwidth_->setText(QString::fromStdString(text));
+}
+void PlayerPane::SetProgressRange(int minimum, int maximum) { progress_->SetRange(minimum, maximum); }
+void PlayerPane::SetProgressPos(int position) { progress_->SetPosition(position); }
+int PlayerPane::GetProgressMax() const { return progress_->maximum(); }
+
+}  // namespace myravia

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engines/player_pane_link.h"
+#include "engines/windows_media_engine.h"
+#include "library/media_entry.h"
+#include "skin/skin_pane.h"
+#include "skin/skin_rect.h"
+
+namespace myravia {
+
+class CMediaView;
+class PlayerPaneOwner;
+class SettingsStore;
+class SkinButton;
+class SkinLabel;
+class SkinProgress;
+class SkinVolume;
+
+// The pane in which media plays: the media view, the transport buttons, the
+// position and volume sliders and the four displays. It opens what it is
+// handed, passes button presses to the media view and the engines' reports
+// on to the main window or the library.
+class PlayerPane : public SkinPane, public PlayerPaneLink {
+    Q_OBJECT
+public:
+    PlayerPane(PlayerPaneOwner* owner, const SettingsStore* settings,
+               CWindowsMediaEngine::ControlFactory controlFactory, QWidget* parent = nullptr,
+               SkinManager* manager = nullptr);
+    ~PlayerPane() override;
+
+    // False when a required element could not be made.
+    bool isValid() const { return valid_; }
+
+    // Plays a path or address opened directly.
+    void OpenMedia(const std::string& address) override;
+    // 21032: play a library entry in play mode 1, 2 or 3.
+    void PlayEntry(int playMode, MediaEntry* entry);
+    // 21036: stop everything.
+    void StopAll();
+    // 21025: the clip display from the engine's title, author and copyright.
+    void RefreshClipDisplay();
+    // Mute look and flag without telling the engine.
+    void SetMuteLook(bool muted);
+    void ReloadSkin() override;
+    // Reads the volume slider and hands the level to the engine.
+    void ApplyVolume();
+    // The bandwidth display's one-second refresh.
+    void UpdateBandwidth();
+    // The user let go of the position slider.
+    void SeekToSlider();
+
+    // PlayerPaneLink.
+    void SetStatusText(const std::string& text) override;
+    std::string GetStatusText() const override;
+    void SetClipText(const std::string& text) override;
+    std::string GetClipText() const override;
+    void SetTimeText(const std::string& text) override;
+    void SetBandwidthText(const std::string& text) override;
+    void SetProgressRange(int minimum, int maximum) override;
+    void SetProgressPos(int position) override;
+    int GetProgressMax() const override;
+    const MediaEntry* GetCurrentEntry() const override { return current_; }
+    int GetPlayMode() const override { return playMode_; }
+    void OnPlaybackEvent(std::uint32_t wParam) override;
+    void OnPictureSize(int kind, std::uint32_t sizeParam) override;
+    void OnStopAll() override { StopAll(); }
+    void OnMuteCommand() override { onCommand(213, nullptr); }
+
+    CMediaView* mediaView() const { return view_; }
+    SkinButton* button(const std::string& section) const;
+    SkinLabel* statusDisplay() const { return status_; }
+    SkinLabel* clipDisplay() const { return clip_; }
+    SkinLabel* timeDisplay() const { return time_; }
+    SkinLabel* bandwidthDisplay() const { return bandwidth_; }
+    SkinProgress* positionSlider() const { return progress_; }
+    SkinVolume* volumeSlider() const { return volume_; }
+    bool isMuted() const { return muted_; }
+    const std::string& currentAddress() const { return address_; }
+    QRect rememberedFrameRect() const { return rememberedFrame_; }
+    void ForgetRememberedFrame() { rememberedFrame_ = QRect(); }
+    // The media view comes back from the thumbnail player to its place here.
+    void TakeBackMediaView();
+    QSize mediaSize() const { return mediaSize_; }
+
+protected:
+    void onCommand(int commandId, SkinButton* button) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Element {
+        std::string section;
+        QWidget* widget = nullptr;
+        SkinRect rect;  // from the skin, at natural size
+        int command = 0;
+    };
+
+    void CreateElements();
+    void ReadElementRects();
+    void LayoutElements();
+    void OpenAddress(const std::string& address);
+    void CopyClipFacts();
+    void Zoom(double factor);
+    void ResizeFrameFor(int w, int h);
+    bool EngineReady() const;
+    Element* FindElement(const std::string& section);
+
+    PlayerPaneOwner* owner_;
+    const SettingsStore* settings_;
+    bool valid_ = true;
+    CMediaView* view_ = nullptr;
+    SkinLabel* bandwidth_ = nullptr;
+    SkinLabel* clip_ = nullptr;
+    SkinLabel* time_ = nullptr;
+    SkinLabel* status_ = nullptr;
+    SkinProgress* progress_ = nullptr;
+    SkinVolume* volume_ = nullptr;
+    std::vector<Element> elements_;
+    bool muted_ = false;
+    MediaEntry ownEntry_;
+    MediaEntry* current_ = nullptr;
+    int playMode_ = 0;
+    std::string address_;
+    QRect rememberedFrame_;
+    QSize mediaSize_;
+    int bandwidthTimer_ = 0;
+};
+
+}  // namespace myravia

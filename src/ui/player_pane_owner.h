@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+
+#include "engines/main_frame_link.h"
+
+namespace myravia {
+
+class CMediaView;
+class LibraryPaneLink;
+struct MediaEntry;
+
+// The main window as the player pane sees it.
+class PlayerPaneOwner : public MainFrameLink {
+public:
+    virtual QRect FrameRect() const = 0;
+    virtual bool IsFrameMaximized() const = 0;
+    virtual void RestoreFrame() = 0;
+    // The window's size without growth (its natural size).
+    virtual QSize FrameNaturalSize() const = 0;
+    // The window's sizing rule: at least its natural size.
+    virtual QSize SnapFrameSize(const QSize& proposed) const = 0;
+    virtual void MoveFrame(const QRect& rect) = 0;
+    // 21027 passed on in play mode 0.
+    virtual void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) = 0;
+    // The library pane; null until it exists.
+    virtual LibraryPaneLink* LibraryPane() = 0;
+    // The thumbnail player's full-screen form with the media view.
+    virtual void ShowFullScreen(CMediaView* view) = 0;
+};
+
+}  // namespace myravia

@@ -1,0 +1,70 @@
+#include "thumbnail_player_dlg.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "engines/media_view.h"
+
+namespace myravia {
+
+CThumbNailPlayerDlg::CThumbNailPlayerDlg(CMediaView* view, bool fullScreen, std::function<void()> giveBack,
+                                         QWidget* parent)
+    : QDialog(parent, fullScreen ? Qt::Window | Qt::FramelessWindowHint
+                                 : Qt::Tool | Qt::FramelessWindowHint),
+      view_(view), fullScreen_(fullScreen), giveBack_(std::move(giveBack)) {
+    setProperty("dialogId", fullScreen ? kFullScreenTemplate : kThumbnailTemplate);
+    setStyleSheet(QStringLiteral("background: black;"));
+    if (fullScreen) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect whole = screen ? screen->geometry() : work;
+        setGeometry(whole.left(), whole.top(), work.width(), work.height() + 28);
+    } else {
+        resize(kThumbnailWidth, kThumbnailHeight);
+    }
+    if (!view_) return;
+    view_->Reparent(this);
+    view_->setGeometry(0, 0, width(), height());
+    view_->show();
+}
+
+CThumbNailPlayerDlg::~CThumbNailPlayerDlg() { GiveBack(); }
+
+void CThumbNailPlayerDlg::GiveBack() {
+    if (giveBack_) {
+        auto giveBack = std::move(giveBack_);
+        giveBack_ = nullptr;
+        giveBack();
+    }
+}
+
+void CThumbNailPlayerDlg::OnPictureSize() {
+    if (view_ && view_->parentWidget() == this) view_->NotifySize(width(), height());
+}
+
+void CThumbNailPlayerDlg::PlaceBeside(const QRect& frame) {
+    move(frame.right() + 1, frame.bottom() + 1 - height());
+}
+
+void CThumbNailPlayerDlg::closeEvent(QCloseEvent* event) {
+    // The system's close (Alt+F4) is ignored; the owner closes the dialog.
+    event->ignore();
+}
+
+void CThumbNailPlayerDlg::keyPressEvent(QKeyEvent* event) {
+    if (fullScreen_ && event->key() == Qt::Key_F8) {
+        done(QDialog::Accepted);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) return;  // no closing by the keyboard either
+    QDialog::keyPressEvent(event);
+}
+
+void CThumbNailPlayerDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (view_ && view_->parentWidget() == this) view_->setGeometry(0, 0, width(), height());
+}
+
+}  // namespace myravia

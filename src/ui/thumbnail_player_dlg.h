@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+namespace myravia {
+
+class CMediaView;
+
+// Carries the playing picture while the player pane is hidden (thumbnail
+// form, beside the main window) or over the whole screen (full-screen form).
+// It borrows the player pane's media view and gives it back when it goes.
+class CThumbNailPlayerDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kThumbnailTemplate = 165;
+    static constexpr int kFullScreenTemplate = 185;
+    // 92 by 78 dialog units at the usual dialog font.
+    static constexpr int kThumbnailWidth = 138;
+    static constexpr int kThumbnailHeight = 127;
+
+    // giveBack moves the view back where it came from; empty for the
+    // thumbnail form (the main window hands the view back itself).
+    CThumbNailPlayerDlg(CMediaView* view, bool fullScreen, std::function<void()> giveBack,
+                        QWidget* parent = nullptr);
+    ~CThumbNailPlayerDlg() override;
+
+    bool isFullScreenForm() const { return fullScreen_; }
+    CMediaView* mediaView() const { return view_; }
+    // 11026 while the dialog holds the view: the picture keeps filling it.
+    void OnPictureSize();
+    // Puts the thumbnail beside a main window: left edge at its right edge,
+    // bottoms aligned.
+    void PlaceBeside(const QRect& frame);
+    // Gives the view back now (before the dialog goes).
+    void GiveBack();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CMediaView* view_;
+    bool fullScreen_;
+    std::function<void()> giveBack_;
+};
+
+}  // namespace myravia

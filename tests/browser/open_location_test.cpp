@@ -1,0 +1,70 @@
+#include "browser/open_location_dlg.h"
+#include "browser/open_location_history.h"
+#include "shell/settings_store.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace myravia;
+
+namespace {
+
+class HistoryFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    SettingsStore store{QDir(dir.path()).filePath("mru.ini").toStdString()};
+    OpenLocationHistory history{store};
+
+    std::string key(int i) { return store.GetProfileString("MRU", std::to_string(i)); }
+};
+
+}  // namespace
+
+TEST_F(HistoryFixture, NewestOnTopAndEachAddressOnce) {
+    store.WriteProfileString("MRU", "1", "a.mp3");
+    store.WriteProfileString("MRU", "2", "http://x.test/b.asf");
+    store.WriteProfileString("MRU", "3", "a.mp3");
+    store.WriteProfileString("MRU", "5", "after a gap");  // an empty key ends nothing on load
+    EXPECT_EQ(history.Load(), (std::vector<std::string>{"after a gap", "a.mp3", "http://x.test/b.asf"}));
+}
+
+TEST_F(HistoryFixture, SavingAppendsAndTheNewestAgainAddsNothing) {
+    EXPECT_TRUE(history.Save("one.wav"));
+    EXPECT_TRUE(history.Save("two.wav"));
+    EXPECT_FALSE(history.Save("TWO.WAV"));  // compared without regard to case
+    EXPECT_EQ(key(1), "one.wav");
+    EXPECT_EQ(key(2), "two.wav");
+    EXPECT_EQ(key(3), "");
+}
+
+TEST_F(HistoryFixture, AFullHistoryDropsTheOldest) {
+    for (int i = 1; i <= 20; ++i) store.WriteProfileString("MRU", std::to_string(i), "clip" + std::to_string(i));
+    EXPECT_TRUE(history.Save("new.mp3"));
+    EXPECT_EQ(key(1), "clip2");
+    EXPECT_EQ(key(19), "clip20");
+    EXPECT_EQ(key(20), "new.mp3");
+    EXPECT_EQ(history.Load().front(), "new.mp3");
+    EXPECT_EQ(history.Load().size(), 20u);
+
+    store.WriteProfileInt("MRU", "HistoryCount", 0);  // nonsense counts stay within range
+    EXPECT_EQ(history.Count(), 1);
+}
+
+TEST_F(HistoryFixture, DialogShowsTheHistoryAndSavesTheChoice) {
+    store.WriteProfileString("MRU", "1", "old.avi");
+    store.WriteProfileString("MRU", "2", "newer.avi");
+    COpenLocationDlg dialog(store);
+    EXPECT_EQ(dialog.windowTitle(), "Open");
+    ASSERT_EQ(dialog.combo()->count(), 2);
+    EXPECT_EQ(dialog.combo()->itemText(0), "newer.avi");
+    EXPECT_EQ(dialog.address(), "newer.avi");
+    dialog.show();
+    dialog.combo()->setFocus();
+    dialog.combo()->setEditText("http://example.test/live.asf");
+    dialog.accept();
+    EXPECT_EQ(key(3), "http://example.test/live.asf");
+    EXPECT_TRUE(COpenLocationDlg::BrowseFilter().startsWith("Quicktime (*.mov, *.qt) (*.mov *.qt);;"));
+    EXPECT_TRUE(COpenLocationDlg::BrowseFilter().endsWith("All Files (*.*) (*)"));
+}

@@ -1,0 +1,100 @@
+#include "platform/media_header_probe.h"
+#include "support/test_media.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+using namespace myravia;
+using myravia::test::TestMedia;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ProbeFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
+    }
+    TestMedia media;
+};
+
+}  // namespace
+
+TEST_F(ProbeFixture, TaggedMp3GivesLengthBitRateAuthorAndCopyright) {
+    const std::string mp3 = media.TaggedMp3("tagged.mp3", 2.0, "Test Artist", "(c) 2026 Test");
+    ASSERT_FALSE(mp3.empty());
+    MediaHeaderFacts facts;
+    ASSERT_TRUE(MediaHeaderProbe::Probe(mp3, facts));
+    ASSERT_TRUE(facts.lengthSeconds);
+    EXPECT_EQ(*facts.lengthSeconds, 2);
+    ASSERT_TRUE(facts.bitrateKbps);
+    EXPECT_NEAR(*facts.bitrateKbps, 128, 8);
+    EXPECT_EQ(facts.author.value_or(""), "Test Artist");
+    EXPECT_EQ(facts.copyright.value_or(""), "(c) 2026 Test");
+}
+
+TEST_F(ProbeFixture, UntaggedWavLeavesTheTextsAlone) {
+    const std::string wav = media.SineWav("tone.wav", 2.0);
+    ASSERT_FALSE(wav.empty());
+    MediaHeaderFacts facts;
+    facts.author = "kept";
+    ASSERT_TRUE(MediaHeaderProbe::Probe(wav, facts));
+    EXPECT_EQ(facts.lengthSeconds.value_or(-1), 2);
+    EXPECT_NEAR(facts.bitrateKbps.value_or(-1), 352, 2);  // 22050 Hz, 16 bits, mono
+    EXPECT_EQ(facts.author.value_or(""), "kept");
+    EXPECT_FALSE(facts.copyright);
+}
+
+TEST_F(ProbeFixture, BadFilesFailCleanly) {
+    const std::string mp3 = media.TaggedMp3("whole.mp3", 2.0, "A", "C");
+    const std::string wav = media.SineWav("whole.wav", 2.0);
+    ASSERT_FALSE(mp3.empty());
+    ASSERT_FALSE(wav.empty());
+    const std::string mp3Bytes = readAll(mp3);
+    const std::string wavBytes = readAll(wav);
+
+    std::mt19937 random(7);
+    std::string garbage(4096, '\0');
+    for (char& c : garbage) c = static_cast<char>(random());
+    // A header that promises far more than the file holds.
+    std::string lyingWav = wavBytes.substr(0, 44);
+    lyingWav[4] = lyingWav[5] = lyingWav[6] = lyingWav[7] = '\xff';
+    lyingWav[40] = lyingWav[41] = lyingWav[42] = lyingWav[43] = '\xff';
+
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"empty.mp3", ""},
+        {"garbage.wav", garbage},
+        {"head.mp3", mp3Bytes.substr(0, 100)},
+        {"half.wav", wavBytes.substr(0, wavBytes.size() / 2)},
+        {"lying.wav", lyingWav},
+        {"riff-only.wav", "RIFF"},
+    };
+    for (const Case& c : cases) {
+        MediaHeaderFacts facts;
+        MediaHeaderProbe::Probe(media.WriteBytes(c.name, c.bytes), facts);  // must not crash
+    }
+    MediaHeaderFacts facts;
+    EXPECT_FALSE(MediaHeaderProbe::Probe(media.WriteBytes("empty2.wav", ""), facts));
+    EXPECT_FALSE(MediaHeaderProbe::Probe(media.Path("garbage.wav"), facts) && facts.lengthSeconds);
+    EXPECT_FALSE(MediaHeaderProbe::Probe(media.Path("missing.wav"), facts));
+    EXPECT_FALSE(MediaHeaderProbe::Probe("", facts));
+}
+
+TEST_F(ProbeFixture, NamesThatLookLikeProtocolsAreOnlyFiles) {
+    const std::string wav = media.SineWav("tone.wav", 1.0);
+    ASSERT_FALSE(wav.empty());
+    MediaHeaderFacts facts;
+    // Neither may reach another protocol: each names a file that does not exist.
+    EXPECT_FALSE(MediaHeaderProbe::Probe("concat:" + wav + "|" + wav, facts));
+    EXPECT_FALSE(MediaHeaderProbe::Probe("http://127.0.0.1:9/a.mp3", facts));
+    EXPECT_FALSE(MediaHeaderProbe::Probe("subfile,,start,0,end,10,,:" + wav, facts));
+    EXPECT_FALSE(facts.lengthSeconds);
+}

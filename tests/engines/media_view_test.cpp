@@ -1,0 +1,272 @@
+#include "engines/buffering_animation.h"
+#include "engines/engine_ids.h"
+#include "engines/engine_widget.h"
+#include "engines/media_view.h"
+#include "engines/player_errors_dlg.h"
+#include "platform/app_paths.h"
+#include "shell/settings_store.h"
+#include "support/fake_media_player_control.h"
+#include "support/recording_main_frame.h"
+#include "support/recording_player_pane.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace myravia;
+using namespace myravia::engine_ids;
+using myravia::test::FakeMediaPlayerControl;
+using myravia::test::RecordingMainFrame;
+using myravia::test::RecordingPlayerPane;
+
+namespace {
+
+class ViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mv_view_XXXXXX";
+        dir = mkdtemp(pattern);
+        AppPaths::overrideRoot(dir);
+        settings = std::make_unique<SettingsStore>(dir + "/settings.ini");
+        view = std::make_unique<CMediaView>(&pane, &frame, settings.get(), [this] {
+            auto c = std::make_unique<FakeMediaPlayerControl>();
+            control = c.get();
+            return c;
+        });
+        view->resize(640, 480);
+        view->show();
+    }
+    void TearDown() override {
+        view.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::string dir;
+    FakeMediaPlayerControl* control = nullptr;
+    RecordingPlayerPane pane;
+    RecordingMainFrame frame;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<CMediaView> view;
+};
+
+}  // namespace
+
+TEST_F(ViewFixture, EveryForwardedCallHasItsDefaultBeforeAnyOpen) {
+    std::tm date{};
+    std::map<std::string, std::string> codecs;
+    EXPECT_EQ(view->currentEngine(), nullptr);
+    EXPECT_EQ(view->GetPlayState(), kPlayNoClip);
+    EXPECT_EQ(view->GetTitle() + view->GetAuthor() + view->GetCopyright() + view->GetDescription() +
+                  view->GetRating() + view->GetLocation() + view->GetLogoIcon() + view->GetProtocol() +
+                  view->GetErrorCorrection() + view->GetShowTitle() + view->GetMoreInfoUrl(),
+              "");
+    EXPECT_TRUE(view->HasPicture());
+    EXPECT_FALSE(view->HitTest(0, 0));
+    EXPECT_EQ(view->GetDuration() + view->GetPosition(), 0);
+    EXPECT_EQ(view->GetBandwidth() + view->GetConnectionSpeed() + view->GetAverageBandwidth() +
+                  view->GetVolume() + view->GetImageWidth() + view->GetImageHeight() +
+                  view->GetBufferingPercent() + view->SaveAs() + view->GetCodecs(codecs),
+              0);
+    for (int v : {view->GetLatePackets(), view->GetLostPackets(), view->GetRecoveredPackets(),
+                  view->GetReceivedPackets(), view->GetTotalPackets(), view->GetReceptionQuality()})
+        EXPECT_EQ(v, -1);
+    EXPECT_FALSE(view->GetCreationDate(date));
+    EXPECT_FALSE(view->IsMuted());
+    EXPECT_FALSE(view->CanSeek());
+    view->Play(false);  // nothing happens without a ready engine
+    view->Stop();
+    view->Pause();
+    view->Seek(3);
+    EXPECT_TRUE(pane.messages.empty());
+    EXPECT_EQ(view->GetSoundCard(), 1);
+}
+
+TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
+    EXPECT_EQ(view->engineWidget(kEngineWindowsMedia), nullptr);
+    ASSERT_TRUE(view->OpenAndPlay("/music/song.mp3"));
+    EngineWidget* widget = view->engineWidget(kEngineWindowsMedia);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->controlId(), kIdWindowsMediaEngine);
+    EXPECT_EQ(widget->geometry(), QRect(0, 0, 640, 480));
+    EXPECT_EQ(view->backgroundBitmap(), kBitmapAudioView);
+    EXPECT_EQ(widget->backgroundBitmap(), kBitmapAudioEngine);
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"11024"});
+    EXPECT_EQ(control->opened, std::vector<std::string>{"/music/song.mp3"});
+    ASSERT_NE(view->animation(), nullptr);
+    EXPECT_FALSE(view->animation()->isVisible());
+    EXPECT_EQ(view->animation()->property("controlId").toInt(), kIdBufferingAnimation);
+
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
+    EXPECT_EQ(view->engineWidget(kEngineWindowsMedia), widget);  // kept, not remade
+    EXPECT_EQ(view->backgroundBitmap(), kBitmapPicture);
+    EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
+}
+
+TEST_F(ViewFixture, MissingPlayersReportTheirPagesAndWindowsMediaStillPlays) {
+    EXPECT_FALSE(view->OpenAndPlay("/video/clip.rm"));
+    EXPECT_FALSE(view->OpenAndPlay("/video/clip.mov"));
+    EXPECT_FALSE(view->OpenAndPlay("Track03"));
+    EXPECT_EQ(frame.messages, (std::vector<std::string>{"11028:addsoft/real.html",
+                                                        "11028:addsoft/quicktime.html"}));
+    ASSERT_NE(view->engineWidget(kEngineReal), nullptr);
+    EXPECT_EQ(view->engineWidget(kEngineReal)->controlId(), kIdRealEngine);
+    EXPECT_EQ(view->GetEngineKind(), kEngineAudioCd);
+    EXPECT_EQ(view->GetPlayState(), kPlayNoClip);
+
+    EXPECT_FALSE(view->OpenAndPlay("/video/again.rm"));  // stays failed, reports again
+    EXPECT_EQ(frame.messages.back(), "11028:addsoft/real.html");
+
+    frame.messages.clear();
+    EXPECT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"11024"});
+    EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
+}
+
+TEST_F(ViewFixture, NativeSizeIsPlacedOncePerClipThenStretched) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
+    control->width = 320;
+    control->height = 240;
+    EngineWidget* widget = view->currentEngineWidget();
+    view->resize(641, 480);  // the pane's size notification after the native size
+    EXPECT_EQ(widget->geometry(), QRect(160, 120, 320, 240));
+
+    view->resize(700, 500);
+    EXPECT_EQ(widget->geometry(), QRect(0, 0, 700, 500));
+
+    // A picture larger than the view is clipped to it, and the next clip is fitted again.
+    control->width = 1000;
+    control->height = 200;
+    ASSERT_TRUE(view->OpenAndPlay("/video/wide.avi"));
+    view->resize(640, 480);
+    EXPECT_EQ(widget->geometry(), QRect(0, 140, 640, 200));
+
+    settings->WriteProfileInt("Options", "ResizeToOriginal", 0);
+    ASSERT_TRUE(view->OpenAndPlay("/video/third.avi"));
+    view->resize(600, 400);
+    EXPECT_EQ(widget->geometry(), QRect(0, 0, 600, 400));
+}
+
+TEST_F(ViewFixture, EngineTimersRunOnTheEngineWindow) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
+    EngineWidget* widget = view->currentEngineWidget();
+    control->duration = 10;
+    control->RaisePlayState(kPlayPlaying);
+    EXPECT_TRUE(widget->timerRunning(kTimerPosition));
+    control->RaiseBuffering(true);
+    EXPECT_TRUE(widget->timerRunning(kTimerBuffering));
+    EXPECT_TRUE(view->animation()->isPlaying());
+    control->RaiseBuffering(false);
+    EXPECT_FALSE(widget->timerRunning(kTimerBuffering));
+    EXPECT_FALSE(view->animation()->isPlaying());
+
+    view->OpenAndPlay("/video/other.rm");  // closing the engine kills its position timer
+    EXPECT_FALSE(widget->timerRunning(kTimerPosition));
+    EXPECT_TRUE(widget->isHidden());
+}
+
+TEST_F(ViewFixture, EngineErrorsAreLoggedOnlyDuringAPlaylistRun) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/missing.avi"));
+    control->RaiseError("not found");
+    PlayerErrorLog log(view->ErrorLogPath());
+    EXPECT_FALSE(log.Exists());
+    pane.playMode = 2;
+    control->RaiseError("unrecognized file format");
+    const auto rows = log.Read();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].second, "unrecognized file format");
+    EXPECT_EQ(std::filesystem::path(view->ErrorLogPath()).filename(), "PLAYER.LOG");
+    view->DeleteLog();
+    EXPECT_FALSE(log.Exists());
+}
+
+TEST_F(ViewFixture, ShowErrorsAsksOrFollowsTheSettings) {
+    int prompts = 0;
+    bool answer = false;
+    std::vector<std::string> shown;
+    view->setPrompt([&](const QString& text) {
+        ++prompts;
+        EXPECT_EQ(text, "Errors were encountered while running playlist.  Would you like to view the error log?");
+        return answer;
+    });
+    view->setLogViewer([&](const std::string& path) { shown.push_back(path); });
+
+    view->ShowErrors();  // no log: nothing at all
+    EXPECT_EQ(prompts, 0);
+
+    PlayerErrorLog(view->ErrorLogPath()).Append("d", "e");
+    view->ShowErrors();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(shown.empty());
+    answer = true;
+    view->ShowErrors();
+    EXPECT_EQ(shown, std::vector<std::string>{view->ErrorLogPath()});
+
+    struct Case { int show; size_t viewed; };
+    settings->WriteProfileInt("Options", "AskToShowPlayerErrors", 0);
+    for (const Case c : {Case{0, 1}, Case{1, 2}}) {
+        settings->WriteProfileInt("Options", "ShowPlayerErrors", c.show);
+        view->ShowErrors();
+        EXPECT_EQ(shown.size(), c.viewed);
+    }
+    EXPECT_EQ(prompts, 2);
+}
+
+TEST_F(ViewFixture, DroppedAddressesGoToThePane) {
+    view->show();
+    auto drop = [&](QMimeData* data, Qt::KeyboardModifiers mods) {
+        return view->Drop(data, mods, Qt::CopyAction | Qt::MoveAction);
+    };
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/media/a b.mp3")});
+    EXPECT_EQ(drop(&files, Qt::NoModifier), Qt::MoveAction);
+    QMimeData link;
+    link.setUrls({QUrl("http://example.test/live.asf")});
+    EXPECT_EQ(drop(&link, Qt::ControlModifier), Qt::CopyAction);
+    QMimeData text;
+    text.setText("  /media/c.wav \n");
+    EXPECT_EQ(drop(&text, Qt::ShiftModifier), Qt::MoveAction);
+    QMimeData refused;
+    refused.setText("/media/d.wav");
+    EXPECT_EQ(drop(&refused, Qt::ControlModifier | Qt::ShiftModifier), Qt::IgnoreAction);
+    EXPECT_EQ(pane.opened, (std::vector<std::string>{"/media/a b.mp3", "http://example.test/live.asf",
+                                                     "/media/c.wav"}));
+}
+
+TEST_F(ViewFixture, MenuCommandsForTheViewReachTheMainFrame) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
+    view->currentEngineWidget()->RunCommand(kCmdMaximize);
+    EXPECT_EQ(frame.messages.back(), "maximize");
+    control->width = 100;
+    control->height = 50;
+    view->currentEngineWidget()->RunCommand(kCmdDoubleSize);
+    EXPECT_EQ(pane.messages.back(), "11026:0:200x100");
+}
+
+TEST(PlayerErrorsDlg, ListsTheLogRowsAndKeepsItsMargins) {
+    char pattern[] = "/tmp/mv_dlg_XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string path = dir + "/PLAYER.LOG";
+    std::ofstream(path) << "d1|first\nskipped\nd2|second\n";
+    CPlayerErrorsDlg dialog(path);
+    dialog.resize(500, 320);
+    dialog.show();
+    QTreeWidget* list = dialog.list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "d2");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "second");
+    EXPECT_EQ(list->headerItem()->text(0), "Date");
+    EXPECT_EQ(list->headerItem()->text(1), "Description");
+    EXPECT_EQ(list->width(), 500 - 22);
+    EXPECT_EQ(list->columnWidth(0), list->width() / 4);
+
+    CPlayerErrorsDlg missing(dir + "/none.log");
+    EXPECT_EQ(missing.list()->topLevelItemCount(), 0);
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,295 @@
+#include "engines/engine_ids.h"
+#include "engines/engine_widget.h"
+#include "engines/media_view.h"
+#include "platform/app_paths.h"
+#include "platform/mpv_control.h"
+#include "shell/settings_store.h"
+#include "support/recording_main_frame.h"
+#include "support/local_http_server.h"
+#include "support/recording_player_pane.h"
+#include "support/test_media.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <regex>
+
+using namespace myravia;
+using namespace myravia::engine_ids;
+using myravia::test::RecordingMainFrame;
+using myravia::test::RecordingPlayerPane;
+using myravia::test::TestMedia;
+
+TEST(MpvControl, VolumeAndProtocolMappings) {
+    struct V { int db; double volume; };
+    for (const V v : {V{0, 100.0}, V{-6000, 10.0}, V{-10000, 0.0}, V{-20000, 0.0}, V{5, 100.0}})
+        EXPECT_NEAR(MpvControl::MpvVolumeFromHundredthsDb(v.db), v.volume, 1e-9) << v.db;
+    // Quieter levels give a smaller mpv volume.
+    EXPECT_GT(MpvControl::MpvVolumeFromHundredthsDb(-1), MpvControl::MpvVolumeFromHundredthsDb(-8192));
+
+    struct P { const char* address; int protocol; };
+    for (const P p : {P{"/media/a.wav", 7}, P{"file:///media/a.wav", 7}, P{"HTTP://x.test/a", 6},
+                      P{"https://x.test/a", 6}, P{"mms://x.test/a", 4}, P{"rtsp://x.test/a", 3},
+                      P{"gopher://x.test/", 0}, P{"", 0}})
+        EXPECT_EQ(MpvControl::ProtocolOfAddress(p.address), p.protocol) << p.address;
+}
+
+namespace {
+
+// A media view on the real libmpv control with null outputs (or the software
+// renderer for the picture test), a recording pane and main frame.
+class PlaybackFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
+        AppPaths::overrideRoot(media.dir());
+        settings = std::make_unique<SettingsStore>(media.Path("settings.ini"));
+    }
+
+    void MakeView(bool video) {
+        view = std::make_unique<CMediaView>(
+            &pane, &frame, settings.get(), [video]() -> std::unique_ptr<MediaPlayerControl> {
+                MpvControl::Options options;
+                options.videoOutput = video;
+                options.nullAudio = true;
+                return MpvControl::Create(options);
+            });
+        view->resize(640, 480);
+        view->show();
+    }
+
+    bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
+        return QTest::qWaitFor(done, ms);
+    }
+
+    TestMedia media;
+    RecordingPlayerPane pane;
+    RecordingMainFrame frame;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<CMediaView> view;
+};
+
+}  // namespace
+
+TEST_F(PlaybackFixture, WavPlaysToTheEndWithTheEventsInOrder) {
+    const std::string wav = media.SineWav("tone.wav", 2.0);
+    ASSERT_FALSE(wav.empty());
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(wav));
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"11024"});
+    EXPECT_EQ(view->backgroundBitmap(), kBitmapAudioView);
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    EXPECT_EQ(pane.status, "Playing");
+    EXPECT_EQ(pane.progressMax, 2);
+
+    ASSERT_TRUE(WaitFor([&] { return !pane.time.empty(); }));
+    EXPECT_TRUE(std::regex_match(pane.time, std::regex("00:0[0-2] / 00:02"))) << pane.time;
+    EXPECT_EQ(view->GetProtocol(), "Local file playback");
+
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
+    // A play-state event came first, the end of media after it.
+    ASSERT_FALSE(pane.events.empty());
+    EXPECT_EQ(pane.events.front() & 0xFFFF, 0u);
+    EXPECT_EQ(pane.progressPos, pane.progressMax);
+    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+    EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 0);
+}
+
+TEST_F(PlaybackFixture, PauseResumesWithoutReopeningAndStopNotifiesOnce) {
+    const std::string wav = media.SineWav("long.wav", 6.0);
+    ASSERT_FALSE(wav.empty());
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(wav));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPosition() > 0.3; }));
+
+    view->Pause();
+    EXPECT_EQ(view->GetPlayState(), kPlayPaused);
+    QTest::qWait(200);
+    const double pausedAt = view->GetPosition();
+    QTest::qWait(400);
+    EXPECT_NEAR(view->GetPosition(), pausedAt, 0.05);
+
+    view->Play(false);
+    EXPECT_EQ(view->GetPlayState(), kPlayPlaying);
+    ASSERT_TRUE(WaitFor([&] { return view->GetPosition() > pausedAt + 0.2; }));
+    // Resuming did not start the clip again.
+    EXPECT_GE(view->GetPosition(), pausedAt);
+    EXPECT_EQ(frame.messages.size(), 1u);
+
+    view->Seek(4.0);
+    ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 4.0; }, 3000));
+
+    view->Stop();
+    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+    view->Stop();
+    QTest::qWait(300);
+    EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 1);
+    EXPECT_EQ(pane.CountEvent(kEventEndOfMedia), 0);
+}
+
+TEST_F(PlaybackFixture, VolumeLevelsInTheControlsUnits) {
+    const std::string wav = media.SineWav("tone.wav", 2.0);
+    ASSERT_FALSE(wav.empty());
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(wav));
+    view->SetVolume(0);
+    EXPECT_EQ(view->GetVolume(), -1);
+    view->SetVolume(13);
+    EXPECT_EQ(view->GetVolume(), -8192);
+    view->SetMute(true);
+    EXPECT_TRUE(view->IsMuted());
+    view->SetMute(false);
+    EXPECT_FALSE(view->IsMuted());
+}
+
+TEST_F(PlaybackFixture, MissingAndGarbageFilesFailCleanlyAndAreLoggedInAPlaylistRun) {
+    MakeView(false);
+    pane.playMode = 2;
+    const std::string garbage = media.WriteBytes("garbage.wav", std::string(3000, '\x5a'));
+    for (const std::string& address : {media.Path("missing.wav"), garbage}) {
+        auto* wm = dynamic_cast<CWindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+        ASSERT_TRUE(view->OpenAndPlay(address));
+        ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); })) << address;
+        EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+        const_cast<std::string&>(wm->lastError()).clear();
+    }
+    EXPECT_EQ(pane.CountEvent(kEventEndOfMedia), 0);
+    EXPECT_EQ(PlayerErrorLog(view->ErrorLogPath()).Read().size(), 2u);
+
+    // The view still plays afterwards.
+    const std::string wav = media.SineWav("tone.wav", 1.0);
+    ASSERT_TRUE(view->OpenAndPlay(wav));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+}
+
+TEST_F(PlaybackFixture, VideoReportsItsSizeDrawsItsPictureAndEnds) {
+    const std::string clip = media.SolidVideo("red.mp4", 320, 240, 1.5, "ff0000", true);
+    ASSERT_FALSE(clip.empty());
+    MakeView(true);
+    ASSERT_TRUE(view->OpenAndPlay(clip));
+    EXPECT_EQ(view->backgroundBitmap(), kBitmapPicture);
+    ASSERT_TRUE(WaitFor([&] { return pane.HasMessage("11026:1:320x240"); }));
+    // The open notice waits for the picture size: never a native size of nothing.
+    EXPECT_FALSE(pane.HasMessage("11026:1:0x0"));
+    EXPECT_EQ(view->GetImageWidth(), 320);
+    EXPECT_EQ(view->GetImageHeight(), 240);
+
+    std::map<std::string, std::string> codecs;
+    EXPECT_EQ(view->GetCodecs(codecs), 2);
+    bool sawVideo = false;
+    for (const auto& [key, url] : codecs) sawVideo |= key.rfind("1video: mpeg4", 0) == 0;
+    EXPECT_TRUE(sawVideo);
+
+    EngineWidget* widget = view->currentEngineWidget();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !widget->picture().isNull(); }));
+    const QImage picture = widget->picture();
+    EXPECT_EQ(picture.size(), QSize(320, 240));
+    const QColor centre = picture.pixelColor(160, 120);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 60);
+    EXPECT_LT(centre.blue(), 60);
+
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
+}
+
+TEST_F(PlaybackFixture, ScanningForwardAndBackward) {
+    const std::string wav = media.SineWav("long.wav", 8.0);
+    ASSERT_FALSE(wav.empty());
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(wav));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    view->FastForward();
+    EXPECT_EQ(view->GetPlayState(), kPlayScanForward);
+    EXPECT_EQ(pane.status, "Forward scan");
+    ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 3.0; }, 5000));
+
+    view->FastReverse();
+    EXPECT_EQ(view->GetPlayState(), kPlayScanReverse);
+    const double from = view->GetPosition();
+    ASSERT_TRUE(WaitFor([&] { return view->GetPosition() < from - 1.0; }, 2000));
+
+    // Reaching the start ends the reverse scan in normal play.
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }, 5000));
+    EXPECT_LT(view->GetPosition(), 1.5);
+}
+
+TEST_F(PlaybackFixture, ReopeningQuicklyPlaysTheLastClip) {
+    const std::string a = media.SineWav("a.wav", 4.0);
+    const std::string b = media.SineWav("b.wav", 6.0);
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(a));
+    ASSERT_TRUE(view->OpenAndPlay(b));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    EXPECT_NEAR(view->GetDuration(), 6.0, 0.1);
+    EXPECT_EQ(view->GetLocation(), b);
+}
+
+TEST_F(PlaybackFixture, OpenNoticeCarriesThePictureSizeOfALargerClipWithSound) {
+    const std::string clip = media.SolidVideo("wide.mp4", 1280, 720, 2.0, "00ff00", true);
+    ASSERT_FALSE(clip.empty());
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(clip));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    EXPECT_TRUE(pane.HasMessage("11026:1:1280x720"));
+    EXPECT_FALSE(pane.HasMessage("11026:1:0x0"));
+}
+
+TEST_F(PlaybackFixture, TheWindowsMediaEnginesFormatsPlay) {
+    const std::string tone = "-f lavfi -i sine=frequency=330:sample_rate=22050:duration=1.5";
+    const std::string both = "-f lavfi -i testsrc=size=160x120:rate=15:duration=1.5 " + tone;
+    struct Case { const char* name; std::string inputs; const char* options; bool picture; };
+    const Case cases[] = {
+        {"a.wma", tone, "-c:a wmav2", false},
+        {"a.asf", both, "-c:v wmv2 -c:a wmav2", true},
+        {"a.wmv", both, "-c:v wmv2 -c:a wmav2", true},
+        {"a.avi", both, "-c:v mpeg4 -c:a pcm_s16le", true},
+        {"a.mpg", both, "-r 25 -c:v mpeg1video -c:a mp2 -f mpeg", true},
+        {"a.mp2", tone, "-c:a mp2", false},
+        {"a.mp3", tone, "-c:a libmp3lame", false},
+    };
+    MakeView(false);
+    for (const Case& c : cases) {
+        const std::string clip = media.Encode(c.name, c.inputs, c.options);
+        ASSERT_FALSE(clip.empty()) << c.name;
+        pane.messages.clear();
+        pane.events.clear();
+        ASSERT_TRUE(view->OpenAndPlay(clip)) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; })) << c.name;
+        EXPECT_NEAR(view->GetDuration(), 1.5, 0.2) << c.name;
+        EXPECT_EQ(view->HasPicture(), c.picture) << c.name;
+        if (c.picture) {
+            EXPECT_TRUE(pane.HasMessage("11026:1:160x120")) << c.name;
+        }
+        ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; })) << c.name;
+    }
+}
+
+TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
+    const std::string mp3 = media.TaggedMp3("stream.mp3", 2.0, "Streamer", "(c) Test");
+    ASSERT_FALSE(mp3.empty());
+    QFile file(QString::fromStdString(mp3));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    myravia::test::LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    server.Serve("/stream.mp3", file.readAll(), "audio/mpeg");
+
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(server.Url("/stream.mp3")));
+    EXPECT_EQ(pane.statusHistory.front(), "");  // engine creation
+    EXPECT_NE(std::find(pane.statusHistory.begin(), pane.statusHistory.end(), "Connecting to the server."),
+              pane.statusHistory.end());
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    EXPECT_EQ(view->GetProtocol(), "HTTP (Hypertext Transfer Protocol)");
+    EXPECT_FALSE(view->HasPicture());
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
+    EXPECT_GE(server.requests(), 1);
+
+    auto* wm = dynamic_cast<CWindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    ASSERT_TRUE(view->OpenAndPlay(server.Url("/missing.mp3")));
+    ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
+    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTcpServer>
+
+#include <map>
+#include <string>
+
+namespace myravia::test {
+
+// A small HTTP server on 127.0.0.1 for streaming tests: GET of a known path
+// answers its bytes, anything else 404. Runs on the test's event loop.
+class LocalHttpServer : public QObject {
+    Q_OBJECT
+public:
+    LocalHttpServer();
+    bool ok() const { return server_.isListening(); }
+    quint16 port() const { return server_.serverPort(); }
+    std::string Url(const std::string& path) const;
+    void Serve(const std::string& path, QByteArray body, const QByteArray& type);
+    int requests() const { return requests_; }
+
+private:
+    void Answer(QTcpSocket* socket);
+
+    QTcpServer server_;
+    std::map<std::string, std::pair<QByteArray, QByteArray>> files_;
+    int requests_ = 0;
+};
+
+}  // namespace myravia::test

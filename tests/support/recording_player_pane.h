@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engines/player_pane_link.h"
+#include "library/media_entry.h"
+
+namespace myravia::test {
+
+// A player pane that keeps its displays and records every message it gets,
+// in order ("21027:1", "11026:1:480x640" meaning kind:width x height ...).
+class RecordingPlayerPane : public PlayerPaneLink {
+public:
+    std::string status, clip, time, bandwidth;
+    int progressMin = 0, progressMax = 0, progressPos = 0;
+    int statusWrites = 0;
+    const MediaEntry* entry = nullptr;
+    int playMode = 0;
+    std::vector<std::string> messages;
+    std::vector<std::uint32_t> events;  // wParam of every 21027
+    std::vector<std::string> statusHistory;
+    std::vector<std::string> opened;
+
+    int CountEvent(int event) const;
+    bool HasMessage(const std::string& m) const;
+
+    void SetStatusText(const std::string& t) override;
+    std::string GetStatusText() const override { return status; }
+    void SetClipText(const std::string& t) override { clip = t; }
+    std::string GetClipText() const override { return clip; }
+    void SetTimeText(const std::string& t) override { time = t; }
+    void SetBandwidthText(const std::string& t) override { bandwidth = t; }
+    void SetProgressRange(int mn, int mx) override { progressMin = mn; progressMax = mx; }
+    void SetProgressPos(int p) override { progressPos = p; }
+    int GetProgressMax() const override { return progressMax; }
+    const MediaEntry* GetCurrentEntry() const override { return entry; }
+    int GetPlayMode() const override { return playMode; }
+    void OnPlaybackEvent(std::uint32_t wParam) override;
+    void OnPictureSize(int kind, std::uint32_t sizeParam) override;
+    void OnStopAll() override { messages.push_back("21036"); }
+    void OnMuteCommand() override { messages.push_back("213"); }
+    void OpenMedia(const std::string& address) override { opened.push_back(address); }
+};
+
+}  // namespace myravia::test

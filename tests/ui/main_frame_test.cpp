@@ -1,0 +1,326 @@
+#include "engines/engine_ids.h"
+#include "engines/engine_widget.h"
+#include "engines/media_view.h"
+#include "platform/app_paths.h"
+#include "platform/mpv_control.h"
+#include "shell/settings_store.h"
+#include "skin/skin_button.h"
+#include "skin_fixture.h"
+#include "support/fake_media_player_control.h"
+#include "support/test_media.h"
+#include "ui/library_pane_link.h"
+#include "ui/main_frame.h"
+#include "ui/placeholder_pane.h"
+#include "ui/player_pane.h"
+#include "ui/thumbnail_player_dlg.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace myravia;
+using myravia::test::FakeMediaPlayerControl;
+using myravia::test::SkinFixture;
+using myravia::test::TestMedia;
+
+namespace {
+
+class FrameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPaths::overrideRoot(skins.path("data"));
+        settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
+    }
+    void Make() {
+        frame = std::make_unique<CMainFrame>(settings.get(), [this] {
+            auto c = std::make_unique<FakeMediaPlayerControl>();
+            control = c.get();
+            return c;
+        }, &skins.manager());
+        frame->show();
+    }
+    SkinFixture skins;
+    std::unique_ptr<SettingsStore> settings;
+    FakeMediaPlayerControl* control = nullptr;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(FrameFixture, StartsOnTheGuideWithEveryPaneMade) {
+    Make();
+    EXPECT_EQ(frame->windowTitle(), "Myravia Player");
+    EXPECT_TRUE(frame->guidePane()->isVisible());
+    EXPECT_FALSE(frame->playerPane()->isVisible());
+    EXPECT_FALSE(frame->libraryPane()->isVisible());
+    EXPECT_FALSE(frame->browserWindow()->isVisible());
+    EXPECT_EQ(frame->playerPane()->objectName(), "MV_Play");
+    EXPECT_EQ(frame->playerPane()->geometry(), QRect(82, 39, 379, 223));
+    ASSERT_NE(frame->button("ToggleGuide"), nullptr);
+    EXPECT_FALSE(frame->button("ToggleGuide")->isEnabled());
+    EXPECT_TRUE(frame->button("TogglePlay")->isEnabled());
+    EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdGuide);
+}
+
+TEST_F(FrameFixture, F6SwitchesGuideAndPlayerButNotTheLibrary) {
+    Make();
+    frame->RunCommand(PaneSwitch::kCmdGuidePlayer);
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_FALSE(frame->guidePane()->isVisible());
+    EXPECT_FALSE(frame->button("TogglePlay")->isEnabled());
+    EXPECT_TRUE(frame->button("ToggleGuide")->isEnabled());
+    frame->RunCommand(PaneSwitch::kCmdGuidePlayer);
+    EXPECT_TRUE(frame->guidePane()->isVisible());
+    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(PaneSwitch::kCmdGuidePlayer);
+    EXPECT_TRUE(frame->libraryPane()->isVisible());
+    EXPECT_FALSE(frame->playerPane()->isVisible());
+    EXPECT_FALSE(frame->guidePane()->isVisible());
+}
+
+TEST_F(FrameFixture, ContextMenuHasEveryItem) {
+    Make();
+    std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
+    std::map<QString, QAction*> items;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) items[a->text()] = a;
+    for (const char* text : {"&Guide", "&Player", "&Library", "&Browser", "&Open File...", "&CD Audio",
+                             "&Show Player Thumbnail", "Check for &New Skins", "&Change Skin...",
+                             "&Remove Skin", "Sync to &Atomic Time", "Tell a friend", "O&ptions ...", "About"})
+        EXPECT_EQ(items.count(QString::fromLatin1(text)), 1u) << text;
+    EXPECT_TRUE(items["&Guide"]->isChecked());
+    EXPECT_FALSE(items["&Player"]->isChecked());
+    EXPECT_TRUE(items["&Show Player Thumbnail"]->isChecked());
+    EXPECT_FALSE(items["O&ptions ..."]->isEnabled());  // arrives with the options sheet
+    EXPECT_EQ(items["&Library"]->data().toInt(), 32796);
+
+    frame->RunCommand(CMainFrame::kCmdShowThumbnail);
+    EXPECT_EQ(settings->GetProfileInt("Settings", "ShowThumbnails", 1), 0);
+}
+
+TEST_F(FrameFixture, CommandLinePlaysInThePlayerPane) {
+    Make();
+    frame->ActOnCommandLine("/Uninstall");
+    frame->ActOnCommandLine("/Play");
+    EXPECT_EQ(control, nullptr);
+    EXPECT_TRUE(frame->guidePane()->isVisible());
+
+    frame->ActOnCommandLine("/Play \"/media/my clip.avi\"");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->opened, std::vector<std::string>{"/media/my clip.avi"});
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+    frame->ActOnCommandLine("/media/other.wav");
+    EXPECT_EQ(control->opened.back(), "/media/other.wav");
+}
+
+namespace {
+class LibraryNotices : public LibraryPaneLink {
+public:
+    std::vector<std::pair<std::uint32_t, std::string>> events;
+    void OnDirectOpen() override {}
+    void OnPlaybackEvent(std::uint32_t w, MediaEntry* e) override { events.push_back({w, e ? e->file : ""}); }
+    void StopPlaylistRun() override {}
+    void ShowArtistInfo() override {}
+};
+}  // namespace
+
+TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
+    Make();
+    LibraryNotices library;
+    frame->setLibraryLink(&library);
+    const QRect before = frame->geometry();
+    frame->OpenPath("/media/clip.avi");
+    control->width = 640;
+    control->height = 480;
+    control->RaiseOpenState(engine_ids::kOpenOpen);  // the picture grows the window
+    EXPECT_EQ(frame->size(), frame->naturalSize() + QSize(410, 310));
+    control->RaisePlayState(kPlayPlaying);
+    control->RaiseEndOfStream();
+    EXPECT_EQ(frame->geometry(), before);
+    QTest::qWait(50);  // the posted return command
+    EXPECT_TRUE(frame->guidePane()->isVisible());
+    EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->playCount, 1);
+    // The library hears of it (its Recent Files); play-state events stay with the frame.
+    ASSERT_EQ(library.events.size(), 1u);
+    EXPECT_EQ(library.events[0], (std::pair<std::uint32_t, std::string>{1u, "/media/clip.avi"}));
+
+    settings->WriteProfileInt("Options", "StayOnEnd", 0);
+    frame->OpenPath("/media/clip2.avi");
+    control->RaisePlayState(kPlayPlaying);
+    control->RaiseEndOfStream();
+    QTest::qWait(50);
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+}
+
+TEST_F(FrameFixture, FarOffStoredPositionIsPulledBackAndClosingStoresTheWindow) {
+    settings->WriteProfileInt("Settings", "Left", 50000);
+    settings->WriteProfileInt("Settings", "Top", 20);
+    Make();
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_EQ(settings->GetProfileInt("Settings", "Left", -1), 0);
+    frame->move(30, 40);
+    frame->close();
+    EXPECT_EQ(settings->GetProfileInt("Settings", "Left", -1), 30);
+    EXPECT_EQ(settings->GetProfileInt("Settings", "Top", -1), 40);
+    EXPECT_EQ(settings->GetProfileInt("Settings", "Right", -1), 30 + frame->width());
+    EXPECT_EQ(settings->GetProfileInt("Settings", "IsZoomed", -1), 0);
+}
+
+TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
+    Make();
+    frame->OpenPath("/media/clip.rm");
+    EXPECT_TRUE(frame->browserWindow()->isVisible());
+    EXPECT_TRUE(frame->browserWindow()->text().contains("addsoft/real.html"));
+}
+
+// The player window showing a frame of a real clip, checked by pixel.
+TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
+    if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
+    TestMedia media;
+    // With a sound track: the picture size then arrives after the clip has loaded.
+    const std::string clip = media.SolidVideo("red.mp4", 200, 150, 3.0, "ff0000", true);
+    ASSERT_FALSE(clip.empty());
+    frame = std::make_unique<CMainFrame>(settings.get(), [] {
+        MpvControl::Options options;
+        options.videoOutput = true;
+        options.nullAudio = true;
+        return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+    }, &skins.manager());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    frame->OpenPath(clip);
+    CMediaView* view = frame->playerPane()->mediaView();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        EngineWidget* w = view->currentEngineWidget();
+        return w && !w->picture().isNull();
+    }, 10000));
+    QTest::qWait(100);
+    const QImage shot = frame->grab().toImage();
+    const QPoint centre = view->currentEngineWidget()->mapTo(frame.get(),
+                                                            view->currentEngineWidget()->rect().center());
+    const QColor pixel = shot.pixelColor(centre);
+    EXPECT_GT(pixel.red(), 200) << centre.x() << "," << centre.y();
+    EXPECT_LT(pixel.green(), 60);
+    EXPECT_LT(pixel.blue(), 60);
+    if (const char* out = std::getenv("MYRAVIA_SCREENSHOT")) shot.save(QString::fromLocal8Bit(out));
+}
+
+TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
+    Make();
+    std::vector<QString> messages;
+    frame->setFailureMessage([&](const QString& t) { messages.push_back(t); });
+    EXPECT_FALSE(frame->OpenLocation("/no/such/clip.avi"));
+    EXPECT_EQ(messages, std::vector<QString>{"Failed to open /no/such/clip.avi."});
+    EXPECT_EQ(control, nullptr);
+
+    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    EXPECT_TRUE(frame->OpenLocation("http://example.test/live.asf"));  // no existence check
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdLibrary);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->opened.back(), "http://example.test/live.asf");
+
+    // It plays to its end with "StayOnEnd" set: the library pane comes back.
+    control->RaisePlayState(kPlayPlaying);
+    control->RaiseEndOfStream();
+    QTest::qWait(50);
+    EXPECT_TRUE(frame->libraryPane()->isVisible());
+}
+
+TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
+    Make();
+    frame->OpenPath("/media/clip.avi");
+    control->RaisePlayState(kPlayPlaying);
+    CMediaView* view = frame->playerPane()->mediaView();
+
+    frame->RunCommand(PaneSwitch::kCmdGuide);
+    ASSERT_NE(frame->thumbnail(), nullptr);
+    EXPECT_EQ(view->parentWidget(), frame->thumbnail());
+    EXPECT_EQ(view->size(), frame->thumbnail()->size());
+    const QRect outer = frame->frameGeometry();
+    EXPECT_EQ(frame->thumbnail()->x(), outer.right() + 1);
+    EXPECT_EQ(frame->thumbnail()->geometry().bottom(), outer.bottom());
+
+    frame->move(frame->x() + 30, frame->y() + 10);  // the thumbnail follows
+    EXPECT_EQ(frame->thumbnail()->x(), frame->frameGeometry().right() + 1);
+
+    // A picture-size report keeps the picture filling the thumbnail.
+    control->width = 640;
+    control->height = 480;
+    const QSize frameSize = frame->size();
+    control->RaiseOpenState(engine_ids::kOpenOpen);
+    EXPECT_EQ(frame->size(), frameSize);
+
+    frame->RunCommand(PaneSwitch::kCmdPlayer);
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+    EXPECT_EQ(view->parentWidget(), frame->playerPane());
+    EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
+}
+
+TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
+    Make();
+    frame->OpenPath("/media/song.mp3");
+    control->RaisePlayState(kPlayPlaying);
+    frame->RunCommand(PaneSwitch::kCmdGuide);
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+
+    frame->OpenPath("/media/clip.avi");
+    control->RaisePlayState(kPlayPlaying);
+    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // off
+    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // on again: none until the pane is left again
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+    frame->RunCommand(PaneSwitch::kCmdPlayer);
+    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    EXPECT_NE(frame->thumbnail(), nullptr);
+    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // switching closes it
+    EXPECT_EQ(frame->thumbnail(), nullptr);
+    EXPECT_EQ(frame->playerPane()->mediaView()->parentWidget(), frame->playerPane());
+}
+
+TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
+    Make();
+    frame->OpenPath("/media/clip.avi");
+    control->RaisePlayState(kPlayPlaying);
+    CMediaView* view = frame->playerPane()->mediaView();
+    bool checked = false;
+    QTimer::singleShot(100, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(view->parentWidget(), dialog);
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(dialog->size(), QSize(work.width(), work.height() + 28));
+        EXPECT_EQ(view->size(), dialog->size());
+        dialog->close();  // Alt+F4: nothing
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_F8);
+        checked = true;
+    });
+    frame->RunCommand(CMainFrame::kCmdFullScreen);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(view->parentWidget(), frame->playerPane());
+    EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
+}
+
+TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
+    Make();
+    frame->RunCommand(CMainFrame::kCmdMaximizeRestore);
+    ASSERT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->button("Maximize")->toolTip(), "Restore");
+    // Stored at the last close: narrower than the natural width, so that
+    // side becomes the natural width from the screen's edge.
+    settings->WriteProfileInt("Settings", "Left", 10);
+    settings->WriteProfileInt("Settings", "Top", 20);
+    settings->WriteProfileInt("Settings", "Right", 110);
+    settings->WriteProfileInt("Settings", "Bottom", 620);
+    frame->RunCommand(CMainFrame::kCmdMaximizeRestore);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->naturalSize().width(), 600));
+    EXPECT_EQ(frame->button("Maximize")->toolTip(), "Maximize");
+}

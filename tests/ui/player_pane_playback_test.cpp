@@ -1,0 +1,127 @@
+// The player pane over the real libmpv control with null outputs.
+#include "engines/engine_ids.h"
+#include "engines/media_view.h"
+#include "platform/app_paths.h"
+#include "platform/mpv_control.h"
+#include "shell/settings_store.h"
+#include "skin/skin_label.h"
+#include "skin/skin_progress.h"
+#include "skin_fixture.h"
+#include "support/test_media.h"
+#include "ui/library_pane_link.h"
+#include "ui/player_pane.h"
+#include "ui/player_pane_owner.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace myravia;
+using myravia::test::SkinFixture;
+using myravia::test::TestMedia;
+
+namespace {
+
+class FrameStandIn : public PlayerPaneOwner {
+public:
+    QRect frame{0, 0, 481, 284};
+    QSize natural{480, 283};
+    std::vector<std::string> calls;
+    std::vector<std::uint32_t> events;
+    std::vector<std::string> entryFiles;
+
+    QRect FrameRect() const override { return frame; }
+    bool IsFrameMaximized() const override { return false; }
+    void RestoreFrame() override {}
+    QSize FrameNaturalSize() const override { return natural; }
+    QSize SnapFrameSize(const QSize& s) const override { return s.expandedTo(natural); }
+    void MoveFrame(const QRect& r) override { frame = r; }
+    void OnPlaybackEvent(std::uint32_t w, MediaEntry* e) override {
+        events.push_back(w);
+        entryFiles.push_back(e ? e->file : "");
+    }
+    LibraryPaneLink* LibraryPane() override { return nullptr; }
+    void ShowFullScreen(CMediaView*) override {}
+    void OnClipAboutToStart() override { calls.push_back("11024"); }
+    void OnMissingPlayer(const std::string& p) override { calls.push_back("11028:" + p); }
+    void OnMaximize() override {}
+
+    int count(int event) const {
+        return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                              [event](std::uint32_t w) { return int(w & 0xFFFF) == event; }));
+    }
+};
+
+class PanePlaybackFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
+        AppPaths::overrideRoot(media.dir());
+        settings = std::make_unique<SettingsStore>(media.Path("player.ini"));
+        pane = std::make_unique<PlayerPane>(&owner, settings.get(), [] {
+            MpvControl::Options options;
+            options.videoOutput = false;
+            options.nullAudio = true;
+            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+        }, nullptr, &skins.manager());
+        pane->show();
+    }
+
+    TestMedia media;
+    SkinFixture skins;
+    FrameStandIn owner;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<PlayerPane> pane;
+};
+
+}  // namespace
+
+TEST_F(PanePlaybackFixture, WavPlaysThroughThePaneToTheMainWindow) {
+    const std::string wav = media.SineWav("tone.wav", 3.0);
+    ASSERT_FALSE(wav.empty());
+    pane->OpenMedia(wav);
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"11024"});
+
+    // The time display runs while the clip plays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->timeDisplay()->text().isEmpty(); }, 10000));
+    const std::string time = pane->timeDisplay()->text().toStdString();
+    EXPECT_TRUE(std::regex_match(time, std::regex("00:0[0-3] / 00:03"))) << time;
+    EXPECT_EQ(pane->positionSlider()->maximum(), 3);
+
+    // Seeking by the slider.
+    pane->positionSlider()->SetPosition(2);
+    pane->SeekToSlider();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPosition() >= 2.0; }, 3000));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(engine_ids::kEventEndOfMedia) > 0; }, 10000));
+    EXPECT_EQ(owner.events.front() & 0xFFFF, 0u);  // play state first
+    EXPECT_EQ(owner.entryFiles.back(), wav);
+    EXPECT_EQ(owner.count(engine_ids::kEventStoppedByUser), 0);
+}
+
+TEST_F(PanePlaybackFixture, VideoFitsTheWindowToItsPicture) {
+    const std::string clip = media.SolidVideo("blue.mp4", 320, 240, 1.0, "0000ff", false);
+    ASSERT_FALSE(clip.empty());
+    pane->OpenMedia(clip);
+    // 320 by 240 in the 230 by 170 video area: 90 by 70 more than the natural size.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaSize() == QSize(320, 240); }, 10000));
+    EXPECT_EQ(owner.frame.size(), owner.natural + QSize(90, 70));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(engine_ids::kEventEndOfMedia) > 0; }, 10000));
+}
+
+TEST_F(PanePlaybackFixture, StopAndMissingFile) {
+    const std::string wav = media.SineWav("tone.wav", 5.0);
+    pane->OpenMedia(wav);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == kPlayPlaying; }, 10000));
+    pane->onButtonCommand(113, nullptr);  // Stop
+    pane->onButtonCommand(113, nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(owner.count(engine_ids::kEventStoppedByUser), 1);
+
+    pane->OpenMedia(media.Path("nowhere.wav"));
+    QTest::qWait(1000);
+    EXPECT_EQ(owner.count(engine_ids::kEventEndOfMedia), 0);
+    EXPECT_NE(pane->mediaView()->GetPlayState(), kPlayPlaying);
+}

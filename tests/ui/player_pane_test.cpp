@@ -1,0 +1,303 @@
+#include "engines/engine_ids.h"
+#include "engines/media_view.h"
+#include "shell/settings_store.h"
+#include "skin/skin_button.h"
+#include "skin/skin_label.h"
+#include "skin/skin_progress.h"
+#include "skin/skin_volume.h"
+#include "skin_fixture.h"
+#include "support/fake_media_player_control.h"
+#include "ui/library_pane_link.h"
+#include "ui/player_pane.h"
+#include "ui/player_pane_owner.h"
+#include "ui/ui_ids.h"
+#include "platform/app_paths.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace myravia;
+using namespace myravia::ui_ids;
+using myravia::test::FakeMediaPlayerControl;
+using myravia::test::SkinFixture;
+
+namespace {
+
+class RecordingLibrary : public LibraryPaneLink {
+public:
+    std::vector<std::string> calls;
+    void OnDirectOpen() override { calls.push_back("31029"); }
+    void OnPlaybackEvent(std::uint32_t w, MediaEntry*) override { calls.push_back("21027:" + std::to_string(w)); }
+    void StopPlaylistRun() override { calls.push_back("stop-run"); }
+    void ShowArtistInfo() override { calls.push_back("259"); }
+};
+
+class RecordingOwner : public PlayerPaneOwner {
+public:
+    QRect frame{10, 20, 400, 300};
+    QSize natural{379, 223};
+    bool maximized = false;
+    RecordingLibrary* library = nullptr;
+    std::vector<std::string> calls;
+    std::vector<std::pair<std::uint32_t, MediaEntry*>> events;
+
+    QRect FrameRect() const override { return frame; }
+    bool IsFrameMaximized() const override { return maximized; }
+    void RestoreFrame() override { maximized = false; calls.push_back("restore"); }
+    QSize FrameNaturalSize() const override { return natural; }
+    QSize SnapFrameSize(const QSize& s) const override { return s.expandedTo(natural); }
+    void MoveFrame(const QRect& r) override { frame = r; calls.push_back("move"); }
+    void OnPlaybackEvent(std::uint32_t w, MediaEntry* e) override { events.push_back({w, e}); }
+    LibraryPaneLink* LibraryPane() override { return library; }
+    void ShowFullScreen(CMediaView*) override { calls.push_back("fullscreen"); }
+    void OnClipAboutToStart() override { calls.push_back("11024"); }
+    void OnMissingPlayer(const std::string& p) override { calls.push_back("11028:" + p); }
+    void OnMaximize() override { calls.push_back("maximize"); }
+};
+
+class PaneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPaths::overrideRoot(skins.path("data"));
+        settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
+        owner.library = &library;
+    }
+    void Make() {
+        pane = std::make_unique<PlayerPane>(&owner, settings.get(), [this] {
+            auto c = std::make_unique<FakeMediaPlayerControl>();
+            control = c.get();
+            return c;
+        }, nullptr, &skins.manager());
+    }
+    SkinFixture skins;
+    std::unique_ptr<SettingsStore> settings;
+    RecordingLibrary library;
+    RecordingOwner owner;
+    FakeMediaPlayerControl* control = nullptr;
+    std::unique_ptr<PlayerPane> pane;
+};
+
+}  // namespace
+
+TEST_F(PaneFixture, BuiltInSkinMakesEveryElement) {
+    Make();
+    ASSERT_TRUE(pane->isValid());
+    for (const char* section : {"MoviePlay", "MovieStop", "MoviePause", "MovieRewind", "MovieForward",
+                                "MovieStart", "MovieEnd", "MovieMute", "MovieZoomOut", "MovieZoomIn"})
+        EXPECT_NE(pane->button(section), nullptr) << section;
+    EXPECT_EQ(pane->button("MovieRecord"), nullptr);  // all-zero rectangle on the built-in skin
+    EXPECT_EQ(pane->mediaView()->geometry(), QRect(15, 6, 230, 170));
+    EXPECT_EQ(pane->bandwidthDisplay()->text(), " ");
+    EXPECT_EQ(pane->volumeSlider()->GetPosition(), 9);
+    EXPECT_EQ(pane->button("MoviePlay")->toolTip(), "Play");
+    EXPECT_EQ(pane->timeDisplay()->toolTip(), "Elapsed Time");
+}
+
+TEST_F(PaneFixture, PlayWithNothingOpenedDoesNothing) {
+    Make();
+    pane->onButtonCommand(kCmdPlay, pane->button("MoviePlay"));
+    pane->onButtonCommand(kCmdPause, pane->button("MoviePause"));
+    EXPECT_EQ(control, nullptr);  // no engine was even made
+    EXPECT_TRUE(owner.events.empty());
+}
+
+TEST_F(PaneFixture, OpeningDirectlyTellsTheLibraryAndStartsTheEngine) {
+    Make();
+    pane->OpenMedia("/media/clip.avi");
+    EXPECT_EQ(library.calls, std::vector<std::string>{"31029"});
+    EXPECT_EQ(pane->rememberedFrameRect(), QRect(10, 20, 400, 300));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->opened, std::vector<std::string>{"/media/clip.avi"});
+    EXPECT_EQ(pane->GetPlayMode(), kModeDirect);
+    ASSERT_NE(pane->GetCurrentEntry(), nullptr);
+    EXPECT_EQ(pane->GetCurrentEntry()->file, "/media/clip.avi");
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"11024"});
+}
+
+TEST_F(PaneFixture, EndOfMediaGoesToTheMainWindowWithTheEntryFilledIn) {
+    Make();
+    pane->OpenMedia("/media/clip.avi");
+    control->duration = 61.5;
+    control->infoStrings = {{engine_ids::kInfoAuthor, "Someone"}};
+    control->RaiseBuffering(false);  // the engine reads its clip facts
+    control->RaisePlayState(2);
+    control->RaiseEndOfStream();
+    ASSERT_GE(owner.events.size(), 2u);
+    EXPECT_EQ(owner.events.back().first, 1u);  // play mode 0, event 1
+    MediaEntry* entry = owner.events.back().second;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->author, "Someone");
+    EXPECT_EQ(entry->length, 61);
+    EXPECT_EQ(pane->statusDisplay()->text(), "");
+}
+
+TEST_F(PaneFixture, NextAndPreviousGoToTheMainWindowOrTheLibrary) {
+    Make();
+    pane->OpenMedia("/media/clip.avi");
+    pane->onButtonCommand(kCmdNext, pane->button("MovieEnd"));
+    pane->onButtonCommand(kCmdPrevious, pane->button("MovieStart"));
+    ASSERT_EQ(owner.events.size(), 2u);
+    EXPECT_EQ(owner.events[0].first, 4u);
+    EXPECT_EQ(owner.events[1].first, 5u);
+
+    MediaEntry entry = *MediaEntry::Create("/media/song.mp3");
+    pane->PlayEntry(kModeOneEntry, &entry);
+    library.calls.clear();
+    pane->onButtonCommand(kCmdNext, pane->button("MovieEnd"));
+    EXPECT_EQ(library.calls, std::vector<std::string>{"21027:" + std::to_string((1u << 16) | 4u)});
+    EXPECT_EQ(owner.events.size(), 2u);
+}
+
+TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
+    Make();
+    std::vector<std::string> viewed;
+    pane->mediaView()->setPrompt([](const QString&) { return true; });
+    pane->mediaView()->setLogViewer([&](const std::string& p) { viewed.push_back(p); });
+    PlayerErrorLog log(pane->mediaView()->ErrorLogPath());
+    log.Append("old", "left over");
+
+    MediaEntry a = *MediaEntry::Create("/media/a.mp3");
+    pane->PlayEntry(kModePlayAll, &a);
+    EXPECT_FALSE(log.Exists());
+    control->RaiseError("unrecognized file format");
+    MediaEntry b = *MediaEntry::Create("/media/b.mp3");
+    pane->PlayEntry(kModePlayAll, &b);  // still the same run: the log stays
+    EXPECT_EQ(log.Read().size(), 1u);
+    pane->PlayEntry(kModeListEnded, nullptr);
+    EXPECT_EQ(viewed, std::vector<std::string>{log.path()});
+}
+
+TEST_F(PaneFixture, StopAllEndsTheRunAndReportsAStop) {
+    Make();
+    pane->OpenMedia("/media/clip.avi");
+    pane->statusDisplay()->setText("Playing");
+    pane->StopAll();
+    EXPECT_EQ(library.calls.back(), "stop-run");
+    EXPECT_EQ(owner.events.back().first, 2u);
+    EXPECT_EQ(pane->statusDisplay()->text(), "");
+}
+
+TEST_F(PaneFixture, NativePictureSizeGrowsTheWindow) {
+    Make();
+    pane->OpenMedia("/media/clip.avi");
+    owner.maximized = true;
+    owner.calls.clear();
+    pane->OnPictureSize(engine_ids::kSizeNative, engine_ids::MakeSizeParam(640, 480));
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"restore", "move"}));
+    EXPECT_EQ(owner.frame, QRect(10, 20, 379 + 410, 223 + 310));
+    EXPECT_EQ(pane->mediaSize(), QSize(640, 480));
+
+    pane->OnPictureSize(engine_ids::kSizeChosen, engine_ids::MakeSizeParam(100, 80));
+    EXPECT_EQ(owner.frame.size(), QSize(379, 223));
+    EXPECT_EQ(pane->mediaSize(), QSize());  // forgotten, and not stored for a chosen size
+
+    settings->WriteProfileInt("Options", "ResizeToOriginal", 0);
+    owner.calls.clear();
+    pane->OnPictureSize(engine_ids::kSizeNative, engine_ids::MakeSizeParam(640, 480));
+    EXPECT_TRUE(owner.calls.empty());
+
+    pane->OnPictureSize(engine_ids::kSizeFullScreen, engine_ids::MakeSizeParam(1024, 766));
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"fullscreen"});
+}
+
+TEST_F(PaneFixture, ZoomGrowsAndShrinksButNotWhenMaximised) {
+    Make();
+    owner.frame = QRect(0, 0, 500, 400);
+    owner.maximized = true;
+    pane->onButtonCommand(kCmdZoomIn, pane->button("MovieZoomIn"));
+    EXPECT_TRUE(owner.calls.empty());
+
+    owner.maximized = false;
+    pane->onButtonCommand(kCmdZoomIn, pane->button("MovieZoomIn"));
+    EXPECT_EQ(owner.frame.size(), QSize(550, 440));
+
+    owner.maximized = true;
+    pane->onButtonCommand(kCmdZoomOut, pane->button("MovieZoomOut"));
+    EXPECT_EQ(owner.calls.front(), "move");
+    EXPECT_EQ(owner.calls[1], "restore");
+    EXPECT_EQ(owner.frame.size(), QSize(495, 396));
+    owner.frame = QRect(0, 0, 380, 230);
+    pane->onButtonCommand(kCmdZoomOut, pane->button("MovieZoomOut"));
+    EXPECT_EQ(owner.frame.size(), QSize(379, 223));  // never below the natural size
+}
+
+TEST_F(PaneFixture, VolumeFollowsTheSkinsDirection) {
+    skins.useSkinFolder();
+    struct Case { const char* ini; int position; int volume; };
+    const Case cases[] = {
+        {"[VolumeLine]\nDirection=RL\n", 13, -8192},
+        {"[VolumeLine]\nDirection=LR\n", 13, -1},
+        {"[Other]\nx=1\n", 3, -1024},             // absent: "LR", level 10
+        {"[VolumeLine]\nDirection=\n", 3, -8},    // present but empty: "BT", level 3
+    };
+    for (const Case& c : cases) {
+        skins.writeIni(c.ini);
+        Make();
+        pane->OpenMedia("/media/clip.avi");
+        pane->volumeSlider()->SetPosition(c.position);
+        pane->ApplyVolume();
+        EXPECT_EQ(control->volume, c.volume) << c.ini;
+        pane.reset();
+    }
+    EXPECT_EQ(settings->GetProfileInt("Player", "Volume", 9), 3);  // stored on destruction
+}
+
+TEST_F(PaneFixture, MutedStaysMutedForTheNextClip) {
+    Make();
+    pane->OpenMedia("/media/a.avi");
+    SkinButton* mute = pane->button("MovieMute");
+    const QPoint raised(mute->layout().raisedX, mute->layout().raisedY);
+    pane->onButtonCommand(kCmdMute, mute);
+    EXPECT_TRUE(pane->isMuted());
+    EXPECT_TRUE(control->mute);
+    EXPECT_FALSE(pane->volumeSlider()->isEnabled());
+
+    control->mute = false;
+    pane->OpenMedia("/media/b.avi");
+    EXPECT_TRUE(control->mute);
+    EXPECT_FALSE(pane->volumeSlider()->isEnabled());
+
+    pane->onButtonCommand(kCmdMute, mute);
+    EXPECT_FALSE(control->mute);
+    EXPECT_TRUE(pane->volumeSlider()->isEnabled());
+
+    pane->SetMuteLook(true);  // the look only: the engine is not told
+    EXPECT_TRUE(pane->isMuted());
+    EXPECT_FALSE(control->mute);
+    (void)raised;
+}
+
+TEST_F(PaneFixture, WideningMovesTheTransportGroupByHalf) {
+    Make();
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    const QSize natural = pane->naturalSize();
+    const int playX = pane->button("MoviePlay")->x();
+    const int muteX = pane->button("MovieMute")->x();
+    pane->resize(natural + QSize(40, 0));
+    EXPECT_EQ(pane->extraX(), 40);
+    EXPECT_EQ(pane->button("MoviePlay")->x(), playX + 20);
+    EXPECT_EQ(pane->button("MovieMute")->x(), muteX + 40);
+    EXPECT_EQ(pane->mediaView()->width(), 230 + 40);
+    EXPECT_EQ(pane->positionSlider()->width(), 236 + 40);
+}
+
+TEST_F(PaneFixture, BandwidthDisplayAndSeeking) {
+    Make();
+    pane->OpenMedia("/media/clip.avi");
+    pane->UpdateBandwidth();
+    EXPECT_EQ(pane->bandwidthDisplay()->text(), " ");
+    control->bandwidth = 102400;
+    control->duration = 100;
+    control->RaiseBuffering(false);
+    pane->UpdateBandwidth();
+    EXPECT_EQ(pane->bandwidthDisplay()->text(), "100.0 Kbps");
+
+    pane->positionSlider()->SetPosition(40);
+    pane->SeekToSlider();
+    EXPECT_EQ(control->seeks, std::vector<double>{40});
+    control->duration = 0;
+    pane->SeekToSlider();
+    EXPECT_EQ(control->seeks.size(), 1u);
+}
