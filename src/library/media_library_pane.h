@@ -57,7 +57,11 @@ public:
     LibraryTreeView* treeView() const { return treeView_; }
     MediaListView* shownList() const { return shown_; }
     MediaListView* listFor(LibraryTree::View view) const;
+    // The button-bar button of a command: its enabled state, and the button
+    // pressed when the bar has no image at all.
     QAbstractButton* button(int command) const { return buttons_.value(command); }
+    // The skinned button drawn for a command (hidden when there is no image).
+    SkinButton* skinButton(int command) const { return skinButtons_.value(command); }
     const std::string& storePath() const { return storePath_; }
     // The header probe that fills length, bit rate, author and copyright.
     void setMetadataReader(MetadataReader* reader) { tree_.setMetadataReader(reader); }
@@ -92,6 +96,9 @@ public:
     // Imports a playlist file without dialogs; replace says whether an
     // existing playlist of that name is emptied first (the question's answer).
     LibraryTree::Node* importPlaylistFile(const QString& path, bool musicMatch, bool replace);
+
+    // Re-reads the window and the button bar from the skin.
+    void ReloadSkin() override;
 
     // Runs a button-bar command as a press would.
     void onCommandForTest(int commandId) { onCommand(commandId, nullptr); }
@@ -128,6 +135,7 @@ protected:
 
 private:
     void createButtons();
+    void applyButtonSkin();
     void layoutChildren();
     int ask(const QString& title, const QString& text, int buttons);
 
@@ -145,6 +153,7 @@ private:
     MediaListView* shown_ = nullptr;
     QWidget* buttonBar_ = nullptr;
     QMap<int, QAbstractButton*> buttons_;
+    QMap<int, SkinButton*> skinButtons_;
     bool promptPending_ = false;
 };
 
