@@ -269,7 +269,9 @@ void MediaLibraryPane::saveLibrary() {
 }
 
 void MediaLibraryPane::showFirstRunPrompt() {
-    if (!tree_.isEmpty()) return;
+    // A library that could not be loaded is not empty, only unknown: what a
+    // search found could never be saved.
+    if (!tree_.isLoaded() || !tree_.isEmpty()) return;
     if (settings_.GetProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0) != 0) return;
     FirstRunSearchDialog dialog(this);
     if (execDialog(dialog) == QDialog::Accepted) {

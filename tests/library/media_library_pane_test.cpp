@@ -251,6 +251,19 @@ int nameAs(QDialog& d, const QString& name) {
 
 }  // namespace
 
+TEST_F(PaneTest, StoreThatCannotBeReadIsReportedAndNotSavedOnExit) {
+    // A file the kernel fails to read (an I/O error, whoever runs the test).
+    store = "/proc/self/mem";
+    makePane();
+    EXPECT_FALSE(pane->tree().isLoaded());
+    EXPECT_EQ(asked, (Items{"Error: Can't load media files. Please reboot system"}));
+    // Nothing is shown or offered from a library that is not there.
+    EXPECT_TRUE(dialogs.empty());
+    pane->saveLibrary();
+    pane.reset();
+    EXPECT_EQ(asked.size(), 1u);
+}
+
 TEST_F(PaneTest, TreeMenuStatesFollowTheNode) {
     makePane();
     auto& tree = pane->tree();
