@@ -768,6 +768,14 @@ TEST_F(PaneTest, ButtonBarTakesItsPlacesAndLooksFromTheSkin) {
         if (w->autoFillBackground() && w->palette().color(QPalette::Window) == QColor(10, 20, 30)) coloured = true;
     }
     EXPECT_TRUE(coloured);
+
+    // A skin change re-reads the bar: without its section the button goes
+    // back to its default place, its looks still from the skin's image.
+    std::ofstream(dir / "MVPlayer.ini") << "[MoveUp]\nLeft=250\nTop=6\n";
+    pane->ReloadSkin();
+    EXPECT_EQ(newFolder->geometry(), QRect(7 + 6 * 20, 13, 20, 20));
+    EXPECT_EQ(newFolder->layout().normalX, 120);
+    EXPECT_FALSE(newFolder->isHidden());
 }
 
 TEST(LibrarySkin, DefaultLayoutSplitsTheImageIntoCells) {
