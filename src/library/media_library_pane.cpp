@@ -353,7 +353,10 @@ void MediaLibraryPane::onFileOpenedDirectly() {
     if (shown_) shown_->queue().clear();
 }
 
-void MediaLibraryPane::onAudioCdOpened(const QString&) { selectNode(tree_.audioCd()); }
+void MediaLibraryPane::onAudioCdOpened(const QString& track) {
+    selectNode(tree_.audioCd());
+    emit audioCdStartRequested(track);
+}
 
 void MediaLibraryPane::newFolder() {
     LibraryTree::Node* parent = tree_.selected();

@@ -112,12 +112,16 @@ public slots:
     void onPlaybackNotice(quint32 wParam, myravia::MediaEntry* entry);
     // A file was opened outside the library: the shown list empties its queue.
     void onFileOpenedDirectly();
-    // A file on an audio CD was opened: Audio CD is shown.
+    // A file on an audio CD was opened: Audio CD is shown and the CD track
+    // view is asked to start the disc (at that track, when one is named).
     void onAudioCdOpened(const QString& track);
 
 signals:
     // Play an entry: 1 one entry or a selection, 2 as part of "Play All", 3 the list ended.
     void playRequested(int wParam, myravia::MediaEntry* entry);
+    // For the CD track view: start the audio CD, at this track file name
+    // when it is not empty.
+    void audioCdStartRequested(const QString& track);
     // Bring the library pane back after a list finished.
     void showLibraryRequested();
     // The main window's "Open File...".

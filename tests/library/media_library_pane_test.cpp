@@ -717,8 +717,11 @@ TEST_F(PaneTest, PrivateMessagesOfTheLibrary) {
     pane->onPlaybackNotice(0u, mp3->folder.at(1));  // no event: ignored
     EXPECT_EQ(tree.recentFiles()->folder.size(), 1u);
 
-    // 31030: a file on an audio CD shows Audio CD.
+    // 31030: a file on an audio CD shows Audio CD and hands the track on.
+    QString started;
+    QObject::connect(pane.get(), &MediaLibraryPane::audioCdStartRequested, [&started](const QString& t) { started = t; });
     pane->onAudioCdOpened(QStringLiteral("Track01.cda"));
+    EXPECT_EQ(started, "Track01.cda");
     EXPECT_EQ(tree.selected(), tree.audioCd());
     EXPECT_EQ(pane->shownList()->controlId(), MediaLibraryPane::kCdTrackViewId);
 }
