@@ -154,9 +154,9 @@ void MediaLibraryPane::applyButtonSkin() {
     const SkinRect area = ReadRect(section, SkinCatalogue::libraryArea());
     QRect barRect;
     int fallbackX = area.left;
-    const auto bar7 = LibrarySkin::barButtons();
-    for (int i = 0; i < static_cast<int>(bar7.size()); ++i) {
-        const LibrarySkin::BarButton& b = bar7[static_cast<std::size_t>(i)];
+    const auto buttons = LibrarySkin::barButtons();
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        const LibrarySkin::BarButton& b = buttons[static_cast<std::size_t>(i)];
         const ButtonLayout defLayout = LibrarySkin::defaultLayout(i, bar.width(), bar.height());
         const SkinRect defPlace = LibrarySkin::defaultPlace(i, defLayout, area);
         ButtonLayout layout = defLayout;
