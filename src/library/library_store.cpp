@@ -150,7 +150,10 @@ LibraryStore::LoadStatus LibraryStore::load(LibraryTree& tree, const std::string
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            break;  // what was read is used, like a store cut short
+            // Unlike a store cut short, the rest is still on disk: loading
+            // the part read and saving it on exit would lose it.
+            ::close(fd);
+            return LoadStatus::ReadFailed;
         }
         if (n == 0) break;
         data.insert(data.end(), buf, buf + n);
@@ -240,7 +243,7 @@ LibraryStore::SaveStatus LibraryStore::save(const LibraryTree& tree, const std::
 }
 
 const char* LibraryStore::message(LoadStatus status) {
-    return status == LoadStatus::AccessDenied ? ids::kMsgCantLoad : nullptr;
+    return status == LoadStatus::AccessDenied || status == LoadStatus::ReadFailed ? ids::kMsgCantLoad : nullptr;
 }
 
 const char* LibraryStore::message(SaveStatus status) {

@@ -21,6 +21,8 @@ public:
         AccessDenied,    // left not loaded, so it is never overwritten
         OpenFailed,      // another cause: default tree, marked loaded
         UnknownVersion,  // nothing read, default tree, marked loaded
+        ReadFailed,      // the file opened but reading it failed: left not loaded,
+                         // so a store the disk could not give back is never overwritten
     };
     enum class SaveStatus { Saved, NotLoaded, DiskFull, AccessDenied, Failed };
 

@@ -1,5 +1,6 @@
 #include "library_tree_model.h"
 
+#include "library/library_skin.h"
 #include "library/media_list_model.h"
 
 #include <QApplication>
@@ -9,10 +10,12 @@
 namespace myravia {
 
 LibraryTreeModel::LibraryTreeModel(LibraryTree& tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree) {
-    folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+    // The desktop's icons first; the built-in folder when its theme has none.
+    QIcon builtin = MediaListModel::builtinIcon(LibrarySkin::kFolderBitmap);
+    if (builtin.isNull()) builtin = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), builtin);
     cdIcon_ = QIcon::fromTheme(QStringLiteral("media-optical-audio"),
-                               QIcon::fromTheme(QStringLiteral("drive-optical"),
-                                                QApplication::style()->standardIcon(QStyle::SP_DriveCDIcon)));
+                               QIcon::fromTheme(QStringLiteral("drive-optical"), builtin));
 }
 
 void LibraryTreeModel::reload() {

@@ -86,13 +86,8 @@ void LibraryTreeView::currentChanged(const QModelIndex& current, const QModelInd
     pane_.showNode(node);
 }
 
-void LibraryTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
-    LibraryTree::Node* node = LibraryTreeModel::nodeOf(at);
-    if (!node) return;
-    setCurrentIndex(at);
+void LibraryTreeView::fillContextMenu(QMenu& menu, const LibraryTree::Node* node) const {
     const auto st = LibraryMenuState::forNode(pane_.tree(), node);
-    QMenu menu(this);
     auto add = [](QMenu& m, const QString& text, int id, bool enabled) {
         QAction* a = m.addAction(text);
         a->setData(id);
@@ -107,9 +102,10 @@ void LibraryTreeView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* imports = menu.addMenu(QStringLiteral("Import Playlist..."));
     add(*imports, QStringLiteral("Yahoo"), kMenuYahoo, st.importYahoo);
     add(*imports, QStringLiteral("MusicMatch"), kMenuMusicMatch, st.importMusicMatch);
-    QAction* chosen = menu.exec(event->globalPos());
-    if (!chosen) return;
-    switch (chosen->data().toInt()) {
+}
+
+void LibraryTreeView::runMenuCommand(int command, LibraryTree::Node* node) {
+    switch (command) {
     case kMenuNewFolder: pane_.newFolder(); break;
     case kMenuPlayAll: pane_.playAllOnNode(); break;
     case kMenuRename: pane_.renameNode(node); break;
@@ -120,6 +116,17 @@ void LibraryTreeView::contextMenuEvent(QContextMenuEvent* event) {
     case kMenuMusicMatch: pane_.importMusicMatch(); break;
     default: break;
     }
+}
+
+void LibraryTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    LibraryTree::Node* node = LibraryTreeModel::nodeOf(at);
+    if (!node) return;
+    setCurrentIndex(at);
+    QMenu menu(this);
+    fillContextMenu(menu, node);
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen) runMenuCommand(chosen->data().toInt(), node);
 }
 
 void LibraryTreeView::keyPressEvent(QKeyEvent* event) {
@@ -133,8 +140,11 @@ void LibraryTreeView::keyPressEvent(QKeyEvent* event) {
 bool LibraryTreeView::acceptsDrop(const QMimeData* data, const LibraryTree::Node* node) const {
     if (!data || !node) return false;
     const LibraryTree& tree = pane_.tree();
-    if (node == tree.selected()) return false;  // onto the node the drag came from
     const QString text = data->hasText() ? data->text() : QString();
+    // A drag out of the library starts at the shown folder: dropping it back
+    // there does nothing. Files from the desktop come from no folder.
+    const bool fromDesktop = data->hasUrls() && !hasOwnFormat(data) && !text.startsWith(QLatin1Char('|'));
+    if (!fromDesktop && node == tree.selected()) return false;
     if (text.startsWith(QLatin1Char('|'))) {
         const LibraryTree::Node* lm = tree.localMedia();
         const bool underLocal = node->parent && (node->parent == lm || (node->parent->parent == lm));

@@ -4,6 +4,8 @@
 
 #include <QTreeView>
 
+class QMenu;
+
 namespace myravia {
 
 class MediaLibraryPane;
@@ -22,6 +24,11 @@ public:
     // Records the topmost visible node in the tree before a save.
     void recordViewState();
     LibraryTree::Node* currentNode() const;
+
+    // The node's context menu, each action's data its command; and a
+    // command of that menu carried out on a node.
+    void fillContextMenu(QMenu& menu, const LibraryTree::Node* node) const;
+    void runMenuCommand(int command, LibraryTree::Node* node);
 
     // Drops: whether a drop of this data onto node is accepted, and carrying it out.
     bool acceptsDrop(const QMimeData* data, const LibraryTree::Node* node) const;

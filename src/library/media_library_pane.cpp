@@ -3,6 +3,7 @@
 #include "library/first_run_search_dialog.h"
 #include "library/header_probe_metadata_reader.h"
 #include "library/library_ids.h"
+#include "library/library_skin.h"
 #include "library/library_store.h"
 #include "library/library_tree_view.h"
 #include "library/media_list_view.h"
@@ -31,23 +32,19 @@
 #include <algorithm>
 #include <unordered_set>
 
+// The library's built-in bitmaps live in a resource of their own.
+static void registerLibraryResources() { Q_INIT_RESOURCE(builtin_library); }
+static void initLibraryResources() {
+    static const bool once = (registerLibraryResources(), true);
+    (void)once;
+}
+
 namespace myravia {
 
 namespace ids = library_ids;
 
 namespace {
 
-struct BarButton {
-    int command;
-    const char* tooltip;
-};
-// Left to right, one column of the button image each.
-constexpr BarButton kBar[] = {
-    {MediaLibraryPane::kCmdSearch, "Search Media Files"}, {MediaLibraryPane::kCmdOpen, "Open"},
-    {MediaLibraryPane::kCmdPlay, "Play"},                 {MediaLibraryPane::kCmdPlayAll, "Play All"},
-    {MediaLibraryPane::kCmdMoveUp, "Move Up"},            {MediaLibraryPane::kCmdMoveDown, "Move Down"},
-    {MediaLibraryPane::kCmdNewFolder, "New Folder"},
-};
 SkinPane::Config paneConfig() {
     const SkinCatalogue::Window& w = SkinCatalogue::library();
     SkinPane::Config c;
@@ -62,6 +59,7 @@ SkinPane::Config paneConfig() {
 MediaLibraryPane::MediaLibraryPane(SettingsStore settings, std::string storePath, QWidget* parent,
                                    SkinManager* manager)
     : SkinPane(paneConfig(), parent, manager), settings_(std::move(settings)), storePath_(std::move(storePath)) {
+    initLibraryResources();
     if (storePath_.empty()) storePath_ = AppPaths::dataDir() + "/" + ids::kStoreFileName;
     messageBox = [this](const QString& title, const QString& text, int buttons) {
         // Store failures have no owner window: the pane may be closing.
@@ -125,64 +123,85 @@ int MediaLibraryPane::ask(const QString& title, const QString& text, int buttons
 
 void MediaLibraryPane::createButtons() {
     buttonBar_ = new QWidget(this);
-    QImage image;
-    const std::string file =
-        ReadString(config().section, "ButtonGraphic", std::string(SkinCatalogue::kLibraryButtonFile));
-    const bool skinned = LoadBitmap(image, file, SkinCatalogue::kLibraryButtonResource) && !image.isNull();
-    const int count = static_cast<int>(std::size(kBar));
-    QPalette pal = buttonBar_->palette();
-    pal.setColor(QPalette::Window, skinned && image.width() > 2 && image.height() > 2 ? image.pixelColor(2, 2)
-                                                                                      : QColor(128, 128, 128));
-    buttonBar_->setPalette(pal);
     buttonBar_->setAutoFillBackground(true);
-    int x = 0;
-    for (int i = 0; i < count; ++i) {
-        QAbstractButton* b = nullptr;
-        if (skinned) {
-            // One column per button; rows: normal, pushed, disabled.
-            ButtonLayout layout;
-            layout.width = image.width() / count;
-            layout.height = image.height() / 3;
-            layout.normalX = layout.raisedX = layout.pushedX = layout.disabledX = i * layout.width;
-            layout.raisedY = 0;
-            layout.pushedY = layout.height;
-            layout.disabledY = 2 * layout.height;
-            auto* sb = new SkinButton(buttonBar_);
-            if (sb->Create(this, kBar[i].command, x, 0, image, layout)) {
-                sb->setParent(buttonBar_);
-                sb->move(x, 0);
-                sb->setToolTip(QString::fromUtf8(kBar[i].tooltip));
-                x += layout.width;
-                // A skinned button is no QAbstractButton; keep a stand-in for its state.
-                auto* state = new QToolButton(buttonBar_);
-                state->hide();
-                state->setProperty("skinButton", QVariant::fromValue(static_cast<QObject*>(sb)));
-                b = state;
-            } else {
-                delete sb;
-            }
-        }
-        if (!b) {
-            auto* tb = new QToolButton(buttonBar_);
-            tb->setText(QString::fromUtf8(kBar[i].tooltip));
-            tb->setToolTip(QString::fromUtf8(kBar[i].tooltip));
-            tb->move(x, 0);
-            tb->adjustSize();
-            x += tb->width() + 2;
-            const int command = kBar[i].command;
-            connect(tb, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
-            b = tb;
-        }
-        buttons_.insert(kBar[i].command, b);
+    for (const LibrarySkin::BarButton& b : LibrarySkin::barButtons()) {
+        // The skinned button draws and fires; the stand-in keeps its enabled
+        // state for those who ask, and stands in when there is no image at all.
+        auto* stand = new QToolButton(this);
+        stand->setText(QString::fromUtf8(b.tooltip.data(), static_cast<int>(b.tooltip.size())));
+        stand->setToolTip(stand->text());
+        const int command = b.command;
+        connect(stand, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
+        buttons_.insert(b.command, stand);
+        auto* sb = new SkinButton(this);
+        sb->setToolTip(stand->text());
+        sb->hide();
+        skinButtons_.insert(b.command, sb);
     }
-    buttonBar_->resize(x, buttonBar_->childrenRect().height());
+    applyButtonSkin();
+}
+
+void MediaLibraryPane::applyButtonSkin() {
+    const std::string& section = config().section;
+    const std::string barFile =
+        ReadString(section, std::string(LibrarySkin::kButtonGraphicKey), std::string(SkinCatalogue::kLibraryButtonFile));
+    QImage bar;
+    const bool haveBar = LoadBitmap(bar, barFile, SkinCatalogue::kLibraryButtonResource) && !bar.isNull();
+    QPalette pal = buttonBar_->palette();
+    pal.setColor(QPalette::Window, haveBar && bar.width() > 2 && bar.height() > 2 ? bar.pixelColor(2, 2)
+                                                                                : QColor(128, 128, 128));
+    buttonBar_->setPalette(pal);
+    const SkinRect area = ReadRect(section, SkinCatalogue::libraryArea());
+    QRect barRect;
+    int fallbackX = area.left;
+    const auto buttons = LibrarySkin::barButtons();
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        const LibrarySkin::BarButton& b = buttons[static_cast<std::size_t>(i)];
+        const ButtonLayout defLayout = LibrarySkin::defaultLayout(i, bar.width(), bar.height());
+        const SkinRect defPlace = LibrarySkin::defaultPlace(i, defLayout, area);
+        ButtonLayout layout = defLayout;
+        SkinRect place = defPlace;
+        QImage image = bar;
+        if (!b.element.empty()) {
+            const std::string element(b.element);
+            place = ReadRect(element, defPlace);
+            layout = ReadLayout(element, defLayout);
+            // A button section may name its own image; the bar's is the default.
+            const std::string file = ReadString(element, "Graphic", barFile);
+            if (file != barFile && !LoadBitmap(image, file, SkinCatalogue::kLibraryButtonResource)) image = QImage();
+        }
+        SkinButton* sb = skinButtons_.value(b.command);
+        QAbstractButton* stand = buttons_.value(b.command);
+        const bool skinned = !image.isNull() && layout.width > 0 && layout.height > 0 &&
+                             (sb->commandId() ? sb->Apply(place.left, place.top, image, layout)
+                                              : sb->Create(this, b.command, place.left, place.top, image, layout));
+        sb->setVisible(skinned);
+        stand->setVisible(!skinned);
+        if (skinned) {
+            sb->Enable(stand->isEnabled());
+            barRect |= sb->geometry();
+        } else {
+            stand->adjustSize();
+            stand->move(fallbackX, std::max(2, area.top - stand->height() - LibrarySkin::kBarGap));
+            barRect |= stand->geometry();
+        }
+        fallbackX = (skinned ? sb->geometry().right() : stand->geometry().right()) + 1;
+    }
+    buttonBar_->setGeometry(barRect);
+    buttonBar_->lower();
+}
+
+void MediaLibraryPane::ReloadSkin() {
+    SkinPane::ReloadSkin();
+    applyButtonSkin();
+    layoutChildren();
 }
 
 void MediaLibraryPane::enableButton(int command, bool enabled) {
     QAbstractButton* b = buttons_.value(command);
     if (!b) return;
     b->setEnabled(enabled);
-    if (QObject* sb = b->property("skinButton").value<QObject*>()) static_cast<SkinButton*>(sb)->Enable(enabled);
+    if (SkinButton* sb = skinButtons_.value(command)) sb->Enable(enabled);
 }
 
 void MediaLibraryPane::applyButtons(const LibraryMenuState::Buttons& s) {
@@ -202,7 +221,6 @@ void MediaLibraryPane::layoutChildren() {
     const int bottom = area.bottom + (height() - natural.height());
     const QRect r(area.left + 4, area.top + 4, std::max(40, right - area.left - 8), std::max(40, bottom - area.top - 8));
     if (splitter_) splitter_->setGeometry(r);
-    if (buttonBar_) buttonBar_->move(area.left, std::max(2, area.top - buttonBar_->height() - 4));
 }
 
 void MediaLibraryPane::resizeEvent(QResizeEvent* event) {
@@ -251,7 +269,9 @@ void MediaLibraryPane::saveLibrary() {
 }
 
 void MediaLibraryPane::showFirstRunPrompt() {
-    if (!tree_.isEmpty()) return;
+    // A library that could not be loaded is not empty, only unknown: what a
+    // search found could never be saved.
+    if (!tree_.isLoaded() || !tree_.isEmpty()) return;
     if (settings_.GetProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0) != 0) return;
     FirstRunSearchDialog dialog(this);
     if (execDialog(dialog) == QDialog::Accepted) {
@@ -333,7 +353,10 @@ void MediaLibraryPane::onFileOpenedDirectly() {
     if (shown_) shown_->queue().clear();
 }
 
-void MediaLibraryPane::onAudioCdOpened(const QString&) { selectNode(tree_.audioCd()); }
+void MediaLibraryPane::onAudioCdOpened(const QString& track) {
+    selectNode(tree_.audioCd());
+    emit audioCdStartRequested(track);
+}
 
 void MediaLibraryPane::newFolder() {
     LibraryTree::Node* parent = tree_.selected();

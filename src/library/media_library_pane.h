@@ -57,7 +57,11 @@ public:
     LibraryTreeView* treeView() const { return treeView_; }
     MediaListView* shownList() const { return shown_; }
     MediaListView* listFor(LibraryTree::View view) const;
+    // The button-bar button of a command: its enabled state, and the button
+    // pressed when the bar has no image at all.
     QAbstractButton* button(int command) const { return buttons_.value(command); }
+    // The skinned button drawn for a command (hidden when there is no image).
+    SkinButton* skinButton(int command) const { return skinButtons_.value(command); }
     const std::string& storePath() const { return storePath_; }
     // The header probe that fills length, bit rate, author and copyright.
     void setMetadataReader(MetadataReader* reader) { tree_.setMetadataReader(reader); }
@@ -93,6 +97,9 @@ public:
     // existing playlist of that name is emptied first (the question's answer).
     LibraryTree::Node* importPlaylistFile(const QString& path, bool musicMatch, bool replace);
 
+    // Re-reads the window and the button bar from the skin.
+    void ReloadSkin() override;
+
     // Runs a button-bar command as a press would.
     void onCommandForTest(int commandId) { onCommand(commandId, nullptr); }
     // Runs a modal dialog of the library; tests replace it.
@@ -105,12 +112,16 @@ public slots:
     void onPlaybackNotice(quint32 wParam, myravia::MediaEntry* entry);
     // A file was opened outside the library: the shown list empties its queue.
     void onFileOpenedDirectly();
-    // A file on an audio CD was opened: Audio CD is shown.
+    // A file on an audio CD was opened: Audio CD is shown and the CD track
+    // view is asked to start the disc (at that track, when one is named).
     void onAudioCdOpened(const QString& track);
 
 signals:
     // Play an entry: 1 one entry or a selection, 2 as part of "Play All", 3 the list ended.
     void playRequested(int wParam, myravia::MediaEntry* entry);
+    // For the CD track view: start the audio CD, at this track file name
+    // when it is not empty.
+    void audioCdStartRequested(const QString& track);
     // Bring the library pane back after a list finished.
     void showLibraryRequested();
     // The main window's "Open File...".
@@ -128,6 +139,7 @@ protected:
 
 private:
     void createButtons();
+    void applyButtonSkin();
     void layoutChildren();
     int ask(const QString& title, const QString& text, int buttons);
 
@@ -145,6 +157,7 @@ private:
     MediaListView* shown_ = nullptr;
     QWidget* buttonBar_ = nullptr;
     QMap<int, QAbstractButton*> buttons_;
+    QMap<int, SkinButton*> skinButtons_;
     bool promptPending_ = false;
 };
 

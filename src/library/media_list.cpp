@@ -139,6 +139,7 @@ int MediaList::moveUp(int row) {
     if (row <= 0 || row >= static_cast<int>(entries_.size())) return -1;
     if (entries_[row]->isFolderEntry() || entries_[row - 1]->isFolderEntry()) return -1;
     std::swap(entries_[row], entries_[row - 1]);
+    resorted_ = true;  // the new order waits for Save
     return row - 1;
 }
 
@@ -146,6 +147,7 @@ int MediaList::moveDown(int row) {
     if (row < 0 || row + 1 >= static_cast<int>(entries_.size())) return -1;
     if (entries_[row]->isFolderEntry()) return -1;
     std::swap(entries_[row], entries_[row + 1]);
+    resorted_ = true;
     return row + 1;
 }
 

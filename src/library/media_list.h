@@ -60,6 +60,7 @@ public:
     void sort(int column);
     int sortColumn() const { return sortColumn_; }
     bool ascending() const { return ascending_; }
+    // Sorted or moved since filled: the list order differs from the folder.
     bool resorted() const { return resorted_; }
 
     // Swap with the neighbour; the new row of the moved entry, or -1 when

@@ -1,6 +1,9 @@
 #include "media_list_model.h"
 
 #include "library/library_menu_state.h"
+#include "library/library_skin.h"
+#include "library/media_category_table.h"
+#include "skin/skin_bitmap.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -9,6 +12,7 @@
 #include <QIODevice>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QPixmap>
 #include <QStyle>
 #include <QUrl>
 
@@ -37,6 +41,21 @@ int MediaListModel::rowCount(const QModelIndex& parent) const {
 
 int MediaListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MediaList::kColumnCount; }
 
+int MediaListModel::familyIcon(const std::string& extension) {
+    const int row = MediaCategoryTable::findRow("." + extension);
+    if (row <= 0) return 0;
+    const std::string_view category = MediaCategoryTable::row(row).category;
+    if (category == "Windows Media") return LibrarySkin::kWindowsMediaIcon;
+    if (category == "Real Media") return LibrarySkin::kRealMediaIcon;
+    if (category == "Quicktime") return LibrarySkin::kQuicktimeIcon;
+    return 0;
+}
+
+QIcon MediaListModel::builtinIcon(int resource) {
+    const QImage image = SkinBitmap::Builtin(resource);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
 QIcon MediaListModel::iconFor(const MediaEntry& e) const {
     QString key;
     if (e.isFolderEntry()) key = QStringLiteral("***");
@@ -44,9 +63,16 @@ QIcon MediaListModel::iconFor(const MediaEntry& e) const {
     else key = QStringLiteral("!error");
     if (auto it = icons_.constFind(key); it != icons_.constEnd()) return *it;
     QIcon icon;
+    const int family = e.isPlayable() ? familyIcon(e.extension) : 0;
     if (e.isFolderEntry()) {
         icon = QIcon::fromTheme(QStringLiteral("folder"));
+        if (icon.isNull()) icon = builtinIcon(LibrarySkin::kFolderBitmap);
         if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    } else if (family != 0) {
+        // The three player families show their own icons, not the desktop's.
+        icon = builtinIcon(family);
+    }
+    if (!icon.isNull()) {
     } else if (e.isPlayable()) {
         // By MIME type of the name alone: no file is opened or created.
         static const QMimeDatabase db;

@@ -48,6 +48,10 @@ public:
 
     // The icon of an entry: its file type's icon from the desktop's theme.
     QIcon iconFor(const MediaEntry& entry) const;
+    // The built-in icon of an extension's player family (0: none), and a
+    // built-in image as an icon.
+    static int familyIcon(const std::string& extension);
+    static QIcon builtinIcon(int resource);
 
 private:
     MediaList list_;

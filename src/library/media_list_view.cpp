@@ -277,16 +277,12 @@ PlayQueue::Options MediaListView::options() const {
 
 void MediaListView::recordMainWindowRect() { emit pane_.mainWindowRectRequested(); }
 
-void MediaListView::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
-    if (!at.isValid() || !shown_) return;
-    if (!selectionModel()->isRowSelected(at.row(), {})) {
-        setCurrentIndex(at);
-    }
-    const MediaEntry& entry = *model_.list().at(static_cast<std::size_t>(at.row()));
+void MediaListView::fillContextMenu(QMenu& menu, int row) {
+    if (!shown_ || row < 0 || row >= model_.rowCount()) return;
+    const MediaEntry& entry = *model_.list().at(static_cast<std::size_t>(row));
     rightClickPath_ = QString::fromStdString(MediaList::fullPath(entry));
     const auto st = LibraryMenuState::forEntry(pane_.tree(), shown_, entry, model_.list().resorted());
-    QMenu menu(QStringLiteral("Search"), this);
+    menu.setTitle(QStringLiteral("Search"));
     auto add = [&menu](const QString& text, int id, bool enabled) {
         QAction* a = menu.addAction(text);
         a->setData(id);
@@ -301,9 +297,10 @@ void MediaListView::contextMenuEvent(QContextMenuEvent* event) {
     add(QStringLiteral("Save"), kMenuSave, st.save);
     add(QStringLiteral("Save As New Playlist..."), kMenuSaveAs, st.saveAs);
     add(QStringLiteral("Properties..."), kMenuProperties, st.properties);
-    QAction* chosen = menu.exec(event->globalPos());
-    if (!chosen) return;
-    switch (chosen->data().toInt()) {
+}
+
+void MediaListView::runMenuCommand(int command) {
+    switch (command) {
     case kMenuPlay: playSelection(); break;
     case kMenuCopyPath: copyPath(); break;
     case kMenuDelete: deleteSelected(); break;
@@ -314,6 +311,18 @@ void MediaListView::contextMenuEvent(QContextMenuEvent* event) {
     case kMenuSaveAs: saveAsNewPlaylist(); break;
     default: break;
     }
+}
+
+void MediaListView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (!at.isValid() || !shown_) return;
+    if (!selectionModel()->isRowSelected(at.row(), {})) {
+        setCurrentIndex(at);
+    }
+    QMenu menu(this);
+    fillContextMenu(menu, at.row());
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen) runMenuCommand(chosen->data().toInt());
 }
 
 void MediaListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -6,6 +6,8 @@
 
 #include <QTreeView>
 
+class QMenu;
+
 namespace myravia {
 
 class MediaLibraryPane;
@@ -43,6 +45,10 @@ public:
     void addToPlaylist();
     void save();
     void saveAsNewPlaylist();
+    // The context menu of the entry in row (remembering its full path for
+    // Copy Path), each action's data its command; and a command of that menu.
+    void fillContextMenu(QMenu& menu, int row);
+    void runMenuCommand(int command);
     void notice(std::uint32_t wParam, MediaEntry* entry) { queue_.notice(wParam, entry); }
 
     // PlayQueue::Host

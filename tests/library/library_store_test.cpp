@@ -417,6 +417,39 @@ TEST(LibraryStore, LockedStoreOnDiskIsNeverOverwritten) {
     EXPECT_EQ(readFile(store), fixture(4));
 }
 
+// Stores that cannot be read for reasons other than permissions, so these
+// hold for the superuser too.
+TEST(LibraryStore, StoreWhoseReadFailsIsLeftNotLoadedAndNeverSaved) {
+    // The kernel refuses to read this file's first bytes (an I/O error), as a
+    // failing disk would.
+    const std::string failing = "/proc/self/mem";
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    const auto status = LibraryStore::load(tree, failing);
+    EXPECT_EQ(status, LibraryStore::LoadStatus::ReadFailed);
+    EXPECT_FALSE(tree.isLoaded());
+    EXPECT_STREQ(LibraryStore::message(status), "Can't load media files. Please reboot system");
+    EXPECT_EQ(LibraryStore::save(tree, failing), LibraryStore::SaveStatus::NotLoaded);
+}
+
+TEST(LibraryStore, StorePathThatIsAFolderIsNeverReplaced) {
+    TempDir dir;
+    const fs::path store = dir.path() / "Tree.lst";
+    fs::create_directories(store);
+    std::ofstream(store / "keep.txt") << "kept";
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    // Another cause than access denied: the default tree, loaded, and silent.
+    const auto status = LibraryStore::load(tree, store.string());
+    EXPECT_EQ(status, LibraryStore::LoadStatus::OpenFailed);
+    EXPECT_EQ(LibraryStore::message(status), nullptr);
+    EXPECT_TRUE(tree.isLoaded());
+    EXPECT_NE(LibraryStore::save(tree, store.string()), LibraryStore::SaveStatus::Saved);
+    ASSERT_TRUE(fs::is_directory(store));
+    EXPECT_EQ(readFile(store / "keep.txt"), "kept");
+    EXPECT_FALSE(fs::exists(dir.path() / "Tree.lst.tmp"));
+}
+
 TEST(LibraryStore, SaveIntoAReadOnlyFolderReportsAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     TempDir dir;

@@ -10,6 +10,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -27,6 +29,13 @@ const Item kItems[] = {
     {157, "record.bmp", 22, 51},       {212, "mutebtn.bmp", 52, 78},     {222, "zoombtn.bmp", 79, 63},
     {180, "volline.bmp", 100, 32},     {181, "VolumeBtn.bmp", 11, 24},   {179, "progressbar.bmp", 240, 11},
     {182, "progressthumb.bmp", 11, 5}, {208, "mv_library.bmp", 380, 229}, {130, "mv_browser.bmp", 474, 290},
+};
+
+// The library pane's own built-in bitmaps: the button bar (a skin file may
+// stand for it) and the list icons (never skinned).
+const Item kLibraryItems[] = {
+    {209, "librarybtn.bmp", 210, 78}, {234, nullptr, 16, 16}, {203, nullptr, 16, 16},
+    {204, nullptr, 16, 16},          {205, nullptr, 16, 16},
 };
 
 int fail(const QString& what) {
@@ -58,6 +67,24 @@ int builtin(const QString& out) {
     return 0;
 }
 
+int library(const QString& out) {
+    QDir().mkpath(out);
+    const SkinArtist artist(SkinArtist::Graphite());
+    QString qrc = QStringLiteral("<RCC>\n  <qresource prefix=\"/myravia/skin\">\n");
+    for (const Item& item : kLibraryItems) {
+        const QImage img = drawChecked(artist, item);
+        if (img.isNull()) return fail(QStringLiteral("bitmap %1 has the wrong size").arg(item.resource));
+        const QString name = QStringLiteral("%1.png").arg(item.resource);
+        if (!img.save(QDir(out).filePath(name), "PNG")) return fail(QStringLiteral("cannot write ") + name);
+        qrc += QStringLiteral("    <file>%1</file>\n").arg(name);
+    }
+    qrc += QStringLiteral("  </qresource>\n</RCC>\n");
+    QFile f(QDir(out).filePath(QStringLiteral("builtin_library.qrc")));
+    if (!f.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write the resource list"));
+    f.write(qrc.toUtf8());
+    return 0;
+}
+
 int emberSkin(const QString& out) {
     QDir().mkpath(out);
     const SkinArtist artist(SkinArtist::Ember());
@@ -65,6 +92,13 @@ int emberSkin(const QString& out) {
         const QImage img = drawChecked(artist, item);
         if (img.isNull()) return fail(QStringLiteral("bitmap %1 has the wrong size").arg(item.resource));
         // Upper-case names on disk: skins come from systems that ignore case.
+        const QString name = QString::fromLatin1(item.file).toUpper();
+        if (!RleBitmapWriter::Write(img, QDir(out).filePath(name))) return fail(QStringLiteral("cannot write ") + name);
+    }
+    for (const Item& item : kLibraryItems) {
+        if (!item.file) continue;
+        const QImage img = drawChecked(artist, item);
+        if (img.isNull()) return fail(QStringLiteral("bitmap %1 has the wrong size").arg(item.resource));
         const QString name = QString::fromLatin1(item.file).toUpper();
         if (!RleBitmapWriter::Write(img, QDir(out).filePath(name))) return fail(QStringLiteral("cannot write ") + name);
     }
@@ -84,7 +118,9 @@ int emberSkin(const QString& out) {
 int preview(const QString& out, bool ember) {
     QDir().mkpath(out);
     const SkinArtist artist(ember ? SkinArtist::Ember() : SkinArtist::Graphite());
-    for (const Item& item : kItems) {
+    std::vector<Item> all(std::begin(kItems), std::end(kItems));
+    all.insert(all.end(), std::begin(kLibraryItems), std::end(kLibraryItems));
+    for (const Item& item : all) {
         const QImage img = artist.Draw(item.resource);
         img.save(QDir(out).filePath(QStringLiteral("%1.png").arg(item.resource)), "PNG");
         img.scaled(img.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
@@ -165,6 +201,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--builtin")) return builtin(args[2]);
+    if (args.size() == 3 && args[1] == QLatin1String("--library")) return library(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--ember")) return emberSkin(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--preview")) return preview(args[2], false);
     if (args.size() == 3 && args[1] == QLatin1String("--preview-ember")) return preview(args[2], true);
@@ -175,5 +212,5 @@ int main(int argc, char** argv) {
                             : !img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(args[3]);
     }
     if (args.size() == 3 && args[1] == QLatin1String("--compose-ember")) return compose(args[2], true);
-    return fail(QStringLiteral("usage: skingen --builtin|--ember|--preview|--preview-ember FOLDER"));
+    return fail(QStringLiteral("usage: skingen --builtin|--library|--ember|--preview|--preview-ember FOLDER"));
 }

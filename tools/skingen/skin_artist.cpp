@@ -145,6 +145,11 @@ QImage SkinArtist::Draw(int resource) const {
     case 179: return progressTrack();
     case 182: return progressThumb();
     case 208: return library();
+    case 209: return libraryButtons();
+    case 234: return folderIcon();
+    case 203:
+    case 204:
+    case 205: return familyIcon(resource);
     case 130: return browser();
     default: return {};
     }
@@ -718,6 +723,133 @@ QImage SkinArtist::library() const {
     p.end();
     clearMargin(img);
     return finish(img, t_.inset);
+}
+
+namespace {
+
+// Glyphs of the library pane's bar, in column order: search, open, play,
+// play all, move up, move down, new folder.
+void libraryGlyph(QPainter& p, int which, QPointF c, const QColor& col) {
+    p.save();
+    p.setPen(QPen(col, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    auto folder = [&](QPointF o) {
+        QPainterPath f;
+        f.moveTo(o + QPointF(-7, -4));
+        f.lineTo(o + QPointF(-3, -4));
+        f.lineTo(o + QPointF(-1.5, -2.5));
+        f.lineTo(o + QPointF(7, -2.5));
+        f.lineTo(o + QPointF(7, 5));
+        f.lineTo(o + QPointF(-7, 5));
+        f.closeSubpath();
+        p.drawPath(f);
+    };
+    switch (which) {
+    case 0:  // search
+        p.drawEllipse(c + QPointF(-1.5, -1.5), 4.5, 4.5);
+        p.drawLine(c + QPointF(1.8, 1.8), c + QPointF(6, 6));
+        break;
+    case 1:  // open: a folder with an arrow out of it
+        folder(c + QPointF(0, 1));
+        p.drawLine(c + QPointF(0, 4), c + QPointF(0, -7));
+        p.drawLine(c + QPointF(-3, -4), c + QPointF(0, -7));
+        p.drawLine(c + QPointF(3, -4), c + QPointF(0, -7));
+        break;
+    case 2:  // play
+        p.setPen(Qt::NoPen);
+        p.setBrush(col);
+        p.drawPath(triangle(c + QPointF(-4, -6), c + QPointF(-4, 6), c + QPointF(6, 0)));
+        break;
+    case 3:  // play all: play beside list lines
+        p.setPen(Qt::NoPen);
+        p.setBrush(col);
+        p.drawPath(triangle(c + QPointF(-7, -5), c + QPointF(-7, 5), c + QPointF(0, 0)));
+        p.drawRect(QRectF(c.x() + 2, c.y() - 5, 6, 1.8));
+        p.drawRect(QRectF(c.x() + 2, c.y() - 1, 6, 1.8));
+        p.drawRect(QRectF(c.x() + 2, c.y() + 3, 6, 1.8));
+        break;
+    case 4:  // move up
+    case 5:  // move down
+    {
+        const qreal d = which == 4 ? -1 : 1;
+        p.drawLine(c + QPointF(0, -6 * d), c + QPointF(0, 6 * d));
+        p.drawLine(c + QPointF(-4.5, 1.5 * d), c + QPointF(0, 6 * d));
+        p.drawLine(c + QPointF(4.5, 1.5 * d), c + QPointF(0, 6 * d));
+        break;
+    }
+    case 6:  // new folder
+        folder(c + QPointF(-1, 1));
+        p.drawLine(c + QPointF(5, -8), c + QPointF(5, -2));
+        p.drawLine(c + QPointF(2, -5), c + QPointF(8, -5));
+        break;
+    }
+    p.restore();
+}
+
+}  // namespace
+
+QImage SkinArtist::libraryButtons() const {
+    // Seven columns of 30 by 26, rows normal, disabled, raised/pushed. The
+    // ground is the header band of the library pane: the bar takes its colour
+    // from pixel (2, 2).
+    const int w = 30, h = 26;
+    Kit k{t_};
+    QImage img = canvas(7 * w, 3 * h);
+    QPainter p(&img);
+    prep(p);
+    p.fillRect(img.rect(), t_.rail);
+    for (int look = 0; look < 3; ++look) {
+        for (int col = 0; col < 7; ++col) {
+            const QRectF cell(col * w + 2, look * h + 2, w - 4, h - 4);
+            k.buttonFace(p, cell, look, col == 2 || col == 3, 6);
+            libraryGlyph(p, col, cell.center(), k.glyphColour(look));
+        }
+    }
+    p.end();
+    return finish(img, t_.rail);
+}
+
+QImage SkinArtist::folderIcon() const {
+    QImage img = canvas(16, 16);
+    QPainter p(&img);
+    prep(p);
+    QPainterPath back;
+    back.moveTo(1.5, 3.5);
+    back.lineTo(6, 3.5);
+    back.lineTo(7.5, 5);
+    back.lineTo(14.5, 5);
+    back.lineTo(14.5, 13.5);
+    back.lineTo(1.5, 13.5);
+    back.closeSubpath();
+    p.setPen(QPen(QColor(0x8a, 0x6a, 0x1c), 1));
+    p.setBrush(QColor(0xe8, 0xb8, 0x40));
+    p.drawPath(back);
+    p.setBrush(QColor(0xf6, 0xd0, 0x62));
+    p.drawRect(QRectF(1.5, 6.5, 13, 7));
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage SkinArtist::familyIcon(int resource) const {
+    // 203 Quicktime, 204 Real Media, 205 Windows Media: a letter on a tile.
+    struct Look {
+        QColor tile;
+        const char* letter;
+    };
+    const Look look = resource == 203   ? Look{QColor(0x3a, 0x8f, 0xd8), "Q"}
+                      : resource == 204 ? Look{QColor(0x2f, 0x6a, 0xc8), "R"}
+                                        : Look{QColor(0xd8, 0x4a, 0x2f), "W"};
+    QImage img = canvas(16, 16);
+    QPainter p(&img);
+    prep(p);
+    p.setPen(QPen(look.tile.darker(160), 1));
+    p.setBrush(look.tile);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    p.setPen(Qt::white);
+    p.setFont(font(11, true));
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(look.letter));
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage SkinArtist::browser() const {

@@ -44,6 +44,9 @@ private:
     QImage progressTrack() const;
     QImage progressThumb() const;
     QImage library() const;
+    QImage libraryButtons() const;
+    QImage folderIcon() const;
+    QImage familyIcon(int resource) const;
     QImage browser() const;
 
     Theme t_;
