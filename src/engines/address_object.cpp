@@ -1,5 +1,7 @@
 #include "address_object.h"
 
+#include "platform/ascii_text.h"
+
 #include <cctype>
 
 namespace myravia {
@@ -10,14 +12,6 @@ bool isSchemeChar(char c, bool first) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (std::isalpha(u)) return true;
     return !first && (std::isdigit(u) || c == '+' || c == '-' || c == '.');
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "media_kinds.h"
 
 #include "address_object.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,12 +13,6 @@ namespace myravia {
 
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool oneOf(const std::string& lowerExt, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* e) { return lowerExt == e; });
 }
@@ -27,7 +22,7 @@ bool contains(const std::string& text, std::initializer_list<const char*> list) 
                        [&](const char* s) { return text.find(s) != std::string::npos; });
 }
 
-bool isMms(const AddressObject& a) { return a.isUrl() && lower(a.scheme()) == "mms"; }
+bool isMms(const AddressObject& a) { return a.isUrl() && toLowerAscii(a.scheme()) == "mms"; }
 
 }  // namespace
 
@@ -35,7 +30,7 @@ EngineKind SelectEngine(std::string_view address) {
     const AddressObject a(address);
     if (isMms(a)) return kEngineWindowsMedia;
     if (a.hasExtension()) {
-        const std::string ext = lower(a.extension());
+        const std::string ext = toLowerAscii(a.extension());
         if (oneOf(ext, {".mov", ".qt"})) return kEngineQuickTime;
         if (oneOf(ext, {".ram", ".rm", ".ra", ".smi", ".rpm"})) return kEngineReal;
         if (oneOf(ext, {".cda"})) return kEngineAudioCd;
@@ -57,7 +52,7 @@ MediaKind GetMediaKind(std::string_view address) {
     const AddressObject a(address);
     if (isMms(a)) return kVideo | kWindowsMedia;
     if (a.hasExtension()) {
-        const std::string ext = lower(a.extension());
+        const std::string ext = toLowerAscii(a.extension());
         if (oneOf(ext, {".mid", ".midi", ".rmi"})) return kAudio | kMidi;
         if (oneOf(ext, {".mov", ".qt"})) return kVideo | kQuickTime;
         if (oneOf(ext, {".ram", ".rm", ".smi", ".rpm"})) return kVideo | kReal;
@@ -81,7 +76,7 @@ bool IsAudioOnly(std::string_view address) {
     if (address.compare(0, 5, "Track") == 0) return true;
     const AddressObject a(address);
     if (!a.hasExtension()) return false;
-    return oneOf(lower(a.extension()),
+    return oneOf(toLowerAscii(a.extension()),
                  {".rmi", ".mid", ".midi", ".wav", ".wma", ".wax", ".mp2", ".mp3", ".m3u", ".cda", ".mpa"});
 }
 
@@ -90,8 +85,8 @@ bool GetLocalFileName(std::string_view address, std::string& fileName) {
     const AddressObject a(address);
     std::string candidate;
     if (a.isUrl()) {
-        if (lower(a.scheme()) != "file") return false;
-        const std::string l = lower(address);
+        if (toLowerAscii(a.scheme()) != "file") return false;
+        const std::string l = toLowerAscii(address);
         candidate = l.find("file://") != std::string::npos ? std::string(address.substr(7))
                                                            : std::string(address);
         const auto notSpace = [](unsigned char c) { return !std::isspace(c); };

@@ -1,24 +1,12 @@
 #include "background_check.h"
 
+#include "platform/ascii_text.h"
 #include "shared_state.h"
 
 #include <cctype>
 #include <thread>
 
 namespace myravia {
-
-namespace {
-
-bool isUnknown(const std::string& s) {
-    static const std::string kWord = UpgradeDecision::kUnknown;
-    if (s.size() != kWord.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(kWord[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 BackgroundCheck::BackgroundCheck(std::shared_ptr<SharedState> shared, std::shared_ptr<Environment> env,
                                  std::string ownVersion)
@@ -34,7 +22,7 @@ void BackgroundCheck::run() {
     const UpgradeDecision::Result result = env_->query(ownVersion_, kPlayerCode, 1);
     if (shared_->isExiting()) return;
 
-    if (!result.answer.empty() && !isUnknown(result.answer) && env_->showUpgradeNotifySetting() == 1) {
+    if (!result.answer.empty() && !equalsNoCase(result.answer, UpgradeDecision::kUnknown) && env_->showUpgradeNotifySetting() == 1) {
         if (shared_->isExiting()) return;
         if (!env_->showUpgradeNotice()) return;
         if (shared_->isExiting()) return;
@@ -44,7 +32,7 @@ void BackgroundCheck::run() {
         if (exitNow) env_->postCloseMainWindow();
         return;
     }
-    if (isUnknown(result.answer)) {
+    if (equalsNoCase(result.answer, UpgradeDecision::kUnknown)) {
         if (shared_->isExiting()) return;
         if (env_->askYesNo(kUnknownQuestion, true)) {
             shared_->clearConnected();

@@ -1,18 +1,13 @@
 #include "command_line.h"
 
+#include "platform/ascii_text.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace myravia {
 
 namespace {
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -1,5 +1,7 @@
 #include "upgrade_decision.h"
 
+#include "platform/ascii_text.h"
+
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -7,14 +9,6 @@
 namespace myravia {
 
 namespace {
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::array<std::int64_t, 5> versionNumbers(std::string_view text) {
     std::array<std::int64_t, 5> n{};
