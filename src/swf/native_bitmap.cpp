@@ -57,6 +57,7 @@ bool NativeBitmap::Decode(const uint8_t* data, size_t size, bool withAlpha) {
         if (z.avail_in == 0) break;
     }
     inflateEnd(&z);
+    uint64_t produced = need - z.avail_out;
 
     std::vector<uint32_t> table(size_t(colors), 0);
     hasAlpha = withAlpha;
@@ -69,6 +70,8 @@ bool NativeBitmap::Decode(const uint8_t* data, size_t size, bool withAlpha) {
     pixels.assign(size_t(width) * size_t(height), 0);
     const uint8_t* rows = raw.data() + tableBytes;
     for (int y = 0; y < height; ++y) {
+        // Rows the stream did not reach stay as allocated.
+        if (tableBytes + uint64_t(y + 1) * stride > produced) break;
         const uint8_t* row = rows + uint64_t(y) * stride;
         uint32_t* out = pixels.data() + size_t(y) * size_t(width);
         for (int x = 0; x < width; ++x) {

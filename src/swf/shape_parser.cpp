@@ -71,8 +71,9 @@ bool ShapeParser::ReadRecord(TagCursor& c, int& fillBits, int& lineBits, Record&
         return !c.Overrun();
     }
     r.type = Record::kEdge;
+    bool straight = c.UBits(1);
     int n = int(c.UBits(4)) + 2;
-    if (c.UBits(1)) {
+    if (straight) {
         r.straight = true;
         if (c.UBits(1)) {
             r.adx = c.SBits(n);
@@ -232,9 +233,9 @@ void ShapeParser::ParseMorph(TagCursor& c, uint32_t ratio, ShapeGeometry& out) {
             if (r.flags & 8) ln = r.line <= out.lines.size() ? r.line : 0;
             continue;
         }
-        // Pair with the next end edge, stepping over one style change (a move).
+        // Pair with the next end edge, stepping over style changes (moves).
         bool haveEnd = ReadRecord(e, eFill, eLine, er, 46, scratch, efb, elb);
-        if (haveEnd && er.type == Record::kStyle) {
+        while (haveEnd && er.type == Record::kStyle) {
             if (er.flags & 1) { ex = er.moveX; ey = er.moveY; }
             haveEnd = ReadRecord(e, eFill, eLine, er, 46, scratch, efb, elb);
         }
