@@ -232,6 +232,7 @@ TEST(Timeline, LevelsLoadAndUnload) {
     load.GetURL("sub.swf", "_level3");
     w.DoAction(load);
     w.ShowFrame();
+    w.ShowFrame();
     ActionWriter unload;
     unload.GetURL("", "_level3");
     w.DoAction(unload);
@@ -246,6 +247,7 @@ TEST(Timeline, LevelsLoadAndUnload) {
     p.LoadMovie("m.swf");
     ASSERT_TRUE(p.Level(3));
     p.Tick();  // level 3 shows its first frame
+    ASSERT_TRUE(p.Level(3) && p.Level(3)->object);
     EXPECT_EQ(p.Level(3)->object->children.size(), 1u);
     EXPECT_EQ(p.Level(3)->object->depth, 3);
     p.Tick();
