@@ -5,6 +5,7 @@
 namespace swf_test {
 
 ActionWriter& ActionWriter::Op(uint8_t code) {
+    if (code >= 0x80) return Op(code, {});  // codes from 0x80 always carry a length
     code_.push_back(code);
     return *this;
 }
