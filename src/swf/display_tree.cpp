@@ -176,8 +176,8 @@ void DisplayTree::SetView(const Rect& f, const Rect& cl, bool hq, int mode, int 
     view = Matrix{};
     view.a = int32_t(sx);
     view.d = int32_t(sy);
-    view.tx = SaturateToInt32(ax - ((fx * sx) >> 16));
-    view.ty = SaturateToInt32(ay - ((fy * sy) >> 16));
+    view.tx = SaturateToInt32(ax - ((fx * sx + 0x8000) >> 16));
+    view.ty = SaturateToInt32(ay - ((fy * sy + 0x8000) >> 16));
     ++viewGeneration;
     dirty.Clear();
     InvalidateAll();

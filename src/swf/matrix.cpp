@@ -10,20 +10,21 @@ int32_t SaturateToInt32(int64_t v) {
 }
 
 static int64_t Mul16(int64_t f, int64_t v) { return (f * v) >> 16; }
+// Points are rounded to the nearest unit: with flooring, a factor such as 3276/65536
+// (1/20) maps 20 twips to 0 pixels and shifts whole movies by a pixel.
+static int64_t Mul16Round(int64_t f, int64_t v) { return (f * v + 0x8000) >> 16; }
 
 void Matrix::Map(int32_t x, int32_t y, int32_t& ox, int32_t& oy) const {
     int64_t rx = int64_t(tx), ry = int64_t(ty);
-    if (a) rx += Mul16(a, x);
-    if (c) rx += Mul16(c, y);
-    if (b) ry += Mul16(b, x);
-    if (d) ry += Mul16(d, y);
+    rx += Mul16Round(int64_t(a) * x + int64_t(c) * y, 1);
+    ry += Mul16Round(int64_t(b) * x + int64_t(d) * y, 1);
     ox = SaturateToInt32(rx);
     oy = SaturateToInt32(ry);
 }
 
 void Matrix::MapVector(int32_t x, int32_t y, int32_t& ox, int32_t& oy) const {
-    ox = SaturateToInt32(Mul16(a, x) + Mul16(c, y));
-    oy = SaturateToInt32(Mul16(b, x) + Mul16(d, y));
+    ox = SaturateToInt32(Mul16Round(int64_t(a) * x + int64_t(c) * y, 1));
+    oy = SaturateToInt32(Mul16Round(int64_t(b) * x + int64_t(d) * y, 1));
 }
 
 Rect Matrix::MapRect(const Rect& r) const {
@@ -43,8 +44,8 @@ Matrix Matrix::Concat(const Matrix& n) const {
     r.b = SaturateToInt32(Mul16(a, n.b) + Mul16(b, n.d));
     r.c = SaturateToInt32(Mul16(c, n.a) + Mul16(d, n.c));
     r.d = SaturateToInt32(Mul16(c, n.b) + Mul16(d, n.d));
-    r.tx = SaturateToInt32(Mul16(tx, n.a) + Mul16(ty, n.c) + n.tx);
-    r.ty = SaturateToInt32(Mul16(tx, n.b) + Mul16(ty, n.d) + n.ty);
+    r.tx = SaturateToInt32(Mul16Round(int64_t(tx) * n.a + int64_t(ty) * n.c, 1) + n.tx);
+    r.ty = SaturateToInt32(Mul16Round(int64_t(tx) * n.b + int64_t(ty) * n.d, 1) + n.ty);
     return r;
 }
 
@@ -78,19 +79,18 @@ Matrix Matrix::Invert() const {
 
 int32_t Matrix::TransformWidth(int32_t w) const {
     if (w <= 0) return 0;
-    int32_t x, y;
-    MapVector(w, w, x, y);
-    int64_t ax = std::llabs(int64_t(x)), ay = std::llabs(int64_t(y));
-    // Integer square root of the vector length.
-    uint64_t sq = uint64_t(ax * ax + ay * ay);
-    uint64_t r = 0, bit = uint64_t(1) << 62;
+    // The vector (w, w) without translation, kept in 16.16 so the length stays exact.
+    __int128 x = __int128(int64_t(a) + c) * w, y = __int128(int64_t(b) + d) * w;
+    unsigned __int128 sq = (unsigned __int128)(x * x + y * y);
+    unsigned __int128 r = 0, bit = (unsigned __int128)1 << 126;
     while (bit > sq) bit >>= 2;
     while (bit) {
         if (sq >= r + bit) { sq -= r + bit; r = (r >> 1) + bit; } else r >>= 1;
         bit >>= 2;
     }
-    int64_t len = (int64_t(r) * 46341) >> 16;
-    return std::max<int32_t>(1, SaturateToInt32(len));
+    __int128 len = (__int128(r) * 46341 + (__int128(1) << 31)) >> 32;
+    if (len > INT32_MAX) len = INT32_MAX;
+    return std::max<int32_t>(1, int32_t(len));
 }
 
 }  // namespace swf

@@ -11,7 +11,7 @@ namespace swf_test {
 // One engine with a fake host, loaded with a movie from memory.
 class PlayerFixture {
 public:
-    explicit PlayerFixture(const std::vector<uint8_t>& movie, int width = 100, int height = 100,
+    explicit PlayerFixture(const std::vector<uint8_t>& movie, int width = 20, int height = 20,
                            bool highQuality = false, int screenBits = 32) {
         host.width = width;
         host.height = height;
