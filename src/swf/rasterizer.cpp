@@ -71,11 +71,14 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
                 int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
                 int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
                 int64_t d2 = ux * ux + vy * vy;
-                // Squares of index * 64 twips; walk from the previous pixel's index.
-                idx = std::clamp(lastRadial_, 0, 256);
-                while (idx < 256 && int64_t(idx + 1) * (idx + 1) * 4096 <= d2) ++idx;
-                while (idx > 0 && int64_t(idx) * idx * 4096 > d2) --idx;
-                lastRadial_ = idx;
+                // Squares of index * 64 twips, searched by halving (pixels drawn
+                // one at a time have no previous index to start from).
+                int lo = 0, hi = 256;
+                while (lo < hi) {
+                    int mid = (lo + hi + 1) / 2;
+                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid; else hi = mid - 1;
+                }
+                idx = lo;
             }
             return (*f.ramp)[size_t(idx)];
         }
@@ -126,6 +129,169 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
             return c;
         }
         default: return f.color;
+    }
+}
+
+void Rasterizer::FillSpan(const swf::Fill& f, int px, int py, int count, uint32_t* out) {
+    if (f.kind == swf::Fill::kGradient) {
+        const uint32_t* ramp = f.ramp->data();
+        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
+        if (!f.radial) {
+            for (int i = 0; i < count; ++i, u += f.ia)
+                out[i] = ramp[std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256)];
+            return;
+        }
+        int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
+        // Distance from the centre in steps of 64 twips: a local search from the
+        // previous pixel's index over the squares of 0..256.
+        int idx = -1;
+        for (int i = 0; i < count; ++i, u += f.ia, v += f.ib) {
+            int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
+            int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
+            int64_t d2 = ux * ux + vy * vy;
+            if (idx < 0) {
+                // Seed the search with a binary search over the squares.
+                int lo = 0, hi = 256;
+                while (lo < hi) {
+                    int mid = (lo + hi + 1) / 2;
+                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid; else hi = mid - 1;
+                }
+                idx = lo;
+            }
+            while (idx < 256 && int64_t(idx + 1) * (idx + 1) * 4096 <= d2) ++idx;
+            while (idx > 0 && int64_t(idx) * idx * 4096 > d2) --idx;
+            out[i] = ramp[idx];
+        }
+        return;
+    }
+    if (f.kind == swf::Fill::kBitmap) {
+        for (int i = 0; i < count; ++i) out[i] = FillColor(f, px + i, py);
+        return;
+    }
+    std::fill(out, out + count, f.color);
+}
+
+void Rasterizer::StackSpan(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
+    if (scratch_.size() < size_t(count)) scratch_.resize(size_t(count));
+    uint32_t* tmp = scratch_.data();
+    bool started = false;
+    for (uint32_t k = n; k-- > 0;) {
+        const swf::Fill& f = *fills_[size_t(fills[k])].fill;
+        if (!started) {
+            started = true;
+            FillSpan(f, px, py, count, out);
+            if (f.transparent)
+                for (int i = 0; i < count; ++i) out[i] = Over(out[i], background_);
+            continue;
+        }
+        FillSpan(f, px, py, count, tmp);
+        for (int i = 0; i < count; ++i) out[i] = Over(tmp[i], out[i]);
+    }
+    if (!started) std::fill(out, out + count, background_);
+}
+
+uint32_t Rasterizer::StackColor(const Stack& st, int px, int py) {
+    if (st.solid) return st.color;
+    uint32_t c = background_;
+    for (uint32_t i = st.count; i-- > 0;)
+        c = Over(FillColor(*fills_[size_t(stackFills_[st.begin + i])].fill, px, py), c);
+    return c;
+}
+
+int32_t Rasterizer::InternStack() {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t g : visible_) h = (h ^ uint64_t(g + 1)) * 1099511628211ull;
+    size_t mask = stackIndex_.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        auto& slot = stackIndex_[i];
+        if (slot.second < 0) {
+            Stack st{uint32_t(stackFills_.size()), uint32_t(visible_.size()), spanSolid_, spanColor_, h};
+            stackFills_.insert(stackFills_.end(), visible_.begin(), visible_.end());
+            slot = {h, int32_t(stacks_.size())};
+            stacks_.push_back(st);
+            if (stacks_.size() * 2 > stackIndex_.size()) {
+                // Grow the index and re-insert.
+                std::vector<std::pair<uint64_t, int32_t>> grown(stackIndex_.size() * 2, {0, -1});
+                size_t m = grown.size() - 1;
+                for (size_t k = 0; k < stacks_.size(); ++k) {
+                    size_t j = stacks_[k].hash & m;
+                    while (grown[j].second >= 0) j = (j + 1) & m;
+                    grown[j] = {stacks_[k].hash, int32_t(k)};
+                }
+                stackIndex_.swap(grown);
+            }
+            return int32_t(stacks_.size() - 1);
+        }
+        if (slot.first == h) {
+            const Stack& st = stacks_[size_t(slot.second)];
+            if (st.count == visible_.size() &&
+                std::equal(visible_.begin(), visible_.end(), stackFills_.begin() + st.begin))
+                return slot.second;
+        }
+    }
+}
+
+void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1, int py, int u, int rows) {
+    // Pixels whose sub-samples all see the same stack are evaluated once; the others
+    // average their 16 samples.
+    size_t cur[4] = {0, 0, 0, 0};
+    for (int32_t px = px0; px < px1;) {
+        int32_t q0 = px * u, q1 = q0 + u;
+        for (int r = 0; r < rows; ++r)
+            while (cur[r] < runs_[r].size() && runs_[r][cur[r]].xb <= q0) ++cur[r];
+        bool uniform = true;
+        int32_t end = INT32_MAX;
+        int32_t st = cur[0] < runs_[0].size() ? runs_[0][cur[0]].stack : -1;
+        for (int r = 0; r < rows && uniform; ++r) {
+            if (cur[r] >= runs_[r].size()) { uniform = false; break; }
+            const Run& run = runs_[r][cur[r]];
+            if (run.stack != st || run.xa > q0 || run.xb < q1) uniform = false;
+            end = std::min(end, run.xb);
+        }
+        if (uniform && rows == u) {
+            int32_t pend = std::min(px1, end / u);
+            const Stack& s = stacks_[size_t(st)];
+            if (s.solid) std::fill(row.begin() + (px - px0), row.begin() + (pend - px0), s.color | 0xFF000000u);
+            else
+                StackSpan(stackFills_.data() + s.begin, s.count, px, py, pend - px, row.data() + (px - px0));
+            px = pend;
+            continue;
+        }
+        uint32_t rb = 0, ag = 0, samples = 0;
+        // The sub-rows of an edge pixel mostly share stacks: each is evaluated once.
+        int32_t seenStack[8];
+        uint32_t seenColor[8];
+        int seen = 0;
+        for (int r = 0; r < rows; ++r) {
+            for (size_t k = cur[r]; k < runs_[r].size() && runs_[r][k].xa < q1; ++k) {
+                const Run& run = runs_[r][k];
+                int32_t a = std::max(run.xa, q0), b = std::min(run.xb, q1);
+                if (b <= a) continue;
+                uint32_t n = uint32_t(b - a);
+                uint32_t c = 0;
+                int hit = -1;
+                for (int i = 0; i < seen; ++i)
+                    if (seenStack[i] == run.stack) { hit = i; break; }
+                if (hit >= 0) {
+                    c = seenColor[hit];
+                } else {
+                    c = StackColor(stacks_[size_t(run.stack)], px, py);
+                    if (seen < 8) { seenStack[seen] = run.stack; seenColor[seen++] = c; }
+                }
+                rb += (c & 0x00FF00FF) * n;
+                ag += ((c >> 8) & 0x00FF00FF) * n;
+                samples += n;
+            }
+        }
+        if (samples == 16) {
+            rb = (rb >> 4) & 0x00FF00FF;
+            ag = (ag >> 4) & 0x00FF00FF;
+        } else if (samples) {
+            rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
+            ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
+        }
+        row[size_t(px - px0)] = rb | (ag << 8) | 0xFF000000u;
+        ++px;
     }
 }
 
@@ -190,8 +356,6 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
 
     const int width = int(P.xmax - P.xmin);
     std::vector<uint32_t> row(static_cast<size_t>(width));
-    std::vector<uint32_t> accRB, accAG;
-    if (u > 1) { accRB.assign(size_t(width), 0); accAG.assign(size_t(width), 0); }
     std::vector<ActiveEdge> act;
     size_t next = 0;
     for (int32_t sy = dy0; sy < dy1; ++sy) {
@@ -209,34 +373,31 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
         for (int32_t g : active_) counts_[size_t(g)] = 0;
         active_.clear();
         int32_t cur = dx0;
-        ResolveSpan();
+        bool dirtySpan = true;  // resolved lazily: several edges often cross at one x
+        int sub = sy % u;
+        if (u > 1 && (sub == 0 || sy == dy0)) {
+            for (auto& r : runs_) r.clear();
+            stacks_.clear();
+            stackFills_.clear();
+            stackIndex_.assign(256, {0, -1});
+        }
         auto emit = [&](int32_t xa, int32_t xb) {
             xa = std::max(xa, cur);
             xb = std::min(xb, dx1);
             if (xb <= xa) return;
+            if (dirtySpan) {
+                ResolveSpan();
+                spanStack_ = -1;
+                dirtySpan = false;
+            }
             if (u == 1) {
                 if (spanSolid_) std::fill(row.begin() + (xa - dx0), row.begin() + (xb - dx0), spanColor_);
-                else for (int32_t x = xa; x < xb; ++x) row[size_t(x - dx0)] = ColorAt(x, py);
+                else StackSpan(visible_.data(), uint32_t(visible_.size()), xa, py, xb - xa, row.data() + (xa - dx0));
             } else {
-                int32_t q = xa;
-                while (q < xb) {
-                    int px = q / u;
-                    int32_t pend = std::min(xb, (px + 1) * u);
-                    uint32_t n = uint32_t(pend - q);
-                    uint32_t c = ColorAt(px, py);
-                    size_t i = size_t(px - P.xmin);
-                    if (n == uint32_t(u) && spanSolid_) {
-                        // Whole pixels of one colour.
-                        int32_t full = (xb - q) / u;
-                        uint32_t rb = (c & 0x00FF00FF) * uint32_t(u), ag = ((c >> 8) & 0x00FF00FF) * uint32_t(u);
-                        for (int32_t k = 0; k < full; ++k) { accRB[i + size_t(k)] += rb; accAG[i + size_t(k)] += ag; }
-                        q += full * u;
-                        continue;
-                    }
-                    accRB[i] += (c & 0x00FF00FF) * n;
-                    accAG[i] += ((c >> 8) & 0x00FF00FF) * n;
-                    q = pend;
-                }
+                if (spanStack_ < 0) spanStack_ = InternStack();
+                auto& runs = runs_[sub];
+                if (!runs.empty() && runs.back().stack == spanStack_ && runs.back().xb == xa) runs.back().xb = xb;
+                else runs.push_back({xa, xb, spanStack_});
             }
             cur = xb;
         };
@@ -246,22 +407,15 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
             if (e.rule == 0) { Toggle(e.g0, 0, true); Toggle(e.g1, 0, true); }
             else if (e.rule == 1) Toggle(e.g0, 0, true);
             else Toggle(e.g0, e.dir, false);
-            ResolveSpan();
+            dirtySpan = true;
         }
         emit(cur, dx1);
         for (ActiveEdge& e : act) e.x += e.slope;
         if (u == 1) {
             buf.WriteSpan(P.xmin, py, width, row.data());
         } else if ((sy + 1) % u == 0 || sy + 1 == dy1) {
-            uint32_t shift = u == 4 ? 4 : 0;
-            for (int i = 0; i < width; ++i) {
-                uint32_t rb = accRB[size_t(i)], ag = accAG[size_t(i)];
-                if (shift) { rb = (rb >> shift) & 0x00FF00FF; ag = (ag >> shift) & 0x00FF00FF; }
-                row[size_t(i)] = rb | (ag << 8) | 0xFF000000;
-            }
+            ResolveRow(row, P.xmin, P.xmax, py, u, sub + 1);
             buf.WriteSpan(P.xmin, py, width, row.data());
-            std::fill(accRB.begin(), accRB.end(), 0);
-            std::fill(accAG.begin(), accAG.end(), 0);
         }
     }
 }

@@ -42,11 +42,29 @@ private:
         uint8_t rule;
         int32_t g0, g1;
     };
+    // A visible stack of fills met on the sub-scanlines of one pixel row.
+    struct Stack {
+        uint32_t begin, count;
+        bool solid;
+        uint32_t color;
+        uint64_t hash;
+    };
+    struct Run {
+        int32_t xa, xb;  // sub-pixel columns
+        int32_t stack;
+    };
     void Toggle(int32_t g, int delta, bool parity);
     bool ClipVisible(int32_t c) const;
     void ResolveSpan();
     uint32_t ColorAt(int px, int py);
+    uint32_t StackColor(const Stack& s, int px, int py);
     uint32_t FillColor(const swf::Fill& f, int px, int py);
+    // Colours of one fill for `count` pixels from (px, py), stepping incrementally.
+    void FillSpan(const swf::Fill& f, int px, int py, int count, uint32_t* out);
+    // The composite of a stack (or of the current span's fills) over count pixels.
+    void StackSpan(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
+    int32_t InternStack();
+    void ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1, int py, int u, int rows);
 
     std::vector<GlobalFill> fills_;
     std::vector<int32_t> counts_;
@@ -55,7 +73,13 @@ private:
     bool spanSolid_ = true;
     uint32_t spanColor_ = 0;
     uint32_t background_ = 0xFFFFFFFF;
-    int lastRadial_ = 0;
+    // Anti-aliasing: runs of the sub-scanlines of the current pixel row.
+    std::vector<Stack> stacks_;
+    std::vector<int32_t> stackFills_;
+    std::vector<std::pair<uint64_t, int32_t>> stackIndex_;  // open-addressed by hash
+    std::vector<Run> runs_[4];
+    int32_t spanStack_ = -1;
+    std::vector<uint32_t> scratch_;
 };
 
 }  // namespace swf
