@@ -317,7 +317,8 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
             fills_[size_t(clipGlobal[c])].clipParent = clipGlobal[size_t(clips[c].parent)];
 
     const int32_t dy0 = P.ymin * u, dy1 = P.ymax * u, dx0 = P.xmin * u, dx1 = P.xmax * u;
-    std::vector<ActiveEdge> pending;
+    std::vector<ActiveEdge>& pending = pending_;
+    pending.clear();
     for (const Layer& L : layers) {
         int32_t base = int32_t(fills_.size());
         int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipGlobal[size_t(L.clippedBy)] : -1;
@@ -355,13 +356,20 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
     active_.clear();
 
     const int width = int(P.xmax - P.xmin);
-    std::vector<uint32_t> row(static_cast<size_t>(width));
-    std::vector<ActiveEdge> act;
+    std::vector<uint32_t>& row = row_;
+    row.assign(static_cast<size_t>(width), 0);
+    std::vector<ActiveEdge>& act = act_;
+    act.clear();
     size_t next = 0;
     for (int32_t sy = dy0; sy < dy1; ++sy) {
         int py = sy / u;
         // Drop finished edges, add the ones starting here.
-        act.erase(std::remove_if(act.begin(), act.end(), [&](const ActiveEdge& e) { return e.y1 <= sy; }), act.end());
+        {
+            size_t keep = 0;
+            for (size_t i = 0; i < act.size(); ++i)
+                if (act[i].y1 > sy) act[keep++] = act[i];
+            act.resize(keep);
+        }
         while (next < pending.size() && pending[next].y0 <= sy) act.push_back(pending[next++]);
         // Insertion sort by x: the order changes little between scanlines.
         for (size_t i = 1; i < act.size(); ++i) {
