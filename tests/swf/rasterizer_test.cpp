@@ -328,3 +328,38 @@ TEST(DisplayTree, ScaleModesAndMode3) {
         }
     }
 }
+
+TEST(Rasterizer, SmoothBitmapSamplingAndBitmapColourTransform) {
+    // 2 x 1 bitmap, red then blue, each bitmap pixel 4 screen pixels wide (80 twips).
+    std::vector<uint8_t> raw{255, 255, 0, 0, 255, 0, 0, 255};
+    SwfWriter m(8, 4);
+    m.DefineBitsLossless(7, 5, 2, 1, 0, raw, false);
+    ShapeBuilder s;
+    int b = s.Bitmap(7, 0x41, 80 << 16, 0, 0);
+    s.Rect(0, 0, 160, 80, b);
+    m.DefineShape(1, 0, 160, 0, 80, s);
+    m.PlaceObject(1, 1);
+    SwfWriter::Place p;
+    p.id = 1;
+    p.depth = 2;
+    p.hasMatrix = true;
+    p.ty = 40;
+    p.hasCxform = true;
+    p.mul[0] = 0;  // red removed
+    m.PlaceObject2(p);
+    m.ShowFrame();
+    m.End();
+    // One frame with high quality: smooth sampling. Pixel 3's centre lies 3/8 of the way
+    // from the red sample to the blue one: weights 5 and 3 of 8.
+    PlayerFixture f(m.Bytes(), 8, 4, true);
+    EXPECT_EQ(f.Pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(f.Pixel(3, 0), uint32_t((255 * 5 / 8) << 16 | (255 * 3 / 8)));
+    EXPECT_EQ(f.Pixel(7, 0), 0x0000FFu);
+    // The transformed copy below has no red left.
+    EXPECT_EQ(f.Pixel(0, 2), 0x000000u);
+    EXPECT_EQ(f.Pixel(7, 2), 0x0000FFu);
+    // Without high quality the nearest pixel is taken.
+    PlayerFixture g(m.Bytes(), 8, 4, false);
+    EXPECT_EQ(g.Pixel(3, 0), 0xFF0000u);
+    EXPECT_EQ(g.Pixel(4, 0), 0x0000FFu);
+}
