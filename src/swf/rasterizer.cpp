@@ -382,6 +382,7 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
         active_.clear();
         int32_t cur = dx0;
         bool dirtySpan = true;  // resolved lazily: several edges often cross at one x
+        spanStack_ = -1;
         int sub = sy % u;
         if (u > 1 && (sub == 0 || sy == dy0)) {
             for (auto& r : runs_) r.clear();
@@ -394,8 +395,11 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
             xb = std::min(xb, dx1);
             if (xb <= xa) return;
             if (dirtySpan) {
+                // Crossings of hidden fills leave the visible stack as it was.
+                prevVisible_.swap(visible_);
+                bool wasSolid = spanSolid_;
                 ResolveSpan();
-                spanStack_ = -1;
+                if (!(visible_ == prevVisible_ && wasSolid == spanSolid_)) spanStack_ = -1;
                 dirtySpan = false;
             }
             if (u == 1) {

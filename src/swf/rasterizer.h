@@ -70,6 +70,7 @@ private:
     std::vector<int32_t> counts_;
     std::vector<int32_t> active_;   // fills inside, ascending
     std::vector<int32_t> visible_;  // top-down list for the current span
+    std::vector<int32_t> prevVisible_;
     bool spanSolid_ = true;
     uint32_t spanColor_ = 0;
     uint32_t background_ = 0xFFFFFFFF;
