@@ -355,7 +355,11 @@ void Timeline::MergeAfterRewind(std::vector<std::unique_ptr<PlacedObject>> saved
 int Timeline::Advance() {
     if (!playing) return 0;
     int32_t target = currentFrame + 1;
-    if (WholeMovie() && target > framesLoaded) target = framesLoaded;
+    if (WholeMovie() && target > framesLoaded) {
+        // Never run ahead of the frames that have arrived.
+        if (framesLoaded <= currentFrame) return 1;
+        target = framesLoaded;
+    }
     int r = Seek(target, false);
     if (r == 2) {
         if (currentFrame != 0) {

@@ -292,3 +292,32 @@ TEST(Timeline, MovieLoadedIntoASpriteReplacesIt) {
     EXPECT_EQ(slot->children.size(), 1u);
     EXPECT_EQ(slot->timeline->url, "sub.swf");
 }
+
+TEST(Timeline, LevelDoesNotShowAFrameThatHasNotFullyArrived) {
+    SwfWriter base(20, 20);
+    base.ShowFrame();
+    base.ShowFrame();
+    base.End();
+    SwfWriter sub(20, 20);
+    sub.DefineRect(1, 0, 0, 100, 100, 0, 0, 255);
+    sub.PlaceObject(1, 1);
+    sub.ShowFrame();
+    sub.End();
+    auto bytes = sub.Bytes();
+    PlayerFixture f(base.Bytes());
+    swf::LoadRequest req;
+    req.level = 1;
+    swf::LoadStream* s = f.player->StreamInNew("sub.swf", &req);
+    size_t cut = bytes.size() - 4;  // everything but the ShowFrame and End records
+    f.player->StreamInWrite(s, bytes.data(), cut);
+    f.Tick(2);
+    swf::Timeline* l1 = f.player->Level(1);
+    ASSERT_TRUE(l1);
+    EXPECT_EQ(l1->currentFrame, -1);
+    EXPECT_TRUE(!l1->object || l1->object->children.empty());
+    f.player->StreamInWrite(s, bytes.data() + cut, bytes.size() - cut);
+    f.player->StreamInDestroy(s);
+    f.Tick();
+    EXPECT_EQ(l1->currentFrame, 0);
+    EXPECT_EQ(l1->object->children.size(), 1u);
+}
