@@ -193,8 +193,29 @@ void Rasterizer::StackSpan(const int32_t* fills, uint32_t n, int px, int py, int
 uint32_t Rasterizer::StackColor(const Stack& st, int px, int py) {
     if (st.solid) return st.color;
     uint32_t c = background_;
-    for (uint32_t i = st.count; i-- > 0;)
-        c = Over(FillColor(*fills_[size_t(stackFills_[st.begin + i])].fill, px, py), c);
+    for (uint32_t i = st.count; i-- > 0;) {
+        int32_t g = stackFills_[st.begin + i];
+        const swf::Fill& f = *fills_[size_t(g)].fill;
+        uint32_t fc;
+        if (f.kind == swf::Fill::kSolid) {
+            fc = f.color;
+        } else {
+            // Stacks met in one edge pixel share most of their fills.
+            int hit = -1;
+            for (int k = 0; k < pixelCacheSize_; ++k)
+                if (pixelCacheFill_[k] == g) { hit = k; break; }
+            if (hit >= 0) {
+                fc = pixelCacheColor_[hit];
+            } else {
+                fc = FillColor(f, px, py);
+                if (pixelCacheSize_ < kPixelCache) {
+                    pixelCacheFill_[pixelCacheSize_] = g;
+                    pixelCacheColor_[pixelCacheSize_++] = fc;
+                }
+            }
+        }
+        c = Over(fc, c);
+    }
     return c;
 }
 
@@ -262,6 +283,7 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
         int32_t seenStack[8];
         uint32_t seenColor[8];
         int seen = 0;
+        pixelCacheSize_ = 0;
         for (int r = 0; r < rows; ++r) {
             for (size_t k = cur[r]; k < runs_[r].size() && runs_[r][k].xa < q1; ++k) {
                 const Run& run = runs_[r][k];
@@ -293,13 +315,6 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
         row[size_t(px - px0)] = rb | (ag << 8) | 0xFF000000u;
         ++px;
     }
-}
-
-uint32_t Rasterizer::ColorAt(int px, int py) {
-    if (spanSolid_) return spanColor_;
-    uint32_t c = background_;
-    for (size_t i = visible_.size(); i-- > 0;) c = Over(FillColor(*fills_[size_t(visible_[i])].fill, px, py), c);
-    return c;
 }
 
 void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background,

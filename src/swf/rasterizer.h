@@ -56,7 +56,6 @@ private:
     void Toggle(int32_t g, int delta, bool parity);
     bool ClipVisible(int32_t c) const;
     void ResolveSpan();
-    uint32_t ColorAt(int px, int py);
     uint32_t StackColor(const Stack& s, int px, int py);
     uint32_t FillColor(const swf::Fill& f, int px, int py);
     // Colours of one fill for `count` pixels from (px, py), stepping incrementally.
@@ -83,6 +82,10 @@ private:
     std::vector<uint32_t> scratch_;
     std::vector<ActiveEdge> pending_, act_;
     std::vector<uint32_t> row_;
+    static constexpr int kPixelCache = 16;
+    int32_t pixelCacheFill_[kPixelCache];
+    uint32_t pixelCacheColor_[kPixelCache];
+    int pixelCacheSize_ = 0;
 };
 
 }  // namespace swf
