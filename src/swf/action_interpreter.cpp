@@ -257,6 +257,7 @@ void ActionInterpreter::Run() {
     }
     ++running_;
     executed_ = 0;
+    recordsAtStart_ = player_->tagsExecuted;
     RunQueue(player_->tree.queue, 1);
     --running_;
     ProcessDeferred();
@@ -299,7 +300,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
         int64_t next = args + len;
         pos = next;
         if (skip > 0) { --skip; continue; }
-        if (++executed_ > kMaxActionsPerRun) {
+        if (++executed_ > kMaxActionsPerRun || p.tagsExecuted - recordsAtStart_ > kMaxRecordsPerRun) {
             aborted_ = true;
             return;
         }

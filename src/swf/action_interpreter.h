@@ -17,6 +17,9 @@ struct PlacedObject;
 class ActionInterpreter {
 public:
     static constexpr uint64_t kMaxActionsPerRun = 200000;
+    // Frame jumps replay records; a run that makes the timelines execute more than
+    // this many is stopped like a runaway loop, so rewinding in a loop cannot hang.
+    static constexpr uint64_t kMaxRecordsPerRun = 4000000;
     static constexpr int kMaxNestedQueues = 255;
     static constexpr size_t kMaxDeferred = 32;
     static constexpr size_t kMaxStack = 1u << 20;
@@ -62,6 +65,7 @@ private:
     int running_ = 0;
     bool aborted_ = false;
     uint64_t executed_ = 0;
+    uint64_t recordsAtStart_ = 0;
     std::vector<Deferred> deferred_;
 };
 

@@ -85,6 +85,7 @@ public:
     bool bestQuality = false;
     int focusRect = 1;
     int soundBufTime = 5;
+    uint64_t tagsExecuted = 0;  // every record executed, a measure of work
 
     // Mouse and drag
     bool haveMouse = false;

@@ -128,6 +128,7 @@ int Timeline::ExecuteTag() {
     }
     int64_t start = c.Position();
     position = end;
+    if (player) ++player->tagsExecuted;
     ExecuteRecord(code, start, end);
     position = end;
     return 0;

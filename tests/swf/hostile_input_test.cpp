@@ -211,3 +211,21 @@ TEST(HostileInput, DeclaredLengthBeyondTheDataIsNotAllocated) {
     EXPECT_EQ(t.data->bytes.size(), b.size());
     EXPECT_EQ(t.framesLoaded, 0);  // the movie is still arriving
 }
+
+TEST(HostileInput, RewindingInALoopIsStopped) {
+    // 3000 frames of labels, and a loop that jumps to the last and back to the first:
+    // each jump back replays every frame.
+    SwfWriter w(20, 20);
+    ActionWriter a;
+    a.Push("2999").GotoFrame2(0).Push("1").GotoFrame2(0);
+    a.Jump(int16_t(-int16_t(a.Size() + 5)));
+    w.DoAction(a);
+    for (int i = 0; i < 3000; ++i) {
+        w.FrameLabel("f");
+        w.ShowFrame();
+    }
+    w.End();
+    PlayerFixture f(w.Bytes());
+    EXPECT_TRUE(f.player->actions.Aborted());
+    EXPECT_LE(f.player->tagsExecuted, 2 * swf::ActionInterpreter::kMaxRecordsPerRun);
+}
