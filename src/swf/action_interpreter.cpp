@@ -36,13 +36,18 @@ bool AllDigits(const std::string& s) {
 ActionInterpreter::ActionInterpreter(SPlayer* p) : player_(p) {}
 
 void ActionInterpreter::Push(std::string v) {
-    if (stack.size() < kMaxStack) stack.push_back(std::move(v));
+    if (v.size() > kMaxText) v.resize(kMaxText);
+    if (stackBytes + v.size() > kMaxStackBytes) v.clear();
+    if (stack.size() >= kMaxStack) return;
+    stackBytes += v.size();
+    stack.push_back(std::move(v));
 }
 
 std::string ActionInterpreter::Pop() {
     if (stack.empty()) return "";
     std::string v = std::move(stack.back());
     stack.pop_back();
+    stackBytes -= std::min(stackBytes, v.size());
     return v;
 }
 

@@ -23,6 +23,10 @@ public:
     static constexpr int kMaxNestedQueues = 255;
     static constexpr size_t kMaxDeferred = 32;
     static constexpr size_t kMaxStack = 1u << 20;
+    // Texts longer than this are cut, and the stack holds at most kMaxStackBytes, so
+    // doubling a text in a loop cannot exhaust memory.
+    static constexpr size_t kMaxText = 64u << 10;
+    static constexpr size_t kMaxStackBytes = 16u << 20;
 
     explicit ActionInterpreter(SPlayer* player);
 
@@ -44,6 +48,7 @@ public:
     static int32_t LevelNumber(const std::string& name);
 
     std::vector<std::string> stack;
+    size_t stackBytes = 0;
 
 private:
     struct Deferred {

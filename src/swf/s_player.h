@@ -86,6 +86,9 @@ public:
     int focusRect = 1;
     int soundBufTime = 5;
     uint64_t tagsExecuted = 0;  // every record executed, a measure of work
+    // Bytes held by the variables of all timelines; sets beyond the cap are ignored.
+    static constexpr size_t kMaxVariableBytes = 64u << 20;
+    size_t variableBytes = 0;
 
     // Mouse and drag
     bool haveMouse = false;

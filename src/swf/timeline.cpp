@@ -29,7 +29,15 @@ Timeline::Timeline(SPlayer* p, Kind k)
       dictionary(std::make_shared<CharacterDictionary>()) {}
 
 Timeline::~Timeline() {
+    ReleaseVariables();
     if (player) player->UnregisterTimeline(this);
+}
+
+void Timeline::ReleaseVariables() {
+    size_t bytes = 0;
+    for (const auto& v : variables) bytes += v.first.size() + v.second.size();
+    if (player) player->variableBytes -= std::min(bytes, player->variableBytes);
+    variables.clear();
 }
 
 int64_t Timeline::Limit() const {
@@ -396,7 +404,7 @@ void Timeline::Reset() {
     error = 0;
     hasLabel = false;
     currentLabel.clear();
-    variables.clear();
+    ReleaseVariables();
 }
 
 const std::string* Timeline::FindVariable(const std::string& name) const {
@@ -406,9 +414,19 @@ const std::string* Timeline::FindVariable(const std::string& name) const {
 }
 
 void Timeline::SetVariable(const std::string& name, const std::string& value) {
+    auto fits = [&](size_t add, size_t remove) {
+        if (!player) return true;
+        size_t now = player->variableBytes - std::min(remove, player->variableBytes);
+        if (now + add > SPlayer::kMaxVariableBytes) return false;
+        player->variableBytes = now + add;
+        return true;
+    };
     for (auto& v : variables)
-        if (EqualsIgnoreCase(v.first, name)) { v.second = value; return; }
-    if (variables.size() < 65536) variables.emplace_back(name, value);
+        if (EqualsIgnoreCase(v.first, name)) {
+            if (fits(value.size(), v.second.size())) v.second = value;
+            return;
+        }
+    if (variables.size() < 65536 && fits(name.size() + value.size(), 0)) variables.emplace_back(name, value);
 }
 
 }  // namespace swf

@@ -85,6 +85,7 @@ public:
     std::vector<std::pair<std::string, std::string>> variables;
 
 private:
+    void ReleaseVariables();
     void ParseHeaderIfReady();
     void CountFrames();
     void ExecuteRecord(uint16_t code, int64_t start, int64_t end);

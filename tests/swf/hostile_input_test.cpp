@@ -229,3 +229,33 @@ TEST(HostileInput, RewindingInALoopIsStopped) {
     EXPECT_TRUE(f.player->actions.Aborted());
     EXPECT_LE(f.player->tagsExecuted, 2 * swf::ActionInterpreter::kMaxRecordsPerRun);
 }
+
+TEST(HostileInput, DoublingTextsAndVariablesStayBounded) {
+    // s = s + s forty times, stored under many names.
+    ActionWriter a;
+    a.Push("s").Push("abcdefgh").Op(ActionWriter::kSetVariable);
+    ActionWriter body;
+    body.Push("s").Push("s").Op(ActionWriter::kGetVariable).Push("s").Op(ActionWriter::kGetVariable)
+        .Op(ActionWriter::kStringAdd).Op(ActionWriter::kSetVariable);
+    body.Push("n").Push("n").Op(ActionWriter::kGetVariable).Push("1").Op(ActionWriter::kAdd)
+        .Op(ActionWriter::kSetVariable);
+    body.Push("n").Op(ActionWriter::kGetVariable).Push("s").Op(ActionWriter::kGetVariable)
+        .Op(ActionWriter::kSetVariable);
+    // The set-up, then the body with a jump back to its start.
+    std::vector<uint8_t> code = a.Bytes();
+    code.pop_back();  // the ending 0
+    auto b = body.Bytes();
+    b.pop_back();
+    code.insert(code.end(), b.begin(), b.end());
+    int16_t back = int16_t(-int16_t(b.size() + 5));
+    code.insert(code.end(), {0x99, 2, 0, uint8_t(back), uint8_t(uint16_t(back) >> 8), 0});
+    SwfWriter w(20, 20);
+    w.Tag(12, code);
+    w.ShowFrame();
+    w.End();
+    PlayerFixture f(w.Bytes());
+    EXPECT_TRUE(f.player->actions.Aborted());
+    EXPECT_LE(f.Var("s").size(), swf::ActionInterpreter::kMaxText);
+    EXPECT_LE(f.player->variableBytes, swf::SPlayer::kMaxVariableBytes);
+    EXPECT_GT(f.Root()->variables.size(), 100u);
+}
