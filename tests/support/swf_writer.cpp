@@ -282,8 +282,11 @@ std::vector<uint8_t> SwfWriter::Bytes(int frameCount) const {
     h.U16(uint16_t(frameCount >= 0 ? frameCount : frames_));
     auto head = h.Data();
     uint32_t total = uint32_t(8 + head.size() + tags_.size());
-    std::vector<uint8_t> out{'F', 'W', 'S', version_, uint8_t(total), uint8_t(total >> 8), uint8_t(total >> 16),
-                             uint8_t(total >> 24)};
+    std::vector<uint8_t> out;
+    out.reserve(total);
+    for (uint8_t b : {uint8_t('F'), uint8_t('W'), uint8_t('S'), version_, uint8_t(total), uint8_t(total >> 8),
+                      uint8_t(total >> 16), uint8_t(total >> 24)})
+        out.push_back(b);
     out.insert(out.end(), head.begin(), head.end());
     out.insert(out.end(), tags_.begin(), tags_.end());
     return out;
