@@ -303,12 +303,14 @@ void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const Col
         m.Map(s.x1, s.y1, x1, y1);
         x0 = Clamp(x0); y0 = Clamp(y0); cxp = Clamp(cxp); cyp = Clamp(cyp); x1 = Clamp(x1); y1 = Clamp(y1);
         // Flatten the curve: the deviation of a quadratic piece shrinks with the
-        // square of the number of pieces; aim for under half a device unit.
+        // square of the number of pieces; aim for under half a device unit
+        // (a quarter of a pixel with high quality).
         int pieces = 1;
         if (!s.straight) {
             int64_t dd = std::llabs(int64_t(x0) - 2 * int64_t(cxp) + x1) +
                          std::llabs(int64_t(y0) - 2 * int64_t(cyp) + y1);
-            while (pieces < 64 && dd > 4 * int64_t(pieces) * pieces) pieces *= 2;
+            int64_t tolerance = unit > 1 ? 8 : 4;
+            while (pieces < 64 && dd > tolerance * int64_t(pieces) * pieces) pieces *= 2;
         }
         pts.clear();
         int64_t nn = int64_t(pieces) * pieces;
@@ -327,7 +329,6 @@ void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const Col
         if (s.line && s.line <= g.lines.size()) {
             int32_t w = m.TransformWidth(g.lines[s.line - 1].width);
             w = std::max(w, options_.highQuality ? 4 : 1);
-            (void)unit;
             Stroke(edges, pts, w, int32_t(lineBase + s.line - 1));
         }
     }
