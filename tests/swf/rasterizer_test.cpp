@@ -363,3 +363,25 @@ TEST(Rasterizer, SmoothBitmapSamplingAndBitmapColourTransform) {
     EXPECT_EQ(g.Pixel(3, 0), 0xFF0000u);
     EXPECT_EQ(g.Pixel(4, 0), 0x0000FFu);
 }
+
+TEST(Rasterizer, DrawsIntoEveryScreenFormat) {
+    ShapeBuilder s;
+    s.Rect(0, 0, 200, 400, s.Solid(255, 0, 0));
+    s.Rect(200, 0, 400, 400, s.Solid(25, 0, 0));  // between two palette colours
+    for (int bits : {8, 16, 24, 32}) {
+        PlayerFixture f(OneShape(s), 20, 20, false, bits);
+        EXPECT_EQ(f.player->Buffer()->Bits(), bits == 24 ? 24 : bits) << bits;
+        EXPECT_EQ(f.Pixel(5, 5), 0xFF0000u) << bits;
+        uint32_t dark = f.Pixel(12, 4);
+        if (bits == 8) {
+            // Ordered dither between black and (51, 0, 0): both appear in a 4 x 4 block.
+            int reds = 0;
+            for (int y = 4; y < 8; ++y)
+                for (int x = 12; x < 16; ++x) reds += f.Pixel(x, y) == 0x330000u;
+            EXPECT_GT(reds, 0);
+            EXPECT_LT(reds, 16);
+        } else {
+            EXPECT_NEAR(int(dark >> 16), 25, bits == 16 ? 8 : 0) << bits;
+        }
+    }
+}
