@@ -7,17 +7,11 @@ namespace swf {
 uint32_t Rasterizer::Over(uint32_t top, uint32_t below) {
     uint32_t inv = 256 - (top >> 24);
     if (inv == 1) return top;  // opaque
-    // Two channels per word: alpha/green and red/blue.
-    uint32_t rb = ((((below & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF);
-    uint32_t ag = ((((below >> 8) & 0x00FF00FF) * inv) & 0xFF00FF00);
-    uint32_t sum_rb = (top & 0x00FF00FF) + rb;
-    uint32_t sum_ag = ((top >> 8) & 0x00FF00FF) + (ag >> 8);
-    // Clamp each channel at 255.
-    if (sum_rb & 0x01000000) sum_rb = (sum_rb & 0x0000FFFF) | 0x00FF0000;
-    if (sum_rb & 0x00000100) sum_rb = (sum_rb & 0xFFFF0000) | 0x000000FF;
-    if (sum_ag & 0x01000000) sum_ag = (sum_ag & 0x0000FFFF) | 0x00FF0000;
-    if (sum_ag & 0x00000100) sum_ag = (sum_ag & 0xFFFF0000) | 0x000000FF;
-    return (sum_rb & 0x00FF00FF) | ((sum_ag & 0x00FF00FF) << 8);
+    // Two channels per word: alpha/green and red/blue. Colours are premultiplied
+    // (no channel above its alpha), so no sum can pass 255.
+    uint32_t rb = (((below & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF;
+    uint32_t ag = ((below >> 8) & 0x00FF00FF) * inv & 0xFF00FF00;
+    return top + rb + ag;
 }
 
 void Rasterizer::Toggle(int32_t g, int delta, bool parity) {
