@@ -1,0 +1,106 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "busy_scene.h"
+#include "swf/player_host.h"
+#include "swf/s_player.h"
+#ifdef SWF_BENCH_CAIRO
+#include "cairo_scene.h"
+#endif
+
+namespace {
+
+class MemoryHost : public swf::PlayerHost {
+public:
+    swf::SPlayer* player = nullptr;
+    std::vector<uint8_t> movie;
+    size_t chunk = 256;
+    int width = 640, height = 480;
+    swf::Rect GetClientRect() override { return swf::Rect::Make(0, width, 0, height); }
+    void GetURL(const std::string& url, const std::string&, const swf::LoadRequest* request) override {
+        swf::LoadStream* s = player->StreamInNew(url, request);
+        for (size_t i = 0; i < movie.size(); i += chunk)
+            player->StreamInWrite(s, movie.data() + i, std::min(chunk, movie.size() - i));
+        player->StreamInDestroy(s);
+    }
+};
+
+struct Loaded {
+    MemoryHost host;
+    std::unique_ptr<swf::SPlayer> player;
+    uint32_t now = 1;
+    explicit Loaded(std::vector<uint8_t> movie, bool hq) {
+        host.movie = std::move(movie);
+        player = std::make_unique<swf::SPlayer>(&host);
+        host.player = player.get();
+        player->clock = [this] { return now; };
+        player->SetQuality(hq, false);
+        player->LoadMovie("busy.swf");
+    }
+};
+
+// Frames per second of the busy scene at 640 x 480, every pixel redrawn each frame.
+void BM_RenderBusyFrame(benchmark::State& state) {
+    Loaded l(BusyScene::Movie(), state.range(0) != 0);
+    swf::SPlayer& p = *l.player;
+    for (auto _ : state) {
+        p.Tick();  // turns the sprite: its edges are rebuilt
+        p.tree.InvalidateAll();
+        p.Render();
+        benchmark::DoNotOptimize(p.Buffer()->Row(0));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderBusyFrame)->Arg(1)->Arg(0)->ArgName("antialias")->Unit(benchmark::kMillisecond);
+
+#ifdef SWF_BENCH_CAIRO
+// The same scene's paths filled by cairo (anti-aliased), for comparison.
+void BM_RenderBusyFrameCairo(benchmark::State& state) {
+    Loaded l(BusyScene::Movie(), true);
+    CairoScene scene;
+    scene.Capture(*l.player);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
+    cairo_t* cr = cairo_create(surface);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 240 / 255.0, 240 / 255.0, 230 / 255.0);
+        cairo_paint(cr);
+        scene.Draw(cr);
+        cairo_surface_flush(surface);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["objects"] = double(scene.Items());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_RenderBusyFrameCairo)->Unit(benchmark::kMillisecond);
+#endif
+
+// Stream-in of a 5 MB movie in 256-byte chunks: header check, frame counting and the first frame.
+void BM_ParseLargeMovie(benchmark::State& state) {
+    std::vector<uint8_t> movie = BusyScene::LargeMovie(5u << 20);
+    for (auto _ : state) {
+        Loaded l(movie, false);
+        benchmark::DoNotOptimize(l.player->Level(0)->framesLoaded);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(movie.size()));
+}
+BENCHMARK(BM_ParseLargeMovie)->Unit(benchmark::kMillisecond);
+
+// The same movie, then every frame executed (definitions, placements, actions queued).
+void BM_ParseAndPlayLargeMovie(benchmark::State& state) {
+    std::vector<uint8_t> movie = BusyScene::LargeMovie(5u << 20);
+    for (auto _ : state) {
+        Loaded l(movie, false);
+        swf::Timeline* t = l.player->Level(0);
+        t->Seek(1000000, false);
+        benchmark::DoNotOptimize(t->currentFrame);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(movie.size()));
+}
+BENCHMARK(BM_ParseAndPlayLargeMovie)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

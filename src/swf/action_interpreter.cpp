@@ -1,0 +1,628 @@
+#include "action_interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "action_number.h"
+#include "s_player.h"
+#include "swf_random.h"
+#include "tag_cursor.h"
+#include "url_encoding.h"
+
+namespace swf {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+bool IEquals(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+    return true;
+}
+
+bool IStartsWith(const std::string& s, const std::string& prefix) {
+    return s.size() >= prefix.size() && IEquals(s.substr(0, prefix.size()), prefix);
+}
+
+bool AllDigits(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+}  // namespace
+
+ActionInterpreter::ActionInterpreter(SPlayer* p) : player_(p) {}
+
+void ActionInterpreter::Push(std::string v) {
+    if (v.size() > kMaxText) v.resize(kMaxText);
+    if (stackBytes + v.size() > kMaxStackBytes) v.clear();
+    if (stack.size() >= kMaxStack) return;
+    stackBytes += v.size();
+    stack.push_back(std::move(v));
+}
+
+std::string ActionInterpreter::Pop() {
+    if (stack.empty()) return "";
+    std::string v = std::move(stack.back());
+    stack.pop_back();
+    stackBytes -= std::min(stackBytes, v.size());
+    return v;
+}
+
+double ActionInterpreter::PopNumber() { return ActionNumber::Parse(Pop()); }
+
+int32_t ActionInterpreter::LevelNumber(const std::string& name) {
+    std::string digits;
+    if (IStartsWith(name, "_level")) digits = name.substr(6);
+    else if (IStartsWith(name, "_flash")) digits = name.substr(6);
+    else return -1;
+    if (!AllDigits(digits) || digits.size() > 5) return -1;
+    int v = std::stoi(digits);
+    return v > 65535 ? -1 : v;
+}
+
+PlacedObject* ActionInterpreter::LevelRootOf(const PlacedObject* o) const {
+    while (o && o->parent && o->parent != &player_->tree.root) o = o->parent;
+    return const_cast<PlacedObject*>(o && o->parent == &player_->tree.root ? o : nullptr);
+}
+
+PlacedObject* ActionInterpreter::ResolveObject(const std::string& path, Timeline* from) const {
+    if (!from) from = player_->Level(0);
+    if (!from) return nullptr;
+    PlacedObject* o = from->object;
+    if (!o) return nullptr;
+    size_t i = 0;
+    if (!path.empty() && path[0] == '/') {
+        o = LevelRootOf(o);
+        i = 1;
+    }
+    bool firstName = true;
+    while (o && i < path.size()) {
+        size_t slash = path.find('/', i);
+        if (slash == std::string::npos) slash = path.size();
+        std::string name = path.substr(i, slash - i);
+        if (name.size() > 127) name.resize(127);
+        i = slash + 1;
+        if (name.empty()) continue;
+        int32_t lv = firstName ? LevelNumber(name) : -1;
+        firstName = false;
+        if (lv >= 0) {
+            Timeline* l = player_->Level(lv);
+            o = l ? l->object : nullptr;
+        } else if (name == "..") {
+            o = (o->parent && o->parent != &player_->tree.root) ? o->parent : nullptr;
+            // Buttons are not path elements; step over them to the timeline owner.
+            while (o && !o->IsSpriteLike() && o->Kind() != kRootCharacter) o = o->parent;
+        } else {
+            PlacedObject* found = nullptr;
+            for (auto& c : o->children)
+                if (c->IsSpriteLike() && IEquals(c->name, name)) { found = c.get(); break; }
+            o = found;
+        }
+    }
+    return o;
+}
+
+Timeline* ActionInterpreter::ResolvePath(const std::string& path, Timeline* from) const {
+    PlacedObject* o = ResolveObject(path, from);
+    return o ? o->timeline : nullptr;
+}
+
+bool ActionInterpreter::ResolveFrame(const std::string& spec, Timeline* from, Timeline*& t,
+                                     int32_t& frame) const {
+    if (!from) from = player_->Level(0);
+    std::string f = spec;
+    t = from;
+    size_t colon = spec.rfind(':');
+    if (colon != std::string::npos) {
+        t = ResolvePath(spec.substr(0, colon), from);
+        f = spec.substr(colon + 1);
+    }
+    if (!t) return false;
+    if (AllDigits(f)) {
+        frame = ActionNumber::ToInt(ActionNumber::Parse(f)) - 1;
+        return true;
+    }
+    frame = t->FindLabel(f);
+    return frame >= 0;
+}
+
+std::string ActionInterpreter::PathOf(const PlacedObject* o) const {
+    std::vector<const PlacedObject*> chain;
+    const PlacedObject* root = nullptr;
+    for (const PlacedObject* p = o; p && p != &player_->tree.root; p = p->parent) {
+        if (p->parent == &player_->tree.root) { root = p; break; }
+        if (p->IsSpriteLike()) chain.push_back(p);
+    }
+    std::string s;
+    if (root && root->level != 0) s = "_level" + std::to_string(root->level);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        s += "/" + ((*it)->name.empty() ? std::string("?") : (*it)->name);
+    if (s.empty()) s = "/";
+    return s;
+}
+
+Timeline* ActionInterpreter::MovieOf(Timeline* t) const {
+    if (!t || t->WholeMovie()) return t;
+    PlacedObject* o = t->object;
+    while (o && o->timeline && !o->timeline->WholeMovie()) o = o->parent;
+    return o ? o->timeline : nullptr;
+}
+
+Rect ActionInterpreter::BoundsInParent(const PlacedObject* o, int depth) const {
+    Rect local;
+    if (o->character && o->character->kind != kSpriteCharacter && o->character->kind != kRootCharacter &&
+        o->character->kind != kCloneCharacter && o->character->kind != kButtonCharacter)
+        local = o->character->bounds;
+    if (depth < 64)
+        for (auto& c : o->children) local.Union(BoundsInParent(c.get(), depth + 1));
+    return o->matrix.MapRect(local);
+}
+
+std::string ActionInterpreter::GetProperty(PlacedObject* o, int index) const {
+    const Matrix& m = o->matrix;
+    Timeline* t = o->timeline;
+    switch (index) {
+        case 0: return ActionNumber::Format(m.tx / 20.0);
+        case 1: return ActionNumber::Format(m.ty / 20.0);
+        case 2: return ActionNumber::Format(std::hypot(double(m.a), double(m.b)) * 100 / 65536);
+        case 3: return ActionNumber::Format(std::hypot(double(m.c), double(m.d)) * 100 / 65536);
+        case 4: return ActionNumber::Format(t ? t->currentFrame + 1 : 0);
+        case 5: return ActionNumber::Format(t ? t->frameCount : 0);
+        case 6: return ActionNumber::Format(o->colorTransform.aMul * 100.0 / 256);
+        case 7: return o->visible ? "1" : "0";
+        case 8: case 9: {
+            Rect b = BoundsInParent(o, 0);
+            return ActionNumber::Format((index == 8 ? b.Width() : b.Height()) / 20.0);
+        }
+        case 10: return ActionNumber::Format(std::atan2(double(m.b), double(m.a)) * 180 / kPi);
+        case 11: return PathOf(o);
+        case 12:
+            if (t && t->WholeMovie()) return ActionNumber::Format(std::min(t->framesLoaded, t->frameCount));
+            return ActionNumber::Format(t ? t->frameCount : 0);
+        case 13: return o->name;
+        case 14: return o->dropTarget;
+        case 15: return o->character ? o->character->url : (t ? t->url : "");
+        case 16: return !player_->tree.highQuality ? "0" : (player_->bestQuality ? "2" : "1");
+        case 17: return player_->focusRect ? "1" : "0";
+        case 18: return ActionNumber::Format(player_->soundBufTime);
+        default: return "0";
+    }
+}
+
+void ActionInterpreter::SetProperty(PlacedObject* o, int index, const std::string& value) {
+    if (index != 11 && index != 13 && index != 14 && index != 15 && !ActionNumber::IsNumber(value))
+        return;
+    double v = ActionNumber::Parse(value);
+    Matrix& m = o->matrix;
+    auto touch = [&] { o->scriptControlled = true; o->needsRebuild = true; };
+    auto setScale = [&](int32_t& p, int32_t& q) {
+        double len = std::hypot(double(p), double(q));
+        double want = v * 0.01 * 65536;
+        if (std::fabs(want - len) <= 16) return;
+        if (len == 0) { p = SaturateToInt32(int64_t(want)); q = 0; }
+        else {
+            p = SaturateToInt32(int64_t(p * want / len));
+            q = SaturateToInt32(int64_t(q * want / len));
+        }
+        touch();
+    };
+    switch (index) {
+        case 0: m.tx = SaturateToInt32(int64_t(std::clamp(v * 20, -2e9, 2e9))); touch(); break;
+        case 1: m.ty = SaturateToInt32(int64_t(std::clamp(v * 20, -2e9, 2e9))); touch(); break;
+        case 2: setScale(m.a, m.b); break;
+        case 3: setScale(m.d, m.c); break;
+        case 6:
+            o->colorTransform.aMul = int16_t(std::clamp(v * 2.56, -32768.0, 32767.0));
+            o->colorTransform.RecomputeFlags();
+            touch();
+            break;
+        case 7: {
+            bool vis = v != 0;
+            if (vis != o->visible) {
+                o->visible = vis;
+                if (o->wasDrawn) player_->tree.Invalidate(o->deviceBounds);
+                o->needsRebuild = true;
+            }
+            break;
+        }
+        case 10: {
+            double cur = std::atan2(double(m.b), double(m.a));
+            double delta = v * kPi / 180 - cur;
+            double cs = std::cos(delta), sn = std::sin(delta);
+            auto rot = [&](int32_t x, int32_t y, int32_t& ox, int32_t& oy) {
+                ox = SaturateToInt32(int64_t(std::llround(x * cs - y * sn)));
+                oy = SaturateToInt32(int64_t(std::llround(x * sn + y * cs)));
+            };
+            int32_t na, nb, nc, nd;
+            rot(m.a, m.b, na, nb);
+            rot(m.c, m.d, nc, nd);
+            auto far = [](int32_t x, int32_t y) { return std::llabs(int64_t(x) - y) > 16; };
+            if (far(na, m.a) || far(nb, m.b) || far(nc, m.c) || far(nd, m.d)) {
+                m.a = na; m.b = nb; m.c = nc; m.d = nd;
+                touch();
+            }
+            break;
+        }
+        case 13: o->name = value; break;
+        case 16: player_->SetQuality(v != 0, v > 1.5); break;
+        case 17: player_->focusRect = v != 0; break;
+        case 18: player_->soundBufTime = ActionNumber::ToInt(v); break;
+        default: break;
+    }
+}
+
+void ActionInterpreter::Run() {
+    if (!player_->started || running_) return;
+    if (aborted_) {
+        player_->tree.queue.Clear();
+        return;
+    }
+    ++running_;
+    executed_ = 0;
+    recordsAtStart_ = player_->tagsExecuted;
+    RunQueue(player_->tree.queue, 1);
+    --running_;
+    ProcessDeferred();
+}
+
+void ActionInterpreter::RunQueue(ActionQueue& q, int depth) {
+    ActionQueue::Entry e;
+    while (!aborted_ && q.Pop(e)) RunBlock(e, depth);
+    if (aborted_) q.Clear();
+}
+
+void ActionInterpreter::Defer(const std::string& url, const std::string& target,
+                              const std::string& post, int flags) {
+    if (deferred_.size() < kMaxDeferred) deferred_.push_back({url, target, post, flags});
+}
+
+void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
+    std::shared_ptr<MovieData> movie = entry.movie;  // keeps the bytes alive while running
+    if (!movie) return;
+    int64_t end = std::min<int64_t>(entry.end, int64_t(movie->bytes.size()));
+    int64_t start = entry.start;
+    int64_t pos = start;
+    uint32_t targetSerial = entry.timeline;
+    bool targetMissing = false;
+    int skip = 0;
+    SPlayer& p = *player_;
+    while (pos >= start && pos < end) {
+        Timeline* own = p.FindTimeline(entry.timeline);
+        if (!own) return;  // the block's timeline went away
+        const uint8_t* b = movie->bytes.data();
+        uint8_t code = b[pos++];
+        if (code == 0) break;
+        int64_t args = pos, len = 0;
+        if (code >= 0x80) {
+            if (pos + 2 > end) break;
+            len = b[pos] | (b[pos + 1] << 8);
+            args = pos + 2;
+            if (args + len > end) break;
+        }
+        int64_t next = args + len;
+        pos = next;
+        if (skip > 0) { --skip; continue; }
+        if (++executed_ > kMaxActionsPerRun || p.tagsExecuted - recordsAtStart_ > kMaxRecordsPerRun) {
+            aborted_ = true;
+            return;
+        }
+        TagCursor c(b, args, next);
+        Timeline* T = targetMissing ? nullptr : p.FindTimeline(targetSerial);
+        PlacedObject* Tobj = T ? T->object : nullptr;
+        switch (code) {
+            case 0x04: if (T) T->GotoFrame(T->currentFrame + 1); break;
+            case 0x05: if (T) T->GotoFrame(T->currentFrame - 1); break;
+            case 0x06: if (T) T->Play(); break;
+            case 0x07: if (T) T->Stop(); break;
+            case 0x08:
+                p.SetQuality(!p.tree.highQuality, p.bestQuality);
+                p.Render();
+                break;
+            case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: case 0x0F: {
+                double bv = PopNumber(), av = PopNumber();
+                switch (code) {
+                    case 0x0A: Push(ActionNumber::Format(av + bv)); break;
+                    case 0x0B: Push(ActionNumber::Format(av - bv)); break;
+                    case 0x0C: Push(ActionNumber::Format(av * bv)); break;
+                    case 0x0D: Push(bv == 0 ? "#ERROR#" : ActionNumber::Format(av / bv)); break;
+                    case 0x0E: Push(av == bv ? "1" : "0"); break;
+                    default: Push(av < bv ? "1" : "0"); break;
+                }
+                break;
+            }
+            case 0x10: case 0x11: {
+                int32_t bv = ActionNumber::ToInt(PopNumber()), av = ActionNumber::ToInt(PopNumber());
+                bool r = code == 0x10 ? (av && bv) : (av || bv);
+                Push(r ? "1" : "0");
+                break;
+            }
+            case 0x12: Push(PopNumber() == 0 ? "1" : "0"); break;
+            case 0x13: { std::string bv = Pop(), av = Pop(); Push(av == bv ? "1" : "0"); break; }
+            case 0x14: case 0x31: Push(ActionNumber::Format(double(Pop().size()))); break;
+            case 0x15: case 0x35: {
+                int64_t count = ActionNumber::ToInt(PopNumber());
+                int64_t index = ActionNumber::ToInt(PopNumber());
+                std::string s = Pop();
+                int64_t from = std::clamp<int64_t>(index - 1, 0, int64_t(s.size()));
+                int64_t avail = int64_t(s.size()) - from;
+                if (count < 0 || count > avail) count = avail;
+                Push(s.substr(size_t(from), size_t(count)));
+                break;
+            }
+            case 0x17: Pop(); break;
+            case 0x18: Push(ActionNumber::Format(std::trunc(PopNumber()))); break;
+            case 0x1C: {
+                std::string name = Pop();
+                Timeline* where = T;
+                size_t colon = name.rfind(':');
+                if (colon != std::string::npos) {
+                    where = ResolvePath(name.substr(0, colon), T ? T : own);
+                    name = name.substr(colon + 1);
+                }
+                const std::string* v = where ? where->FindVariable(name) : nullptr;
+                Push(v ? *v : "");
+                break;
+            }
+            case 0x1D: {
+                std::string value = Pop(), name = Pop();
+                Timeline* where = T;
+                size_t colon = name.rfind(':');
+                if (colon != std::string::npos) {
+                    where = ResolvePath(name.substr(0, colon), T ? T : own);
+                    name = name.substr(colon + 1);
+                }
+                if (where && !name.empty()) where->SetVariable(name, value);
+                break;
+            }
+            case 0x8B: case 0x20: {
+                std::string path = code == 0x8B ? c.String() : Pop();
+                if (path.empty()) {
+                    targetSerial = entry.timeline;
+                    targetMissing = false;
+                } else {
+                    Timeline* t = ResolvePath(path, own);
+                    targetMissing = !t;
+                    targetSerial = t ? t->serial : 0;
+                }
+                break;
+            }
+            case 0x21: { std::string bv = Pop(), av = Pop(); Push(av + bv); break; }
+            case 0x22: {
+                int index = ActionNumber::ToInt(PopNumber());
+                std::string path = Pop();
+                PlacedObject* o = path.empty() ? (Tobj ? Tobj : (p.Level(0) ? p.Level(0)->object : nullptr))
+                                               : ResolveObject(path, T ? T : p.Level(0));
+                Push(o ? GetProperty(o, index) : "");
+                break;
+            }
+            case 0x23: {
+                std::string value = Pop();
+                int index = ActionNumber::ToInt(PopNumber());
+                std::string path = Pop();
+                PlacedObject* o = path.empty() ? Tobj : ResolveObject(path, T ? T : p.Level(0));
+                if (o) SetProperty(o, index, value);
+                break;
+            }
+            case 0x24: {
+                double depth = PopNumber();
+                std::string name = Pop(), path = Pop();
+                PlacedObject* src = ResolveObject(path, T ? T : own);
+                if (depth < 0 || depth > 65535 || !src || !src->parent ||
+                    src->parent == &p.tree.root || !src->character)
+                    break;
+                PlaceRequest req;
+                req.flags = PlaceRequest::kCharacter | PlaceRequest::kMatrix | PlaceRequest::kCxform |
+                            PlaceRequest::kRatio | PlaceRequest::kName | PlaceRequest::kClipDepth |
+                            PlaceRequest::kDuplicate;
+                req.depth = uint16_t(depth);
+                req.character = src->character;
+                req.matrix = src->matrix;
+                req.colorTransform = src->colorTransform;
+                req.ratio = src->ratio;
+                req.name = name;
+                req.clipDepth = src->clipDepth;
+                PlacedObject* parent = src->parent;
+                p.tree.Remove(parent, req.depth);
+                p.tree.Place(parent, req);
+                break;
+            }
+            case 0x25: {
+                PlacedObject* o = ResolveObject(Pop(), T ? T : own);
+                if (o && o->parent && o->parent != &p.tree.root && o->depth >= 16384) p.tree.Destroy(o);
+                break;
+            }
+            case 0x26: p.host ? p.host->Trace(Pop()) : void(Pop()); break;
+            case 0x27: {
+                std::string path = Pop();
+                bool lock = PopNumber() != 0;
+                bool constrain = ActionNumber::ToInt(PopNumber()) == 1;
+                Rect r;
+                if (constrain) {
+                    int32_t bottom = ActionNumber::ToInt(PopNumber()), right = ActionNumber::ToInt(PopNumber());
+                    int32_t top = ActionNumber::ToInt(PopNumber()), left = ActionNumber::ToInt(PopNumber());
+                    r = Rect::Make(left, right, top, bottom);
+                }
+                PlacedObject* o = path.empty() ? Tobj : ResolveObject(path, T ? T : own);
+                if (o && o->parent != &p.tree.root) p.StartDrag(o, lock, constrain ? &r : nullptr);
+                break;
+            }
+            case 0x28: p.StopDrag(); break;
+            case 0x29: { std::string bv = Pop(), av = Pop(); Push(av < bv ? "1" : "0"); break; }
+            case 0x30: Push(ActionNumber::Format(SwfRandom::Next(ActionNumber::ToInt(PopNumber()), p.NowMs()))); break;
+            case 0x32: case 0x36: {
+                std::string s = Pop();
+                Push(ActionNumber::Format(s.empty() ? 0 : (unsigned char)s[0]));
+                break;
+            }
+            case 0x33: Push(std::string(1, char(ActionNumber::ToInt(PopNumber())))); break;
+            case 0x37: {
+                int32_t v = ActionNumber::ToInt(PopNumber());
+                std::string s;
+                if (v > 255) { s += char((v >> 8) & 0xFF); s += char(v & 0xFF); }
+                else s += char(v);
+                Push(s);
+                break;
+            }
+            case 0x34: Push(ActionNumber::Format(double(p.NowMs() - p.creationTime))); break;
+            case 0x81: { uint16_t f = c.U16(); if (T) T->GotoFrame(f); break; }
+            case 0x83: { std::string url = c.String(), target = c.String(); Defer(url, target, "", 0); break; }
+            case 0x8A: {
+                uint16_t f = c.U16();
+                uint8_t n = c.U8();
+                Timeline* m = MovieOf(T);
+                if (m && f > m->framesLoaded && m->WholeMovie()) skip = n;
+                break;
+            }
+            case 0x8C: {
+                std::string label = c.String();
+                if (T) {
+                    int f = T->FindLabel(label);
+                    if (f >= 0) T->GotoFrame(f);
+                }
+                break;
+            }
+            case 0x8D: {
+                uint8_t n = c.U8();
+                Timeline* t;
+                int32_t f;
+                if (ResolveFrame(Pop(), T ? T : own, t, f)) {
+                    Timeline* m = MovieOf(t);
+                    if (m && m->WholeMovie() && f > m->framesLoaded) skip = n;
+                }
+                break;
+            }
+            case 0x96:
+                while (c.Remaining() > 0) {
+                    uint8_t type = c.U8();
+                    if (type == 0) Push(c.String());
+                    else if (type == 1) Push(ActionNumber::Format(double(c.F32())));
+                    else break;
+                }
+                break;
+            case 0x99: case 0x9D: {
+                int16_t off = c.S16();
+                bool jump = code == 0x99 || PopNumber() != 0;
+                if (jump) {
+                    pos = next + off;
+                    // A jump out of the block ends it.
+                    if (pos < start || pos > end) pos = end;
+                }
+                break;
+            }
+            case 0x9A: {
+                uint8_t method = c.U8();
+                std::string target = Pop(), url = Pop();
+                std::string post;
+                if ((method & 3) == 1 && T && !T->variables.empty()) {
+                    size_t scheme = url.find("://");
+                    if (scheme != std::string::npos && url.find('/', scheme + 3) == std::string::npos)
+                        url += "/";
+                    url += "?" + UrlEncoding::EncodeVariables(*T);
+                } else if ((method & 3) == 2 && T) {
+                    post = UrlEncoding::EncodeVariables(*T);
+                }
+                int flags = method & 0xC0;
+                if (flags & 0x40) {
+                    PlacedObject* o = ResolveObject(target, T ? T : own);
+                    if (o && o->parent == &p.tree.root) {
+                        target = "_level" + std::to_string(o->level);
+                        flags &= ~0x40;
+                    }
+                }
+                Defer(url, target, post, flags);
+                break;
+            }
+            case 0x9E: {
+                Timeline* t;
+                int32_t f;
+                if (depth < kMaxNestedQueues && ResolveFrame(Pop(), T ? T : own, t, f) && t->data) {
+                    ActionQueue nested;
+                    TagCursor s(t->Bytes(), t->firstTagPosition, t->Limit());
+                    uint16_t tc;
+                    int64_t te;
+                    int frame = 0;
+                    while (frame <= f && s.ReadRecordHeader(tc, te)) {
+                        if (tc == 1) ++frame;
+                        else if (tc == 0) break;
+                        else if (tc == 12 && frame == f) nested.Push({t->data, s.Position(), te, t->serial});
+                        s.SetPosition(te);
+                    }
+                    RunQueue(nested, depth + 1);
+                    if (aborted_) return;
+                }
+                break;
+            }
+            case 0x9F: {
+                uint8_t play = c.U8();
+                Timeline* t;
+                int32_t f;
+                if (ResolveFrame(Pop(), T ? T : own, t, f)) {
+                    uint32_t ts = t->serial;
+                    t->GotoFrame(f);
+                    if (play)
+                        if (Timeline* again = p.FindTimeline(ts)) again->Play();
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void ActionInterpreter::ProcessDeferred() {
+    std::vector<Deferred> list;
+    list.swap(deferred_);
+    for (const Deferred& d : list) {
+        if (!d.target.empty() && !IEquals(d.target, "guide")) GetURL(d.url, d.target, d.post, d.flags);
+        if (!player_->host) continue;
+        int code = 0;
+        if (IEquals(d.target, "video")) code = 41025;
+        else if (IEquals(d.target, "minibrowser")) code = 41026;
+        else if (IEquals(d.target, "guide")) code = 41027;
+        else if (IEquals(d.target, "top")) code = 41028;
+        if (code) player_->host->HostMessage(code, d.url);
+    }
+}
+
+void ActionInterpreter::GetURL(const std::string& url, const std::string& target,
+                               const std::string& post, int flags) {
+    SPlayer& p = *player_;
+    if (IStartsWith(url, "FSCommand:")) {
+        if (p.host) p.host->FSCommand(url.substr(10), target);
+        return;
+    }
+    int32_t n = LevelNumber(target);
+    auto body = [&] {
+        return "Content-type: application/x-www-form-urlencoded\nContent-length: " +
+               std::to_string(post.size()) + "\n\n" + post + "\n";
+    };
+    if (n < 0 && !(flags & 0x40)) {
+        if (!p.host) return;
+        std::string t = target.empty() ? "_self" : target;
+        if (post.empty()) p.host->GetURL(url, t, nullptr);
+        else p.host->PostURL(url, t, body(), nullptr);
+        return;
+    }
+    LoadRequest req;
+    req.variables = flags & 0x80;
+    if (flags & 0x40) {
+        PlacedObject* o = ResolveObject(target, p.Level(0));
+        if (!o || !o->IsSpriteLike()) return;
+        req.target = target;
+    } else {
+        if (url.empty() && !(flags & 0xC0)) {
+            p.UnloadLevel(n);
+            return;
+        }
+        req.level = n;
+        if (!req.variables) p.UnloadLevel(n);
+    }
+    if (!p.host) return;
+    if (post.empty()) p.host->GetURL(url, "", &req);
+    else p.host->PostURL(url, "", body(), &req);
+}
+
+}  // namespace swf

@@ -1,0 +1,347 @@
+#include "edge_builder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "character_dictionary.h"
+#include "shape_parser.h"
+#include "tag_cursor.h"
+
+namespace swf {
+
+namespace {
+
+int32_t Clamp(int32_t v) { return std::clamp(v, -EdgeBuilder::kCoordLimit, EdgeBuilder::kCoordLimit); }
+
+uint32_t Premul(Rgba c) {
+    uint32_t a = c.a;
+    uint32_t r = c.r, g = c.g, b = c.b;
+    if (a != 255) {
+        r = ((a + 1) * r) >> 8;
+        g = ((a + 1) * g) >> 8;
+        b = ((a + 1) * b) >> 8;
+    }
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+int64_t ISqrt(uint64_t v) {
+    uint64_t r = 0, bit = uint64_t(1) << 62;
+    while (bit > v) bit >>= 2;
+    while (bit) {
+        if (v >= r + bit) { v -= r + bit; r = (r >> 1) + bit; } else r >>= 1;
+        bit >>= 2;
+    }
+    return int64_t(r);
+}
+
+// cos and sin of k * 22.5 degrees, 16.16.
+const int32_t kCircle[16][2] = {
+    {65536, 0}, {60547, 25080}, {46341, 46341}, {25080, 60547}, {0, 65536}, {-25080, 60547},
+    {-46341, 46341}, {-60547, 25080}, {-65536, 0}, {-60547, -25080}, {-46341, -46341},
+    {-25080, -60547}, {0, -65536}, {25080, -60547}, {46341, -46341}, {60547, -25080}};
+
+int64_t Clamp64(__int128 v) {
+    const __int128 lim = (__int128(1) << 62);
+    if (v > lim) return int64_t(lim);
+    if (v < -lim) return -int64_t(lim);
+    return int64_t(v);
+}
+
+}  // namespace
+
+bool EdgeBuilder::Geometry(const Character& ch, uint16_t ratio, ShapeGeometry& out) const {
+    if (!ch.movie || ch.dataEnd > int64_t(ch.movie->bytes.size())) return false;
+    TagCursor c(ch.Bytes(), ch.data, ch.dataEnd);
+    switch (ch.kind) {
+        case kShapeCharacter: ShapeParser::ParseShape(c, ch.tagCode, out); return true;
+        case kMorphCharacter: ShapeParser::ParseMorph(c, ratio, out); return true;
+        case kTextCharacter: TextGeometry(ch, out); return true;
+        default: return false;
+    }
+}
+
+void EdgeBuilder::TextGeometry(const Character& text, ShapeGeometry& out) const {
+    out.glyph = true;
+    TagCursor c(text.Bytes(), text.data, text.dataEnd);
+    Matrix tm = c.ReadMatrix();
+    int glyphBits = c.U8(), advanceBits = c.U8();
+    std::shared_ptr<Character> font;
+    uint16_t height = 0;
+    int32_t x = 0, y = 0;
+    uint16_t fillIndex = 0;
+    while (!c.Overrun()) {
+        uint8_t flags = c.U8();
+        if (flags == 0 || c.Overrun()) break;
+        uint16_t fontId = 0;
+        bool hasFont = flags & 8;
+        if (hasFont) fontId = c.U16();
+        if (flags & 4) {
+            ShapeGeometry::FillStyle f;
+            f.color = text.tagCode == 33 ? c.ReadRgba() : c.ReadRgb();
+            out.fills.push_back(f);
+            fillIndex = uint16_t(out.fills.size());
+        }
+        if (flags & 1) x = c.S16();
+        if (flags & 2) y = c.S16();
+        if (hasFont) {
+            height = c.U16();
+            font = dictionary_ ? dictionary_->Find(fontId) : nullptr;
+            if (font && font->kind != kFontCharacter) font = nullptr;
+        }
+        int count = c.U8();
+        for (int i = 0; i < count && !c.Overrun(); ++i) {
+            uint32_t index = c.UBits(glyphBits);
+            int32_t advance = c.SBits(advanceBits);
+            if (font && fillIndex && font->movie && font->dataEnd <= int64_t(font->movie->bytes.size())) {
+                TagCursor t(font->Bytes(), font->data, font->dataEnd);
+                bool wide = font->tagCode == 48 && (font->fontFlags & 8);
+                uint32_t first = wide ? t.U32() : t.U16();
+                uint32_t glyphs = font->tagCode == 48 ? font->glyphCount : first / 2;
+                if (index < glyphs) {
+                    TagCursor o(font->Bytes(), font->data + int64_t(index) * (wide ? 4 : 2), font->dataEnd);
+                    uint32_t off = wide ? o.U32() : o.U16();
+                    int64_t start = font->data + int64_t(off);
+                    if (!o.Overrun() && start < font->dataEnd) {
+                        Matrix gm;
+                        gm.a = gm.d = int32_t(height) * 64;
+                        gm.tx = x;
+                        gm.ty = y;
+                        Matrix full = gm.Concat(tm);
+                        TagCursor g(font->Bytes(), start, font->dataEnd);
+                        ShapeParser::ParseGlyph(g, fillIndex, full, out);
+                    }
+                }
+            }
+            x = SaturateToInt32(int64_t(x) + advance);
+        }
+        c.AlignBits();
+    }
+}
+
+Fill EdgeBuilder::PrepareFill(const ShapeGeometry::FillStyle& s, const Matrix& m,
+                              const ColorTransform& cx) const {
+    Fill f;
+    auto inverse = [&](const Matrix& sm) {
+        // Forward: style space -> pixels, kept wide; then inverted into 16.16.
+        int u = std::max(1, options_.unitsPerPixel);
+        __int128 A = (__int128(sm.a) * m.a + __int128(sm.b) * m.c) / u;
+        __int128 B = (__int128(sm.a) * m.b + __int128(sm.b) * m.d) / u;
+        __int128 C = (__int128(sm.c) * m.a + __int128(sm.d) * m.c) / u;
+        __int128 D = (__int128(sm.c) * m.b + __int128(sm.d) * m.d) / u;
+        __int128 TX = (__int128(sm.tx) * m.a + __int128(sm.ty) * m.c + (__int128(m.tx) << 16)) / u;
+        __int128 TY = (__int128(sm.tx) * m.b + __int128(sm.ty) * m.d + (__int128(m.ty) << 16)) / u;
+        __int128 det = A * D - B * C;
+        if (det == 0) return false;
+        __int128 ia = (D << 48) / det, ic = (-C << 48) / det;
+        __int128 ib = (-B << 48) / det, id = (A << 48) / det;
+        f.ia = Clamp64(ia);
+        f.ib = Clamp64(ib);
+        f.ic = Clamp64(ic);
+        f.id = Clamp64(id);
+        f.itx = Clamp64(-(ia * TX + ic * TY) / 65536);
+        f.ity = Clamp64(-(ib * TX + id * TY) / 65536);
+        return true;
+    };
+    if (s.type & 0x10) {
+        f.kind = Fill::kGradient;
+        f.radial = s.type == 0x12;
+        f.ramp = std::make_shared<std::vector<uint32_t>>(257);
+        std::vector<ShapeGeometry::GradientStop> stops = s.stops;
+        if (stops.empty()) stops.push_back({0, Rgba{0, 0, 0, 255}});
+        for (auto& st : stops) {
+            st.color = cx.Apply(st.color);
+            if (st.color.a < 255) f.transparent = true;
+        }
+        for (int i = 0; i <= 256; ++i) {
+            int r = i * 255 / 256;
+            Rgba col = stops.front().color;
+            if (r >= stops.back().ratio) col = stops.back().color;
+            for (size_t k = 1; k < stops.size(); ++k) {
+                int r0 = stops[k - 1].ratio, r1 = stops[k].ratio;
+                if (r >= r0 && r <= r1) {
+                    int span = std::max(1, r1 - r0), t = r - r0;
+                    const Rgba& a = stops[k - 1].color;
+                    const Rgba& b = stops[k].color;
+                    auto mix = [&](int x, int y) { return uint8_t(x + (y - x) * t / span); };
+                    col = Rgba{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+                    break;
+                }
+            }
+            (*f.ramp)[size_t(i)] = Premul(col);
+        }
+        if (!inverse(s.matrix)) {
+            f.kind = Fill::kSolid;
+            f.color = (*f.ramp)[0];
+        }
+        return f;
+    }
+    if (s.type & 0x40) {
+        std::shared_ptr<Character> bc = dictionary_ ? dictionary_->Find(s.bitmapId) : nullptr;
+        const NativeBitmap* bm = bc ? CharacterDictionary::DecodeBitmap(*bc) : nullptr;
+        if (!bm || !inverse(s.matrix)) {
+            f.kind = Fill::kSolid;
+            f.color = 0xFFFF0000;  // missing bitmaps show as opaque red
+            return f;
+        }
+        f.kind = Fill::kBitmap;
+        f.bitmap = bc->bitmap;
+        f.repeat = s.type == 0x40;
+        bool plain = f.ia == 65536 && f.id == 65536 && f.ib == 0 && f.ic == 0 &&
+                     (f.itx & 0xFFFF) == 0 && (f.ity & 0xFFFF) == 0;
+        f.smooth = options_.smoothBitmaps && !plain;
+        f.transparent = bm->hasAlpha || cx.LowersAlpha();
+        if (cx.flags) {
+            f.hasCxform = true;
+            f.cxTables = std::make_shared<std::array<std::array<uint8_t, 256>, 4>>();
+            for (int v = 0; v < 256; ++v) {
+                auto ch = [&](int mul, int add) { return uint8_t(std::clamp(((v * mul) >> 8) + add, 0, 255)); };
+                (*f.cxTables)[0][size_t(v)] = ch(cx.aMul, cx.aAdd);
+                (*f.cxTables)[1][size_t(v)] = ch(cx.rMul, cx.rAdd);
+                (*f.cxTables)[2][size_t(v)] = ch(cx.gMul, cx.gAdd);
+                (*f.cxTables)[3][size_t(v)] = ch(cx.bMul, cx.bAdd);
+            }
+        }
+        return f;
+    }
+    Rgba c = cx.Apply(s.color);
+    f.color = Premul(c);
+    f.transparent = c.a < 255;
+    return f;
+}
+
+void EdgeBuilder::AddLine(std::vector<EdgeRecord>& edges, int32_t x0, int32_t y0, int32_t x1,
+                          int32_t y1, uint8_t rule, int32_t f0, int32_t f1) {
+    if (y0 == y1 || edges.size() >= kMaxEdges) return;
+    bounds_.AddPoint(x0, y0);
+    bounds_.AddPoint(x1, y1);
+    if (y0 < y1) edges.push_back({x0, y0, x1, y1, 1, rule, f0, f1});
+    else edges.push_back({x1, y1, x0, y0, -1, rule, f0, f1});
+}
+
+void EdgeBuilder::AddPolygon(std::vector<EdgeRecord>& edges, const int32_t* p, int n, int32_t fill) {
+    // Every outline is emitted with the same orientation so that overlapping
+    // pieces of one line add up under the winding rule instead of cancelling.
+    int64_t area = 0;
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        area += int64_t(p[2 * i]) * p[2 * j + 1] - int64_t(p[2 * j]) * p[2 * i + 1];
+    }
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        if (area >= 0) AddLine(edges, p[2 * i], p[2 * i + 1], p[2 * j], p[2 * j + 1], 2, fill, -1);
+        else AddLine(edges, p[2 * j], p[2 * j + 1], p[2 * i], p[2 * i + 1], 2, fill, -1);
+    }
+}
+
+void EdgeBuilder::Stroke(std::vector<EdgeRecord>& edges, const std::vector<int32_t>& poly,
+                         int32_t w, int32_t fill) {
+    size_t n = poly.size() / 2;
+    if (n == 0) return;
+    bool thin = !options_.highQuality && w <= 3;
+    if (thin) {
+        static const int kSplit[4][2] = {{1, 0}, {1, 0}, {1, 1}, {1, 2}};
+        int up = kSplit[std::clamp(w, 1, 3)][0], down = kSplit[std::clamp(w, 1, 3)][1];
+        for (size_t i = 0; i + 1 < n; ++i) {
+            int32_t ax = poly[2 * i], ay = poly[2 * i + 1], bx = poly[2 * i + 2], by = poly[2 * i + 3];
+            int32_t q[8];
+            if (std::llabs(int64_t(bx) - ax) >= std::llabs(int64_t(by) - ay)) {
+                int32_t t[8] = {ax, ay - up, bx, by - up, bx, by + down, ax, ay + down};
+                std::copy(t, t + 8, q);
+            } else {
+                int32_t t[8] = {ax - up, ay, bx - up, by, bx + down, by, ax + down, ay};
+                std::copy(t, t + 8, q);
+            }
+            AddPolygon(edges, q, 4, fill);
+        }
+        return;
+    }
+    int64_t half = std::max<int64_t>(1, w / 2);
+    auto cap = [&](int32_t cx, int32_t cy) {
+        int steps = half < 8 ? 8 : 16;
+        int32_t q[32];
+        for (int k = 0; k < steps; ++k) {
+            const int32_t* cs = kCircle[k * (16 / steps)];
+            q[2 * k] = Clamp(SaturateToInt32(cx + ((half * cs[0]) >> 16)));
+            q[2 * k + 1] = Clamp(SaturateToInt32(cy + ((half * cs[1]) >> 16)));
+        }
+        AddPolygon(edges, q, steps, fill);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        cap(poly[2 * i], poly[2 * i + 1]);
+        if (i + 1 == n) break;
+        int64_t ax = poly[2 * i], ay = poly[2 * i + 1], bx = poly[2 * i + 2], by = poly[2 * i + 3];
+        int64_t dx = bx - ax, dy = by - ay;
+        int64_t len = ISqrt(uint64_t(dx * dx + dy * dy));
+        if (len == 0) continue;
+        int64_t nx = -dy * half / len, ny = dx * half / len;
+        int32_t q[8] = {int32_t(Clamp(SaturateToInt32(ax + nx))), int32_t(Clamp(SaturateToInt32(ay + ny))),
+                        int32_t(Clamp(SaturateToInt32(bx + nx))), int32_t(Clamp(SaturateToInt32(by + ny))),
+                        int32_t(Clamp(SaturateToInt32(bx - nx))), int32_t(Clamp(SaturateToInt32(by - ny))),
+                        int32_t(Clamp(SaturateToInt32(ax - nx))), int32_t(Clamp(SaturateToInt32(ay - ny)))};
+        AddPolygon(edges, q, 4, fill);
+    }
+}
+
+void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const ColorTransform& cx,
+                              std::vector<EdgeRecord>& edges, std::vector<Fill>& fills) {
+    size_t fillBase = fills.size();
+    for (const auto& s : g.fills) fills.push_back(PrepareFill(s, m, cx));
+    size_t lineBase = fills.size();
+    for (const auto& l : g.lines) {
+        ShapeGeometry::FillStyle solid;
+        solid.color = l.color;
+        Fill f = PrepareFill(solid, m, cx);
+        f.isLine = true;
+        fills.push_back(f);
+    }
+    int unit = std::max(1, options_.unitsPerPixel);
+    std::vector<int32_t> pts;
+    for (const auto& s : g.segments) {
+        int32_t x0, y0, cxp, cyp, x1, y1;
+        m.Map(s.x0, s.y0, x0, y0);
+        m.Map(s.cx, s.cy, cxp, cyp);
+        m.Map(s.x1, s.y1, x1, y1);
+        x0 = Clamp(x0); y0 = Clamp(y0); cxp = Clamp(cxp); cyp = Clamp(cyp); x1 = Clamp(x1); y1 = Clamp(y1);
+        // Flatten the curve: the deviation of a quadratic piece shrinks with the
+        // square of the number of pieces; aim for under half a device unit
+        // (a quarter of a pixel with high quality).
+        int pieces = 1;
+        if (!s.straight) {
+            int64_t dd = std::llabs(int64_t(x0) - 2 * int64_t(cxp) + x1) +
+                         std::llabs(int64_t(y0) - 2 * int64_t(cyp) + y1);
+            int64_t tolerance = unit > 1 ? 8 : 4;
+            while (pieces < 64 && dd > tolerance * int64_t(pieces) * pieces) pieces *= 2;
+        }
+        pts.clear();
+        int64_t nn = int64_t(pieces) * pieces;
+        for (int i = 0; i <= pieces; ++i) {
+            int64_t a = pieces - i, b = i;
+            pts.push_back(int32_t((a * a * x0 + 2 * a * b * cxp + b * b * x1) / nn));
+            pts.push_back(int32_t((a * a * y0 + 2 * a * b * cyp + b * b * y1) / nn));
+        }
+        if (s.fill0 && s.fill0 <= g.fills.size()) {
+            int32_t f0 = int32_t(fillBase + s.fill0 - 1);
+            int32_t f1 = (s.fill1 && s.fill1 <= g.fills.size()) ? int32_t(fillBase + s.fill1 - 1) : -1;
+            uint8_t rule = g.glyph ? 2 : (f1 >= 0 ? 0 : 1);
+            for (int i = 0; i < pieces; ++i)
+                AddLine(edges, pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], rule, f0, f1);
+        }
+        if (s.line && s.line <= g.lines.size()) {
+            int32_t w = m.TransformWidth(g.lines[s.line - 1].width);
+            w = std::max(w, options_.highQuality ? 4 : 1);
+            Stroke(edges, pts, w, int32_t(lineBase + s.line - 1));
+        }
+    }
+}
+
+Rect EdgeBuilder::Build(const Character& ch, uint16_t ratio, const Matrix& m, const ColorTransform& cx,
+                        std::vector<EdgeRecord>& edges, std::vector<Fill>& fills) {
+    bounds_ = Rect::Empty();
+    ShapeGeometry g;
+    if (Geometry(ch, ratio, g)) AddGeometry(g, m, cx, edges, fills);
+    Rect b = bounds_;
+    if (!b.IsEmpty()) { b.xmax += 1; b.ymax += 1; }
+    return b;
+}
+
+}  // namespace swf

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "character.h"
+#include "color_transform.h"
+#include "edge_record.h"
+#include "fill.h"
+#include "matrix.h"
+#include "rect.h"
+#include "shape_geometry.h"
+
+namespace swf {
+
+class CharacterDictionary;
+
+// Turns a character under a transform into y-monotonic straight edges and
+// prepared fills, in device units.
+class EdgeBuilder {
+public:
+    static constexpr int32_t kCoordLimit = 1 << 24;
+    static constexpr size_t kMaxEdges = 400000;
+
+    struct Options {
+        bool highQuality = true;
+        bool smoothBitmaps = false;
+        int unitsPerPixel = 1;  // 4 with high quality
+    };
+
+    EdgeBuilder(const CharacterDictionary* dictionary, Options options)
+        : dictionary_(dictionary), options_(options) {}
+
+    // Returns the device bounds of the edges built.
+    Rect Build(const Character& character, uint16_t ratio, const Matrix& m, const ColorTransform& cx,
+               std::vector<EdgeRecord>& edges, std::vector<Fill>& fills);
+    // Geometry of a character in twips (shapes, morph shapes, texts).
+    bool Geometry(const Character& character, uint16_t ratio, ShapeGeometry& out) const;
+
+private:
+    void AddGeometry(const ShapeGeometry& g, const Matrix& m, const ColorTransform& cx,
+                     std::vector<EdgeRecord>& edges, std::vector<Fill>& fills);
+    Fill PrepareFill(const ShapeGeometry::FillStyle& style, const Matrix& m,
+                     const ColorTransform& cx) const;
+    void TextGeometry(const Character& text, ShapeGeometry& out) const;
+    void AddLine(std::vector<EdgeRecord>& edges, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                 uint8_t rule, int32_t f0, int32_t f1);
+    void AddPolygon(std::vector<EdgeRecord>& edges, const int32_t* pts, int n, int32_t fill);
+    void Stroke(std::vector<EdgeRecord>& edges, const std::vector<int32_t>& poly, int32_t width,
+                int32_t fill);
+
+    const CharacterDictionary* dictionary_;
+    Options options_;
+    Rect bounds_;
+};
+
+}  // namespace swf

@@ -1,0 +1,361 @@
+#include "s_player.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "url_encoding.h"
+
+namespace swf {
+
+SPlayer::SPlayer(PlayerHost* h)
+    : host(h), tree(this), actions(this), buttons(this), renderer(this) {
+    clock = [] {
+        using namespace std::chrono;
+        return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
+    creationTime = NowMs();
+    rootCharacter_ = std::make_shared<Character>();
+    rootCharacter_->id = 0xFFFE;
+    rootCharacter_->kind = kRootCharacter;
+    GetLevel(0, true);
+}
+
+SPlayer::~SPlayer() {
+    if (timersRunning && host) host->StopTimers();
+    dragObject = nullptr;
+    tree.trackedButton = nullptr;
+    tree.root.children.clear();
+    levels_.clear();
+    streams_.clear();
+    buffer_.reset();
+}
+
+uint32_t SPlayer::NowMs() const { return clock() & 0x7FFFFFFF; }
+
+uint32_t SPlayer::RegisterTimeline(Timeline* t) {
+    uint32_t s = nextSerial_++;
+    timelines_[s] = t;
+    return s;
+}
+
+void SPlayer::UnregisterTimeline(Timeline* t) {
+    timelines_.erase(t->serial);
+    auto& c = tree.clock;
+    c.erase(std::remove(c.begin(), c.end(), t), c.end());
+    tree.queue.CancelTimeline(t->serial);
+    for (auto& s : streams_)
+        if (s->timeline == t->serial) s->timeline = 0;
+}
+
+Timeline* SPlayer::FindTimeline(uint32_t serial) const {
+    auto it = timelines_.find(serial);
+    return it == timelines_.end() ? nullptr : it->second;
+}
+
+Timeline* SPlayer::Level(int32_t n) const {
+    auto it = levels_.find(n);
+    return it == levels_.end() ? nullptr : it->second.get();
+}
+
+void SPlayer::EnsureLevelRoot(Timeline* level) {
+    if (level->object) return;
+    auto o = std::make_unique<PlacedObject>();
+    o->character = rootCharacter_;
+    o->depth = uint16_t(std::clamp(level->level, 0, 65535));
+    o->level = level->level;
+    o->timeline = level;
+    level->object = tree.Insert(&tree.root, std::move(o));
+}
+
+static void ResetLevel(SPlayer& p, Timeline* t) {
+    if (t->object) {
+        PlacedObject* o = t->object;
+        t->object = nullptr;
+        p.tree.Destroy(o);
+    }
+    t->Reset();
+}
+
+Timeline* SPlayer::GetLevel(int32_t n, bool keepExisting) {
+    if (Timeline* t = Level(n)) {
+        if (keepExisting) return t;
+        if (n == 0 && t->data) {
+            UnloadLevel(0);
+        } else if (t->data || n != 0) {
+            for (auto& s : streams_)
+                if (s->timeline == t->serial) {
+                    if (host) host->CancelStream(s.get());
+                    s->timeline = 0;
+                }
+            ResetLevel(*this, t);
+        }
+        return t;
+    }
+    auto t = std::make_unique<Timeline>(this, Timeline::kLevel);
+    t->level = n;
+    Timeline* raw = t.get();
+    levels_[n] = std::move(t);
+    tree.clock.insert(tree.clock.begin(), raw);
+    return raw;
+}
+
+void SPlayer::UnloadLevel(int32_t n) {
+    if (n == 0) {
+        if (timersRunning && host) host->StopTimers();
+        timersRunning = false;
+        started = false;
+        StopDrag();
+        for (auto it = levels_.begin(); it != levels_.end();) {
+            if (it->first == 0) { ++it; continue; }
+            if (it->second->object) tree.Destroy(it->second->object);
+            it->second->object = nullptr;
+            it = levels_.erase(it);
+        }
+        Timeline* l0 = Level(0);
+        for (auto& s : streams_)
+            if (s->timeline == l0->serial) s->timeline = 0;
+        ResetLevel(*this, l0);
+        tree.queue.Clear();
+        tree.InvalidateAll();
+        return;
+    }
+    auto it = levels_.find(n);
+    if (it == levels_.end()) return;
+    if (it->second->object) tree.Destroy(it->second->object);
+    it->second->object = nullptr;
+    levels_.erase(it);
+}
+
+Timeline* SPlayer::LoadIntoSprite(PlacedObject* sprite) {
+    if (!sprite || !sprite->parent || !sprite->IsSpriteLike()) return nullptr;
+    auto t = std::make_unique<Timeline>(this, Timeline::kClone);
+    auto ch = std::make_shared<Character>();
+    ch->id = 0xFFFD;  // -3
+    ch->kind = kCloneCharacter;
+    ch->bounds = sprite->character ? sprite->character->bounds : Rect::Empty();
+    ch->cloneSource = t.get();
+    auto o = std::make_unique<PlacedObject>();
+    o->character = ch;
+    o->depth = sprite->depth;
+    o->matrix = sprite->matrix;
+    o->colorTransform = sprite->colorTransform;
+    o->ratio = sprite->ratio;
+    o->name = sprite->name;
+    o->clipDepth = sprite->clipDepth;
+    PlacedObject* parent = sprite->parent;
+    tree.Destroy(sprite);
+    t->level = o->depth;
+    t->object = o.get();
+    o->timeline = t.get();
+    Timeline* raw = t.get();
+    o->ownTimeline = std::move(t);
+    tree.Insert(parent, std::move(o));
+    ++tree.objectCount;
+    tree.clock.insert(tree.clock.begin(), raw);
+    return raw;
+}
+
+LoadStream* SPlayer::StreamInNew(const std::string& url, const LoadRequest* request) {
+    auto s = std::make_unique<LoadStream>();
+    s->url = url;
+    Timeline* t = nullptr;
+    bool first = firstMoviePending;
+    if (first) {
+        t = GetLevel(0, false);
+        s->resizePending = true;
+    } else if (request && request->variables) {
+        auto v = std::make_unique<Timeline>(this, Timeline::kVariables);
+        v->variablesLevel = request->level;
+        v->variablesTarget = request->target;
+        t = v.get();
+        variablesLoads_.push_back(std::move(v));
+    } else if (request && !request->target.empty()) {
+        PlacedObject* o = actions.ResolveObject(request->target, Level(0));
+        if (o && o->IsSpriteLike()) t = LoadIntoSprite(o);
+    } else if (request && request->level >= 0) {
+        t = GetLevel(request->level, false);
+    } else {
+        t = GetLevel(0, false);
+    }
+    if (t) {
+        s->timeline = t->serial;
+        if (t->kind != Timeline::kVariables) {
+            size_t q = url.find('?');
+            if (q != std::string::npos) UrlEncoding::DecodeInto(url.substr(q + 1), *t);
+        }
+        t->url = url;
+    }
+    if (first) firstMoviePending = false;
+    streams_.push_back(std::move(s));
+    return streams_.back().get();
+}
+
+int SPlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count) {
+    Timeline* t = s ? FindTimeline(s->timeline) : nullptr;
+    if (!t) return -1;
+    t->Append(bytes, count);
+    if (t->kind == Timeline::kLevel && t->level == 0) StartLevel0IfReady();
+    if (s->resizePending && t->headerParsed) {
+        s->resizePending = false;
+        if (host) host->Resize(int(t->frameRect.Width() / 20), int(t->frameRect.Height() / 20));
+    }
+    return int(count);
+}
+
+void SPlayer::FreeStream(LoadStream* s) {
+    streams_.erase(std::remove_if(streams_.begin(), streams_.end(),
+                                  [&](auto& p) { return p.get() == s; }),
+                   streams_.end());
+}
+
+void SPlayer::StreamInDestroy(LoadStream* s) {
+    if (!s) return;
+    Timeline* t = FindTimeline(s->timeline);
+    if (s->resizePending && t && t->headerParsed && host)
+        host->Resize(int(t->frameRect.Width() / 20), int(t->frameRect.Height() / 20));
+    if (t && t->kind == Timeline::kVariables) DeliverVariables(t);
+    FreeStream(s);
+}
+
+void SPlayer::DeliverVariables(Timeline* v) {
+    Timeline* dest = nullptr;
+    if (!v->variablesTarget.empty()) {
+        PlacedObject* o = actions.ResolveObject(v->variablesTarget, Level(0));
+        if (o && o->timeline) dest = o->timeline;
+        int32_t n = ActionInterpreter::LevelNumber(v->variablesTarget);
+        if (!dest && n >= 0) dest = Level(n);
+    } else {
+        dest = GetLevel(v->variablesLevel < 0 ? 0 : v->variablesLevel, true);
+        EnsureLevelRoot(dest);
+    }
+    if (dest) UrlEncoding::DecodeInto(v->variablesText, *dest);
+    variablesLoads_.erase(std::remove_if(variablesLoads_.begin(), variablesLoads_.end(),
+                                         [&](auto& p) { return p.get() == v; }),
+                          variablesLoads_.end());
+}
+
+void SPlayer::LoadMovie(const std::string& path) {
+    if (path.empty()) return;
+    tree.ResetBackground();
+    UnloadLevel(0);
+    firstMoviePending = true;
+    actions.GetURL(path, "", "", 0);
+    Timeline* l0 = Level(0);
+    if (l0->headerParsed && !l0->error && host)
+        host->Resize(int(l0->frameRect.Width() / 20), int(l0->frameRect.Height() / 20));
+}
+
+void SPlayer::StartLevel0IfReady() {
+    if (started) return;
+    Timeline* l0 = Level(0);
+    if (!l0->headerParsed || l0->error) return;
+    int r = l0->Seek(0, true);
+    if (r != 0 && l0->framesLoaded != Timeline::kAllFramesLoaded) return;
+    started = true;
+    if (host) timersRunning = host->StartTimers(std::max(1, l0->frameInterval / 10), 400);
+    nextFrameTime = NowMs() + uint32_t(l0->frameInterval);
+    RunActions();
+    RecomputeView();
+    Render();
+}
+
+void SPlayer::RunActions() { actions.Run(); }
+
+void SPlayer::Tick(bool fromTimer) {
+    if (!started || actions.Running()) return;
+    uint32_t now = NowMs();
+    if (fromTimer && int32_t(now - nextFrameTime) < 0) return;
+    Timeline* l0 = Level(0);
+    nextFrameTime = now + uint32_t(l0->frameInterval);
+    std::vector<uint32_t> serials;
+    serials.reserve(tree.clock.size());
+    for (Timeline* t : tree.clock) serials.push_back(t->serial);
+    for (uint32_t s : serials)
+        if (Timeline* t = FindTimeline(s)) t->Advance();
+    RunActions();
+    if (haveMouse) buttons.Evaluate(mouseX, mouseY, mouseDown, false);
+    Render();
+}
+
+void SPlayer::MouseMove(int x, int y, bool leftDown) {
+    if (!started) return;
+    if (dragObject) buttons.DragStep(x, y);
+    buttons.Evaluate(x, y, leftDown, true);
+}
+
+void SPlayer::MouseDown(int x, int y) {
+    if (!started) return;
+    buttons.Evaluate(x, y, true, true);
+}
+
+int SPlayer::CursorKind() const { return tree.trackedButton ? 2 : 0; }
+
+void SPlayer::RecomputeView() {
+    Timeline* l0 = Level(0);
+    Rect client = host ? host->GetClientRect() : Rect::Make(0, 0, 0, 0);
+    Rect frame = l0->headerParsed ? l0->frameRect : Rect::Make(0, 2000 * 20, 0, 2000 * 20);
+    tree.SetView(frame, client, tree.highQuality, tree.scaleMode);
+    tree.smoothBitmaps = tree.highQuality && (l0->frameCount < 2 || bestQuality);
+}
+
+void SPlayer::SetQuality(bool high, bool best) {
+    tree.highQuality = high;
+    bestQuality = best;
+    RecomputeView();
+}
+
+void SPlayer::SetScaleMode(int mode) {
+    tree.scaleMode = mode;
+    RecomputeView();
+}
+
+void SPlayer::ReleaseBuffer() {
+    buffer_.reset();
+    tree.InvalidateAll();
+}
+
+void SPlayer::Render() {
+    Rect client = host ? host->GetClientRect() : Rect::Make(0, 0, 0, 0);
+    if (client.Width() <= 0 || client.Height() <= 0) return;
+    if (!buffer_ || buffer_->Width() < client.Width() || buffer_->Height() != client.Height() ||
+        buffer_->Bits() != screenBits_) {
+        buffer_ = std::make_unique<CBitBuffer>();
+        buffer_->Create(int(client.Width()), int(client.Height()), screenBits_);
+        RecomputeView();
+    }
+    Rect drawn = renderer.Render(*buffer_);
+    if (!drawn.IsEmpty() && host) host->Invalidate(drawn);
+}
+
+void SPlayer::GetURL(const std::string& url, const std::string& target, const std::string& post,
+                     int flags) {
+    actions.GetURL(url, target, post, flags);
+}
+
+void SPlayer::OnObjectDestroyed(PlacedObject* o) {
+    if (dragObject == o) dragObject = nullptr;
+}
+
+void SPlayer::StartDrag(PlacedObject* o, bool lockCentre, const Rect* c) {
+    if (!o) return;
+    dragObject = o;
+    dragLockCentre = lockCentre;
+    o->scriptControlled = true;
+    dragPrevX = mouseX;
+    dragPrevY = mouseY;
+    dragConstraint = Rect::Empty();
+    if (c) {
+        int64_t x0 = int64_t(c->xmin) * 20, x1 = int64_t(c->xmax) * 20;
+        int64_t y0 = int64_t(c->ymin) * 20, y1 = int64_t(c->ymax) * 20;
+        dragConstraint = Rect::Make(SaturateToInt32(std::min(x0, x1)), SaturateToInt32(std::max(x0, x1)),
+                                    SaturateToInt32(std::min(y0, y1)), SaturateToInt32(std::max(y0, y1)));
+    }
+}
+
+void SPlayer::StopDrag() {
+    if (!dragObject) return;
+    buttons.UpdateDropTarget();
+    dragObject = nullptr;
+}
+
+}  // namespace swf

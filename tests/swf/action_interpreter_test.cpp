@@ -1,0 +1,387 @@
+#include "swf/action_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include "player_fixture.h"
+#include "swf/swf_random.h"
+#include "swf/url_encoding.h"
+#include "swf_writer.h"
+
+using swf_test::ActionWriter;
+using swf_test::PlayerFixture;
+using swf_test::SwfWriter;
+
+namespace {
+// A one-frame movie running `a` in its first frame (optionally a few frames more).
+std::vector<uint8_t> Movie(const ActionWriter& a, int extraFrames = 0) {
+    SwfWriter w(20, 20);
+    w.DoAction(a);
+    w.ShowFrame();
+    for (int i = 0; i < extraFrames; ++i) w.ShowFrame();
+    w.End();
+    return w.Bytes();
+}
+}  // namespace
+
+TEST(ActionInterpreter, ArithmeticOnTexts) {
+    struct Case { const char* a; const char* b; uint8_t op; const char* result; } cases[] = {
+        {"3", "4", ActionWriter::kAdd, "7"},
+        {"1", "3", ActionWriter::kDivide, "0.333333333333333"},
+        {"1", "0", ActionWriter::kDivide, "#ERROR#"},
+        {"#ERROR#", "2", ActionWriter::kAdd, "2"},
+        {"10", "4", ActionWriter::kSubtract, "6"},
+        {"2.5", "4", ActionWriter::kMultiply, "10"},
+        {"2", "2.0", ActionWriter::kEquals, "1"},
+        {"abc", "0", ActionWriter::kEquals, "1"},
+        {"1", "2", ActionWriter::kLess, "1"},
+        {"0.9", "3", ActionWriter::kAnd, "0"},
+        {"0.9", "3", ActionWriter::kOr, "1"},
+        {"abc", "abd", ActionWriter::kStringLess, "1"},
+        {"ab", "ab", ActionWriter::kStringEquals, "1"},
+        {"2", "2.0", ActionWriter::kStringEquals, "0"},
+        {"foo", "bar", ActionWriter::kStringAdd, "foobar"},
+    };
+    for (const auto& k : cases) {
+        ActionWriter a;
+        a.Push("r").Push(k.a).Push(k.b).Op(k.op).Op(ActionWriter::kSetVariable);
+        PlayerFixture f(Movie(a));
+        EXPECT_EQ(f.Var("r"), k.result) << k.a << " op " << int(k.op) << " " << k.b;
+    }
+}
+
+TEST(ActionInterpreter, UnaryAndStringActions) {
+    struct Case { std::vector<std::string> pushes; uint8_t op; const char* result; } cases[] = {
+        {{"0"}, ActionWriter::kNot, "1"},
+        {{"-3.7"}, ActionWriter::kToInteger, "-3"},
+        {{"hello"}, ActionWriter::kStringLength, "5"},
+        {{"hello", "2", "3"}, ActionWriter::kStringExtract, "ell"},
+        {{"hello", "0", "-1"}, ActionWriter::kStringExtract, "hello"},
+        {{"hello", "4", "10"}, ActionWriter::kMBStringExtract, "lo"},
+        {{"A"}, ActionWriter::kCharToAscii, "65"},
+        {{""}, ActionWriter::kCharToAscii, "0"},
+        {{"66"}, ActionWriter::kAsciiToChar, "B"},
+        {{"16706"}, ActionWriter::kMBAsciiToChar, "AB"},
+        {{"0"}, ActionWriter::kRandom, "0"},
+    };
+    for (const auto& k : cases) {
+        ActionWriter a;
+        a.Push("r");
+        for (const auto& p : k.pushes) a.Push(p);
+        a.Op(k.op).Op(ActionWriter::kSetVariable);
+        PlayerFixture f(Movie(a));
+        EXPECT_EQ(f.Var("r"), k.result) << int(k.op);
+    }
+}
+
+TEST(ActionInterpreter, EmptyStackPopsEmptyText) {
+    ActionWriter a;
+    a.Op(ActionWriter::kPop).Push("r").Push("5").Op(ActionWriter::kPop).Op(ActionWriter::kPop);
+    // Stack now empty: Add pops "" twice.
+    a.Push("r");
+    a.Op(ActionWriter::kStringAdd);  // "" + "r"
+    a.Op(ActionWriter::kAdd);        // "" + "r" -> 0 + 0
+    a.Push("s").Op(ActionWriter::kStringAdd).Push("x").Op(ActionWriter::kSetVariable);
+    PlayerFixture f(Movie(a));
+    EXPECT_EQ(f.Var("0s"), "x");
+}
+
+TEST(ActionInterpreter, PushedFloatIsWidenedToDouble) {
+    ActionWriter a;
+    a.Push("r").PushFloat(0.1f).Op(ActionWriter::kSetVariable);
+    PlayerFixture f(Movie(a));
+    EXPECT_EQ(f.Var("r"), "0.100000001490116");
+}
+
+TEST(ActionInterpreter, VariablesIgnoreAsciiCaseAndPathsReachSprites) {
+    SwfWriter inner;
+    inner.ShowFrame();
+    inner.End();
+    SwfWriter w(20, 20);
+    w.DefineSprite(3, inner);
+    SwfWriter::Place p;
+    p.id = 3;
+    p.name = "Menu";
+    w.PlaceObject2(p);
+    ActionWriter a;
+    a.Push("Count").Push("1").Op(ActionWriter::kSetVariable);
+    a.Push("count").Push("2").Op(ActionWriter::kSetVariable);
+    a.Push("/menu:inner").Push("deep").Op(ActionWriter::kSetVariable);
+    a.Push("copy").Push("/Menu:INNER").Op(ActionWriter::kGetVariable).Op(ActionWriter::kSetVariable);
+    a.Push("none").Push("/nothing:x").Op(ActionWriter::kGetVariable).Op(ActionWriter::kSetVariable);
+    w.DoAction(a);
+    w.ShowFrame();
+    w.End();
+    PlayerFixture f(w.Bytes());
+    EXPECT_EQ(f.Var("COUNT"), "2");
+    EXPECT_EQ(f.Root()->variables.size(), 3u);
+    EXPECT_EQ(f.Var("inner", f.At(1)->timeline), "deep");
+    EXPECT_EQ(f.Var("copy"), "deep");
+    EXPECT_EQ(f.Var("none"), "");
+}
+
+TEST(ActionInterpreter, FrameSpecificationWithPathAndLabel) {
+    SwfWriter inner;
+    inner.ShowFrame();
+    inner.FrameLabel("intro");
+    inner.ShowFrame();
+    inner.ShowFrame();
+    inner.End();
+    SwfWriter w(20, 20);
+    w.DefineSprite(3, inner);
+    SwfWriter::Place p;
+    p.id = 3;
+    p.name = "menu";
+    w.PlaceObject2(p);
+    ActionWriter a;
+    a.Push("/menu:intro").GotoFrame2(0);
+    a.Push("5").GotoFrame2(1);
+    w.DoAction(a);
+    for (int i = 0; i < 6; ++i) w.ShowFrame();
+    w.End();
+    PlayerFixture f(w.Bytes());
+    EXPECT_EQ(f.At(1)->timeline->currentFrame, 1);
+    EXPECT_FALSE(f.At(1)->timeline->playing);
+    EXPECT_EQ(f.Root()->currentFrame, 4);
+    EXPECT_TRUE(f.Root()->playing);
+}
+
+TEST(ActionInterpreter, TimelineActionsFollowTheTarget) {
+    SwfWriter inner;
+    inner.ShowFrame();
+    inner.ShowFrame();
+    inner.ShowFrame();
+    inner.End();
+    SwfWriter w(20, 20);
+    w.DefineSprite(3, inner);
+    SwfWriter::Place p;
+    p.id = 3;
+    p.name = "s";
+    w.PlaceObject2(p);
+    ActionWriter a;
+    a.SetTarget("s").GotoFrame(2).SetTarget("").Op(ActionWriter::kStop);
+    a.SetTarget("missing").Op(ActionWriter::kPlay).Op(ActionWriter::kNextFrame);
+    w.DoAction(a);
+    w.ShowFrame();
+    w.ShowFrame();
+    w.End();
+    PlayerFixture f(w.Bytes());
+    EXPECT_EQ(f.At(1)->timeline->currentFrame, 2);
+    EXPECT_FALSE(f.Root()->playing);
+    EXPECT_EQ(f.Root()->currentFrame, 0);
+}
+
+TEST(ActionInterpreter, GetUrlTargetsAndHostMessages) {
+    ActionWriter a;
+    a.GetURL("http://x/a.wmv", "video");
+    a.GetURL("page.htm", "guide");
+    a.GetURL("FSCommand:allowscale", "false");
+    a.GetURL("http://x/b", "_blank");
+    a.GetURL("ignored", "");
+    PlayerFixture f(Movie(a));
+    std::vector<std::string> want{
+        "getURL movie.swf _self",
+        "getURL http://x/a.wmv video", "message 41025 http://x/a.wmv",
+        "message 41027 page.htm",
+        "fscommand allowscale false",
+        "getURL http://x/b _blank",
+    };
+    EXPECT_EQ(f.host.log, want);
+}
+
+TEST(ActionInterpreter, GetUrl2SendsVariables) {
+    ActionWriter a;
+    a.Push("name").Push("a b&c").Op(ActionWriter::kSetVariable);
+    a.Push("http://host").Push("_blank").GetURL2(1);
+    a.Push("http://host/post").Push("_blank").GetURL2(2);
+    PlayerFixture f(Movie(a));
+    ASSERT_EQ(f.host.log.size(), 3u);
+    EXPECT_EQ(f.host.log[1], "getURL http://host/?name=a+b%26c _blank");
+    EXPECT_EQ(f.host.log[2],
+              "postURL http://host/post _blank Content-type: application/x-www-form-urlencoded\n"
+              "Content-length: 12\n\nname=a+b%26c\n");
+}
+
+TEST(ActionInterpreter, LoadVariablesIntoLevelAndSprite) {
+    SwfWriter inner;
+    inner.ShowFrame();
+    inner.End();
+    SwfWriter w(20, 20);
+    w.DefineSprite(3, inner);
+    SwfWriter::Place p;
+    p.id = 3;
+    p.name = "box";
+    w.PlaceObject2(p);
+    w.ShowFrame();
+    ActionWriter a;
+    a.Push("vars.txt").Push("_level0").GetURL2(0x80 | 1);
+    a.Push("vars.txt").Push("/box").GetURL2(0xC0 | 1);
+    w.DoAction(a);
+    w.ShowFrame();
+    w.End();
+    PlayerFixture f(w.Bytes());
+    std::string text = "x=1&y=two+w%41&=z&novalue";
+    f.host.files["vars.txt"] = std::vector<uint8_t>(text.begin(), text.end());
+    f.Tick();
+    EXPECT_EQ(f.Var("x"), "1");
+    EXPECT_EQ(f.Var("y"), "two wA");
+    EXPECT_EQ(f.Var("novalue"), "");
+    ASSERT_TRUE(f.At(1));
+    EXPECT_EQ(f.At(1)->character->kind, swf::kSpriteCharacter);  // a variables load keeps the sprite
+    EXPECT_EQ(f.Var("x", f.At(1)->timeline), "1");
+}
+
+TEST(UrlEncoding, EncodesAndDecodes) {
+    EXPECT_EQ(swf::UrlEncoding::Encode("a b/c~"), "a+b%2Fc%7E");
+    EXPECT_EQ(swf::UrlEncoding::Decode("a+b%2fc%zz%4"), "a b/c\x04");  // an invalid first digit drops three
+    swf::Timeline t(nullptr, swf::Timeline::kLevel);
+    swf::UrlEncoding::DecodeInto("x=1&y=two+w%41&=z&novalue&x=3", t);
+    ASSERT_EQ(t.variables.size(), 3u);
+    EXPECT_EQ(*t.FindVariable("x"), "3");
+    EXPECT_EQ(*t.FindVariable("y"), "two wA");
+    EXPECT_EQ(*t.FindVariable("novalue"), "");
+}
+
+TEST(ActionInterpreter, RunawayLoopStopsAndActionsStayOff) {
+    ActionWriter a;
+    a.Push("n").Push("n").Op(ActionWriter::kGetVariable).Push("1").Op(ActionWriter::kAdd).Op(ActionWriter::kSetVariable);
+    a.Jump(int16_t(-int16_t(a.Size() + 5)));
+    SwfWriter w(20, 20);
+    w.DoAction(a);
+    w.ShowFrame();
+    ActionWriter later;
+    later.Push("later").Push("1").Op(ActionWriter::kSetVariable);
+    w.DoAction(later);
+    w.ShowFrame();
+    w.End();
+    PlayerFixture f(w.Bytes());
+    EXPECT_TRUE(f.player->actions.Aborted());
+    // 200000 actions of a 7-action loop body.
+    EXPECT_EQ(f.Var("n"), std::to_string(200000 / 7));
+    f.Tick();
+    EXPECT_EQ(f.Var("later"), "<unset>");
+}
+
+TEST(ActionInterpreter, JumpsOutOfTheBlockEndIt) {
+    for (int16_t off : {int16_t(-2000), int16_t(3000)}) {
+        ActionWriter a;
+        a.Jump(off).Push("r").Push("1").Op(ActionWriter::kSetVariable);
+        PlayerFixture f(Movie(a));
+        EXPECT_EQ(f.Var("r"), "<unset>");
+    }
+}
+
+TEST(ActionInterpreter, IfAndWaitForFrameSkip) {
+    ActionWriter a;
+    ActionWriter skipped;
+    skipped.Push("bad").Push("1").Op(ActionWriter::kSetVariable);
+    size_t skippedLen = skipped.Size();
+    a.Push("1").If(int16_t(skippedLen));
+    a.Push("bad").Push("1").Op(ActionWriter::kSetVariable);
+    a.WaitForFrame(5, 1).Push("w").Push("2").Op(ActionWriter::kSetVariable);
+    PlayerFixture f(Movie(a));
+    EXPECT_EQ(f.Var("bad"), "<unset>");
+    // The movie has arrived completely, so frame 5 counts as loaded.
+    EXPECT_EQ(f.Var("w"), "2");
+}
+
+TEST(ActionInterpreter, CallFrameRunsThatFramesActionsAndRecursionIsBounded) {
+    SwfWriter w(20, 20);
+    ActionWriter first;
+    first.Push("sub").Op(ActionWriter::kCallFrame).Push("after").Push("1").Op(ActionWriter::kSetVariable);
+    first.Op(ActionWriter::kStop);
+    w.DoAction(first);
+    w.ShowFrame();
+    w.FrameLabel("sub");
+    ActionWriter sub;
+    sub.Push("depth").Push("depth").Op(ActionWriter::kGetVariable).Push("1").Op(ActionWriter::kAdd)
+        .Op(ActionWriter::kSetVariable);
+    sub.Push("sub").Op(ActionWriter::kCallFrame);  // calls itself
+    w.DoAction(sub);
+    w.ShowFrame();
+    w.End();
+    PlayerFixture f(w.Bytes());
+    EXPECT_EQ(f.Var("depth"), "254");  // nested queues stop below 256
+    EXPECT_EQ(f.Var("after"), "1");
+    EXPECT_EQ(f.Root()->currentFrame, 0);
+}
+
+TEST(ActionInterpreter, PropertiesGetAndSet) {
+    SwfWriter inner;
+    inner.DefineRect(1, 0, 0, 400, 200, 255, 0, 0);
+    inner.PlaceObject(1, 1);
+    inner.ShowFrame();
+    inner.ShowFrame();
+    inner.End();
+    SwfWriter w(20, 20);
+    w.DefineSprite(3, inner);
+    SwfWriter::Place p;
+    p.id = 3;
+    p.name = "s";
+    p.hasMatrix = true;
+    p.tx = 100;
+    p.ty = 60;
+    w.PlaceObject2(p);
+    ActionWriter a;
+    auto get = [&](const char* var, int idx) {
+        a.Push(var).Push("s").Push(std::to_string(idx)).Op(ActionWriter::kGetProperty).Op(ActionWriter::kSetVariable);
+    };
+    get("x", 0);
+    get("y", 1);
+    get("xs", 2);
+    get("cf", 4);
+    get("tf", 5);
+    get("al", 6);
+    get("vis", 7);
+    get("wd", 8);
+    get("ht", 9);
+    get("tg", 11);
+    get("fl", 12);
+    get("nm", 13);
+    get("hq", 16);
+    get("sb", 18);
+    get("odd", 99);
+    a.Push("s").Push("0").Push("12.5").Op(ActionWriter::kSetProperty);
+    a.Push("s").Push("6").Push("50").Op(ActionWriter::kSetProperty);
+    a.Push("s").Push("2").Push("200").Op(ActionWriter::kSetProperty);
+    a.Push("s").Push("1").Push("oops").Op(ActionWriter::kSetProperty);  // not a number: ignored
+    a.Push("s").Push("13").Push("t").Op(ActionWriter::kSetProperty);
+    a.Push("miss").Push("/nothing").Push("0").Op(ActionWriter::kGetProperty).Op(ActionWriter::kSetVariable);
+    w.DoAction(a);
+    w.ShowFrame();
+    w.End();
+    PlayerFixture f(w.Bytes());
+    struct Case { const char* var; const char* value; } cases[] = {
+        {"x", "5"}, {"y", "3"}, {"xs", "100"}, {"cf", "1"}, {"tf", "2"}, {"al", "100"}, {"vis", "1"},
+        {"wd", "20"}, {"ht", "10"}, {"tg", "/s"}, {"fl", "2"}, {"nm", "s"}, {"hq", "0"}, {"sb", "5"},
+        {"odd", "0"}, {"miss", ""},
+    };
+    for (const auto& k : cases) EXPECT_EQ(f.Var(k.var), k.value) << k.var;
+    swf::PlacedObject* s = f.At(1);
+    EXPECT_EQ(s->matrix.tx, 250);
+    EXPECT_EQ(s->matrix.ty, 60);
+    EXPECT_EQ(s->colorTransform.aMul, 128);
+    EXPECT_EQ(s->matrix.a, 131072);
+    EXPECT_EQ(s->name, "t");
+    EXPECT_TRUE(s->scriptControlled);
+}
+
+TEST(SwfRandom, FollowsTheGeneratorFormula) {
+    swf::SwfRandom::Seed(12345);
+    // state 12345 is odd: shifted to 6172 and XORed with 0xA3000000.
+    uint32_t state = (12345u >> 1) ^ 0xA3000000u;
+    uint32_t h = swf::SwfRandom::Mix(state * 71u);
+    EXPECT_EQ(swf::SwfRandom::Next(1000, 1), int32_t((h & 0x7FFFFFFF) % 1000));
+    EXPECT_EQ(swf::SwfRandom::Next(-5, 1), 0);
+    for (int i = 0; i < 100; ++i) {
+        int32_t v = swf::SwfRandom::Next(7, 1);
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 7);
+    }
+}
+
+TEST(ActionInterpreter, TraceReachesTheHost) {
+    ActionWriter a;
+    a.Push("hello").Op(ActionWriter::kTrace).Push("1").Push("2").Op(ActionWriter::kAdd).Op(ActionWriter::kTrace);
+    PlayerFixture f(Movie(a));
+    EXPECT_EQ(f.host.traces, (std::vector<std::string>{"hello", "3"}));
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_player_host.h"
+#include "swf/s_player.h"
+
+namespace swf_test {
+
+// One engine with a fake host, loaded with a movie from memory.
+class PlayerFixture {
+public:
+    explicit PlayerFixture(const std::vector<uint8_t>& movie, int width = 20, int height = 20,
+                           bool highQuality = false, int screenBits = 32) {
+        host.width = width;
+        host.height = height;
+        player = std::make_unique<swf::SPlayer>(&host);
+        host.player = player.get();
+        player->tree.highQuality = highQuality;
+        player->SetScreenDepth(screenBits);
+        player->clock = [this] { return now; };
+        host.files["movie.swf"] = movie;
+        player->LoadMovie("movie.swf");
+    }
+    swf::Timeline* Root() const { return player->Level(0); }
+    swf::PlacedObject* RootObject() const { return player->Level(0)->object; }
+    swf::PlacedObject* At(uint16_t depth, swf::PlacedObject* parent = nullptr) const {
+        if (!parent) parent = RootObject();
+        for (auto& c : parent->children)
+            if (c->depth == depth) return c.get();
+        return nullptr;
+    }
+    uint32_t Pixel(int x, int y) { return player->Buffer()->PixelRgb(x, y); }
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) player->Tick();
+    }
+    std::string Var(const std::string& name, swf::Timeline* t = nullptr) const {
+        if (!t) t = Root();
+        const std::string* v = t->FindVariable(name);
+        return v ? *v : "<unset>";
+    }
+
+    FakePlayerHost host;
+    std::unique_ptr<swf::SPlayer> player;
+    uint32_t now = 1000;
+};
+
+}  // namespace swf_test
