@@ -7,7 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
   libgl-dev libxkbcommon-dev
-  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg mpv
+  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+  mpv libcairo2-dev   # yardsticks for the benchmarks only
   libcdio-dev libcdio-paranoia-dev libcddb2-dev libasound2-dev
   zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
