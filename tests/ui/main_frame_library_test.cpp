@@ -19,6 +19,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -416,4 +419,25 @@ TEST_F(FrameLibraryPlayback, SearchResultsGetTheirHeaderFacts) {
         EXPECT_EQ(e->author, "Some Artist");
         EXPECT_EQ(e->copyright, "(c) Someone");
     }
+}
+
+// The second shipped skin draws the library's button bar from its own image.
+TEST_F(FrameLibraryFixture, EmberSkinHasTheLibraryButtonBar) {
+    const QString ember = QStringLiteral(MYRAVIA_SECOND_SKIN);
+    const QImage file(QDir(ember).filePath(QStringLiteral("LIBRARYBTN.BMP")));
+    ASSERT_FALSE(file.isNull());
+    Make();
+    const QImage builtIn = library()->skinButton(MediaLibraryPane::kCmdPlay)->bitmap();
+    frame.reset();
+
+    for (const QFileInfo& f : QDir(ember).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(f.filePath(), QDir(skins.skinDir()).filePath(f.fileName())));
+    skins.useSkinFolder();
+    Make();
+    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    SkinButton* play = library()->skinButton(MediaLibraryPane::kCmdPlay);
+    ASSERT_TRUE(play->isVisible());
+    const QImage shown = play->bitmap().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, file.convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(shown, builtIn.convertToFormat(QImage::Format_RGB32));
 }
