@@ -132,7 +132,8 @@ TEST_F(FrameLibraryFixture, LibraryPaneLoadsOnFirstShowAndSavesItsStoreWhenTheWi
     frame->RunCommand(PaneSwitch::kCmdLibrary);
     EXPECT_TRUE(library()->isVisible());
     EXPECT_TRUE(library()->tree().isLoaded());
-    EXPECT_FALSE(frame->button("ToggleFavorites") && frame->button("ToggleFavorites")->isEnabled());
+    ASSERT_NE(frame->button("ToggleFavorites"), nullptr);
+    EXPECT_FALSE(frame->button("ToggleFavorites")->isEnabled());
     // No store yet: the empty library offers the first search, once.
     QApplication::processEvents();
     EXPECT_EQ(dialogs, std::vector<std::string>{"Media Library"});
@@ -178,6 +179,8 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     EXPECT_TRUE(frame->playerPane()->isVisible());
     EXPECT_EQ(frame->playerPane()->GetPlayMode(), 2);
     EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->file, a);
+    // The list kept the window's rectangle from before it started.
+    EXPECT_EQ(frame->playerPane()->rememberedFrameRect(), frame->geometry());
 
     control->RaisePlayState(kPlayPlaying);
     control->RaiseEndOfStream();
