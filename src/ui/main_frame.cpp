@@ -14,6 +14,7 @@
 #include "browser/open_location_dlg.h"
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
+#include "library/media_library_pane.h"
 #include "shell/command_line.h"
 #include "shell/settings_store.h"
 #include "skin/skin_button.h"
@@ -21,6 +22,7 @@
 #include "skin/skin_ids.h"
 #include "skin/skin_manager.h"
 #include "ui/frame_placement.h"
+#include "ui/library_pane_bridge.h"
 #include "ui/library_pane_link.h"
 #include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
@@ -63,10 +65,10 @@ CMainFrame::CMainFrame(const SettingsStore* settings, CWindowsMediaEngine::Contr
     player_ = new PlayerPane(this, settings_, std::move(controlFactory), this, &this->manager());
     player_->setObjectName(QStringLiteral("MV_Play"));
     player_->hide();
-    library_ = new PlaceholderPane(windowConfig(SkinCatalogue::library()),
-                                   tr("The media library will appear here."), this, &this->manager());
+    library_ = new MediaLibraryPane(settings_ ? *settings_ : SettingsStore(), {}, this, &this->manager());
     library_->setObjectName(QStringLiteral("MV_MediaLib"));
     library_->hide();
+    ConnectLibrary();
     browser_ = new PlaceholderPane(windowConfig(SkinCatalogue::browser()),
                                    tr("The web browser will appear here."), nullptr, &this->manager());
     browser_->setWindowTitle(QStringLiteral("Myravia Browser"));
@@ -101,6 +103,36 @@ CMainFrame::~CMainFrame() {
     CloseThumbnail();
     --openFrames_;
     delete browser_;
+    // The player pane may still hold a library entry and tell the library of
+    // its last stop: it goes while the library is there; the library then
+    // saves its store as it goes.
+    delete player_;
+    player_ = nullptr;
+    libraryLink_ = nullptr;
+    delete library_;
+    library_ = nullptr;
+}
+
+void CMainFrame::ConnectLibrary() {
+    libraryBridge_ = std::make_unique<LibraryPaneBridge>(library_);
+    libraryLink_ = libraryBridge_.get();
+    // 21032 is a synchronous send: the player has acted when the list goes on.
+    connect(library_, &MediaLibraryPane::playRequested, this, [this](int wParam, MediaEntry* entry) {
+        if (player_) player_->PlayEntry(wParam, entry);
+    }, Qt::DirectConnection);
+    connect(library_, &MediaLibraryPane::entriesAboutToBeFreed, this,
+            [this](const std::vector<const MediaEntry*>& entries) {
+                if (player_) player_->ForgetEntries(entries);
+            }, Qt::DirectConnection);
+    connect(library_, &MediaLibraryPane::mainWindowRectRequested, this, [this] {
+        if (player_) player_->RememberFrameRect(FrameRect());
+    });
+    connect(library_, &MediaLibraryPane::showLibraryRequested, this,
+            [this] { RunCommand(PaneSwitch::kCmdLibrary); });
+    connect(library_, &MediaLibraryPane::openFileRequested, this, [this] { RunCommand(kCmdOpenFile); });
+    // A press on a pane's grip sizes the whole window.
+    player_->installEventFilter(this);
+    library_->installEventFilter(this);
 }
 
 int CMainFrame::Setting(const char* section, const char* key, int fallback) const {
@@ -418,7 +450,35 @@ void CMainFrame::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    if (event->button() == Qt::LeftButton && gripRect().contains(event->position().toPoint())) OnSizingStarts();
     SkinPane::mousePressEvent(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && !isMaximized()) {
+        auto* pane = qobject_cast<SkinPane*>(watched);
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (pane && press->button() == Qt::LeftButton && pane->gripRect().contains(press->position().toPoint()))
+            OnSizingStarts();
+    }
+    return SkinPane::eventFilter(watched, event);
+}
+
+void CMainFrame::OnSizingStarts() {
+    // The user chose a size: going back to the pre-media rectangle would undo it.
+    if (player_) player_->ForgetRememberedFrame();
+}
+
+void CMainFrame::HoldOnWorkArea() {
+    if (isMaximized() || isMinimized() || isFullScreen()) return;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect work = screen->availableGeometry();
+    const QRect now = frameGeometry();
+    const FramePlacement::Rect held = FramePlacement::ClampMove(
+        {now.x(), now.y(), now.width(), now.height()},
+        {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
+    if (held.x != now.x() || held.y != now.y()) move(held.x, held.y);
 }
 
 void CMainFrame::ShowFullScreen(CMediaView* view) {
@@ -429,6 +489,7 @@ void CMainFrame::ShowFullScreen(CMediaView* view) {
 
 void CMainFrame::moveEvent(QMoveEvent* event) {
     SkinPane::moveEvent(event);
+    HoldOnWorkArea();
     if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
     if (player_) player_->mediaView()->Reposition();
 }

@@ -18,6 +18,8 @@ class QMenu;
 namespace myravia {
 
 class CThumbNailPlayerDlg;
+class LibraryPaneBridge;
+class MediaLibraryPane;
 class PlaceholderPane;
 class PlayerPane;
 class SettingsStore;
@@ -55,7 +57,7 @@ public:
 
     PlayerPane* playerPane() const { return player_; }
     QWidget* guidePane() const { return guide_; }
-    PlaceholderPane* libraryPane() const { return library_; }
+    MediaLibraryPane* libraryPane() const { return library_; }
     PlaceholderPane* browserWindow() const { return browser_; }
     CThumbNailPlayerDlg* thumbnail() const { return thumbnail_.get(); }
     const PaneSwitch& panes() const { return panes_; }
@@ -73,7 +75,8 @@ public:
     void MoveFrame(const QRect& rect) override;
     void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) override;
     LibraryPaneLink* LibraryPane() override { return libraryLink_; }
-    // The library pane's notices (Recent Files, play queues) once it exists.
+    // Where the player's notices for the library go (the library pane unless
+    // replaced).
     void setLibraryLink(LibraryPaneLink* link) { libraryLink_ = link; }
     void ShowFullScreen(CMediaView* view) override;
     void OnClipAboutToStart() override { ShowPane(PaneSwitch::kCmdPlayer); }
@@ -109,6 +112,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ReloadSkin() override;
 
 private:
@@ -125,6 +129,11 @@ private:
     void SetToggle(const char* section, bool enabledAndShown);
     void ShowBrowserWith(const std::string& address);
     void OpenThumbnail();
+    void ConnectLibrary();
+    // A press on a size grip starts the user's sizing.
+    void OnSizingStarts();
+    // While moving, at least a strip of the window stays on the work area.
+    void HoldOnWorkArea();
     void CloseThumbnail();
     QWidget* PaneWidget(PaneSwitch::Pane pane) const;
     int Setting(const char* section, const char* key, int fallback) const;
@@ -133,7 +142,8 @@ private:
     PaneSwitch panes_;
     QWidget* guide_ = nullptr;
     PlayerPane* player_ = nullptr;
-    PlaceholderPane* library_ = nullptr;
+    MediaLibraryPane* library_ = nullptr;
+    std::unique_ptr<LibraryPaneBridge> libraryBridge_;
     PlaceholderPane* browser_ = nullptr;
     std::vector<FrameButton> buttons_;
     bool singleToggle_ = false;

@@ -304,6 +304,14 @@ void PlayerPane::OpenMedia(const std::string& address) {
     OpenAddress(address);
 }
 
+void PlayerPane::ForgetEntries(const std::vector<const MediaEntry*>& entries) {
+    if (!current_ || current_ == &ownEntry_) return;
+    if (std::find(entries.begin(), entries.end(), current_) == entries.end()) return;
+    ownEntry_ = *current_;
+    ownEntry_.queuedFrom = nullptr;  // its folder may go with it
+    current_ = &ownEntry_;
+}
+
 void PlayerPane::PlayEntry(int playMode, MediaEntry* entry) {
     current_ = entry;
     if (playMode == kModePlayAll && playMode_ != kModePlayAll) view_->DeleteLog();
@@ -335,7 +343,12 @@ void PlayerPane::OpenAddress(const std::string& address) {
     // Let the displays and the main window repaint before the engine starts.
     QCoreApplication::processEvents();
     view_->SetFit(1);
+    // Closing the clip that plays reports a stop; the user stopped nothing,
+    // and the notice would carry the new entry and mode (ending a list run
+    // just started, or sending the window back with "StayOnStop").
+    replacing_ = true;
     view_->OpenAndPlay(address);
+    replacing_ = false;
     CopyClipFacts();
     view_->SetMute(muted_);
 }
@@ -356,6 +369,7 @@ void PlayerPane::OnPlaybackEvent(std::uint32_t wParam) {
     time_->clear();
     if (!owner_) return;
     const int event = static_cast<int>(wParam & 0xFFFF);
+    if (replacing_ && event == engine_ids::kEventStoppedByUser) return;
     if ((event == engine_ids::kEventEndOfMedia || event == engine_ids::kEventStoppedByUser) && current_)
         CopyClipFacts();
     const std::uint32_t passed = MakeEventParam(playMode_, event);

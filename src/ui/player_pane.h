@@ -83,6 +83,11 @@ public:
     const std::string& currentAddress() const { return address_; }
     QRect rememberedFrameRect() const { return rememberedFrame_; }
     void ForgetRememberedFrame() { rememberedFrame_ = QRect(); }
+    // A library list starts playing: the window's rectangle to go back to.
+    void RememberFrameRect(const QRect& rect) { rememberedFrame_ = rect; }
+    // The library is about to free these entries: the pane keeps playing on
+    // its own copy of the current one.
+    void ForgetEntries(const std::vector<const MediaEntry*>& entries);
     // The media view comes back from the thumbnail player to its place here.
     void TakeBackMediaView();
     QSize mediaSize() const { return mediaSize_; }
@@ -128,6 +133,7 @@ private:
     MediaEntry ownEntry_;
     MediaEntry* current_ = nullptr;
     int playMode_ = 0;
+    bool replacing_ = false;  // a new clip replaces the one playing
     std::string address_;
     QRect rememberedFrame_;
     QSize mediaSize_;

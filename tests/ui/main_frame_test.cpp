@@ -10,6 +10,7 @@
 #include "support/test_media.h"
 #include "ui/library_pane_link.h"
 #include "ui/main_frame.h"
+#include "library/media_library_pane.h"
 #include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dlg.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QTest>
@@ -42,6 +44,9 @@ protected:
             control = c.get();
             return c;
         }, &skins.manager());
+        // The library's dialogs answer at once.
+        frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
         frame->show();
     }
     SkinFixture skins;

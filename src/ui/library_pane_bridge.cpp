@@ -1,0 +1,28 @@
+#include "library_pane_bridge.h"
+
+namespace myravia {
+
+void LibraryPaneBridge::OnDirectOpen() {
+    if (pane_) pane_->onFileOpenedDirectly();
+}
+
+void LibraryPaneBridge::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
+    if (!pane_) return;
+    // A file played before the library was ever shown still goes to Recent
+    // Files: the store is read first, or the stored library would be mixed
+    // with (or lose) what the notice adds.
+    if ((wParam & 0xFFFF) != 0) pane_->ensureLoaded();
+    pane_->onPlaybackNotice(wParam, entry);
+}
+
+void LibraryPaneBridge::StopPlaylistRun() {
+    // The run ends by emptying the shown list's queue; the stop notice that
+    // follows then finds nothing left to play.
+    if (pane_) pane_->onFileOpenedDirectly();
+}
+
+void LibraryPaneBridge::ShowArtistInfo() {
+    // Artist information comes with the disc lookup; nothing to show yet.
+}
+
+}  // namespace myravia

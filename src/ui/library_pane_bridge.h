@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointer>
+
+#include "library/media_library_pane.h"
+#include "ui/library_pane_link.h"
+
+namespace myravia {
+
+// The player pane's notices delivered to the library pane, synchronously:
+// the library has acted when a call returns.
+class LibraryPaneBridge : public LibraryPaneLink {
+public:
+    explicit LibraryPaneBridge(MediaLibraryPane* pane) : pane_(pane) {}
+
+    void OnDirectOpen() override;
+    void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) override;
+    void StopPlaylistRun() override;
+    void ShowArtistInfo() override;
+
+private:
+    QPointer<MediaLibraryPane> pane_;
+};
+
+}  // namespace myravia
