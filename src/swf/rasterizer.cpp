@@ -360,7 +360,9 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
             pending.push_back(a);
         }
     }
-    std::sort(pending.begin(), pending.end(), [](const ActiveEdge& a, const ActiveEdge& b) { return a.y0 < b.y0; });
+    // Edges crossing at one x toggle in either order to the same fill states.
+    std::sort(pending.begin(), pending.end(),
+              [](const ActiveEdge& a, const ActiveEdge& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x < b.x; });
     counts_.assign(fills_.size(), 0);
     active_.clear();
 
@@ -379,13 +381,25 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
                 if (act[i].y1 > sy) act[keep++] = act[i];
             act.resize(keep);
         }
-        while (next < pending.size() && pending[next].y0 <= sy) act.push_back(pending[next++]);
-        // Insertion sort by x: the order changes little between scanlines.
+        // Insertion sort by x: the order of running edges changes little between
+        // scanlines. Edges starting here are merged in after it.
         for (size_t i = 1; i < act.size(); ++i) {
+            if (!(act[i - 1].x > act[i].x)) continue;
             ActiveEdge e = act[i];
             size_t j = i;
             while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
             act[j] = e;
+        }
+        if (next < pending.size() && pending[next].y0 <= sy) {
+            // pending is ordered by x within each first scanline: merge from the back.
+            size_t first = next;
+            while (next < pending.size() && pending[next].y0 <= sy) ++next;
+            size_t i = act.size(), j = next, k = act.size() + (next - first);
+            act.resize(k);
+            while (j > first) {
+                if (i > 0 && act[i - 1].x > pending[j - 1].x) act[--k] = act[--i];
+                else act[--k] = pending[--j];
+            }
         }
         for (int32_t g : active_) counts_[size_t(g)] = 0;
         active_.clear();
