@@ -4,7 +4,10 @@
 
 namespace swf {
 
-uint32_t Rasterizer::Over(uint32_t top, uint32_t below) {
+namespace {
+
+// Kept in this file so the per-pixel loops inline it.
+inline uint32_t Composite(uint32_t top, uint32_t below) {
     uint32_t inv = 256 - (top >> 24);
     if (inv == 1) return top;  // opaque
     // Two channels per word: alpha/green and red/blue. Colours are premultiplied
@@ -13,6 +16,10 @@ uint32_t Rasterizer::Over(uint32_t top, uint32_t below) {
     uint32_t ag = ((below >> 8) & 0x00FF00FF) * inv & 0xFF00FF00;
     return top + rb + ag;
 }
+
+}  // namespace
+
+uint32_t Rasterizer::Over(uint32_t top, uint32_t below) { return Composite(top, below); }
 
 void Rasterizer::Toggle(int32_t g, int delta, bool parity) {
     if (g < 0 || size_t(g) >= counts_.size()) return;
@@ -47,7 +54,7 @@ void Rasterizer::ResolveSpan() {
     }
     if (spanSolid_) {
         uint32_t c = opaque ? 0 : background_;
-        for (size_t i = visible_.size(); i-- > 0;) c = Over(fills_[size_t(visible_[i])].fill->color, c);
+        for (size_t i = visible_.size(); i-- > 0;) c = Composite(fills_[size_t(visible_[i])].fill->color, c);
         spanColor_ = c;
     }
     (void)opaque;
@@ -175,11 +182,11 @@ void Rasterizer::StackSpan(const int32_t* fills, uint32_t n, int px, int py, int
             started = true;
             FillSpan(f, px, py, count, out);
             if (f.transparent)
-                for (int i = 0; i < count; ++i) out[i] = Over(out[i], background_);
+                for (int i = 0; i < count; ++i) out[i] = Composite(out[i], background_);
             continue;
         }
         FillSpan(f, px, py, count, tmp);
-        for (int i = 0; i < count; ++i) out[i] = Over(tmp[i], out[i]);
+        for (int i = 0; i < count; ++i) out[i] = Composite(tmp[i], out[i]);
     }
     if (!started) std::fill(out, out + count, background_);
 }
@@ -208,7 +215,7 @@ uint32_t Rasterizer::StackColor(const Stack& st, int px, int py) {
                 }
             }
         }
-        c = Over(fc, c);
+        c = Composite(fc, c);
     }
     return c;
 }
@@ -360,9 +367,25 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
             pending.push_back(a);
         }
     }
-    // Edges crossing at one x toggle in either order to the same fill states.
-    std::sort(pending.begin(), pending.end(),
-              [](const ActiveEdge& a, const ActiveEdge& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x < b.x; });
+    // Bucketed by first scanline, ordered by x within each (edges crossing at one
+    // x toggle in either order to the same fill states).
+    {
+        std::vector<uint32_t>& start = bucketStart_;
+        start.assign(size_t(dy1 - dy0) + 1, 0);
+        for (const ActiveEdge& a : pending) ++start[size_t(a.y0 - dy0) + 1];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<ActiveEdge>& sorted = bucketed_;
+        sorted.resize(pending.size());
+        for (const ActiveEdge& a : pending) sorted[start[size_t(a.y0 - dy0)]++] = a;
+        auto byX = [](const ActiveEdge& a, const ActiveEdge& b) { return a.x < b.x; };
+        size_t b = 0;
+        for (size_t i = 0; i + 1 < start.size(); ++i) {
+            size_t e = start[i];  // the end of bucket i after the scatter
+            if (e - b > 1) std::sort(sorted.begin() + ptrdiff_t(b), sorted.begin() + ptrdiff_t(e), byX);
+            b = e;
+        }
+        pending.swap(sorted);
+    }
     counts_.assign(fills_.size(), 0);
     active_.clear();
 
