@@ -41,17 +41,22 @@ bool Rasterizer::ClipVisible(int32_t c) const {
 }
 
 void Rasterizer::ResolveSpan() {
-    visible_.clear();
     spanSolid_ = true;
     bool opaque = false;
-    for (size_t i = active_.size(); i-- > 0 && visible_.size() < 255;) {
-        const GlobalFill& gf = fills_[size_t(active_[i])];
+    // Written through a pointer: this runs for every span of every sub-scanline.
+    visible_.resize(std::min<size_t>(active_.size(), 255));
+    int32_t* out = visible_.data();
+    size_t n = 0;
+    const int32_t* act = active_.data();
+    for (size_t i = active_.size(); i-- > 0 && n < 255;) {
+        const GlobalFill& gf = fills_[size_t(act[i])];
         if (!gf.fill) continue;
-        if (!ClipVisible(gf.clipParent)) continue;
-        visible_.push_back(active_[i]);
+        if (gf.clipParent >= 0 && !ClipVisible(gf.clipParent)) continue;
+        out[n++] = act[i];
         if (gf.fill->kind != swf::Fill::kSolid) spanSolid_ = false;
         if (!gf.fill->transparent) { opaque = true; break; }
     }
+    visible_.resize(n);
     if (spanSolid_) {
         uint32_t c = opaque ? 0 : background_;
         for (size_t i = visible_.size(); i-- > 0;) c = Composite(fills_[size_t(visible_[i])].fill->color, c);
