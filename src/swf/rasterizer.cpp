@@ -262,25 +262,30 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
     // Pixels whose sub-samples all see the same stack are evaluated once; the others
     // average their 16 samples.
     size_t cur[4] = {0, 0, 0, 0};
+    // Raw views of the runs: this loop visits every pixel.
+    const Run* rr[4];
+    size_t rn[4];
+    for (int r = 0; r < 4; ++r) rr[r] = runs_[r].data(), rn[r] = runs_[r].size();
+    uint32_t* out = row.data();
     for (int32_t px = px0; px < px1;) {
         int32_t q0 = px * u, q1 = q0 + u;
         for (int r = 0; r < rows; ++r)
-            while (cur[r] < runs_[r].size() && runs_[r][cur[r]].xb <= q0) ++cur[r];
+            while (cur[r] < rn[r] && rr[r][cur[r]].xb <= q0) ++cur[r];
         bool uniform = true;
         int32_t end = INT32_MAX;
-        int32_t st = cur[0] < runs_[0].size() ? runs_[0][cur[0]].stack : -1;
+        int32_t st = cur[0] < rn[0] ? rr[0][cur[0]].stack : -1;
         for (int r = 0; r < rows && uniform; ++r) {
-            if (cur[r] >= runs_[r].size()) { uniform = false; break; }
-            const Run& run = runs_[r][cur[r]];
+            if (cur[r] >= rn[r]) { uniform = false; break; }
+            const Run& run = rr[r][cur[r]];
             if (run.stack != st || run.xa > q0 || run.xb < q1) uniform = false;
             end = std::min(end, run.xb);
         }
         if (uniform && rows == u) {
             int32_t pend = std::min(px1, end / u);
             const Stack& s = stacks_[size_t(st)];
-            if (s.solid) std::fill(row.begin() + (px - px0), row.begin() + (pend - px0), s.color | 0xFF000000u);
+            if (s.solid) std::fill(out + (px - px0), out + (pend - px0), s.color | 0xFF000000u);
             else
-                StackSpan(stackFills_.data() + s.begin, s.count, px, py, pend - px, row.data() + (px - px0));
+                StackSpan(stackFills_.data() + s.begin, s.count, px, py, pend - px, out + (px - px0));
             px = pend;
             continue;
         }
@@ -291,8 +296,8 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
         int seen = 0;
         pixelCacheSize_ = 0;
         for (int r = 0; r < rows; ++r) {
-            for (size_t k = cur[r]; k < runs_[r].size() && runs_[r][k].xa < q1; ++k) {
-                const Run& run = runs_[r][k];
+            for (size_t k = cur[r]; k < rn[r] && rr[r][k].xa < q1; ++k) {
+                const Run& run = rr[r][k];
                 int32_t a = std::max(run.xa, q0), b = std::min(run.xb, q1);
                 if (b <= a) continue;
                 uint32_t n = uint32_t(b - a);
@@ -303,7 +308,7 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
                 if (hit >= 0) {
                     c = seenColor[hit];
                 } else {
-                    c = StackColor(stacks_[size_t(run.stack)], px, py);
+                    c = StackColor(stacks_.data()[run.stack], px, py);
                     if (seen < 8) { seenStack[seen] = run.stack; seenColor[seen++] = c; }
                 }
                 rb += (c & 0x00FF00FF) * n;
@@ -318,7 +323,7 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
             rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
             ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
         }
-        row[size_t(px - px0)] = rb | (ag << 8) | 0xFF000000u;
+        out[px - px0] = rb | (ag << 8) | 0xFF000000u;
         ++px;
     }
 }
