@@ -4,7 +4,10 @@
 
 namespace swf {
 
-uint32_t Rasterizer::Over(uint32_t top, uint32_t below) {
+namespace {
+
+// Kept in this file so the per-pixel loops inline it.
+inline uint32_t Composite(uint32_t top, uint32_t below) {
     uint32_t inv = 256 - (top >> 24);
     if (inv == 1) return top;  // opaque
     // Two channels per word: alpha/green and red/blue. Colours are premultiplied
@@ -13,6 +16,10 @@ uint32_t Rasterizer::Over(uint32_t top, uint32_t below) {
     uint32_t ag = ((below >> 8) & 0x00FF00FF) * inv & 0xFF00FF00;
     return top + rb + ag;
 }
+
+}  // namespace
+
+uint32_t Rasterizer::Over(uint32_t top, uint32_t below) { return Composite(top, below); }
 
 void Rasterizer::Toggle(int32_t g, int delta, bool parity) {
     if (g < 0 || size_t(g) >= counts_.size()) return;
@@ -34,20 +41,25 @@ bool Rasterizer::ClipVisible(int32_t c) const {
 }
 
 void Rasterizer::ResolveSpan() {
-    visible_.clear();
     spanSolid_ = true;
     bool opaque = false;
-    for (size_t i = active_.size(); i-- > 0 && visible_.size() < 255;) {
-        const GlobalFill& gf = fills_[size_t(active_[i])];
+    // Written through a pointer: this runs for every span of every sub-scanline.
+    visible_.resize(std::min<size_t>(active_.size(), 255));
+    int32_t* out = visible_.data();
+    size_t n = 0;
+    const int32_t* act = active_.data();
+    for (size_t i = active_.size(); i-- > 0 && n < 255;) {
+        const GlobalFill& gf = fills_[size_t(act[i])];
         if (!gf.fill) continue;
-        if (!ClipVisible(gf.clipParent)) continue;
-        visible_.push_back(active_[i]);
+        if (gf.clipParent >= 0 && !ClipVisible(gf.clipParent)) continue;
+        out[n++] = act[i];
         if (gf.fill->kind != swf::Fill::kSolid) spanSolid_ = false;
         if (!gf.fill->transparent) { opaque = true; break; }
     }
+    visible_.resize(n);
     if (spanSolid_) {
         uint32_t c = opaque ? 0 : background_;
-        for (size_t i = visible_.size(); i-- > 0;) c = Over(fills_[size_t(visible_[i])].fill->color, c);
+        for (size_t i = visible_.size(); i-- > 0;) c = Composite(fills_[size_t(visible_[i])].fill->color, c);
         spanColor_ = c;
     }
     (void)opaque;
@@ -175,11 +187,11 @@ void Rasterizer::StackSpan(const int32_t* fills, uint32_t n, int px, int py, int
             started = true;
             FillSpan(f, px, py, count, out);
             if (f.transparent)
-                for (int i = 0; i < count; ++i) out[i] = Over(out[i], background_);
+                for (int i = 0; i < count; ++i) out[i] = Composite(out[i], background_);
             continue;
         }
         FillSpan(f, px, py, count, tmp);
-        for (int i = 0; i < count; ++i) out[i] = Over(tmp[i], out[i]);
+        for (int i = 0; i < count; ++i) out[i] = Composite(tmp[i], out[i]);
     }
     if (!started) std::fill(out, out + count, background_);
 }
@@ -208,7 +220,7 @@ uint32_t Rasterizer::StackColor(const Stack& st, int px, int py) {
                 }
             }
         }
-        c = Over(fc, c);
+        c = Composite(fc, c);
     }
     return c;
 }
@@ -250,25 +262,30 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
     // Pixels whose sub-samples all see the same stack are evaluated once; the others
     // average their 16 samples.
     size_t cur[4] = {0, 0, 0, 0};
+    // Raw views of the runs: this loop visits every pixel.
+    const Run* rr[4];
+    size_t rn[4];
+    for (int r = 0; r < 4; ++r) rr[r] = runs_[r].data(), rn[r] = runs_[r].size();
+    uint32_t* out = row.data();
     for (int32_t px = px0; px < px1;) {
         int32_t q0 = px * u, q1 = q0 + u;
         for (int r = 0; r < rows; ++r)
-            while (cur[r] < runs_[r].size() && runs_[r][cur[r]].xb <= q0) ++cur[r];
+            while (cur[r] < rn[r] && rr[r][cur[r]].xb <= q0) ++cur[r];
         bool uniform = true;
         int32_t end = INT32_MAX;
-        int32_t st = cur[0] < runs_[0].size() ? runs_[0][cur[0]].stack : -1;
+        int32_t st = cur[0] < rn[0] ? rr[0][cur[0]].stack : -1;
         for (int r = 0; r < rows && uniform; ++r) {
-            if (cur[r] >= runs_[r].size()) { uniform = false; break; }
-            const Run& run = runs_[r][cur[r]];
+            if (cur[r] >= rn[r]) { uniform = false; break; }
+            const Run& run = rr[r][cur[r]];
             if (run.stack != st || run.xa > q0 || run.xb < q1) uniform = false;
             end = std::min(end, run.xb);
         }
         if (uniform && rows == u) {
             int32_t pend = std::min(px1, end / u);
             const Stack& s = stacks_[size_t(st)];
-            if (s.solid) std::fill(row.begin() + (px - px0), row.begin() + (pend - px0), s.color | 0xFF000000u);
+            if (s.solid) std::fill(out + (px - px0), out + (pend - px0), s.color | 0xFF000000u);
             else
-                StackSpan(stackFills_.data() + s.begin, s.count, px, py, pend - px, row.data() + (px - px0));
+                StackSpan(stackFills_.data() + s.begin, s.count, px, py, pend - px, out + (px - px0));
             px = pend;
             continue;
         }
@@ -279,8 +296,8 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
         int seen = 0;
         pixelCacheSize_ = 0;
         for (int r = 0; r < rows; ++r) {
-            for (size_t k = cur[r]; k < runs_[r].size() && runs_[r][k].xa < q1; ++k) {
-                const Run& run = runs_[r][k];
+            for (size_t k = cur[r]; k < rn[r] && rr[r][k].xa < q1; ++k) {
+                const Run& run = rr[r][k];
                 int32_t a = std::max(run.xa, q0), b = std::min(run.xb, q1);
                 if (b <= a) continue;
                 uint32_t n = uint32_t(b - a);
@@ -291,7 +308,7 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
                 if (hit >= 0) {
                     c = seenColor[hit];
                 } else {
-                    c = StackColor(stacks_[size_t(run.stack)], px, py);
+                    c = StackColor(stacks_.data()[run.stack], px, py);
                     if (seen < 8) { seenStack[seen] = run.stack; seenColor[seen++] = c; }
                 }
                 rb += (c & 0x00FF00FF) * n;
@@ -306,7 +323,7 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
             rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
             ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
         }
-        row[size_t(px - px0)] = rb | (ag << 8) | 0xFF000000u;
+        out[px - px0] = rb | (ag << 8) | 0xFF000000u;
         ++px;
     }
 }
@@ -360,7 +377,25 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
             pending.push_back(a);
         }
     }
-    std::sort(pending.begin(), pending.end(), [](const ActiveEdge& a, const ActiveEdge& b) { return a.y0 < b.y0; });
+    // Bucketed by first scanline, ordered by x within each (edges crossing at one
+    // x toggle in either order to the same fill states).
+    {
+        std::vector<uint32_t>& start = bucketStart_;
+        start.assign(size_t(dy1 - dy0) + 1, 0);
+        for (const ActiveEdge& a : pending) ++start[size_t(a.y0 - dy0) + 1];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<ActiveEdge>& sorted = bucketed_;
+        sorted.resize(pending.size());
+        for (const ActiveEdge& a : pending) sorted[start[size_t(a.y0 - dy0)]++] = a;
+        auto byX = [](const ActiveEdge& a, const ActiveEdge& b) { return a.x < b.x; };
+        size_t b = 0;
+        for (size_t i = 0; i + 1 < start.size(); ++i) {
+            size_t e = start[i];  // the end of bucket i after the scatter
+            if (e - b > 1) std::sort(sorted.begin() + ptrdiff_t(b), sorted.begin() + ptrdiff_t(e), byX);
+            b = e;
+        }
+        pending.swap(sorted);
+    }
     counts_.assign(fills_.size(), 0);
     active_.clear();
 
@@ -379,13 +414,25 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
                 if (act[i].y1 > sy) act[keep++] = act[i];
             act.resize(keep);
         }
-        while (next < pending.size() && pending[next].y0 <= sy) act.push_back(pending[next++]);
-        // Insertion sort by x: the order changes little between scanlines.
+        // Insertion sort by x: the order of running edges changes little between
+        // scanlines. Edges starting here are merged in after it.
         for (size_t i = 1; i < act.size(); ++i) {
+            if (!(act[i - 1].x > act[i].x)) continue;
             ActiveEdge e = act[i];
             size_t j = i;
             while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
             act[j] = e;
+        }
+        if (next < pending.size() && pending[next].y0 <= sy) {
+            // pending is ordered by x within each first scanline: merge from the back.
+            size_t first = next;
+            while (next < pending.size() && pending[next].y0 <= sy) ++next;
+            size_t i = act.size(), j = next, k = act.size() + (next - first);
+            act.resize(k);
+            while (j > first) {
+                if (i > 0 && act[i - 1].x > pending[j - 1].x) act[--k] = act[--i];
+                else act[--k] = pending[--j];
+            }
         }
         for (int32_t g : active_) counts_[size_t(g)] = 0;
         active_.clear();

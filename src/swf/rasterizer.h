@@ -80,7 +80,8 @@ private:
     std::vector<Run> runs_[4];
     int32_t spanStack_ = -1;
     std::vector<uint32_t> scratch_;
-    std::vector<ActiveEdge> pending_, act_;
+    std::vector<ActiveEdge> pending_, act_, bucketed_;
+    std::vector<uint32_t> bucketStart_;
     std::vector<uint32_t> row_;
     static constexpr int kPixelCache = 16;
     int32_t pixelCacheFill_[kPixelCache];

@@ -50,6 +50,36 @@ TEST(Rasterizer, AntiAliasingBlendsAHalfCoveredPixelByHalf) {
     EXPECT_EQ(f.Pixel(11, 5), 0xFFFFFFu);
 }
 
+TEST(Rasterizer, ShapesStartingOnOneScanlineInAnyOrder) {
+    // Outlines given right to left all start on row 2; a fourth starts on row 5
+    // between two that are already running.
+    ShapeBuilder s;
+    int red = s.Solid(255, 0, 0), green = s.Solid(0, 255, 0), blue = s.Solid(0, 0, 255), black = s.Solid(0, 0, 0);
+    s.Rect(280, 40, 360, 200, red);     // pixels 14..17 x 2..9
+    s.Rect(160, 40, 240, 200, green);   // 8..11
+    s.Rect(40, 40, 120, 200, blue);     // 2..5
+    s.Rect(120, 100, 160, 200, black);  // 6..7 x 5..9
+    for (bool hq : {false, true}) {
+        SCOPED_TRACE(hq ? "anti-aliased" : "aliased");
+        PlayerFixture f(OneShape(s), 20, 20, hq);
+        EXPECT_EQ(f.Pixel(3, 2), 0x0000FFu);
+        EXPECT_EQ(f.Pixel(6, 2), 0xFFFFFFu);
+        EXPECT_EQ(f.Pixel(9, 2), 0x00FF00u);
+        EXPECT_EQ(f.Pixel(15, 2), 0xFF0000u);
+        EXPECT_EQ(f.Pixel(5, 6), 0x0000FFu);
+        EXPECT_EQ(f.Pixel(6, 4), 0xFFFFFFu);
+        EXPECT_EQ(f.Pixel(6, 5), 0x000000u);
+        EXPECT_EQ(f.Pixel(7, 5), 0x000000u);
+        EXPECT_EQ(f.Pixel(8, 5), 0x00FF00u);
+        EXPECT_EQ(f.Pixel(7, 9), 0x000000u);
+        EXPECT_EQ(f.Pixel(8, 6), 0x00FF00u);
+        EXPECT_EQ(f.Pixel(12, 6), 0xFFFFFFu);
+        EXPECT_EQ(f.Pixel(17, 9), 0xFF0000u);
+        EXPECT_EQ(f.Pixel(18, 6), 0xFFFFFFu);
+        EXPECT_EQ(f.Pixel(6, 10), 0xFFFFFFu);
+    }
+}
+
 TEST(Rasterizer, FillRules) {
     // Two overlapping squares both with fill 1: the overlap follows the parity rule.
     ShapeBuilder parity;
