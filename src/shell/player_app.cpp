@@ -81,7 +81,7 @@ bool PlayerApp::startUp() {
                 Qt::BlockingQueuedConnection);
         });
     }
-    if (options_.askQuestions) {
+    if (options_.askQuestions && !UpgradeQuery::serverFromSettings(settings).empty()) {
         auto env = std::make_shared<CheckEnvironment>(this, settings, [this] { return mainWindow_.get(); });
         BackgroundCheck(shared_, env, ownVersion_).start();
     }

@@ -14,7 +14,9 @@ class SettingsStore;
 class UpgradeQuery {
 public:
     static constexpr const char* kUserAgent = "Mozilla/2.0 (compatible; MSIE 5.00; Windows 98)";
-    static constexpr const char* kDefaultServer = "http://upgrade.myravia.example";
+    // No server is built in: until "Options"/"UpgradeServer" names one, there
+    // is nobody to ask, and start-up does not pretend the machine is off line.
+    static constexpr const char* kDefaultServer = "";
     // This platform is not in the server's list of Windows codes.
     static constexpr const char* kOperatingSystemCode = "LINUX";
     static constexpr int kTimeoutMs = 15000;

@@ -141,6 +141,17 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
     EXPECT_FALSE(QFile::exists(home.filePath("cache/Vantrel Corporation/Myravia Player/Cache/mvCache.csf")))
         << "a process that never loaded the index does not write one";
 
+    // Without an upgrade server there is nobody to ask.
+    settings().WriteProfileString("Options", "UpgradeServer", "");
+    QProcess* quiet = start({});
+    ASSERT_TRUE(waitForListening());
+    QThread::msleep(500);
+    ::kill(static_cast<pid_t>(quiet->processId()), SIGTERM);
+    ASSERT_TRUE(quiet->waitForFinished(10000));
+    EXPECT_EQ(quiet->exitCode(), 0);
+    EXPECT_EQ(upgrade.requestCount(), 0);
+    settings().WriteProfileString("Options", "UpgradeServer", upgrade.baseUrl());
+
     settings().WriteProfileInt("Options", "OpenNewWindow", 1);
     QProcess* first = start({});
     ASSERT_TRUE(waitForListening());
