@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <span>
 #include <vector>
 
 namespace {
@@ -49,11 +50,12 @@ QImage drawChecked(const SkinArtist& artist, const Item& item) {
     return img;
 }
 
-int builtin(const QString& out) {
+// Draws the items in the graphite look and lists them in a resource file.
+int writeResources(const QString& out, std::span<const Item> items, const QString& qrcName) {
     QDir().mkpath(out);
     const SkinArtist artist(SkinArtist::Graphite());
     QString qrc = QStringLiteral("<RCC>\n  <qresource prefix=\"/myravia/skin\">\n");
-    for (const Item& item : kItems) {
+    for (const Item& item : items) {
         const QImage img = drawChecked(artist, item);
         if (img.isNull()) return fail(QStringLiteral("bitmap %1 has the wrong size").arg(item.resource));
         const QString name = QStringLiteral("%1.png").arg(item.resource);
@@ -61,29 +63,15 @@ int builtin(const QString& out) {
         qrc += QStringLiteral("    <file>%1</file>\n").arg(name);
     }
     qrc += QStringLiteral("  </qresource>\n</RCC>\n");
-    QFile f(QDir(out).filePath(QStringLiteral("builtin_skin.qrc")));
+    QFile f(QDir(out).filePath(qrcName));
     if (!f.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write the resource list"));
     f.write(qrc.toUtf8());
     return 0;
 }
 
-int library(const QString& out) {
-    QDir().mkpath(out);
-    const SkinArtist artist(SkinArtist::Graphite());
-    QString qrc = QStringLiteral("<RCC>\n  <qresource prefix=\"/myravia/skin\">\n");
-    for (const Item& item : kLibraryItems) {
-        const QImage img = drawChecked(artist, item);
-        if (img.isNull()) return fail(QStringLiteral("bitmap %1 has the wrong size").arg(item.resource));
-        const QString name = QStringLiteral("%1.png").arg(item.resource);
-        if (!img.save(QDir(out).filePath(name), "PNG")) return fail(QStringLiteral("cannot write ") + name);
-        qrc += QStringLiteral("    <file>%1</file>\n").arg(name);
-    }
-    qrc += QStringLiteral("  </qresource>\n</RCC>\n");
-    QFile f(QDir(out).filePath(QStringLiteral("builtin_library.qrc")));
-    if (!f.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write the resource list"));
-    f.write(qrc.toUtf8());
-    return 0;
-}
+int builtin(const QString& out) { return writeResources(out, kItems, QStringLiteral("builtin_skin.qrc")); }
+
+int library(const QString& out) { return writeResources(out, kLibraryItems, QStringLiteral("builtin_library.qrc")); }
 
 int emberSkin(const QString& out) {
     QDir().mkpath(out);
