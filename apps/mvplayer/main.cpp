@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
     player.setMainWindowFactory([&splash](PlayerApp& app, const CommandLine& commandLine) {
         CMainFrame::setAnotherPlayerOpen(app.anotherPlayerRunning());
         if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
-        auto* frame = new CMainFrame(&app.settings(), [] {
+        auto* frame = new CMainFrame(&app.settings(), [&app] {
             MpvControl::Options options;
             options.videoOutput = true;
+            options.soundFont = app.settings().GetProfileString("Options", "SoundFont", "");
             return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
         });
         frame->show();

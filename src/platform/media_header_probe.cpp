@@ -1,5 +1,7 @@
 #include "media_header_probe.h"
 
+#include "platform/midi_file.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -9,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <initializer_list>
 
 namespace myravia {
@@ -39,6 +42,22 @@ std::optional<std::string> firstTag(AVDictionary* dict, std::initializer_list<co
 
 bool MediaHeaderProbe::Probe(const std::string& path, MediaHeaderFacts& facts) {
     if (path.empty() || path.find('\0') != std::string::npos) return false;
+
+    // FFmpeg reads no MIDI files: their length comes from our own reader.
+    unsigned char head[12] = {};
+    std::size_t headSize = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        headSize = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+    }
+    if (MidiFile::LooksLikeMidi(head, headSize)) {
+        const std::optional<MidiFile> midi = MidiFile::Load(path);
+        if (!midi) return false;
+        facts.lengthSeconds = static_cast<std::int32_t>(midi->DurationSeconds());
+        if (!midi->copyright().empty()) facts.copyright = midi->copyright();
+        return true;
+    }
+
     av_log_set_level(AV_LOG_QUIET);
 
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);

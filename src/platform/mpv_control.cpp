@@ -2,12 +2,16 @@
 
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/stream_cb.h>
+
+#include "platform/midi_synth_stream.h"
 
 #include <QMetaObject>
 
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -19,6 +23,18 @@ constexpr int kStopped = 0, kPaused = 1, kPlaying = 2, kWaiting = 3, kScanForwar
               kScanReverse = 5;
 constexpr int kOpenClosed = 0, kOpenConnecting = 4, kOpenOpening = 5, kOpenOpen = 6;
 constexpr int kReverseStepMs = 250;
+constexpr const char* kMidiScheme = "myravia-midi";
+
+// Callbacks of a synthesised MIDI stream, run on mpv's threads.
+std::int64_t midiRead(void* cookie, char* buffer, std::uint64_t size) {
+    return static_cast<MidiSynthStream*>(cookie)->Read(
+        buffer, static_cast<std::int64_t>(std::min<std::uint64_t>(size, INT64_MAX)));
+}
+std::int64_t midiSeek(void* cookie, std::int64_t offset) {
+    return static_cast<MidiSynthStream*>(cookie)->Seek(offset) ? offset : MPV_ERROR_GENERIC;
+}
+std::int64_t midiSize(void* cookie) { return static_cast<MidiSynthStream*>(cookie)->Size(); }
+void midiClose(void* cookie) { delete static_cast<MidiSynthStream*>(cookie); }
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -57,11 +73,13 @@ bool MpvControl::Init(const Options& options) {
     set("hwdec", "no");
     set("vo", options.videoOutput ? "libmpv" : "null");
     if (options.nullAudio) set("ao", "null");
+    soundFont_ = options.soundFont;
     if (mpv_initialize(mpv_) < 0) {
         mpv_terminate_destroy(mpv_);
         mpv_ = nullptr;
         return false;
     }
+    mpv_stream_cb_add_ro(mpv_, kMidiScheme, this, &MpvControl::OpenMidiStream);
     if (options.videoOutput) {
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
@@ -304,7 +322,10 @@ int MpvControl::GetImageSourceHeight() const {
 double MpvControl::GetDuration() const { return loaded_ ? std::max(0.0, DoubleProperty("duration", 0)) : 0; }
 bool MpvControl::GetCanScan() const { return GetCanSeek(); }
 bool MpvControl::GetCanSeek() const { return loaded_ && FlagProperty("seekable", false); }
-std::string MpvControl::GetFileName() const { return loaded_ ? StringProperty("path") : std::string(); }
+std::string MpvControl::GetFileName() const {
+    if (!loaded_) return {};
+    return midiPath_.empty() ? StringProperty("path") : midiPath_;
+}
 
 double MpvControl::GetCurrentPosition() const {
     return loaded_ ? std::max(0.0, DoubleProperty("time-pos", 0)) : 0;
@@ -387,7 +408,8 @@ std::optional<std::tm> MpvControl::GetCreationDate() const {
 std::optional<int> MpvControl::GetBandwidth() const {
     if (!loaded_) return std::nullopt;
     const double duration = DoubleProperty("duration", 0);
-    const std::int64_t size = IntProperty("file-size", 0);
+    // A MIDI clip is read from its own small file, not the synthesised samples.
+    const std::int64_t size = midiPath_.empty() ? IntProperty("file-size", 0) : static_cast<std::int64_t>(midiBytes_);
     if (duration > 0 && size > 0 && ProtocolOfAddress(address_) == 7)
         return static_cast<int>(std::min(2.0e9, size * 8.0 / duration));
     const std::int64_t bits = IntProperty("audio-bitrate", 0) + IntProperty("video-bitrate", 0);
@@ -482,9 +504,9 @@ void MpvControl::Open(const std::string& address) {
     rate_ = 1.0;
     if (ProtocolOfAddress(address) != 7) SetOpenState(kOpenConnecting);
 
-    // A file:// address or a local path goes to mpv as a plain path.
-    std::string target = address;
-    if (lower(address.substr(0, 7)) == "file://") target = address.substr(7);
+    const std::optional<std::string> playable = PlayableTarget(address);
+    if (!playable) return;
+    const std::string& target = *playable;
     const char* cmd[] = {"loadfile", target.c_str(), "replace", nullptr};
     mpv_node result;
     currentEntry_ = -1;
@@ -501,12 +523,83 @@ void MpvControl::Open(const std::string& address) {
         }
         mpv_free_node_contents(&result);
     } else {
-        awaitingStart_ = false;
-        errorPending_ = true;
-        errorDescription_ = "loading failed";
-        if (events_) events_->OnError();
-        SetOpenState(kOpenClosed);
+        FailOpen("loading failed");
     }
+}
+
+// The clip that played before is stopped too, as a failed load would.
+void MpvControl::FailOpen(const std::string& description) {
+    const char* stop[] = {"stop", nullptr};
+    mpv_command(mpv_, stop);
+    awaitingStart_ = false;
+    currentEntry_ = -1;
+    errorPending_ = true;
+    errorDescription_ = description;
+    if (events_) events_->OnError();
+    SetOpenState(kOpenClosed);
+    SetPlayState(kStopped);
+}
+
+std::optional<std::string> MpvControl::PlayableTarget(const std::string& address) {
+    midiPath_.clear();
+    midiBytes_ = 0;
+    // Our own stream scheme is never taken from outside.
+    if (lower(address.substr(0, std::strlen(kMidiScheme) + 1)) == std::string(kMidiScheme) + ":") {
+        FailOpen("unsupported address");
+        return std::nullopt;
+    }
+    if (ProtocolOfAddress(address) != 7) return address;
+    // A file:// address or a local path goes to mpv as a plain path.
+    std::string path = address;
+    if (lower(address.substr(0, 7)) == "file://") path = address.substr(7);
+
+    unsigned char head[12] = {};
+    std::size_t headSize = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        headSize = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+    }
+    if (!MidiFile::LooksLikeMidi(head, headSize)) return path;
+
+    // FFmpeg cannot play MIDI: it is synthesised here and handed over as PCM.
+    std::string why;
+    std::optional<MidiFile> midi = MidiFile::Load(path, &why);
+    if (!midi) {
+        FailOpen("the MIDI file cannot be played: " + why);
+        return std::nullopt;
+    }
+    const std::string soundFont = MidiSynthStream::FindSoundFont(soundFont_);
+    if (soundFont.empty()) {
+        FailOpen("no General MIDI soundfont is installed");
+        return std::nullopt;
+    }
+    midiPath_ = path;
+    midiBytes_ = midi->smf().size();
+    std::lock_guard lock(midiMutex_);
+    pendingMidi_ = std::move(midi);
+    pendingSoundFont_ = soundFont;
+    return std::string(kMidiScheme) + "://" + std::to_string(++midiToken_);
+}
+
+int MpvControl::OpenMidiStream(void* self, char* uri, mpv_stream_cb_info* info) {
+    auto* control = static_cast<MpvControl*>(self);
+    std::optional<MidiFile> midi;
+    std::string soundFont;
+    {
+        std::lock_guard lock(control->midiMutex_);
+        const std::string expected = std::string(kMidiScheme) + "://" + std::to_string(control->midiToken_);
+        if (!uri || expected != uri || !control->pendingMidi_) return MPV_ERROR_LOADING_FAILED;
+        midi = control->pendingMidi_;
+        soundFont = control->pendingSoundFont_;
+    }
+    std::unique_ptr<MidiSynthStream> stream = MidiSynthStream::Create(std::move(*midi), soundFont);
+    if (!stream) return MPV_ERROR_LOADING_FAILED;
+    info->cookie = stream.release();
+    info->read_fn = &midiRead;
+    info->seek_fn = &midiSeek;
+    info->size_fn = &midiSize;
+    info->close_fn = &midiClose;
+    return 0;
 }
 
 std::optional<std::string> MpvControl::GetMoreInfoURL(int) const {
@@ -518,7 +611,7 @@ std::optional<std::string> MpvControl::GetMediaInfoString(int kind) const {
     if (!loaded_) return std::nullopt;
     switch (kind) {
     case 1: return Metadata("album");
-    case 7: return StringProperty("path");
+    case 7: return GetFileName();
     case 8: return Metadata("title");
     case 9: {
         std::string author = Metadata("artist");

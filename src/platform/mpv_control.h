@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "engines/media_player_control.h"
+#include "platform/midi_file.h"
 
 struct mpv_handle;
 struct mpv_render_context;
+struct mpv_stream_cb_info;
 
 namespace myravia {
 
@@ -26,6 +30,8 @@ public:
         bool videoOutput = true;
         // True: audio goes nowhere (headless runs).
         bool nullAudio = false;
+        // The General MIDI soundfont for MIDI files; empty: the system's own.
+        std::string soundFont;
     };
 
     // Null when libmpv cannot be started.
@@ -99,6 +105,9 @@ private:
     void ReverseStep();
     void PostWakeup();
     void PostRenderUpdate();
+    void FailOpen(const std::string& description);
+    // The address mpv is given: a MIDI file becomes a synthesised stream.
+    std::optional<std::string> PlayableTarget(const std::string& address);
 
     std::string StringProperty(const char* name) const;
     std::int64_t IntProperty(const char* name, std::int64_t fallback) const;
@@ -124,9 +133,19 @@ private:
     bool awaitingStart_ = false;      // a load was asked for and has not started
     bool awaitingPicture_ = false;    // loaded, but the picture size is not known yet
     QTimer reverseTimer_;
+    std::string soundFont_;
+    std::string midiPath_;            // the MIDI file being played; empty for other clips
+    std::size_t midiBytes_ = 0;
+
+    // The MIDI file the next synthesised stream plays, taken on mpv's thread.
+    std::mutex midiMutex_;
+    std::uint64_t midiToken_ = 0;
+    std::optional<MidiFile> pendingMidi_;
+    std::string pendingSoundFont_;
 
     static void OnMpvWakeup(void* self);
     static void OnMpvRenderUpdate(void* self);
+    static int OpenMidiStream(void* self, char* uri, mpv_stream_cb_info* info);
 };
 
 }  // namespace myravia
