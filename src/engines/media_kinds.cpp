@@ -36,7 +36,7 @@ EngineKind SelectEngine(std::string_view address) {
         if (oneOf(ext, {".cda"})) return kEngineAudioCd;
         if (oneOf(ext, {".asf", ".wm", ".wma", ".wax", ".wmv", ".wvx", ".avi", ".wav", ".mpeg", ".mpg",
                         ".mpe", ".m1v", ".mp2", ".mpv2", ".mp2v", ".mp3", ".m3u", ".mid", ".midi",
-                        ".mpa", ".asx"}))
+                        ".rmi", ".mpa", ".asx"}))
             return kEngineWindowsMedia;
     }
     const std::string& obj = a.object();

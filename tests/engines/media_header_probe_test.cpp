@@ -1,4 +1,5 @@
 #include "platform/media_header_probe.h"
+#include "support/midi_writer.h"
 #include "support/test_media.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,22 @@ TEST_F(ProbeFixture, NamesThatLookLikeProtocolsAreOnlyFiles) {
     EXPECT_FALSE(MediaHeaderProbe::Probe("http://127.0.0.1:9/a.mp3", facts));
     EXPECT_FALSE(MediaHeaderProbe::Probe("subfile,,start,0,end,10,,:" + wav, facts));
     EXPECT_FALSE(facts.lengthSeconds);
+}
+
+TEST_F(ProbeFixture, MidiFilesGiveTheirLengthAndCopyrightFromOurReader) {
+    // Four beats at 60 bpm: four seconds.
+    myravia::test::MidiWriter w(96, 0);
+    w.Track().Tempo(0, 1000000).Meta(0, 0x02, "(c) Midi Makers").Note(0, 0, 60, 384).End();
+    const std::string mid = media.WriteBytes("song.mid", w.Bytes());
+    const std::string rmi = media.WriteBytes("song.rmi", w.RiffBytes());
+    for (const std::string& path : {mid, rmi}) {
+        MediaHeaderFacts facts;
+        ASSERT_TRUE(MediaHeaderProbe::Probe(path, facts)) << path;
+        EXPECT_EQ(facts.lengthSeconds.value_or(-1), 4) << path;
+        EXPECT_EQ(facts.copyright.value_or(""), "(c) Midi Makers") << path;
+        EXPECT_FALSE(facts.bitrateKbps);
+    }
+    MediaHeaderFacts damaged;
+    EXPECT_FALSE(MediaHeaderProbe::Probe(media.WriteBytes("bad.mid", w.Bytes().substr(0, 20)), damaged));
+    EXPECT_FALSE(damaged.lengthSeconds);
 }

@@ -24,7 +24,8 @@ TEST(MediaKinds, ClassifiersTable) {
         {"mms://example.test/a.mp3", kEngineWindowsMedia, 0x40000020u, true},
         {"/music/song.ra", kEngineReal, 0x10000000u, false},
         {"/video/a.m1v", kEngineWindowsMedia, 0x10000000u, false},
-        {"/music/tune.rmi", kEngineReal, 0x20000008u, true},
+        // A RIFF MIDI file is MIDI, even though its name holds ".rm".
+        {"/music/tune.rmi", kEngineWindowsMedia, 0x20000008u, true},
         {"/video/clip.ivf", kEngineWindowsMedia, 0x40000400u, false},
         {"Track05", kEngineAudioCd, 0x10000000u, true},
         {"Track05.cda", kEngineAudioCd, 0x80000000u, true},

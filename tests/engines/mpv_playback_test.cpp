@@ -2,10 +2,12 @@
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
 #include "platform/app_paths.h"
+#include "platform/midi_synth_stream.h"
 #include "platform/mpv_control.h"
 #include "shell/settings_store.h"
 #include "support/recording_main_frame.h"
 #include "support/local_http_server.h"
+#include "support/midi_writer.h"
 #include "support/recording_player_pane.h"
 #include "support/test_media.h"
 
@@ -292,4 +294,53 @@ TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
     ASSERT_TRUE(view->OpenAndPlay(server.Url("/missing.mp3")));
     ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
     EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+}
+
+TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
+    if (MidiSynthStream::FindSoundFont().empty())
+        GTEST_SKIP() << "no General MIDI soundfont is installed (scripts/setup.sh installs one)";
+    // Two notes, 1.5 s in all; the synthesiser adds a second for them to die away.
+    myravia::test::MidiWriter w(96, 0);
+    w.Track().Meta(0, 0x02, "(c) Midi Makers").Note(0, 0, 60, 96, 127).Note(96, 0, 67, 96, 127).End();
+    const std::string mid = media.WriteBytes("song.mid", w.Bytes());
+    const std::string rmi = media.WriteBytes("song.rmi", w.RiffBytes());
+
+    MakeView(false);
+    for (const std::string& path : {mid, rmi}) {
+        pane.events.clear();
+        ASSERT_TRUE(view->OpenAndPlay(path)) << path;
+        ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; })) << path;
+        EXPECT_NEAR(view->GetDuration(), 2.5, 0.05) << path;
+        EXPECT_EQ(view->GetLocation(), path);
+        EXPECT_FALSE(view->HasPicture());
+        EXPECT_EQ(view->GetProtocol(), "Local file playback");
+        view->Seek(1.2);
+        ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 1.2; }, 3000)) << path;
+        ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; })) << path;
+        EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+    }
+
+    // A damaged MIDI file fails with a reason; the view plays on afterwards.
+    auto* wm = dynamic_cast<CWindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    const std::string bad = media.WriteBytes("bad.mid", w.Bytes().substr(0, 30));
+    ASSERT_TRUE(view->OpenAndPlay(bad));
+    ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
+    EXPECT_NE(wm->lastError().find("MIDI"), std::string::npos) << wm->lastError();
+    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+    ASSERT_TRUE(view->OpenAndPlay(mid));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+}
+
+TEST(MpvControl, TheSynthesisedStreamSchemeIsNotTakenFromOutside) {
+    MpvControl::Options options;
+    options.videoOutput = false;
+    options.nullAudio = true;
+    auto control = MpvControl::Create(options);
+    ASSERT_TRUE(control);
+    for (const char* address : {"myravia-midi://1", "MYRAVIA-MIDI://0"}) {
+        control->Open(address);
+        EXPECT_TRUE(control->GetIsErrorPending()) << address;
+        EXPECT_EQ(control->GetErrorDescription(), "unsupported address");
+        EXPECT_EQ(control->GetPlayState(), 0);
+    }
 }
