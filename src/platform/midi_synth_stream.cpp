@@ -16,6 +16,8 @@ namespace {
 constexpr std::int64_t kBlockFrames = 4096;
 // A seek this far ahead is cheaper to synthesise through than to restart.
 constexpr std::int64_t kSkipAheadFrames = 2 * MidiSynthStream::kSampleRate;
+// The synthesiser works, and its player keeps time, in blocks of this many frames.
+constexpr std::int64_t kSynthBlockFrames = 64;
 // A restart synthesises at least this much before the frame asked for.
 constexpr std::int64_t kRunUpFrames = 3 * MidiSynthStream::kSampleRate;
 
@@ -115,13 +117,18 @@ bool MidiSynthStream::RestartAt(std::int64_t frame) {
     if (fluid_player_add_mem(player_, smf.data(), smf.size()) != FLUID_OK) return false;
     if (fluid_player_play(player_) != FLUID_OK) return false;
     synthFrame_ = 0;
+    std::vector<std::int16_t> scratch(kBlockFrames * kChannels);
     const std::int64_t runUpStart = frame - kRunUpFrames;
     if (runUpStart > 0) {
         const std::int64_t tick = midi_.TickAtSeconds(static_cast<double>(runUpStart) / kSampleRate);
-        if (tick > 0 && tick <= INT32_MAX && fluid_player_seek(player_, static_cast<int>(tick)) == FLUID_OK)
-            synthFrame_ = std::min(frame, static_cast<std::int64_t>(midi_.SecondsAtTick(tick) * kSampleRate));
+        // The player takes a seek only once it has read the file, in its
+        // first block; the block after the seek sounds at the tick's time.
+        if (tick > 0 && tick <= INT32_MAX) {
+            if (!Render(kSynthBlockFrames, scratch.data())) return false;
+            if (fluid_player_seek(player_, static_cast<int>(tick)) == FLUID_OK)
+                synthFrame_ = std::min(frame, static_cast<std::int64_t>(midi_.SecondsAtTick(tick) * kSampleRate));
+        }
     }
-    std::vector<std::int16_t> scratch(kBlockFrames * kChannels);
     while (synthFrame_ < frame)
         if (!Render(std::min(kBlockFrames, frame - synthFrame_), scratch.data())) return false;
     return true;
