@@ -1,6 +1,7 @@
 #include "midi_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -131,6 +132,8 @@ bool MidiFile::ParseSmf(std::string* error) {
         pos += 8 + std::size_t{length};
     }
     if (trackCount_ == 0) return fail(error, "the MIDI file has no tracks");
+    // The synthesiser counts ticks in an int; no real file comes near.
+    if (lastTick_ > INT32_MAX) return fail(error, "the MIDI file is too long");
     // A file cut after a whole track declares more than it holds; the
     // synthesiser is told what is there.
     smf_[10] = static_cast<unsigned char>(trackCount_ >> 8);

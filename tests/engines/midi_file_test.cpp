@@ -136,6 +136,14 @@ TEST(MidiFile, AbsurdLengthsAreCut) {
     EXPECT_DOUBLE_EQ(midi->DurationSeconds(), MidiFile::kMaxSeconds);
     EXPECT_LE(midi->TickAtSeconds(MidiFile::kMaxSeconds), midi->lastTick());
 
+    // Past the synthesiser's tick counter: refused.
+    MidiWriter longer(1, 0);
+    longer.Track();
+    for (int i = 0; i < 9; ++i) longer.Event(0x0FFFFFFF, {0x90, 60, 0});
+    std::string error;
+    EXPECT_FALSE(parse(longer.End().Bytes(), &error));
+    EXPECT_EQ(error, "the MIDI file is too long");
+
     // More tracks declared than present: the present ones count.
     MidiWriter two(96);
     two.Track().Note(0, 0, 60, 96).End().Track().Note(0, 1, 62, 192).End();
