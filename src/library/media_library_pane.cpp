@@ -139,6 +139,9 @@ void MediaLibraryPane::createButtons() {
         skinButtons_.insert(b.command, sb);
     }
     applyButtonSkin();
+    // Each button waits for what enables it: the pane being shown (Open), a
+    // folder chosen in the tree, an entry chosen in a list.
+    for (const LibrarySkin::BarButton& b : LibrarySkin::barButtons()) enableButton(b.command, false);
 }
 
 void MediaLibraryPane::applyButtonSkin() {

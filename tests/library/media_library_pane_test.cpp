@@ -110,6 +110,10 @@ TEST_F(PaneTest, FirstShowWithoutStoreShowsTheDefaultTreeAndAllowsThePrompt) {
     EXPECT_EQ(list->model().rowCount(), 2);
     EXPECT_TRUE(pane->button(MediaLibraryPane::kCmdOpen)->isEnabled());
     EXPECT_FALSE(pane->button(MediaLibraryPane::kCmdNewFolder)->isEnabled());
+    EXPECT_TRUE(pane->button(MediaLibraryPane::kCmdSearch)->isEnabled());
+    // Nothing is chosen in the list yet: nothing to play or move.
+    for (int command : {MediaLibraryPane::kCmdPlay, MediaLibraryPane::kCmdMoveUp, MediaLibraryPane::kCmdMoveDown})
+        EXPECT_FALSE(pane->button(command)->isEnabled()) << command;
     // The empty library offers the first search once shown.
     QApplication::processEvents();
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Media Library"}));
