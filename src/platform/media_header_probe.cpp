@@ -11,7 +11,6 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <initializer_list>
 
 namespace myravia {
@@ -44,13 +43,7 @@ bool MediaHeaderProbe::Probe(const std::string& path, MediaHeaderFacts& facts) {
     if (path.empty() || path.find('\0') != std::string::npos) return false;
 
     // FFmpeg reads no MIDI files: their length comes from our own reader.
-    unsigned char head[12] = {};
-    std::size_t headSize = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        headSize = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-    }
-    if (MidiFile::LooksLikeMidi(head, headSize)) {
+    if (MidiFile::FileLooksLikeMidi(path)) {
         const std::optional<MidiFile> midi = MidiFile::Load(path);
         if (!midi) return false;
         facts.lengthSeconds = static_cast<std::int32_t>(midi->DurationSeconds());

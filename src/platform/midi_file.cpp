@@ -6,6 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace myravia {
 
 namespace {
@@ -47,6 +51,18 @@ bool isRiffMidi(const unsigned char* data, std::size_t size) {
 bool MidiFile::LooksLikeMidi(const unsigned char* data, std::size_t size) {
     if (!data) return false;
     return (size >= 4 && std::memcmp(data, "MThd", 4) == 0) || isRiffMidi(data, size);
+}
+
+// Only plain files are looked at: opening a named pipe would wait for a writer.
+bool MidiFile::FileLooksLikeMidi(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char head[12] = {};
+    struct stat st {};
+    ssize_t size = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return size > 0 && LooksLikeMidi(head, static_cast<std::size_t>(size));
 }
 
 std::optional<MidiFile> MidiFile::Parse(const unsigned char* data, std::size_t size, std::string* error) {

@@ -19,6 +19,8 @@ public:
 
     // True when the bytes start like a MIDI file (plain or RIFF-wrapped).
     static bool LooksLikeMidi(const unsigned char* data, std::size_t size);
+    // The same for the first bytes of a local file.
+    static bool FileLooksLikeMidi(const std::string& path);
 
     // Nothing when the bytes are not a well-formed MIDI file; `error` says why.
     static std::optional<MidiFile> Parse(const unsigned char* data, std::size_t size,

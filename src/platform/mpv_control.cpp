@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -553,13 +552,7 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
     std::string path = address;
     if (lower(address.substr(0, 7)) == "file://") path = address.substr(7);
 
-    unsigned char head[12] = {};
-    std::size_t headSize = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        headSize = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-    }
-    if (!MidiFile::LooksLikeMidi(head, headSize)) return path;
+    if (!MidiFile::FileLooksLikeMidi(path)) return path;
 
     // FFmpeg cannot play MIDI: it is synthesised here and handed over as PCM.
     std::string why;

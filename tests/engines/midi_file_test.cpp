@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -175,5 +176,13 @@ TEST(MidiFile, LoadReadsLocalFilesUpToTheLimit) {
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
     EXPECT_FALSE(MidiFile::Load(dir + "/missing.mid", &error));
     EXPECT_FALSE(MidiFile::Load(dir, &error));  // a folder
+
+    // Only plain files are sniffed: a named pipe without a writer is not waited for.
+    EXPECT_TRUE(MidiFile::FileLooksLikeMidi(good));
+    EXPECT_FALSE(MidiFile::FileLooksLikeMidi(dir));
+    EXPECT_FALSE(MidiFile::FileLooksLikeMidi(dir + "/missing.mid"));
+    const std::string fifo = dir + "/pipe.mid";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(MidiFile::FileLooksLikeMidi(fifo));
     std::filesystem::remove_all(dir);
 }
