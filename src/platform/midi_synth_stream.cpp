@@ -125,8 +125,15 @@ bool MidiSynthStream::RestartAt(std::int64_t frame) {
         // first block; the block after the seek sounds at the tick's time.
         if (tick > 0 && tick <= INT32_MAX) {
             if (!Render(kSynthBlockFrames, scratch.data())) return false;
-            if (fluid_player_seek(player_, static_cast<int>(tick)) == FLUID_OK)
+            if (fluid_player_seek(player_, static_cast<int>(tick)) == FLUID_OK) {
                 synthFrame_ = std::min(frame, static_cast<std::int64_t>(midi_.SecondsAtTick(tick) * kSampleRate));
+            } else {
+                // The synthesiser's own reading ends the file before that tick
+                // (a track without its end event loses its last times there):
+                // nothing more sounds, and hours of silence are not worked through.
+                fluid_player_stop(player_);
+                synthFrame_ = frame;
+            }
         }
     }
     while (synthFrame_ < frame)

@@ -158,9 +158,21 @@ TEST_F(MidiSynthStreamTest, MissingSoundFontsAndOddFilesFailOrPlayCleanly) {
     MidiWriter sysexAndMeta(96, 2);
     sysexAndMeta.Track().Event(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}).Meta(0, 0x7F, std::string(300, 'x'))
         .Event(0, {0xB0, 0x07, 0x7F}).Event(0, {0xE0, 0x7F, 0x7F}).End(48);
-    for (const MidiWriter* w : {&empty, &noEnd, &manyTracks, &sysexAndMeta}) {
+    // No end event and a last delta of hours before an unknown meta event: the
+    // synthesiser's reading of the file ends early, ours does not.
+    MidiWriter lostTail(96, 0);
+    lostTail.Track().Note(0, 0, 60, 96).Event(0x0FFFFF, {0xFF, 0x30, 0x00});
+    for (const MidiWriter* w : {&empty, &noEnd, &manyTracks, &sysexAndMeta, &lostTail}) {
         auto stream = MidiSynthStream::Create(parse(w->Bytes()), soundFont, &error);
         ASSERT_TRUE(stream) << error;
+        if (stream->Frames() > 600 * 44100) {
+            // Seeks into the silence the synthesiser has nothing for.
+            ASSERT_TRUE(stream->Seek(stream->Size() / 2 / 4 * 4));
+            std::vector<std::int16_t> quiet(4410);
+            ASSERT_EQ(stream->Read(quiet.data(), 8820), 8820);
+            EXPECT_LT(rms(quiet, 0, quiet.size()), 2.0);  // the dither of the last bit
+            continue;
+        }
         EXPECT_EQ(static_cast<std::int64_t>(readAll(*stream, 100000).size()), stream->Size());
     }
 }
