@@ -30,7 +30,8 @@ std::int64_t midiRead(void* cookie, char* buffer, std::uint64_t size) {
         buffer, static_cast<std::int64_t>(std::min<std::uint64_t>(size, INT64_MAX)));
 }
 std::int64_t midiSeek(void* cookie, std::int64_t offset) {
-    return static_cast<MidiSynthStream*>(cookie)->Seek(offset) ? offset : MPV_ERROR_GENERIC;
+    if (static_cast<MidiSynthStream*>(cookie)->Seek(offset)) return offset;
+    return static_cast<std::int64_t>(MPV_ERROR_GENERIC);
 }
 std::int64_t midiSize(void* cookie) { return static_cast<MidiSynthStream*>(cookie)->Size(); }
 void midiClose(void* cookie) { delete static_cast<MidiSynthStream*>(cookie); }

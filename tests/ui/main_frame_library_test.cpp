@@ -267,8 +267,11 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     frame->RunCommand(PaneSwitch::kCmdSwapPlayerLibrary);
     EXPECT_TRUE(library()->isVisible());
     std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
-    for (QAction* a : menu->actions())
-        if (a->data().toInt() == PaneSwitch::kCmdLibrary) EXPECT_TRUE(a->isChecked() && a->isEnabled());
+    for (QAction* a : menu->actions()) {
+        if (a->data().toInt() == PaneSwitch::kCmdLibrary) {
+            EXPECT_TRUE(a->isChecked() && a->isEnabled());
+        }
+    }
 
     // Open File from the library, played to its end with "StayOnEnd": the
     // library comes back and the file is in Recent Files.
