@@ -183,6 +183,22 @@ struct Kit {
         p.restore();
     }
 
+    // A pane's body (corner 10) with a flat band across it, the control deck
+    // or the title strip, lit along the line at `lineY`.
+    void bandedBody(QPainter& p, const QRectF& r, qreal frameHeight, const QRectF& band, qreal lineY) const {
+        const QPainterPath path = outline(r, 10, t.chamfer);
+        p.fillPath(path, face(0, frameHeight));
+        p.save();
+        p.setClipPath(path);
+        p.fillRect(band, t.rail);
+        p.setPen(QPen(t.edgeLight, 1));
+        p.drawLine(QPointF(band.left(), lineY), QPointF(band.right(), lineY));
+        p.restore();
+        p.setPen(QPen(t.edgeDark, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(outline(r.adjusted(0.5, 0.5, -0.5, -0.5), 10, t.chamfer));
+    }
+
     void inset(QPainter& p, const QRectF& r, qreal radius) const {
         p.save();
         p.setPen(Qt::NoPen);
@@ -515,19 +531,8 @@ QImage SkinArtist::player() const {
     QImage img = canvas(W, H);
     QPainter p(&img);
     prep(p);
-    const QRectF body(0, 0, W - 1, H - 1);
-    const QPainterPath path = outline(body, 10, t_.chamfer);
-    p.fillPath(path, k.face(0, H));
     // Control deck at the bottom: a flat band the sliders sit on.
-    p.save();
-    p.setClipPath(path);
-    p.fillRect(QRectF(0, 179, W, H - 179), t_.rail);
-    p.setPen(QPen(t_.edgeLight, 1));
-    p.drawLine(QPointF(0, 178.5), QPointF(W, 178.5));
-    p.restore();
-    p.setPen(QPen(t_.edgeDark, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(outline(body.adjusted(0.5, 0.5, -0.5, -0.5), 10, t_.chamfer));
+    k.bandedBody(p, QRectF(0, 0, W - 1, H - 1), H, QRectF(0, 179, W, H - 179), 178.5);
 
     // Video area and the display panel.
     k.inset(p, QRectF(15, 6, 231, 171), 3);
@@ -703,18 +708,7 @@ QImage SkinArtist::library() const {
     QImage img = canvas(W, H);
     QPainter p(&img);
     prep(p);
-    const QRectF body(0, 0, W - 1, H - 1);
-    const QPainterPath path = outline(body, 10, t_.chamfer);
-    p.fillPath(path, k.face(0, H));
-    p.save();
-    p.setClipPath(path);
-    p.fillRect(QRectF(0, 0, W, 33), t_.rail);
-    p.setPen(QPen(t_.edgeLight, 1));
-    p.drawLine(QPointF(0, 33.5), QPointF(W, 33.5));
-    p.restore();
-    p.setPen(QPen(t_.edgeDark, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(outline(body.adjusted(0.5, 0.5, -0.5, -0.5), 10, t_.chamfer));
+    k.bandedBody(p, QRectF(0, 0, W - 1, H - 1), H, QRectF(0, 0, W, 33), 33.5);
     k.inset(p, QRectF(7, 37, 356, 144), 3);
     p.setPen(t_.textDim);
     p.setFont(font(11, true));
