@@ -131,6 +131,21 @@ void SwfWriter::DefineSprite(uint16_t id, const SwfWriter& inner) {
     Tag(39, w.Data());
 }
 
+void SwfWriter::PlaceNamedSprite(uint16_t id, const SwfWriter& sprite, const std::string& name) {
+    DefineSprite(id, sprite);
+    Place p;
+    p.id = id;
+    p.name = name;
+    PlaceObject2(p);
+}
+
+SwfWriter SwfWriter::EmptySprite(int frames) {
+    SwfWriter sprite;
+    for (int i = 0; i < frames; ++i) sprite.ShowFrame();
+    sprite.End();
+    return sprite;
+}
+
 static void Records(BitWriter& w, const std::vector<SwfWriter::ButtonRecord>& recs, bool v2) {
     for (const auto& r : recs) {
         w.U8(r.states);

@@ -56,6 +56,10 @@ public:
     void FreeCharacter(uint16_t id);
     void DoAction(const ActionWriter& a);
     void DefineSprite(uint16_t id, const SwfWriter& inner);
+    // Defines `sprite` as character `id` and places it at depth 1 under `name`.
+    void PlaceNamedSprite(uint16_t id, const SwfWriter& sprite, const std::string& name);
+    // A finished sprite of `frames` empty frames.
+    static SwfWriter EmptySprite(int frames = 1);
     void DefineButton(uint16_t id, const std::vector<ButtonRecord>& records, const ActionWriter& onRelease);
     void DefineButton2(uint16_t id, bool trackAsMenu, const std::vector<ButtonRecord>& records,
                        const std::vector<ButtonCondition>& conditions);

@@ -93,15 +93,8 @@ TEST(ActionInterpreter, PushedFloatIsWidenedToDouble) {
 }
 
 TEST(ActionInterpreter, VariablesIgnoreAsciiCaseAndPathsReachSprites) {
-    SwfWriter inner;
-    inner.ShowFrame();
-    inner.End();
     SwfWriter w(20, 20);
-    w.DefineSprite(3, inner);
-    SwfWriter::Place p;
-    p.id = 3;
-    p.name = "Menu";
-    w.PlaceObject2(p);
+    w.PlaceNamedSprite(3, SwfWriter::EmptySprite(), "Menu");
     ActionWriter a;
     a.Push("Count").Push("1").Op(ActionWriter::kSetVariable);
     a.Push("count").Push("2").Op(ActionWriter::kSetVariable);
@@ -127,11 +120,7 @@ TEST(ActionInterpreter, FrameSpecificationWithPathAndLabel) {
     inner.ShowFrame();
     inner.End();
     SwfWriter w(20, 20);
-    w.DefineSprite(3, inner);
-    SwfWriter::Place p;
-    p.id = 3;
-    p.name = "menu";
-    w.PlaceObject2(p);
+    w.PlaceNamedSprite(3, inner, "menu");
     ActionWriter a;
     a.Push("/menu:intro").GotoFrame2(0);
     a.Push("5").GotoFrame2(1);
@@ -146,17 +135,8 @@ TEST(ActionInterpreter, FrameSpecificationWithPathAndLabel) {
 }
 
 TEST(ActionInterpreter, TimelineActionsFollowTheTarget) {
-    SwfWriter inner;
-    inner.ShowFrame();
-    inner.ShowFrame();
-    inner.ShowFrame();
-    inner.End();
     SwfWriter w(20, 20);
-    w.DefineSprite(3, inner);
-    SwfWriter::Place p;
-    p.id = 3;
-    p.name = "s";
-    w.PlaceObject2(p);
+    w.PlaceNamedSprite(3, SwfWriter::EmptySprite(3), "s");
     ActionWriter a;
     a.SetTarget("s").GotoFrame(2).SetTarget("").Op(ActionWriter::kStop);
     a.SetTarget("missing").Op(ActionWriter::kPlay).Op(ActionWriter::kNextFrame);
@@ -202,15 +182,8 @@ TEST(ActionInterpreter, GetUrl2SendsVariables) {
 }
 
 TEST(ActionInterpreter, LoadVariablesIntoLevelAndSprite) {
-    SwfWriter inner;
-    inner.ShowFrame();
-    inner.End();
     SwfWriter w(20, 20);
-    w.DefineSprite(3, inner);
-    SwfWriter::Place p;
-    p.id = 3;
-    p.name = "box";
-    w.PlaceObject2(p);
+    w.PlaceNamedSprite(3, SwfWriter::EmptySprite(), "box");
     w.ShowFrame();
     ActionWriter a;
     a.Push("vars.txt").Push("_level0").GetURL2(0x80 | 1);

@@ -111,15 +111,8 @@ TEST(Timeline, RewindGivesAKeptSpriteTheEarlierTransform) {
 }
 
 TEST(Timeline, DuplicatedSpriteSurvivesRewind) {
-    SwfWriter inner;
-    inner.ShowFrame();
-    inner.End();
     SwfWriter w(20, 20);
-    w.DefineSprite(10, inner);
-    SwfWriter::Place p;
-    p.id = 10;
-    p.name = "a";
-    w.PlaceObject2(p);
+    w.PlaceNamedSprite(10, SwfWriter::EmptySprite(), "a");
     w.ShowFrame();
     ActionWriter a;
     a.Push("a").Push("b").Push("16385").Op(ActionWriter::kCloneSprite);

@@ -106,11 +106,7 @@ std::vector<uint8_t> ActionAbuse() {
     SwfWriter inner;
     inner.ShowFrame();
     inner.End();
-    w.DefineSprite(2, inner);
-    SwfWriter::Place p;
-    p.id = 2;
-    p.name = "s";
-    w.PlaceObject2(p);
+    w.PlaceNamedSprite(2, inner, "s");
     for (int i = 0; i < 40; ++i) a.Push("s").Push("c" + std::to_string(i)).Push(std::to_string(16384 + i)).Op(ActionWriter::kCloneSprite);
     a.Push(std::string(5000, '/') + "x").Op(ActionWriter::kSetTarget2);
     a.Push("../../..").Push("99").Push("1e308").Op(ActionWriter::kSetProperty);
