@@ -163,15 +163,21 @@ void BM_FindCommand(benchmark::State& state) {
     }
 }
 
+// Moves every entry of the big library's lists into its first list.
+myravia::MediaFolder& gatherIntoFirstList(myravia::LibraryTree& tree) {
+    myravia::MediaFolder& big = tree.findPath("|My Favorites|List 0|")->folder;
+    for (int f = 1; f < kStoreFolders; ++f) {
+        auto& other = tree.findPath("|My Favorites|List " + std::to_string(f) + "|")->folder;
+        while (!other.empty()) big.append(other.take(other.at(0)));
+    }
+    return big;
+}
+
 // Showing a folder of 100,000 entries (the list takes the entries and makes
 // the texts of one screenful) and sorting it by each column.
 void BM_ListShow(benchmark::State& state) {
     auto tree = bigLibrary(false);
-    myravia::MediaFolder& big = tree->findPath("|My Favorites|List 0|")->folder;
-    for (int f = 1; f < kStoreFolders; ++f) {
-        auto& other = tree->findPath("|My Favorites|List " + std::to_string(f) + "|")->folder;
-        while (!other.empty()) big.append(other.take(other.at(0)));
-    }
+    myravia::MediaFolder& big = gatherIntoFirstList(*tree);
     myravia::MediaList list;
     for (auto _ : state) {
         list.fill(&big);
@@ -185,11 +191,7 @@ void BM_ListShow(benchmark::State& state) {
 
 void BM_ListSort(benchmark::State& state) {
     auto tree = bigLibrary(false);
-    myravia::MediaFolder& big = tree->findPath("|My Favorites|List 0|")->folder;
-    for (int f = 1; f < kStoreFolders; ++f) {
-        auto& other = tree->findPath("|My Favorites|List " + std::to_string(f) + "|")->folder;
-        while (!other.empty()) big.append(other.take(other.at(0)));
-    }
+    myravia::MediaFolder& big = gatherIntoFirstList(*tree);
     myravia::MediaList list;
     const int column = static_cast<int>(state.range(0));
     state.SetLabel(myravia::MediaList::heading(column));

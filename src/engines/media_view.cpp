@@ -315,15 +315,8 @@ Qt::DropAction dropActionFor(Qt::KeyboardModifiers mods, Qt::DropActions allowed
 
 }  // namespace
 
-void CMediaView::dragEnterEvent(QDragEnterEvent* event) {
-    const Qt::DropAction action = dropActionFor(event->modifiers(), event->possibleActions());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
-}
+// Entering is the first move over the view.
+void CMediaView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void CMediaView::dragMoveEvent(QDragMoveEvent* event) {
     const Qt::DropAction action = dropActionFor(event->modifiers(), event->possibleActions());

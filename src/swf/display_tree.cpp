@@ -53,6 +53,16 @@ PlacedObject* DisplayTree::Place(PlacedObject* parent, const PlaceRequest& req) 
     PlacedObject* raw = Insert(parent, std::move(o));
     ++objectCount;
     Timeline* parentTimeline = parent->timeline;
+    // A sprite or clone runs its own timeline, on the frame clock from its first frame.
+    auto startOwnTimeline = [&](std::unique_ptr<Timeline> t) {
+        t->level = raw->depth;
+        t->object = raw;
+        raw->timeline = t.get();
+        Timeline* tp = t.get();
+        raw->ownTimeline = std::move(t);
+        clock.insert(clock.begin(), tp);
+        tp->Seek(0, false);
+    };
 
     if (kind == kButtonCharacter) {
         player_->buttons.PlaceButton(raw);
@@ -66,13 +76,7 @@ PlacedObject* DisplayTree::Place(PlacedObject* parent, const PlaceRequest& req) 
         t->frameCount = t->framesLoaded = ch.frameCount;
         t->dictionary = parentTimeline->dictionary;
         t->url = parentTimeline->url;
-        t->level = raw->depth;
-        t->object = raw;
-        raw->timeline = t.get();
-        Timeline* tp = t.get();
-        raw->ownTimeline = std::move(t);
-        clock.insert(clock.begin(), tp);
-        tp->Seek(0, false);
+        startOwnTimeline(std::move(t));
     } else if (kind == kCloneCharacter && (req.flags & PlaceRequest::kDuplicate)) {
         Timeline* src = req.character->cloneSource;
         if (src && src->framesLoaded == Timeline::kAllFramesLoaded) {
@@ -89,13 +93,7 @@ PlacedObject* DisplayTree::Place(PlacedObject* parent, const PlaceRequest& req) 
             t->position = t->firstTagPosition = src->firstTagPosition;
             t->dictionary = src->dictionary;
             t->url = src->url;
-            t->level = raw->depth;
-            t->object = raw;
-            raw->timeline = t.get();
-            Timeline* tp = t.get();
-            raw->ownTimeline = std::move(t);
-            clock.insert(clock.begin(), tp);
-            tp->Seek(0, false);
+            startOwnTimeline(std::move(t));
         }
     }
     return raw;
