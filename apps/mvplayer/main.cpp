@@ -1,9 +1,9 @@
 // The player: start-up hands a second start's command line to the running
 // player, or opens the main window and plays what the command line names.
 #include "platform/mpv_control.h"
-#include "shell/command_line.h"
-#include "shell/player_app.h"
-#include "shell/splash_screen.h"
+#include "base/command_line.h"
+#include "app/player_app.h"
+#include "app/splash_screen.h"
 #include "ui/main_frame.h"
 #include "ui/main_frame_host.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "platform/app_paths.h"
+#include "base/app_paths.h"
 #include "platform/mpv_control.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
 #include "ui/main_frame.h"

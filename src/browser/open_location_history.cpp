@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <strings.h>
 
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 namespace myravia {
 

@@ -5,9 +5,9 @@
 
 #include "engines/engine_ids.h"
 #include "engines/engine_window.h"
-#include "engines/media_kinds.h"
+#include "media/media_kinds.h"
 #include "engines/player_pane_link.h"
-#include "library/media_entry.h"
+#include "media/media_entry.h"
 
 namespace myravia {
 

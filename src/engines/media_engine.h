@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engines/clip_info.h"
-#include "engines/play_state.h"
+#include "media/play_state.h"
 
 namespace myravia {
 

@@ -19,8 +19,8 @@
 #include "engines/player_errors_dlg.h"
 #include "engines/player_pane_link.h"
 #include "engines/unavailable_engine.h"
-#include "platform/app_paths.h"
-#include "shell/settings_store.h"
+#include "base/app_paths.h"
+#include "base/settings_store.h"
 
 namespace myravia {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engines/media_kinds.h"
-#include "engines/play_state.h"
+#include "media/media_kinds.h"
+#include "media/play_state.h"
 #include "engines/player_error_log.h"
 #include "engines/windows_media_engine.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engines/media_engine.h"
-#include "engines/media_player_control.h"
-#include "engines/media_player_control_events.h"
+#include "media/media_player_control.h"
+#include "media/media_player_control_events.h"
 
 namespace myravia {
 

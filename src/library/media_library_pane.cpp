@@ -13,7 +13,7 @@
 #include "library/playlist_view.h"
 #include "library/search_media_dialog.h"
 #include "library/yahoo_playlist.h"
-#include "platform/app_paths.h"
+#include "base/app_paths.h"
 #include "skin/skin_button.h"
 #include "skin/skin_catalogue.h"
 

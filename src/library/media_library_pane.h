@@ -2,7 +2,7 @@
 
 #include "library/library_tree.h"
 #include "library/library_menu_state.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "skin/skin_pane.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/media_entry.h"
+#include "media/media_entry.h"
 
 #include <cstddef>
 #include <vector>

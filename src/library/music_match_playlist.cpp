@@ -1,6 +1,6 @@
 #include "music_match_playlist.h"
 
-#include "engines/address_object.h"
+#include "media/address_object.h"
 
 #include <cctype>
 #include <charconv>

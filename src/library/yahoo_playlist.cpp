@@ -1,6 +1,6 @@
 #include "yahoo_playlist.h"
 
-#include "shell/ini_file.h"
+#include "base/ini_file.h"
 
 #include <algorithm>
 #include <cctype>

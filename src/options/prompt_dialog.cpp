@@ -1,6 +1,6 @@
 #include "prompt_dialog.h"
 
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engines/media_player_control.h"
+#include "media/media_player_control.h"
 #include "platform/midi_file.h"
 
 struct mpv_handle;

@@ -1,6 +1,6 @@
 #include "skin/skin_manager.h"
 
-#include "platform/app_paths.h"
+#include "base/app_paths.h"
 #include "skin/skin_folder_dialog.h"
 #include "skin/skin_ids.h"
 

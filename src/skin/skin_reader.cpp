@@ -1,6 +1,6 @@
 #include "skin/skin_reader.h"
 
-#include "shell/ini_file.h"
+#include "base/ini_file.h"
 #include "skin/skin_catalogue.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "skin/button_layout.h"
 #include "skin/skin_rect.h"
 #include "skin/skin_tears.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/main_window_host.h"
+#include "ui/main_window_host.h"
 
 #include <QPointer>
 

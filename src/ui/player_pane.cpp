@@ -12,7 +12,7 @@
 #include "engines/engine_ids.h"
 #include "engines/media_engine.h"
 #include "engines/media_view.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "skin/skin_button.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_label.h"

@@ -7,7 +7,7 @@
 
 #include "engines/player_pane_link.h"
 #include "engines/windows_media_engine.h"
-#include "library/media_entry.h"
+#include "media/media_entry.h"
 #include "skin/skin_pane.h"
 #include "skin/skin_rect.h"
 

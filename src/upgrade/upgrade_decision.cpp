@@ -1,6 +1,6 @@
 #include "upgrade_decision.h"
 
-#include "platform/ascii_text.h"
+#include "base/ascii_text.h"
 
 #include <array>
 #include <cctype>

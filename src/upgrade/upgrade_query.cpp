@@ -1,6 +1,6 @@
 #include "upgrade_query.h"
 
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

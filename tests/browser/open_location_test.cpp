@@ -1,6 +1,6 @@
 #include "browser/open_location_dlg.h"
 #include "browser/open_location_history.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "engines/engine_ids.h"
 #include "engines/windows_media_engine.h"
-#include "library/media_entry.h"
+#include "media/media_entry.h"
 #include "support/fake_engine_window.h"
 #include "support/fake_media_player_control.h"
 #include "support/recording_player_pane.h"

@@ -1,5 +1,5 @@
 #include "options/prompt_dialog.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 #include <gtest/gtest.h>
 

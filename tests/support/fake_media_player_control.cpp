@@ -1,6 +1,6 @@
 #include "fake_media_player_control.h"
 
-#include "engines/media_player_control_events.h"
+#include "media/media_player_control_events.h"
 
 namespace myravia::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/media_player_control.h"
+#include "media/media_player_control.h"
 
 namespace myravia::test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engines/player_pane_link.h"
-#include "library/media_entry.h"
+#include "media/media_entry.h"
 
 namespace myravia::test {
 

@@ -1,9 +1,9 @@
 // The player pane over the real libmpv control with null outputs.
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
-#include "platform/app_paths.h"
+#include "base/app_paths.h"
 #include "platform/mpv_control.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "skin/skin_label.h"
 #include "skin/skin_progress.h"
 #include "skin_fixture.h"

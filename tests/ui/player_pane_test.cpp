@@ -1,6 +1,6 @@
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "skin/skin_button.h"
 #include "skin/skin_label.h"
 #include "skin/skin_progress.h"
@@ -11,7 +11,7 @@
 #include "ui/player_pane.h"
 #include "ui/player_pane_owner.h"
 #include "ui/ui_ids.h"
-#include "platform/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QTest>
 

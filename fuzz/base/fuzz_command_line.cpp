@@ -1,0 +1,18 @@
+// Hostile command lines: parsing, targets and hand-over payloads never crash,
+// and a payload is always a part of the text.
+#include "base/command_line.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const myravia::CommandLine cl(text);
+    cl.uninstallRequested();
+    const std::string target = cl.playTarget();
+    if (target.find('"') != std::string::npos) std::abort();
+    const std::string payload = cl.handOverPayload();
+    if (payload.size() > cl.text().size()) std::abort();
+    return 0;
+}

@@ -1,0 +1,160 @@
+#include "player_app.h"
+
+#include "options/association_service.h"
+#include "background_check.h"
+#include "check_environment.h"
+#include "base/download_cache.h"
+#include "headless_host.h"
+#include "ui/main_window_host.h"
+#include "options/prompt_dialog.h"
+#include "base/app_paths.h"
+#include "platform/connection_state.h"
+#include "single_instance.h"
+#include "termination_signals.h"
+#include "upgrade/upgrade_query.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QPointer>
+
+#ifndef MYRAVIA_VERSION
+#define MYRAVIA_VERSION "1.00"
+#endif
+
+namespace myravia {
+
+PlayerApp::PlayerApp(CommandLine commandLine, Options options)
+    : commandLine_(std::move(commandLine)), options_(std::move(options)),
+      associations_(std::make_unique<NoAssociations>()) {}
+
+PlayerApp::~PlayerApp() {
+    if (!shutDown_) shutDown();
+}
+
+void PlayerApp::setAssociations(std::unique_ptr<AssociationService> associations) {
+    associations_ = std::move(associations);
+}
+
+bool PlayerApp::ask(const std::string& text) {
+    if (options_.askYesNo) return options_.askYesNo(text);
+    if (!options_.askQuestions) return true;
+    return QMessageBox::information(nullptr, QStringLiteral("Myravia"), QString::fromStdString(text),
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool PlayerApp::startUp() {
+    // Name the settings tree before anything reads it.
+    QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsStore::kCompany));
+    QCoreApplication::setApplicationName(QString::fromLatin1(SettingsStore::kApplication));
+    const SettingsStore& settings = options_.settings;
+
+    if (!commandLine_.empty() && commandLine_.uninstallRequested()) {
+        associations_->undoAllRegistrations();
+        endReason_ = "uninstall";
+        return false;
+    }
+
+    // On line? Dialling does not exist here, so only the second question applies.
+    if (!ConnectionState::isConnected()) {
+        shared_->clearConnected();
+        if (!ask(kNotConnectedQuestion)) {
+            endReason_ = "not connected";
+            return false;
+        }
+    }
+
+    ownVersion_ = MYRAVIA_VERSION;
+    if (options_.askQuestions) {
+        QPointer<PlayerApp> self(this);
+        std::shared_ptr<SharedState> shared = shared_;
+        UpgradeQuery::setErrorReporter([self, shared](const std::string& error) {
+            if (shared->isExiting()) return;
+            QObject* target = self.data();
+            if (!target) return;
+            QMetaObject::invokeMethod(
+                target,
+                [self, error] {
+                    if (self) QMessageBox::warning(nullptr, QStringLiteral("Error"), QString::fromStdString(error));
+                },
+                Qt::BlockingQueuedConnection);
+        });
+    }
+    if (options_.askQuestions && !UpgradeQuery::serverFromSettings(settings).empty()) {
+        auto env = std::make_shared<CheckEnvironment>(this, settings, [this] { return mainWindow_.get(); });
+        BackgroundCheck(shared_, env, ownVersion_).start();
+    }
+
+    associations_->registerHandler();
+    if (settings.GetProfileInt("Options", "ShowDefaultDialog", 1) != 0 && !associations_->isDefaultPlayer() &&
+        options_.askQuestions) {
+        PromptDialog prompt(PromptDialog::DefaultPlayer, settings);
+        if (prompt.exec() == PromptDialog::Yes) associations_->makeDefaultPlayer();
+    }
+    settings.writeBackStartupDefaults();
+
+    instance_ = std::make_unique<SingleInstance>(options_.instanceServerName);
+    anotherPlayerRunning_ = instance_->isRunning();
+    if (settings.GetProfileInt("Options", "OpenNewWindow", 0) != 1 && anotherPlayerRunning_) {
+        std::string error;
+        if (!instance_->handOver(commandLine_.handOverPayload(), &error)) {
+            qWarning().noquote() << "mvplayer:" << QString::fromStdString(error);
+            if (options_.askQuestions)
+                QMessageBox::warning(nullptr, QStringLiteral("Myravia"), QString::fromStdString(error));
+        }
+        endReason_ = "handed over";
+        return false;
+    }
+
+    cache_ = std::make_unique<DownloadCache>(
+        options_.cacheFolder.empty() ? AppPaths::cacheDir() : options_.cacheFolder, shared_->lock());
+    cache_->LoadCacheIndex();
+    cacheLoaded_ = true;
+
+    if (factory_) mainWindow_ = factory_(*this, commandLine_);
+    if (!mainWindow_) {
+        auto host = std::make_unique<HeadlessHost>();
+        if (!commandLine_.empty() && !commandLine_.playTarget().empty())
+            host->openFromCommandLine(commandLine_.playTarget());
+        mainWindow_ = std::move(host);
+    }
+
+    // A player opened beside a running one does not take its hand-overs.
+    if (instance_->listen()) {
+        connect(instance_.get(), &SingleInstance::pathReceived, this, &PlayerApp::receive);
+    }
+    signals_ = std::make_unique<TerminationSignals>();
+    connect(signals_.get(), &TerminationSignals::terminationRequested, this, [this](int) {
+        if (mainWindow_) mainWindow_->postClose();
+    });
+    return true;
+}
+
+void PlayerApp::receive(const QString& pathOrAddress) {
+    qInfo().noquote() << "mvplayer: received" << pathOrAddress;
+    if (!mainWindow_) return;
+    mainWindow_->bringToFront();
+    if (!pathOrAddress.isEmpty()) mainWindow_->openFromCommandLine(pathOrAddress.toStdString());
+}
+
+void PlayerApp::shutDown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    shared_->setExiting();
+    UpgradeQuery::setErrorReporter(nullptr);
+    mainWindow_.reset();
+    instance_.reset();
+    // Only a process that loaded the index writes it back; a short-lived
+    // second start must not replace the stored index with an empty one.
+    if (cache_ && cacheLoaded_) cache_->SaveCacheIndex();
+}
+
+int PlayerApp::exec() {
+    int code = 0;
+    if (startUp()) code = QApplication::exec();
+    shutDown();
+    return code;
+}
+
+}  // namespace myravia

@@ -1,0 +1,136 @@
+#include "single_instance.h"
+
+#include "base/command_line.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace myravia {
+
+namespace {
+
+constexpr int kTimeoutMs = 3000;
+constexpr int kHeaderBytes = 8;
+
+}  // namespace
+
+SingleInstance::SingleInstance(QString serverName, QObject* parent)
+    : QObject(parent), serverName_(serverName.isEmpty() ? defaultServerName() : std::move(serverName)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultServerName() {
+    // Per user and never a predictable name in a shared folder.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    return QDir(dir).filePath(QStringLiteral("myravia-player-%1.sock").arg(::getuid()));
+}
+
+QByteArray SingleInstance::encode(const std::string& payload) {
+    QByteArray block(kHeaderBytes, '\0');
+    qToLittleEndian<quint32>(0, block.data());
+    qToLittleEndian<quint32>(static_cast<quint32>(payload.size() + 1), block.data() + 4);
+    block.append(payload.data(), static_cast<qsizetype>(payload.size()));
+    block.append('\0');
+    return block;
+}
+
+bool SingleInstance::decode(const QByteArray& block, std::string& payload) {
+    if (block.size() < kHeaderBytes + 1) return false;
+    const quint32 tag = qFromLittleEndian<quint32>(block.constData());
+    const quint32 count = qFromLittleEndian<quint32>(block.constData() + 4);
+    if (tag != 0 || count == 0 || count > CommandLine::kMaxPayloadBytes + 1) return false;
+    if (static_cast<quint32>(block.size() - kHeaderBytes) != count) return false;
+    if (block.at(kHeaderBytes + static_cast<qsizetype>(count) - 1) != '\0') return false;
+    payload.assign(block.constData() + kHeaderBytes, count - 1);
+    // Text after an embedded zero is not part of the path.
+    payload.resize(std::char_traits<char>::length(payload.c_str()));
+    return true;
+}
+
+bool SingleInstance::isRunning() const {
+    QLocalSocket socket;
+    socket.connectToServer(serverName_);
+    const bool ok = socket.waitForConnected(kTimeoutMs);
+    socket.abort();
+    return ok;
+}
+
+bool SingleInstance::handOver(const std::string& payload, std::string* error) const {
+    if (payload.size() > CommandLine::kMaxPayloadBytes) {
+        if (error)
+            *error = "The path is too long to hand to the running player (" + std::to_string(payload.size()) +
+                     " bytes; at most " + std::to_string(CommandLine::kMaxPayloadBytes) + ").";
+        return false;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(serverName_);
+    if (!socket.waitForConnected(kTimeoutMs)) {
+        if (error) *error = "No running player answered.";
+        return false;
+    }
+    socket.write(encode(payload));
+    // Synchronous: the running player has taken the path when this returns.
+    if (!socket.waitForBytesWritten(kTimeoutMs) || !socket.waitForReadyRead(kTimeoutMs) ||
+        socket.read(1) != QByteArray(1, '\1')) {
+        if (error) *error = "The running player did not take the path.";
+        return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool SingleInstance::listen() {
+    if (server_) return true;
+    // Listening would silently take the name over from a live player: ask first.
+    if (isRunning()) return false;
+    // A socket left behind by a player that died answers nobody: reclaim it.
+    QLocalServer::removeServer(serverName_);
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(serverName_)) {
+        delete server;
+        return false;
+    }
+    server_ = server;
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    return true;
+}
+
+void SingleInstance::onNewConnection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            QByteArray block = socket->property("block").toByteArray();
+            block += socket->readAll();
+            if (block.size() > kHeaderBytes + static_cast<qsizetype>(CommandLine::kMaxPayloadBytes) + 1) {
+                socket->abort();
+                return;
+            }
+            if (block.size() >= kHeaderBytes) {
+                const quint32 count = qFromLittleEndian<quint32>(block.constData() + 4);
+                if (count > CommandLine::kMaxPayloadBytes + 1) {
+                    socket->abort();
+                    return;
+                }
+                if (static_cast<quint32>(block.size() - kHeaderBytes) >= count) {
+                    std::string payload;
+                    const bool ok = decode(block.left(kHeaderBytes + static_cast<qsizetype>(count)), payload);
+                    socket->write(QByteArray(1, ok ? '\1' : '\0'));
+                    socket->flush();
+                    socket->setProperty("block", QByteArray());
+                    if (ok) emit pathReceived(QString::fromStdString(CommandLine::removeQuotes(payload)));
+                    return;
+                }
+            }
+            socket->setProperty("block", block);
+        });
+    }
+}
+
+}  // namespace myravia
