@@ -5,7 +5,7 @@
 #include "app/player_app.h"
 #include "app/splash_screen.h"
 #include "ui/main_frame.h"
-#include "ui/main_frame_host.h"
+#include "ui/main_frame_adapter.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
     PlayerApp player(CommandLine::fromArguments(args), PlayerApp::Options{});
     std::unique_ptr<SplashScreen> splash;
     player.setMainWindowFactory([&splash](PlayerApp& app, const CommandLine& commandLine) {
-        CMainFrame::setAnotherPlayerOpen(app.anotherPlayerRunning());
+        MainFrame::setAnotherPlayerOpen(app.anotherPlayerRunning());
         if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
-        auto* frame = new CMainFrame(&app.settings(), [&app] {
+        auto* frame = new MainFrame(&app.settings(), [&app] {
             MpvControl::Options options;
             options.videoOutput = true;
             options.soundFont = app.settings().GetProfileString("Options", "SoundFont", "");
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             const std::string text = commandLine.text();
             QMetaObject::invokeMethod(frame, [frame, text] { frame->ActOnCommandLine(text); }, Qt::QueuedConnection);
         }
-        return std::unique_ptr<MainWindowHost>(std::make_unique<MainFrameHost>(frame));
+        return std::unique_ptr<MainWindowLink>(std::make_unique<MainFrameAdapter>(frame));
     });
     const int code = player.exec();
     splash.reset();

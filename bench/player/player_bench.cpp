@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     myravia::AppPaths::overrideRoot(scratch.path().toStdString());
     myravia::SettingsStore settings(scratch.filePath(QStringLiteral("bench.ini")).toStdString());
-    myravia::CMainFrame frame(&settings, [] {
+    myravia::MainFrame frame(&settings, [] {
         myravia::MpvControl::Options options;
         options.videoOutput = true;
         options.nullAudio = true;

@@ -1,6 +1,6 @@
 #include "check_environment.h"
 
-#include "ui/main_window_host.h"
+#include "ui/main_window_link.h"
 #include "options/prompt_dialog.h"
 #include "platform/connection_state.h"
 #include "base/settings_store.h"
@@ -14,7 +14,7 @@
 namespace myravia {
 
 CheckEnvironment::CheckEnvironment(QObject* uiContext, SettingsStore settings,
-                                   std::function<MainWindowHost*()> mainWindow)
+                                   std::function<MainWindowLink*()> mainWindow)
     : ui_(uiContext), settings_(std::move(settings)), mainWindow_(std::move(mainWindow)) {}
 
 void CheckEnvironment::onUiThread(const std::function<void()>& f) {
@@ -78,7 +78,7 @@ void CheckEnvironment::openAddress(const std::string& address) {
 
 void CheckEnvironment::postCloseMainWindow() {
     onUiThread([&] {
-        if (MainWindowHost* w = mainWindow_()) w->postClose();
+        if (MainWindowLink* w = mainWindow_()) w->postClose();
     });
 }
 

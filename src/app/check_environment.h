@@ -10,7 +10,7 @@
 
 namespace myravia {
 
-class MainWindowHost;
+class MainWindowLink;
 
 // The background check's view of the program: every dialog and every touch of
 // a window is carried over to the user-interface thread and waited for there.
@@ -19,7 +19,7 @@ public:
     // uiContext lives on the user-interface thread; mainWindow is asked for there,
     // and only while uiContext exists.
     CheckEnvironment(QObject* uiContext, SettingsStore settings,
-                     std::function<MainWindowHost*()> mainWindow);
+                     std::function<MainWindowLink*()> mainWindow);
 
     bool isConnected() override;
     UpgradeDecision::Result query(const std::string& version, const std::string& code, int mode) override;
@@ -38,7 +38,7 @@ private:
 
     QPointer<QObject> ui_;
     const SettingsStore settings_;
-    std::function<MainWindowHost*()> mainWindow_;
+    std::function<MainWindowLink*()> mainWindow_;
 };
 
 }  // namespace myravia

@@ -4,8 +4,8 @@
 #include "background_check.h"
 #include "check_environment.h"
 #include "base/download_cache.h"
-#include "headless_host.h"
-#include "ui/main_window_host.h"
+#include "headless_window.h"
+#include "ui/main_window_link.h"
 #include "options/prompt_dialog.h"
 #include "base/app_paths.h"
 #include "platform/connection_state.h"
@@ -114,7 +114,7 @@ bool PlayerApp::startUp() {
 
     if (factory_) mainWindow_ = factory_(*this, commandLine_);
     if (!mainWindow_) {
-        auto host = std::make_unique<HeadlessHost>();
+        auto host = std::make_unique<HeadlessWindow>();
         if (!commandLine_.empty() && !commandLine_.playTarget().empty())
             host->openFromCommandLine(commandLine_.playTarget());
         mainWindow_ = std::move(host);

@@ -17,7 +17,7 @@ class AssociationService;
 class BackgroundCheck;
 class CheckEnvironment;
 class DownloadCache;
-class MainWindowHost;
+class MainWindowLink;
 class SingleInstance;
 class TerminationSignals;
 
@@ -26,7 +26,7 @@ class TerminationSignals;
 class PlayerApp : public QObject {
     Q_OBJECT
 public:
-    using MainWindowFactory = std::function<std::unique_ptr<MainWindowHost>(PlayerApp&, const CommandLine&)>;
+    using MainWindowFactory = std::function<std::unique_ptr<MainWindowLink>(PlayerApp&, const CommandLine&)>;
 
     static constexpr const char* kProgId = "Myravia.File";
     static constexpr const char* kNotConnectedQuestion =
@@ -58,7 +58,7 @@ public:
     const SettingsStore& settings() const { return options_.settings; }
     SharedState& shared() { return *shared_; }
     DownloadCache* cache() { return cache_.get(); }
-    MainWindowHost* mainWindow() { return mainWindow_.get(); }
+    MainWindowLink* mainWindow() { return mainWindow_.get(); }
     const CommandLine& commandLine() const { return commandLine_; }
     const std::string& ownVersion() const { return ownVersion_; }
     // Why start-up ended the process, for the log and the tests.
@@ -82,7 +82,7 @@ private:
     std::unique_ptr<DownloadCache> cache_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TerminationSignals> signals_;
-    std::unique_ptr<MainWindowHost> mainWindow_;
+    std::unique_ptr<MainWindowLink> mainWindow_;
     MainWindowFactory factory_;
 };
 

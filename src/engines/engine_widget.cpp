@@ -17,7 +17,7 @@ namespace myravia {
 
 using namespace engine_ids;
 
-EngineWidget::EngineWidget(CMediaEngine* engine, int controlId, BufferingAnimation* animation,
+EngineWidget::EngineWidget(MediaEngine* engine, int controlId, BufferingAnimation* animation,
                            QWidget* parent)
     : QWidget(parent), engine_(engine), controlId_(controlId), animation_(animation) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -87,7 +87,7 @@ void EngineWidget::PictureChanged() {
 }
 
 void EngineWidget::DrawPicture() {
-    auto* wm = dynamic_cast<CWindowsMediaEngine*>(engine_);
+    auto* wm = dynamic_cast<WindowsMediaEngine*>(engine_);
     if (!hostedVisible_ || !wm || !wm->control() || width() <= 0 || height() <= 0) return;
     // Fit to the window, or the native size clipped to it.
     QSize size = this->size();
@@ -141,9 +141,9 @@ void EngineWidget::RunCommand(int id) {
 }
 
 void EngineWidget::ShowContextMenu(const QPoint& globalPos) {
-    auto* wm = dynamic_cast<CWindowsMediaEngine*>(engine_);
-    const CWindowsMediaEngine::MenuState state =
-        wm ? wm->GetMenuState() : CWindowsMediaEngine::MenuState{};
+    auto* wm = dynamic_cast<WindowsMediaEngine*>(engine_);
+    const WindowsMediaEngine::MenuState state =
+        wm ? wm->GetMenuState() : WindowsMediaEngine::MenuState{};
     QMenu menu(this);
     auto add = [this](QMenu* m, const QString& text, int id) {
         QAction* a = m->addAction(text);

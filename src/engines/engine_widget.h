@@ -10,19 +10,19 @@
 namespace myravia {
 
 class BufferingAnimation;
-class CMediaEngine;
+class MediaEngine;
 
 // The window of one engine: a black area showing a bitmap centred, with the
 // hosted player's picture on top, the engine's two timers and its context
-// menu. The engine's logic lives in CMediaEngine.
+// menu. The engine's logic lives in MediaEngine.
 class EngineWidget : public QWidget, public EngineWindow {
     Q_OBJECT
 public:
-    EngineWidget(CMediaEngine* engine, int controlId, BufferingAnimation* animation,
+    EngineWidget(MediaEngine* engine, int controlId, BufferingAnimation* animation,
                  QWidget* parent);
     ~EngineWidget() override;
 
-    CMediaEngine* engine() const { return engine_; }
+    MediaEngine* engine() const { return engine_; }
     int controlId() const { return controlId_; }
     int backgroundBitmap() const { return bitmapId_; }
     bool hostedPlayerVisible() const { return hostedVisible_; }
@@ -61,7 +61,7 @@ private:
     void ShowContextMenu(const QPoint& globalPos);
     void DrawPicture();
 
-    CMediaEngine* engine_;
+    MediaEngine* engine_;
     int controlId_;
     BufferingAnimation* animation_;
     int bitmapId_ = 0;

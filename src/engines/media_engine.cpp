@@ -13,7 +13,7 @@ namespace myravia {
 
 using namespace engine_ids;
 
-void CMediaEngine::Create(EngineWindow* window, PlayerPaneLink* pane) {
+void MediaEngine::Create(EngineWindow* window, PlayerPaneLink* pane) {
     window_ = window;
     ready_ = 0;
     pane_ = pane;
@@ -21,22 +21,22 @@ void CMediaEngine::Create(EngineWindow* window, PlayerPaneLink* pane) {
     OnCreate();
 }
 
-void CMediaEngine::Destroy() {
+void MediaEngine::Destroy() {
     if (window_) window_->KillTimer(kTimerPosition);
     OnDestroy();
 }
 
-bool CMediaEngine::HitTest(int, int) { return true; }
-void CMediaEngine::OnClick(unsigned, int, int) {}
-void CMediaEngine::TogglePreview() {}
-int CMediaEngine::SaveAs() { return 0; }
-std::string CMediaEngine::GetDescription() { return {}; }
-std::string CMediaEngine::GetRating() { return {}; }
-std::string CMediaEngine::GetLocation() { return {}; }
-std::string CMediaEngine::GetLogoIcon() { return {}; }
-void CMediaEngine::OnMediaEnd() {}
+bool MediaEngine::HitTest(int, int) { return true; }
+void MediaEngine::OnClick(unsigned, int, int) {}
+void MediaEngine::TogglePreview() {}
+int MediaEngine::SaveAs() { return 0; }
+std::string MediaEngine::GetDescription() { return {}; }
+std::string MediaEngine::GetRating() { return {}; }
+std::string MediaEngine::GetLocation() { return {}; }
+std::string MediaEngine::GetLogoIcon() { return {}; }
+void MediaEngine::OnMediaEnd() {}
 
-void CMediaEngine::Close() {
+void MediaEngine::Close() {
     Stop();
     if (window_) {
         window_->ShowEngine(false);
@@ -49,52 +49,52 @@ void CMediaEngine::Close() {
     }
 }
 
-void CMediaEngine::Reposition() {}
-PlayState CMediaEngine::GetPlayState() { return kPlayNoClip; }
-int CMediaEngine::GetBufferingPercent() { return 0; }
-std::string CMediaEngine::GetCopyright() { return clipInfo_.copyright; }
-std::string CMediaEngine::GetAuthor() { return clipInfo_.author; }
-std::string CMediaEngine::GetTitle() { return clipInfo_.title; }
-double CMediaEngine::GetDuration() { return clipInfo_.duration; }
-double CMediaEngine::GetPosition() { return 0; }
-int CMediaEngine::GetBandwidth() { return clipInfo_.bandwidth; }
-void CMediaEngine::FastForward() {}
-void CMediaEngine::FastReverse() {}
-std::string CMediaEngine::GetProtocol() { return {}; }
+void MediaEngine::Reposition() {}
+PlayState MediaEngine::GetPlayState() { return kPlayNoClip; }
+int MediaEngine::GetBufferingPercent() { return 0; }
+std::string MediaEngine::GetCopyright() { return clipInfo_.copyright; }
+std::string MediaEngine::GetAuthor() { return clipInfo_.author; }
+std::string MediaEngine::GetTitle() { return clipInfo_.title; }
+double MediaEngine::GetDuration() { return clipInfo_.duration; }
+double MediaEngine::GetPosition() { return 0; }
+int MediaEngine::GetBandwidth() { return clipInfo_.bandwidth; }
+void MediaEngine::FastForward() {}
+void MediaEngine::FastReverse() {}
+std::string MediaEngine::GetProtocol() { return {}; }
 // The preference this default reads belongs to another player's installation,
 // which this platform never has: the value is missing, so 0.
-int CMediaEngine::GetConnectionSpeed() { return 0; }
-int CMediaEngine::GetAverageBandwidth() { return 0; }
-std::string CMediaEngine::GetErrorCorrection() { return "None"; }
-void CMediaEngine::SetVolume(int) {}
-int CMediaEngine::GetVolume() { return 0; }
-void CMediaEngine::VolumeDown() {}
-void CMediaEngine::VolumeUp() {}
-int CMediaEngine::GetImageWidth() { return 0; }
-int CMediaEngine::GetImageHeight() { return 0; }
-std::string CMediaEngine::GetShowTitle() { return {}; }
-std::string CMediaEngine::GetMoreInfoUrl() { return {}; }
-bool CMediaEngine::GetCreationDate(std::tm&) { return false; }
-int CMediaEngine::GetCodecs(std::map<std::string, std::string>&) { return 0; }
-int CMediaEngine::GetLatePackets() { return -1; }
-int CMediaEngine::GetLostPackets() { return -1; }
-int CMediaEngine::GetRecoveredPackets() { return -1; }
-int CMediaEngine::GetReceivedPackets() { return -1; }
-int CMediaEngine::GetTotalPackets() { return -1; }
-int CMediaEngine::GetReceptionQuality() { return -1; }
-void CMediaEngine::Seek(double) {}
-bool CMediaEngine::IsMuted() { return false; }
-bool CMediaEngine::CanSeek() { return false; }
+int MediaEngine::GetConnectionSpeed() { return 0; }
+int MediaEngine::GetAverageBandwidth() { return 0; }
+std::string MediaEngine::GetErrorCorrection() { return "None"; }
+void MediaEngine::SetVolume(int) {}
+int MediaEngine::GetVolume() { return 0; }
+void MediaEngine::VolumeDown() {}
+void MediaEngine::VolumeUp() {}
+int MediaEngine::GetImageWidth() { return 0; }
+int MediaEngine::GetImageHeight() { return 0; }
+std::string MediaEngine::GetShowTitle() { return {}; }
+std::string MediaEngine::GetMoreInfoUrl() { return {}; }
+bool MediaEngine::GetCreationDate(std::tm&) { return false; }
+int MediaEngine::GetCodecs(std::map<std::string, std::string>&) { return 0; }
+int MediaEngine::GetLatePackets() { return -1; }
+int MediaEngine::GetLostPackets() { return -1; }
+int MediaEngine::GetRecoveredPackets() { return -1; }
+int MediaEngine::GetReceivedPackets() { return -1; }
+int MediaEngine::GetTotalPackets() { return -1; }
+int MediaEngine::GetReceptionQuality() { return -1; }
+void MediaEngine::Seek(double) {}
+bool MediaEngine::IsMuted() { return false; }
+bool MediaEngine::CanSeek() { return false; }
 
-bool CMediaEngine::HasPicture() {
+bool MediaEngine::HasPicture() {
     if (loadFailed_ || address_.empty()) return false;
     return !IsAudioOnly(address_);
 }
 
-void CMediaEngine::OnBufferingEnd() {}
-void CMediaEngine::OnBufferingStart() {}
+void MediaEngine::OnBufferingEnd() {}
+void MediaEngine::OnBufferingStart() {}
 
-void CMediaEngine::OnPositionTick() {
+void MediaEngine::OnPositionTick() {
     if (!pane_) return;
     const double duration = GetDuration();
     const double position = GetPosition();
@@ -114,7 +114,7 @@ void CMediaEngine::OnPositionTick() {
     }
 }
 
-void CMediaEngine::OnBufferingTick() {
+void MediaEngine::OnBufferingTick() {
     if (!pane_) return;
     char text[48];
     std::snprintf(text, sizeof text, "Buffering: (%d%%)", GetBufferingPercent());
@@ -122,13 +122,13 @@ void CMediaEngine::OnBufferingTick() {
     if (strcasecmp(text, pane_->GetStatusText().c_str()) != 0) pane_->SetStatusText(text);
 }
 
-void CMediaEngine::OnTimer(int id) {
+void MediaEngine::OnTimer(int id) {
     if (pane_ && GetPlayState() == kPlayPlaying) pane_->SetStatusText("Playing");
     if (id == kTimerBuffering) OnBufferingTick();
     else if (id == kTimerPosition) OnPositionTick();
 }
 
-bool CMediaEngine::OnCommand(int id) {
+bool MediaEngine::OnCommand(int id) {
     auto sendSize = [this](int kind, int w, int h) {
         if (pane_) pane_->OnPictureSize(kind, MakeSizeParam(w, h));
     };
@@ -161,9 +161,9 @@ bool CMediaEngine::OnCommand(int id) {
     }
 }
 
-void CMediaEngine::OnSize(int, int) {}
+void MediaEngine::OnSize(int, int) {}
 
-void CMediaEngine::UpdateClipDisplay() {
+void MediaEngine::UpdateClipDisplay() {
     if (pane_) pane_->SetClipText(clipInfo_.DisplayText());
 }
 

@@ -15,12 +15,12 @@ class PlayerPaneLink;
 // Base of every playback engine: the operations the media view forwards to the
 // current engine, with the defaults an engine keeps unless it replaces them.
 // Its window (background bitmap, timers) is reached through EngineWindow.
-class CMediaEngine {
+class MediaEngine {
 public:
-    CMediaEngine() = default;
-    virtual ~CMediaEngine() = default;
-    CMediaEngine(const CMediaEngine&) = delete;
-    CMediaEngine& operator=(const CMediaEngine&) = delete;
+    MediaEngine() = default;
+    virtual ~MediaEngine() = default;
+    MediaEngine(const MediaEngine&) = delete;
+    MediaEngine& operator=(const MediaEngine&) = delete;
 
     // Window creation: the base part runs first, then the engine's own.
     void Create(EngineWindow* window, PlayerPaneLink* pane);

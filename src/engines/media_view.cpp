@@ -16,7 +16,7 @@
 #include "engines/engine_ids.h"
 #include "engines/engine_widget.h"
 #include "engines/main_frame_link.h"
-#include "engines/player_errors_dlg.h"
+#include "engines/player_errors_dialog.h"
 #include "engines/player_pane_link.h"
 #include "engines/unavailable_engine.h"
 #include "base/app_paths.h"
@@ -50,14 +50,14 @@ QString qtFilter(const std::string& filter) {
 
 }  // namespace
 
-CMediaView::CMediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsStore* settings,
-                       CWindowsMediaEngine::ControlFactory controlFactory, QWidget* parent)
+MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsStore* settings,
+                       WindowsMediaEngine::ControlFactory controlFactory, QWidget* parent)
     : QWidget(parent), pane_(pane), frame_(frame), settings_(settings), errorLog_(logPath()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
     soundCard_ = settings_ ? settings_->GetProfileInt("Settings", "SoundCard", 1) : 1;
 
-    auto wm = std::make_unique<CWindowsMediaEngine>(std::move(controlFactory));
+    auto wm = std::make_unique<WindowsMediaEngine>(std::move(controlFactory));
     wm->setErrorHandler([this](const std::string& d) { LogEngineError(d); });
     wm->setSaveDialog([this](const std::string& filter, const std::string& ext) {
         QString name = QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter),
@@ -67,12 +67,12 @@ CMediaView::CMediaView(PlayerPaneLink* pane, MainFrameLink* frame, const Setting
     });
     engines_[kEngineWindowsMedia - 1] = std::move(wm);
     // These outside players are not part of this build yet.
-    engines_[kEngineQuickTime - 1] = std::make_unique<CUnavailableEngine>(kBitmapMissingQuickTime);
-    engines_[kEngineReal - 1] = std::make_unique<CUnavailableEngine>(kBitmapMissingReal);
-    engines_[kEngineAudioCd - 1] = std::make_unique<CUnavailableEngine>(0);
+    engines_[kEngineQuickTime - 1] = std::make_unique<UnavailableEngine>(kBitmapMissingQuickTime);
+    engines_[kEngineReal - 1] = std::make_unique<UnavailableEngine>(kBitmapMissingReal);
+    engines_[kEngineAudioCd - 1] = std::make_unique<UnavailableEngine>(0);
 }
 
-CMediaView::~CMediaView() {
+MediaView::~MediaView() {
     // Engine windows go first: their destruction still talks to their engines.
     for (EngineWidget*& w : widgets_) {
         delete w;
@@ -80,19 +80,19 @@ CMediaView::~CMediaView() {
     }
 }
 
-EngineWidget* CMediaView::currentEngineWidget() const {
+EngineWidget* MediaView::currentEngineWidget() const {
     return current_ ? widgets_[kind_ - 1] : nullptr;
 }
-EngineWidget* CMediaView::engineWidget(EngineKind kind) const { return widgets_[kind - 1]; }
-CMediaEngine* CMediaView::engine(EngineKind kind) const { return engines_[kind - 1].get(); }
+EngineWidget* MediaView::engineWidget(EngineKind kind) const { return widgets_[kind - 1]; }
+MediaEngine* MediaView::engine(EngineKind kind) const { return engines_[kind - 1].get(); }
 
-CMediaEngine* CMediaView::Ready() const { return current_ && current_->ready() ? current_ : nullptr; }
+MediaEngine* MediaView::Ready() const { return current_ && current_->ready() ? current_ : nullptr; }
 
-int CMediaView::ResizeToOriginal() const {
+int MediaView::ResizeToOriginal() const {
     return settings_ ? settings_->GetProfileInt("Options", "ResizeToOriginal", 1) : 1;
 }
 
-bool CMediaView::OpenAndPlay(const std::string& address) {
+bool MediaView::OpenAndPlay(const std::string& address) {
     address_ = address;
     const QRect client = rect();
     if (!animation_) {
@@ -106,7 +106,7 @@ bool CMediaView::OpenAndPlay(const std::string& address) {
 
     static constexpr int kIds[4] = {kIdWindowsMediaEngine, kIdQuickTimeEngine, kIdRealEngine,
                                     kIdAudioCdEngine};
-    CMediaEngine* engine = engines_[kind_ - 1].get();
+    MediaEngine* engine = engines_[kind_ - 1].get();
     if (!widgets_[kind_ - 1]) {
         if (kind_ == kEngineQuickTime) engine->setAddress(address);
         auto* widget = new EngineWidget(engine, kIds[kind_ - 1], animation_, this);
@@ -139,72 +139,72 @@ bool CMediaView::OpenAndPlay(const std::string& address) {
     return false;
 }
 
-void CMediaView::SetViewBitmap(int resourceId) {
+void MediaView::SetViewBitmap(int resourceId) {
     bitmapId_ = resourceId;
     bitmap_ = EngineBitmaps::Load(resourceId);
     update();
 }
 
 // Forwarding: the current engine's answer when it is ready, else a fixed one.
-bool CMediaView::HitTest(int x, int y) { return Ready() ? Ready()->HitTest(x, y) : false; }
-void CMediaView::OnClick(unsigned f, int x, int y) { if (Ready()) Ready()->OnClick(f, x, y); }
-void CMediaView::TogglePreview() { if (Ready()) Ready()->TogglePreview(); }
-int CMediaView::SaveAs() { return Ready() ? Ready()->SaveAs() : 0; }
-std::string CMediaView::GetDescription() { return Ready() ? Ready()->GetDescription() : std::string(); }
-std::string CMediaView::GetRating() { return Ready() ? Ready()->GetRating() : std::string(); }
-std::string CMediaView::GetLocation() { return Ready() ? Ready()->GetLocation() : std::string(); }
-std::string CMediaView::GetLogoIcon() { return Ready() ? Ready()->GetLogoIcon() : std::string(); }
-void CMediaView::OnMediaEnd() { if (Ready()) Ready()->OnMediaEnd(); }
-void CMediaView::Close() { if (Ready()) Ready()->Close(); }
-void CMediaView::Reposition() { if (Ready()) Ready()->Reposition(); }
-PlayState CMediaView::GetPlayState() { return Ready() ? Ready()->GetPlayState() : kPlayNoClip; }
-int CMediaView::GetBufferingPercent() { return Ready() ? Ready()->GetBufferingPercent() : 0; }
-std::string CMediaView::GetCopyright() { return Ready() ? Ready()->GetCopyright() : std::string(); }
-std::string CMediaView::GetAuthor() { return Ready() ? Ready()->GetAuthor() : std::string(); }
-std::string CMediaView::GetTitle() { return Ready() ? Ready()->GetTitle() : std::string(); }
-double CMediaView::GetDuration() { return Ready() ? Ready()->GetDuration() : 0; }
-double CMediaView::GetPosition() { return Ready() ? Ready()->GetPosition() : 0; }
-int CMediaView::GetBandwidth() { return Ready() ? Ready()->GetBandwidth() : 0; }
-void CMediaView::FastForward() { if (Ready()) Ready()->FastForward(); }
-void CMediaView::FastReverse() { if (Ready()) Ready()->FastReverse(); }
-void CMediaView::Pause() { if (Ready()) Ready()->Pause(); }
-void CMediaView::Stop() { if (Ready()) Ready()->Stop(); }
-void CMediaView::Play(bool fromStart) { if (Ready()) Ready()->Play(fromStart); }
-std::string CMediaView::GetProtocol() { return Ready() ? Ready()->GetProtocol() : std::string(); }
-int CMediaView::GetConnectionSpeed() { return Ready() ? Ready()->GetConnectionSpeed() : 0; }
-int CMediaView::GetAverageBandwidth() { return Ready() ? Ready()->GetAverageBandwidth() : 0; }
-std::string CMediaView::GetErrorCorrection() {
+bool MediaView::HitTest(int x, int y) { return Ready() ? Ready()->HitTest(x, y) : false; }
+void MediaView::OnClick(unsigned f, int x, int y) { if (Ready()) Ready()->OnClick(f, x, y); }
+void MediaView::TogglePreview() { if (Ready()) Ready()->TogglePreview(); }
+int MediaView::SaveAs() { return Ready() ? Ready()->SaveAs() : 0; }
+std::string MediaView::GetDescription() { return Ready() ? Ready()->GetDescription() : std::string(); }
+std::string MediaView::GetRating() { return Ready() ? Ready()->GetRating() : std::string(); }
+std::string MediaView::GetLocation() { return Ready() ? Ready()->GetLocation() : std::string(); }
+std::string MediaView::GetLogoIcon() { return Ready() ? Ready()->GetLogoIcon() : std::string(); }
+void MediaView::OnMediaEnd() { if (Ready()) Ready()->OnMediaEnd(); }
+void MediaView::Close() { if (Ready()) Ready()->Close(); }
+void MediaView::Reposition() { if (Ready()) Ready()->Reposition(); }
+PlayState MediaView::GetPlayState() { return Ready() ? Ready()->GetPlayState() : kPlayNoClip; }
+int MediaView::GetBufferingPercent() { return Ready() ? Ready()->GetBufferingPercent() : 0; }
+std::string MediaView::GetCopyright() { return Ready() ? Ready()->GetCopyright() : std::string(); }
+std::string MediaView::GetAuthor() { return Ready() ? Ready()->GetAuthor() : std::string(); }
+std::string MediaView::GetTitle() { return Ready() ? Ready()->GetTitle() : std::string(); }
+double MediaView::GetDuration() { return Ready() ? Ready()->GetDuration() : 0; }
+double MediaView::GetPosition() { return Ready() ? Ready()->GetPosition() : 0; }
+int MediaView::GetBandwidth() { return Ready() ? Ready()->GetBandwidth() : 0; }
+void MediaView::FastForward() { if (Ready()) Ready()->FastForward(); }
+void MediaView::FastReverse() { if (Ready()) Ready()->FastReverse(); }
+void MediaView::Pause() { if (Ready()) Ready()->Pause(); }
+void MediaView::Stop() { if (Ready()) Ready()->Stop(); }
+void MediaView::Play(bool fromStart) { if (Ready()) Ready()->Play(fromStart); }
+std::string MediaView::GetProtocol() { return Ready() ? Ready()->GetProtocol() : std::string(); }
+int MediaView::GetConnectionSpeed() { return Ready() ? Ready()->GetConnectionSpeed() : 0; }
+int MediaView::GetAverageBandwidth() { return Ready() ? Ready()->GetAverageBandwidth() : 0; }
+std::string MediaView::GetErrorCorrection() {
     return Ready() ? Ready()->GetErrorCorrection() : std::string();
 }
-void CMediaView::SetVolume(int level) { if (Ready()) Ready()->SetVolume(level); }
-int CMediaView::GetVolume() { return Ready() ? Ready()->GetVolume() : 0; }
-void CMediaView::VolumeDown() { if (Ready()) Ready()->VolumeDown(); }
-void CMediaView::VolumeUp() { if (Ready()) Ready()->VolumeUp(); }
-int CMediaView::GetImageWidth() { return Ready() ? Ready()->GetImageWidth() : 0; }
-int CMediaView::GetImageHeight() { return Ready() ? Ready()->GetImageHeight() : 0; }
-std::string CMediaView::GetShowTitle() { return Ready() ? Ready()->GetShowTitle() : std::string(); }
-std::string CMediaView::GetMoreInfoUrl() { return Ready() ? Ready()->GetMoreInfoUrl() : std::string(); }
-bool CMediaView::GetCreationDate(std::tm& d) { return Ready() ? Ready()->GetCreationDate(d) : false; }
-int CMediaView::GetCodecs(std::map<std::string, std::string>& c) {
+void MediaView::SetVolume(int level) { if (Ready()) Ready()->SetVolume(level); }
+int MediaView::GetVolume() { return Ready() ? Ready()->GetVolume() : 0; }
+void MediaView::VolumeDown() { if (Ready()) Ready()->VolumeDown(); }
+void MediaView::VolumeUp() { if (Ready()) Ready()->VolumeUp(); }
+int MediaView::GetImageWidth() { return Ready() ? Ready()->GetImageWidth() : 0; }
+int MediaView::GetImageHeight() { return Ready() ? Ready()->GetImageHeight() : 0; }
+std::string MediaView::GetShowTitle() { return Ready() ? Ready()->GetShowTitle() : std::string(); }
+std::string MediaView::GetMoreInfoUrl() { return Ready() ? Ready()->GetMoreInfoUrl() : std::string(); }
+bool MediaView::GetCreationDate(std::tm& d) { return Ready() ? Ready()->GetCreationDate(d) : false; }
+int MediaView::GetCodecs(std::map<std::string, std::string>& c) {
     return Ready() ? Ready()->GetCodecs(c) : 0;
 }
-int CMediaView::GetLatePackets() { return Ready() ? Ready()->GetLatePackets() : -1; }
-int CMediaView::GetLostPackets() { return Ready() ? Ready()->GetLostPackets() : -1; }
-int CMediaView::GetRecoveredPackets() { return Ready() ? Ready()->GetRecoveredPackets() : -1; }
-int CMediaView::GetReceivedPackets() { return Ready() ? Ready()->GetReceivedPackets() : -1; }
-int CMediaView::GetTotalPackets() { return Ready() ? Ready()->GetTotalPackets() : -1; }
-int CMediaView::GetReceptionQuality() { return Ready() ? Ready()->GetReceptionQuality() : -1; }
-void CMediaView::Seek(double seconds) { if (Ready()) Ready()->Seek(seconds); }
-void CMediaView::SetMute(bool on) { if (Ready()) Ready()->SetMute(on); }
-bool CMediaView::IsMuted() { return Ready() ? Ready()->IsMuted() : false; }
-bool CMediaView::CanSeek() { return Ready() ? Ready()->CanSeek() : false; }
-bool CMediaView::HasPicture() { return Ready() ? Ready()->HasPicture() : true; }
-void CMediaView::OnBufferingEnd() { if (Ready()) Ready()->OnBufferingEnd(); }
-void CMediaView::OnBufferingStart() { if (Ready()) Ready()->OnBufferingStart(); }
-void CMediaView::OnPositionTick() { if (Ready()) Ready()->OnPositionTick(); }
-void CMediaView::OnBufferingTick() { if (Ready()) Ready()->OnBufferingTick(); }
+int MediaView::GetLatePackets() { return Ready() ? Ready()->GetLatePackets() : -1; }
+int MediaView::GetLostPackets() { return Ready() ? Ready()->GetLostPackets() : -1; }
+int MediaView::GetRecoveredPackets() { return Ready() ? Ready()->GetRecoveredPackets() : -1; }
+int MediaView::GetReceivedPackets() { return Ready() ? Ready()->GetReceivedPackets() : -1; }
+int MediaView::GetTotalPackets() { return Ready() ? Ready()->GetTotalPackets() : -1; }
+int MediaView::GetReceptionQuality() { return Ready() ? Ready()->GetReceptionQuality() : -1; }
+void MediaView::Seek(double seconds) { if (Ready()) Ready()->Seek(seconds); }
+void MediaView::SetMute(bool on) { if (Ready()) Ready()->SetMute(on); }
+bool MediaView::IsMuted() { return Ready() ? Ready()->IsMuted() : false; }
+bool MediaView::CanSeek() { return Ready() ? Ready()->CanSeek() : false; }
+bool MediaView::HasPicture() { return Ready() ? Ready()->HasPicture() : true; }
+void MediaView::OnBufferingEnd() { if (Ready()) Ready()->OnBufferingEnd(); }
+void MediaView::OnBufferingStart() { if (Ready()) Ready()->OnBufferingStart(); }
+void MediaView::OnPositionTick() { if (Ready()) Ready()->OnPositionTick(); }
+void MediaView::OnBufferingTick() { if (Ready()) Ready()->OnBufferingTick(); }
 
-void CMediaView::Reparent(QWidget* newParent) {
+void MediaView::Reparent(QWidget* newParent) {
     const bool wasVisible = isVisible();
     setParent(newParent);
     if (wasVisible || newParent) show();
@@ -212,7 +212,7 @@ void CMediaView::Reparent(QWidget* newParent) {
         pane_->OnPictureSize(kSizeNative, MakeSizeParam(GetImageWidth(), GetImageHeight()));
 }
 
-void CMediaView::HandleViewCommand(int id) {
+void MediaView::HandleViewCommand(int id) {
     switch (id) {
     case kCmdSaveAs: SaveAs(); break;
     case kCmdMaximize:
@@ -222,14 +222,14 @@ void CMediaView::HandleViewCommand(int id) {
     }
 }
 
-void CMediaView::LogEngineError(const std::string& description) {
+void MediaView::LogEngineError(const std::string& description) {
     // Only a playlist run keeps a log; its end shows it.
     if (pane_ && pane_->GetPlayMode() == 2) errorLog_.Append(PlayerErrorLog::Now(), description);
 }
 
-void CMediaView::DeleteLog() { errorLog_.Delete(); }
+void MediaView::DeleteLog() { errorLog_.Delete(); }
 
-void CMediaView::ShowErrors() {
+void MediaView::ShowErrors() {
     if (!errorLog_.Exists()) return;
     const int ask = settings_ ? settings_->GetProfileInt("Options", "AskToShowPlayerErrors", 1) : 1;
     bool show = false;
@@ -251,28 +251,28 @@ void CMediaView::ShowErrors() {
     if (logViewer_) {
         logViewer_(errorLog_.path());
     } else {
-        CPlayerErrorsDlg dialog(errorLog_.path(), this);
+        PlayerErrorsDialog dialog(errorLog_.path(), this);
         dialog.exec();
     }
 }
 
-void CMediaView::paintEvent(QPaintEvent*) {
+void MediaView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (!bitmap_.isNull())
         p.drawImage((width() - bitmap_.width()) / 2, (height() - bitmap_.height()) / 2, bitmap_);
 }
 
-void CMediaView::resizeEvent(QResizeEvent* event) {
+void MediaView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (animation_) animation_->setGeometry(rect());
     FitEngine(width(), height());
 }
 
-void CMediaView::NotifySize(int width, int height) { FitEngine(width, height); }
+void MediaView::NotifySize(int width, int height) { FitEngine(width, height); }
 
-void CMediaView::FitEngine(int viewWidth, int viewHeight) {
-    CMediaEngine* engine = Ready();
+void MediaView::FitEngine(int viewWidth, int viewHeight) {
+    MediaEngine* engine = Ready();
     EngineWidget* widget = currentEngineWidget();
     if (!engine || !widget) return;
     if (ResizeToOriginal() != 0 && !engine->fittedOnce()) {
@@ -287,7 +287,7 @@ void CMediaView::FitEngine(int viewWidth, int viewHeight) {
     else widget->setGeometry(target);
 }
 
-void CMediaView::mousePressEvent(QMouseEvent* event) {
+void MediaView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint at = event->position().toPoint();
         OnClick(static_cast<unsigned>(event->modifiers()), at.x(), at.y());
@@ -295,7 +295,7 @@ void CMediaView::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-void CMediaView::mouseMoveEvent(QMouseEvent* event) {
+void MediaView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (HitTest(at.x(), at.y())) return;
     unsetCursor();
@@ -316,9 +316,9 @@ Qt::DropAction dropActionFor(Qt::KeyboardModifiers mods, Qt::DropActions allowed
 }  // namespace
 
 // Entering is the first move over the view.
-void CMediaView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+void MediaView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
-void CMediaView::dragMoveEvent(QDragMoveEvent* event) {
+void MediaView::dragMoveEvent(QDragMoveEvent* event) {
     const Qt::DropAction action = dropActionFor(event->modifiers(), event->possibleActions());
     if (action == Qt::IgnoreAction) {
         event->ignore();
@@ -328,7 +328,7 @@ void CMediaView::dragMoveEvent(QDragMoveEvent* event) {
     event->accept();
 }
 
-void CMediaView::dropEvent(QDropEvent* event) {
+void MediaView::dropEvent(QDropEvent* event) {
     const Qt::DropAction action =
         Drop(event->mimeData(), event->modifiers(), event->possibleActions());
     if (action == Qt::IgnoreAction) {
@@ -339,7 +339,7 @@ void CMediaView::dropEvent(QDropEvent* event) {
     event->accept();
 }
 
-Qt::DropAction CMediaView::Drop(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+Qt::DropAction MediaView::Drop(const QMimeData* data, Qt::KeyboardModifiers modifiers,
                                 Qt::DropActions allowed) {
     const Qt::DropAction action = dropActionFor(modifiers, allowed);
     if (action == Qt::IgnoreAction || !data) return Qt::IgnoreAction;

@@ -20,7 +20,7 @@ class QMimeData;
 namespace myravia {
 
 class BufferingAnimation;
-class CMediaEngine;
+class MediaEngine;
 class EngineWidget;
 class MainFrameLink;
 class PlayerPaneLink;
@@ -29,7 +29,7 @@ class SettingsStore;
 // The picture area of the player pane: owns one engine of each kind, makes
 // the one for the current address current, and forwards every engine
 // operation to it (with a fixed answer while none is ready).
-class CMediaView : public QWidget {
+class MediaView : public QWidget {
     Q_OBJECT
 public:
     // Asks the yes/no question of the errors prompt; true for Yes.
@@ -37,9 +37,9 @@ public:
     // Shows the player-errors log.
     using LogViewer = std::function<void(const std::string& path)>;
 
-    CMediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsStore* settings,
-               CWindowsMediaEngine::ControlFactory controlFactory, QWidget* parent = nullptr);
-    ~CMediaView() override;
+    MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsStore* settings,
+               WindowsMediaEngine::ControlFactory controlFactory, QWidget* parent = nullptr);
+    ~MediaView() override;
 
     bool OpenAndPlay(const std::string& address);
 
@@ -120,10 +120,10 @@ public:
     void setLogViewer(LogViewer viewer) { logViewer_ = std::move(viewer); }
 
     // The current engine (null before the first open) and its window.
-    CMediaEngine* currentEngine() const { return current_; }
+    MediaEngine* currentEngine() const { return current_; }
     EngineWidget* currentEngineWidget() const;
     EngineWidget* engineWidget(EngineKind kind) const;
-    CMediaEngine* engine(EngineKind kind) const;
+    MediaEngine* engine(EngineKind kind) const;
     BufferingAnimation* animation() const { return animation_; }
     // Resource id of the bitmap the view shows behind its engine (0 none yet).
     int backgroundBitmap() const { return bitmapId_; }
@@ -142,7 +142,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    CMediaEngine* Ready() const;
+    MediaEngine* Ready() const;
     void HandleViewCommand(int id);
     void LogEngineError(const std::string& description);
     void SetViewBitmap(int resourceId);
@@ -152,9 +152,9 @@ private:
     PlayerPaneLink* pane_;
     MainFrameLink* frame_;
     const SettingsStore* settings_;
-    std::array<std::unique_ptr<CMediaEngine>, 4> engines_;  // by EngineKind - 1
+    std::array<std::unique_ptr<MediaEngine>, 4> engines_;  // by EngineKind - 1
     std::array<EngineWidget*, 4> widgets_{};
-    CMediaEngine* current_ = nullptr;
+    MediaEngine* current_ = nullptr;
     EngineKind kind_ = kEngineWindowsMedia;
     std::string address_;
     BufferingAnimation* animation_ = nullptr;

@@ -4,7 +4,7 @@
 
 namespace myravia {
 
-void CUnavailableEngine::OnCreate() {
+void UnavailableEngine::OnCreate() {
     loadFailed_ = 1;
     if (window_ && bitmapId_) window_->SetBackgroundBitmap(bitmapId_);
 }

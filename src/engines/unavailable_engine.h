@@ -7,9 +7,9 @@ namespace myravia {
 // Stands in for an engine whose outside player this build does not have yet:
 // its creation always fails, so the view shows its bitmap and reports the
 // page where the player can be obtained.
-class CUnavailableEngine : public CMediaEngine {
+class UnavailableEngine : public MediaEngine {
 public:
-    explicit CUnavailableEngine(int bitmapId) : bitmapId_(bitmapId) {}
+    explicit UnavailableEngine(int bitmapId) : bitmapId_(bitmapId) {}
     void Pause() override {}
     void Stop() override {}
     void Play(bool) override {}

@@ -16,13 +16,13 @@ namespace myravia {
 
 using namespace engine_ids;
 
-CWindowsMediaEngine::CWindowsMediaEngine(ControlFactory factory) : factory_(std::move(factory)) {}
+WindowsMediaEngine::WindowsMediaEngine(ControlFactory factory) : factory_(std::move(factory)) {}
 
-CWindowsMediaEngine::~CWindowsMediaEngine() {
+WindowsMediaEngine::~WindowsMediaEngine() {
     if (control_) control_->SetEvents(nullptr);
 }
 
-void CWindowsMediaEngine::OnCreate() {
+void WindowsMediaEngine::OnCreate() {
     control_ = factory_ ? factory_() : nullptr;
     if (!control_) {
         // The engine window stays empty: no bitmap, no page to report.
@@ -34,13 +34,13 @@ void CWindowsMediaEngine::OnCreate() {
     ready_ = 1;
 }
 
-void CWindowsMediaEngine::OnDestroy() {
+void WindowsMediaEngine::OnDestroy() {
     if (control_) control_->SetEvents(nullptr);
     control_.reset();
     ready_ = 0;
 }
 
-std::string CWindowsMediaEngine::PlayStateText(int state) {
+std::string WindowsMediaEngine::PlayStateText(int state) {
     switch (state) {
     case 0: return "Stopped";
     case 1: return "Paused";
@@ -55,7 +55,7 @@ std::string CWindowsMediaEngine::PlayStateText(int state) {
     }
 }
 
-std::string CWindowsMediaEngine::OpenStateText(int state) {
+std::string WindowsMediaEngine::OpenStateText(int state) {
     switch (state) {
     case 1: return "Loading an Advanced Stream Redirector (ASX) file.";
     case 2: return "Loading an .nsc station file.";
@@ -66,7 +66,7 @@ std::string CWindowsMediaEngine::OpenStateText(int state) {
     }
 }
 
-std::string CWindowsMediaEngine::ProtocolText(int protocol) {
+std::string WindowsMediaEngine::ProtocolText(int protocol) {
     switch (protocol) {
     case 1: return "Multicasting with no control connection";
     case 2: return "Multicasting with control connection";
@@ -79,12 +79,12 @@ std::string CWindowsMediaEngine::ProtocolText(int protocol) {
     }
 }
 
-std::string CWindowsMediaEngine::InfoText(int kind) const {
+std::string WindowsMediaEngine::InfoText(int kind) const {
     if (!control_) return {};
     return control_->GetMediaInfoString(kind).value_or(std::string());
 }
 
-void CWindowsMediaEngine::Open(const std::string& address) {
+void WindowsMediaEngine::Open(const std::string& address) {
     std::string name;
     isLocalFile_ = GetLocalFileName(address, name) ? 1 : 0;
     localFileName_ = name;
@@ -92,7 +92,7 @@ void CWindowsMediaEngine::Open(const std::string& address) {
     control_->Open(address);
 }
 
-CWindowsMediaEngine::MenuState CWindowsMediaEngine::GetMenuState() const {
+WindowsMediaEngine::MenuState WindowsMediaEngine::GetMenuState() const {
     MenuState state;
     state.saveAs = isLocalFile_ && !localFileName_.empty();
     if (control_) {
@@ -103,12 +103,12 @@ CWindowsMediaEngine::MenuState CWindowsMediaEngine::GetMenuState() const {
     return state;
 }
 
-void CWindowsMediaEngine::TogglePreview() {
+void WindowsMediaEngine::TogglePreview() {
     // Nothing ever checks the preview command, so it switches preview off.
     if (control_ && control_->GetPreviewPossible()) control_->PutPreviewMode(false);
 }
 
-int CWindowsMediaEngine::SaveAs() {
+int WindowsMediaEngine::SaveAs() {
     if (localFileName_.empty()) return 0;
     const std::size_t dot = localFileName_.rfind('.');
     const std::size_t slash = localFileName_.find_last_of("/\\");
@@ -130,58 +130,58 @@ int CWindowsMediaEngine::SaveAs() {
     return ec ? 0 : 1;
 }
 
-std::string CWindowsMediaEngine::GetDescription() { return InfoText(kInfoDescription); }
-std::string CWindowsMediaEngine::GetRating() { return InfoText(kInfoRating); }
-std::string CWindowsMediaEngine::GetLogoIcon() { return InfoText(kInfoLogoIcon); }
-std::string CWindowsMediaEngine::GetShowTitle() { return InfoText(kInfoShowTitle); }
+std::string WindowsMediaEngine::GetDescription() { return InfoText(kInfoDescription); }
+std::string WindowsMediaEngine::GetRating() { return InfoText(kInfoRating); }
+std::string WindowsMediaEngine::GetLogoIcon() { return InfoText(kInfoLogoIcon); }
+std::string WindowsMediaEngine::GetShowTitle() { return InfoText(kInfoShowTitle); }
 
-std::string CWindowsMediaEngine::GetLocation() {
+std::string WindowsMediaEngine::GetLocation() {
     std::string location = InfoText(kInfoClipFileName);
     if (location.empty() && control_) location = control_->GetFileName();
     if (location.empty()) location = address_;
     return location;
 }
 
-void CWindowsMediaEngine::Close() {
-    CMediaEngine::Close();
+void WindowsMediaEngine::Close() {
+    MediaEngine::Close();
     if (ready_) {
         Stop();
         if (window_) window_->ShowHostedPlayer(false);
     }
 }
 
-PlayState CWindowsMediaEngine::GetPlayState() {
+PlayState WindowsMediaEngine::GetPlayState() {
     if (!ready_) return kPlayNoClip;
     return static_cast<PlayState>(control_->GetPlayState());
 }
 
-int CWindowsMediaEngine::GetBufferingPercent() { return ready_ ? control_->GetBufferingProgress() : 0; }
-double CWindowsMediaEngine::GetDuration() { return ready_ ? control_->GetDuration() : 0; }
-double CWindowsMediaEngine::GetPosition() { return ready_ ? control_->GetCurrentPosition() : 0; }
+int WindowsMediaEngine::GetBufferingPercent() { return ready_ ? control_->GetBufferingProgress() : 0; }
+double WindowsMediaEngine::GetDuration() { return ready_ ? control_->GetDuration() : 0; }
+double WindowsMediaEngine::GetPosition() { return ready_ ? control_->GetCurrentPosition() : 0; }
 
-void CWindowsMediaEngine::FastForward() {
+void WindowsMediaEngine::FastForward() {
     if (!control_) return;
     control_->PutRate(3.0);
     control_->FastForward();
 }
 
-void CWindowsMediaEngine::FastReverse() {
+void WindowsMediaEngine::FastReverse() {
     if (!control_) return;
     control_->PutRate(-3.0);
     control_->FastReverse();
 }
 
-void CWindowsMediaEngine::Pause() {
+void WindowsMediaEngine::Pause() {
     if (control_ && control_->GetPlayState() == kPlayPlaying) control_->Pause();
 }
 
-void CWindowsMediaEngine::Stop() {
+void WindowsMediaEngine::Stop() {
     if (!control_ || control_->GetPlayState() == kPlayStopped) return;
     control_->Stop();
     if (pane_) pane_->OnPlaybackEvent(MakeEventParam(0, kEventStoppedByUser));
 }
 
-void CWindowsMediaEngine::Play(bool) {
+void WindowsMediaEngine::Play(bool) {
     if (!control_) return;
     control_->PutRate(1.0);
     if (control_->GetPlayState() == kPlayPaused) {
@@ -200,38 +200,38 @@ void CWindowsMediaEngine::Play(bool) {
     Open(address_);
 }
 
-std::string CWindowsMediaEngine::GetProtocol() {
+std::string WindowsMediaEngine::GetProtocol() {
     return ready_ ? ProtocolText(control_->GetSourceProtocol()) : std::string();
 }
-int CWindowsMediaEngine::GetConnectionSpeed() { return ready_ ? control_->GetConnectionSpeed() : 0; }
-std::string CWindowsMediaEngine::GetErrorCorrection() {
+int WindowsMediaEngine::GetConnectionSpeed() { return ready_ ? control_->GetConnectionSpeed() : 0; }
+std::string WindowsMediaEngine::GetErrorCorrection() {
     return ready_ ? control_->GetErrorCorrection() : std::string("None");
 }
 
-void CWindowsMediaEngine::SetVolume(int level) {
+void WindowsMediaEngine::SetVolume(int level) {
     if (!control_) return;
     control_->PutVolume(-static_cast<int>(std::pow(2.0, level)));
 }
 
-int CWindowsMediaEngine::GetVolume() { return control_ ? control_->GetVolume() : 0; }
+int WindowsMediaEngine::GetVolume() { return control_ ? control_->GetVolume() : 0; }
 
-void CWindowsMediaEngine::VolumeDown() {
+void WindowsMediaEngine::VolumeDown() {
     if (control_) control_->PutVolume(std::max(-10000, control_->GetVolume() - 500));
 }
 
-void CWindowsMediaEngine::VolumeUp() {
+void WindowsMediaEngine::VolumeUp() {
     if (control_) control_->PutVolume(std::min(0, control_->GetVolume() + 500));
 }
 
-int CWindowsMediaEngine::GetImageWidth() { return ready_ ? control_->GetImageSourceWidth() : 0; }
-int CWindowsMediaEngine::GetImageHeight() { return ready_ ? control_->GetImageSourceHeight() : 0; }
+int WindowsMediaEngine::GetImageWidth() { return ready_ ? control_->GetImageSourceWidth() : 0; }
+int WindowsMediaEngine::GetImageHeight() { return ready_ ? control_->GetImageSourceHeight() : 0; }
 
-std::string CWindowsMediaEngine::GetMoreInfoUrl() {
+std::string WindowsMediaEngine::GetMoreInfoUrl() {
     if (!control_) return {};
     return control_->GetMoreInfoURL(1).value_or(std::string());
 }
 
-bool CWindowsMediaEngine::GetCreationDate(std::tm& date) {
+bool WindowsMediaEngine::GetCreationDate(std::tm& date) {
     if (!control_ || control_->GetFileName().empty()) return false;
     const auto created = control_->GetCreationDate();
     if (!created) return false;
@@ -239,7 +239,7 @@ bool CWindowsMediaEngine::GetCreationDate(std::tm& date) {
     return true;
 }
 
-int CWindowsMediaEngine::GetCodecs(std::map<std::string, std::string>& codecs) {
+int WindowsMediaEngine::GetCodecs(std::map<std::string, std::string>& codecs) {
     if (!ready_) return 0;
     codecs.clear();
     const int count = control_->GetCodecCount();
@@ -251,22 +251,22 @@ int CWindowsMediaEngine::GetCodecs(std::map<std::string, std::string>& codecs) {
     return count;
 }
 
-int CWindowsMediaEngine::GetLostPackets() { return control_ ? control_->GetLostPackets() : -1; }
-int CWindowsMediaEngine::GetRecoveredPackets() { return control_ ? control_->GetRecoveredPackets() : -1; }
-int CWindowsMediaEngine::GetReceivedPackets() { return control_ ? control_->GetReceivedPackets() : -1; }
-int CWindowsMediaEngine::GetReceptionQuality() { return control_ ? control_->GetReceptionQuality() : -1; }
+int WindowsMediaEngine::GetLostPackets() { return control_ ? control_->GetLostPackets() : -1; }
+int WindowsMediaEngine::GetRecoveredPackets() { return control_ ? control_->GetRecoveredPackets() : -1; }
+int WindowsMediaEngine::GetReceivedPackets() { return control_ ? control_->GetReceivedPackets() : -1; }
+int WindowsMediaEngine::GetReceptionQuality() { return control_ ? control_->GetReceptionQuality() : -1; }
 
-void CWindowsMediaEngine::Seek(double seconds) {
+void WindowsMediaEngine::Seek(double seconds) {
     if (control_) control_->PutCurrentPosition(seconds);
 }
 
-void CWindowsMediaEngine::SetMute(bool on) {
+void WindowsMediaEngine::SetMute(bool on) {
     if (control_) control_->PutMute(on);
 }
-bool CWindowsMediaEngine::IsMuted() { return control_ ? control_->GetMute() : false; }
-bool CWindowsMediaEngine::CanSeek() { return control_ ? control_->GetCanSeek() : false; }
+bool WindowsMediaEngine::IsMuted() { return control_ ? control_->GetMute() : false; }
+bool WindowsMediaEngine::CanSeek() { return control_ ? control_->GetCanSeek() : false; }
 
-void CWindowsMediaEngine::ReadClipInfo() {
+void WindowsMediaEngine::ReadClipInfo() {
     if (!control_) return;
     if (auto t = control_->GetMediaInfoString(kInfoTitle)) clipInfo_.title = *t;
     if (auto a = control_->GetMediaInfoString(kInfoAuthor)) clipInfo_.author = *a;
@@ -280,14 +280,14 @@ void CWindowsMediaEngine::ReadClipInfo() {
     }
 }
 
-void CWindowsMediaEngine::SetBandwidthDisplay() {
+void WindowsMediaEngine::SetBandwidthDisplay() {
     if (!pane_) return;
     char text[64];
     std::snprintf(text, sizeof text, "%.1f Kbps", GetBandwidth() / 1024.0);
     pane_->SetBandwidthText(text);
 }
 
-void CWindowsMediaEngine::OnBufferingStart() {
+void WindowsMediaEngine::OnBufferingStart() {
     if (window_) {
         window_->KillTimer(kTimerPosition);
         window_->StartTimer(kTimerBuffering, kTimerBufferingMs);
@@ -297,7 +297,7 @@ void CWindowsMediaEngine::OnBufferingStart() {
     SetBandwidthDisplay();
 }
 
-void CWindowsMediaEngine::OnBufferingEnd() {
+void WindowsMediaEngine::OnBufferingEnd() {
     if (window_) {
         window_->KillTimer(kTimerBuffering);
         window_->StartTimer(kTimerPosition, kTimerPositionMs);
@@ -308,12 +308,12 @@ void CWindowsMediaEngine::OnBufferingEnd() {
     SetBandwidthDisplay();
 }
 
-void CWindowsMediaEngine::OnSize(int, int) {
+void WindowsMediaEngine::OnSize(int, int) {
     if (!ready_) return;
     control_->PutDisplaySize(fitToWindow_ ? kDisplayFitToWindow : kDisplayNative);
 }
 
-void CWindowsMediaEngine::OnEndOfStream(int) {
+void WindowsMediaEngine::OnEndOfStream(int) {
     if (!pane_) return;
     if (window_) window_->KillTimer(kTimerPosition);
     pane_->SetProgressPos(pane_->GetProgressMax());
@@ -321,7 +321,7 @@ void CWindowsMediaEngine::OnEndOfStream(int) {
     pane_->SetStatusText("");
 }
 
-void CWindowsMediaEngine::OnBuffering(bool start) {
+void WindowsMediaEngine::OnBuffering(bool start) {
     if (!pane_) return;
     if (start) {
         OnBufferingStart();
@@ -340,14 +340,14 @@ void CWindowsMediaEngine::OnBuffering(bool start) {
     }
 }
 
-void CWindowsMediaEngine::OnError() {
+void WindowsMediaEngine::OnError() {
     if (!pane_ || !control_) return;
     if (!control_->GetIsErrorPending()) return;
     lastError_ = control_->GetErrorDescription();
     if (errorHandler_) errorHandler_(lastError_);
 }
 
-void CWindowsMediaEngine::OnOpenStateChange(int, int newState) {
+void WindowsMediaEngine::OnOpenStateChange(int, int newState) {
     if (!pane_) return;
     if (newState == kOpenOpen && !IsAudioOnly(address_)) {
         pane_->OnPictureSize(kSizeNative, MakeSizeParam(control_->GetImageSourceWidth(),
@@ -356,7 +356,7 @@ void CWindowsMediaEngine::OnOpenStateChange(int, int newState) {
     pane_->SetStatusText(OpenStateText(newState));
 }
 
-void CWindowsMediaEngine::OnPlayStateChange(int, int newState) {
+void WindowsMediaEngine::OnPlayStateChange(int, int newState) {
     if (!pane_) return;
     if (window_) window_->KillTimer(kTimerPosition);
     pane_->OnPlaybackEvent(MakeEventParam(0, kEventPlayStateChanged));
@@ -367,7 +367,7 @@ void CWindowsMediaEngine::OnPlayStateChange(int, int newState) {
     pane_->SetStatusText(PlayStateText(newState));
 }
 
-void CWindowsMediaEngine::OnVideoFrame() {
+void WindowsMediaEngine::OnVideoFrame() {
     if (window_) window_->PictureChanged();
 }
 

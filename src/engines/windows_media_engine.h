@@ -12,7 +12,7 @@ namespace myravia {
 
 // Engine kind 1: plays everything the engine selection does not send
 // elsewhere, through a media player control.
-class CWindowsMediaEngine : public CMediaEngine, public MediaPlayerControlEvents {
+class WindowsMediaEngine : public MediaEngine, public MediaPlayerControlEvents {
 public:
     using ControlFactory = std::function<std::unique_ptr<MediaPlayerControl>()>;
     // Asks for a file name to save to: (filter, default extension) -> chosen
@@ -28,8 +28,8 @@ public:
         bool muted = false;
     };
 
-    explicit CWindowsMediaEngine(ControlFactory factory);
-    ~CWindowsMediaEngine() override;
+    explicit WindowsMediaEngine(ControlFactory factory);
+    ~WindowsMediaEngine() override;
 
     void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
     void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }

@@ -15,7 +15,7 @@ class MediaLibraryPane;
 // One of the library's list windows: the shown folder's entries as a
 // report-style list, its context menu, its play queue, and dragging entries
 // out. The pane owns it and is the one it asks for anything outside the list.
-class MediaListView : public QTreeView, public PlayQueue::Host {
+class MediaListView : public QTreeView, public PlayQueue::Link {
     Q_OBJECT
 
 public:
@@ -51,7 +51,7 @@ public:
     void runMenuCommand(int command);
     void notice(std::uint32_t wParam, MediaEntry* entry) { queue_.notice(wParam, entry); }
 
-    // PlayQueue::Host
+    // PlayQueue::Link
     void sendPlay(int wParam, MediaEntry* entry) override;
     void redrawList() override;
     void showLibraryAgain() override;

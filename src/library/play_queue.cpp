@@ -20,8 +20,8 @@ void PlayQueue::clearMarks(const std::vector<MediaEntry*>& list) {
 }
 
 void PlayQueue::prepare(std::vector<MediaEntry*> entries, int position, int mode) {
-    host_.recordMainWindowRect();
-    MediaFolder* from = host_.selectedFolder();
+    link_.recordMainWindowRect();
+    MediaFolder* from = link_.selectedFolder();
     for (MediaEntry* e : entries) {
         e->queuedFrom = from;
         e->loopCounter = static_cast<std::int16_t>(e->loopCount());
@@ -36,8 +36,8 @@ void PlayQueue::moveTo(int position, int wParam) {
     position_ = position;
     MediaEntry* next = queue_[position_];
     next->playing = 1;
-    host_.redrawList();
-    host_.sendPlay(wParam, next);
+    link_.redrawList();
+    link_.sendPlay(wParam, next);
 }
 
 PlayQueue::PlayResult PlayQueue::playEntry(const std::vector<MediaEntry*>& list, int index) {
@@ -51,7 +51,7 @@ PlayQueue::PlayResult PlayQueue::playEntry(const std::vector<MediaEntry*>& list,
         prepare({entry}, 0, kModeOne);
     }
     entry->playing = 1;
-    host_.sendPlay(ids::kPlayOne, entry);
+    link_.sendPlay(ids::kPlayOne, entry);
     return PlayResult::Started;
 }
 
@@ -70,7 +70,7 @@ PlayQueue::PlayResult PlayQueue::playSelection(const std::vector<MediaEntry*>& l
     for (int i : selected) entries.push_back(list[i]);
     prepare(std::move(entries), 0, kModeOne);
     queue_.front()->playing = 1;
-    host_.sendPlay(ids::kPlayOne, queue_.front());
+    link_.sendPlay(ids::kPlayOne, queue_.front());
     return PlayResult::Started;
 }
 
@@ -85,10 +85,10 @@ PlayQueue::PlayResult PlayQueue::playAll(const std::vector<MediaEntry*>& list) {
     }
     if (entries.empty()) return PlayResult::Nothing;
     prepare(std::move(entries), 0, kModeAll);
-    const int count = host_.options().playlistCount;
+    const int count = link_.options().playlistCount;
     repeat_ = count == 0 ? INT_MAX : count;
     queue_.front()->playing = 1;
-    host_.sendPlay(ids::kPlayAll, queue_.front());
+    link_.sendPlay(ids::kPlayAll, queue_.front());
     return PlayResult::Started;
 }
 
@@ -109,12 +109,12 @@ void PlayQueue::forget(const MediaEntry* entry) {
 }
 
 void PlayQueue::finish(int event) {
-    const Options opt = host_.options();
+    const Options opt = link_.options();
     queue_.clear();
     position_ = -1;
     mode_ = kIdle;
     if ((event == ids::kEventEnded && opt.stayOnEnd != 0) || (event == ids::kEventStopped && opt.stayOnStop != 0))
-        host_.showLibraryAgain();
+        link_.showLibraryAgain();
 }
 
 void PlayQueue::notice(std::uint32_t wParam, MediaEntry* entry) {
@@ -131,7 +131,7 @@ void PlayQueue::notice(std::uint32_t wParam, MediaEntry* entry) {
         bool loopStep = true;
         if (event == ids::kEventEnded) {
             entry->playCount += 1;
-            if (entry->queuedFrom && entry->queuedFrom == host_.selectedFolder()) host_.redrawList();
+            if (entry->queuedFrom && entry->queuedFrom == link_.selectedFolder()) link_.redrawList();
         } else if (style_ == Style::Playlist) {
             loopStep = false;
             if (event == ids::kEventNext) {
@@ -155,7 +155,7 @@ void PlayQueue::notice(std::uint32_t wParam, MediaEntry* entry) {
             return;
         }
     }
-    if (mode == kModeAll) host_.sendPlay(ids::kListEnded, nullptr);
+    if (mode == kModeAll) link_.sendPlay(ids::kListEnded, nullptr);
     const int before = repeat_;
     if (repeat_ > INT_MIN) --repeat_;
     if (mode == kModeAll && before >= 2 && !queue_.empty()) {

@@ -14,7 +14,7 @@ class MediaFolder;
 // the player's notices (end, stop, failure, next, previous) to decide what
 // plays next, how often a looped entry repeats, and how often "Play All"
 // runs the whole list. The list window drives it and carries out its requests
-// through the Host.
+// through the Link.
 class PlayQueue {
 public:
     // Folder lists (Local Media, Audio, Video) and playlist-style lists
@@ -28,9 +28,9 @@ public:
         int stayOnStop = 0;     // "StayOnStop"
     };
 
-    class Host {
+    class Link {
     public:
-        virtual ~Host() = default;
+        virtual ~Link() = default;
         // Message 21032: 1 play one entry or a selection, 2 play as part of
         // "Play All", 3 the list has ended (entry null).
         virtual void sendPlay(int wParam, MediaEntry* entry) = 0;
@@ -48,7 +48,7 @@ public:
 
     enum Mode { kIdle = 0, kModeOne = 1, kModeAll = 2 };
 
-    PlayQueue(Style style, Host& host) : style_(style), host_(host) {}
+    PlayQueue(Style style, Link& link) : style_(style), link_(link) {}
 
     // list is the list's entries in display order.
     PlayResult playEntry(const std::vector<MediaEntry*>& list, int index);
@@ -76,7 +76,7 @@ private:
     void finish(int event);
 
     Style style_;
-    Host& host_;
+    Link& link_;
     std::vector<MediaEntry*> queue_;
     int position_ = -1;
     int mode_ = kIdle;

@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "browser/open_location_dlg.h"
+#include "browser/open_location_dialog.h"
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
 #include "library/media_library_pane.h"
@@ -22,16 +22,16 @@
 #include "skin/skin_ids.h"
 #include "skin/skin_manager.h"
 #include "ui/frame_placement.h"
-#include "ui/library_pane_bridge.h"
+#include "ui/library_pane_adapter.h"
 #include "ui/library_pane_link.h"
 #include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
-#include "ui/thumbnail_player_dlg.h"
+#include "ui/thumbnail_player_dialog.h"
 
 namespace myravia {
 
-int CMainFrame::openFrames_ = 0;
-bool CMainFrame::anotherPlayerOpen_ = false;
+int MainFrame::openFrames_ = 0;
+bool MainFrame::anotherPlayerOpen_ = false;
 
 namespace {
 
@@ -48,7 +48,7 @@ SkinPane::Config windowConfig(const SkinCatalogue::Window& w) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(const SettingsStore* settings, CWindowsMediaEngine::ControlFactory controlFactory,
+MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlFactory controlFactory,
                        SkinManager* manager)
     : SkinPane(navigatorConfig(), nullptr, manager), settings_(settings) {
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -99,7 +99,7 @@ CMainFrame::CMainFrame(const SettingsStore* settings, CWindowsMediaEngine::Contr
     LayoutChildren();
 }
 
-CMainFrame::~CMainFrame() {
+MainFrame::~MainFrame() {
     CloseThumbnail();
     --openFrames_;
     delete browser_;
@@ -113,8 +113,8 @@ CMainFrame::~CMainFrame() {
     library_ = nullptr;
 }
 
-void CMainFrame::ConnectLibrary() {
-    libraryBridge_ = std::make_unique<LibraryPaneBridge>(library_);
+void MainFrame::ConnectLibrary() {
+    libraryBridge_ = std::make_unique<LibraryPaneAdapter>(library_);
     libraryLink_ = libraryBridge_.get();
     // 21032 is a synchronous send: the player has acted when the list goes on.
     connect(library_, &MediaLibraryPane::playRequested, this, [this](int wParam, MediaEntry* entry) {
@@ -135,11 +135,11 @@ void CMainFrame::ConnectLibrary() {
     library_->installEventFilter(this);
 }
 
-int CMainFrame::Setting(const char* section, const char* key, int fallback) const {
+int MainFrame::Setting(const char* section, const char* key, int fallback) const {
     return settings_ ? settings_->GetProfileInt(section, key, fallback) : fallback;
 }
 
-void CMainFrame::PlaceWindow() {
+void MainFrame::PlaceWindow() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QSize natural = naturalSize();
@@ -164,7 +164,7 @@ void CMainFrame::PlaceWindow() {
     setGeometry(p.rect.x, p.rect.y, p.rect.width, p.rect.height);
 }
 
-void CMainFrame::CreateButtons() {
+void MainFrame::CreateButtons() {
     const SkinCatalogue::Button* play = SkinCatalogue::findButton("TogglePlay");
     const SkinCatalogue::Button* guide = SkinCatalogue::findButton("ToggleGuide");
     singleToggle_ = play && guide &&
@@ -188,13 +188,13 @@ void CMainFrame::CreateButtons() {
     SetToggle("ToggleGuide", false);
 }
 
-SkinButton* CMainFrame::button(const std::string& section) const {
+SkinButton* MainFrame::button(const std::string& section) const {
     for (const FrameButton& b : buttons_)
         if (b.section == section) return b.button;
     return nullptr;
 }
 
-void CMainFrame::SetToggle(const char* section, bool enabled) {
+void MainFrame::SetToggle(const char* section, bool enabled) {
     if (singleToggle_) return;
     if (SkinButton* b = button(section)) {
         b->Enable(enabled);
@@ -202,7 +202,7 @@ void CMainFrame::SetToggle(const char* section, bool enabled) {
     }
 }
 
-QWidget* CMainFrame::PaneWidget(PaneSwitch::Pane pane) const {
+QWidget* MainFrame::PaneWidget(PaneSwitch::Pane pane) const {
     switch (pane) {
     case PaneSwitch::kPlayer: return player_;
     case PaneSwitch::kLibrary: return library_;
@@ -210,7 +210,7 @@ QWidget* CMainFrame::PaneWidget(PaneSwitch::Pane pane) const {
     }
 }
 
-void CMainFrame::ShowPane(int command) {
+void MainFrame::ShowPane(int command) {
     const PaneSwitch::Pane before = panes_.visible();
     const PaneSwitch::Pane after = panes_.Apply(command);
     if (after == before) return;
@@ -235,29 +235,29 @@ void CMainFrame::ShowPane(int command) {
     if (after == PaneSwitch::kPlayer) CloseThumbnail();
 }
 
-void CMainFrame::OpenThumbnail() {
+void MainFrame::OpenThumbnail() {
     CloseThumbnail();
-    CMediaView* view = player_->mediaView();
+    MediaView* view = player_->mediaView();
     if (view->GetPlayState() != kPlayPlaying || Setting("Settings", "ShowThumbnails", 1) == 0 ||
         !view->HasPicture())
         return;
-    thumbnail_ = std::make_unique<CThumbNailPlayerDlg>(view, false, nullptr, this);
+    thumbnail_ = std::make_unique<ThumbnailPlayerDialog>(view, false, nullptr, this);
     thumbnail_->PlaceBeside(frameGeometry());
     thumbnail_->show();
 }
 
-void CMainFrame::CloseThumbnail() {
+void MainFrame::CloseThumbnail() {
     if (!thumbnail_) return;
     player_->TakeBackMediaView();
     thumbnail_.reset();
 }
 
-void CMainFrame::onCommand(int commandId, SkinButton* button) {
+void MainFrame::onCommand(int commandId, SkinButton* button) {
     RunCommand(commandId);
     Q_UNUSED(button);
 }
 
-void CMainFrame::RunCommand(int id) {
+void MainFrame::RunCommand(int id) {
     switch (id) {
     case PaneSwitch::kCmdGuide:
     case PaneSwitch::kCmdPlayer:
@@ -365,7 +365,7 @@ void CMainFrame::RunCommand(int id) {
         return;
     case kCmdOpenFile:
         if (settings_) {
-            COpenLocationDlg dialog(*settings_, this);
+            OpenLocationDialog dialog(*settings_, this);
             if (dialog.exec() == QDialog::Accepted) OpenLocation(dialog.address());
         }
         return;
@@ -384,7 +384,7 @@ void CMainFrame::RunCommand(int id) {
     }
 }
 
-std::unique_ptr<QMenu> CMainFrame::BuildContextMenu() {
+std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     auto menu = std::make_unique<QMenu>(QStringLiteral("_MVPLAYER"), this);
     auto add = [this, &menu](const QString& text, int id, bool enabled) {
         QAction* a = menu->addAction(text);
@@ -419,17 +419,17 @@ std::unique_ptr<QMenu> CMainFrame::BuildContextMenu() {
     return menu;
 }
 
-void CMainFrame::contextMenuHook(const QPoint& globalPos) {
+void MainFrame::contextMenuHook(const QPoint& globalPos) {
     std::unique_ptr<QMenu> menu = BuildContextMenu();
     menu->exec(globalPos);
 }
 
-void CMainFrame::MoveFrame(const QRect& rect) {
+void MainFrame::MoveFrame(const QRect& rect) {
     if (isMaximized()) showNormal();
     setGeometry(rect);
 }
 
-void CMainFrame::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
+void MainFrame::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
     const int event = static_cast<int>(wParam & 0xFFFF);
     const auto actions = panes_.OnMediaEvent(event, Setting("Options", "StayOnEnd", 1) != 0,
                                              Setting("Options", "StayOnStop", 0) != 0);
@@ -444,7 +444,7 @@ void CMainFrame::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
     if (actions.toLibrary && libraryLink_) libraryLink_->OnPlaybackEvent(wParam, entry);
 }
 
-void CMainFrame::mousePressEvent(QMouseEvent* event) {
+void MainFrame::mousePressEvent(QMouseEvent* event) {
     // A maximised window neither moves nor sizes.
     if (isMaximized() && event->button() == Qt::LeftButton) {
         event->accept();
@@ -454,7 +454,7 @@ void CMainFrame::mousePressEvent(QMouseEvent* event) {
     SkinPane::mousePressEvent(event);
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && !isMaximized()) {
         auto* pane = qobject_cast<SkinPane*>(watched);
         auto* press = static_cast<QMouseEvent*>(event);
@@ -464,12 +464,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return SkinPane::eventFilter(watched, event);
 }
 
-void CMainFrame::OnSizingStarts() {
+void MainFrame::OnSizingStarts() {
     // The user chose a size: going back to the pre-media rectangle would undo it.
     if (player_) player_->ForgetRememberedFrame();
 }
 
-void CMainFrame::HoldOnWorkArea() {
+void MainFrame::HoldOnWorkArea() {
     if (isMaximized() || isMinimized() || isFullScreen()) return;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -481,34 +481,34 @@ void CMainFrame::HoldOnWorkArea() {
     if (held.x != now.x() || held.y != now.y()) move(held.x, held.y);
 }
 
-void CMainFrame::ShowFullScreen(CMediaView* view) {
+void MainFrame::ShowFullScreen(MediaView* view) {
     if (!view || thumbnail_) return;
-    CThumbNailPlayerDlg dialog(view, true, [this] { player_->TakeBackMediaView(); }, this);
+    ThumbnailPlayerDialog dialog(view, true, [this] { player_->TakeBackMediaView(); }, this);
     dialog.exec();
 }
 
-void CMainFrame::moveEvent(QMoveEvent* event) {
+void MainFrame::moveEvent(QMoveEvent* event) {
     SkinPane::moveEvent(event);
     HoldOnWorkArea();
     if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
     if (player_) player_->mediaView()->Reposition();
 }
 
-void CMainFrame::OnMissingPlayer(const std::string& pageAddress) { ShowBrowserWith(pageAddress); }
+void MainFrame::OnMissingPlayer(const std::string& pageAddress) { ShowBrowserWith(pageAddress); }
 
-void CMainFrame::ShowBrowserWith(const std::string& address) {
+void MainFrame::ShowBrowserWith(const std::string& address) {
     SetToggle("ToggleBrowser", true);
     browser_->SetText(tr("The web browser will show %1 here.").arg(QString::fromStdString(address)));
     browser_->show();
 }
 
-void CMainFrame::ActOnCommandLine(const std::string& text) {
+void MainFrame::ActOnCommandLine(const std::string& text) {
     const std::string path = CommandLine(text).playTarget();
     if (path.empty()) return;
     OpenPath(path);
 }
 
-bool CMainFrame::OpenLocation(const std::string& address) {
+bool MainFrame::OpenLocation(const std::string& address) {
     if (!player_) return false;
     std::error_code ec;
     if (address.find("://") == std::string::npos && !std::filesystem::exists(address, ec)) {
@@ -523,14 +523,14 @@ bool CMainFrame::OpenLocation(const std::string& address) {
     return true;
 }
 
-void CMainFrame::ReceiveHandOver(const std::string& payload) {
+void MainFrame::ReceiveHandOver(const std::string& payload) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
     if (!payload.empty()) OpenPath(payload);
 }
 
-void CMainFrame::OpenPath(const std::string& path) {
+void MainFrame::OpenPath(const std::string& path) {
     ShowPane(PaneSwitch::kCmdPlayer);
     player_->OpenMedia(path);
     SetToggle("TogglePlay", false);
@@ -538,13 +538,13 @@ void CMainFrame::OpenPath(const std::string& path) {
     update();
 }
 
-void CMainFrame::resizeEvent(QResizeEvent* event) {
+void MainFrame::resizeEvent(QResizeEvent* event) {
     SkinPane::resizeEvent(event);
     LayoutChildren();
     if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
 }
 
-void CMainFrame::LayoutChildren() {
+void MainFrame::LayoutChildren() {
     if (!player_) return;
     const QRect area(paneArea_.left, paneArea_.top, paneArea_.width() + extraX(),
                      paneArea_.height() + extraY());
@@ -557,7 +557,7 @@ void CMainFrame::LayoutChildren() {
     }
 }
 
-void CMainFrame::ReloadSkin() {
+void MainFrame::ReloadSkin() {
     SkinPane::ReloadSkin();
     paneArea_ = ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
     for (FrameButton& b : buttons_) {
@@ -571,7 +571,7 @@ void CMainFrame::ReloadSkin() {
     LayoutChildren();
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainFrame::closeEvent(QCloseEvent* event) {
     if (openFrames_ == 1 && !anotherPlayerOpen_ && settings_) {
         const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
         settings_->WriteProfileInt("Settings", "Left", r.left());

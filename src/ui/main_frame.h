@@ -11,14 +11,14 @@
 #include "skin/skin_pane.h"
 #include "skin/skin_rect.h"
 #include "ui/pane_switch.h"
-#include "ui/player_pane_owner.h"
+#include "ui/player_pane_frame_link.h"
 
 class QMenu;
 
 namespace myravia {
 
-class CThumbNailPlayerDlg;
-class LibraryPaneBridge;
+class ThumbnailPlayerDialog;
+class LibraryPaneAdapter;
 class MediaLibraryPane;
 class PlaceholderPane;
 class PlayerPane;
@@ -28,14 +28,14 @@ class SkinButton;
 // The player's one top-level window: skinned from the "Navigator" section,
 // holding the guide, player and library panes (one shown at a time), the
 // frame buttons, the context menu and the window settings.
-class CMainFrame : public SkinPane, public PlayerPaneOwner {
+class MainFrame : public SkinPane, public PlayerPaneFrameLink {
     Q_OBJECT
 public:
     static constexpr const char* kTitle = "Myravia Player";
 
-    CMainFrame(const SettingsStore* settings, CWindowsMediaEngine::ControlFactory controlFactory,
+    MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlFactory controlFactory,
                SkinManager* manager = nullptr);
-    ~CMainFrame() override;
+    ~MainFrame() override;
 
     // Another player process runs (found by the single-instance channel):
     // the window opens cascaded and closing it stores nothing.
@@ -59,14 +59,14 @@ public:
     QWidget* guidePane() const { return guide_; }
     MediaLibraryPane* libraryPane() const { return library_; }
     PlaceholderPane* browserWindow() const { return browser_; }
-    CThumbNailPlayerDlg* thumbnail() const { return thumbnail_.get(); }
+    ThumbnailPlayerDialog* thumbnail() const { return thumbnail_.get(); }
     const PaneSwitch& panes() const { return panes_; }
     SkinButton* button(const std::string& section) const;
     bool singleToggle() const { return singleToggle_; }
     // Menu 142 as it would open now (check marks and enabled items current).
     std::unique_ptr<QMenu> BuildContextMenu();
 
-    // PlayerPaneOwner.
+    // PlayerPaneFrameLink.
     QRect FrameRect() const override { return geometry(); }
     bool IsFrameMaximized() const override { return isMaximized(); }
     void RestoreFrame() override { showNormal(); }
@@ -78,7 +78,7 @@ public:
     // Where the player's notices for the library go (the library pane unless
     // replaced).
     void setLibraryLink(LibraryPaneLink* link) { libraryLink_ = link; }
-    void ShowFullScreen(CMediaView* view) override;
+    void ShowFullScreen(MediaView* view) override;
     void OnClipAboutToStart() override { ShowPane(PaneSwitch::kCmdPlayer); }
     void OnMissingPlayer(const std::string& pageAddress) override;
     void OnMaximize() override { RunCommand(kCmdMaximizeRestore); }
@@ -143,14 +143,14 @@ private:
     QWidget* guide_ = nullptr;
     PlayerPane* player_ = nullptr;
     MediaLibraryPane* library_ = nullptr;
-    std::unique_ptr<LibraryPaneBridge> libraryBridge_;
+    std::unique_ptr<LibraryPaneAdapter> libraryBridge_;
     PlaceholderPane* browser_ = nullptr;
     std::vector<FrameButton> buttons_;
     bool singleToggle_ = false;
     bool firstRestore_ = true;
     SkinRect paneArea_;
     std::function<void(const QString&)> failureMessage_;
-    std::unique_ptr<CThumbNailPlayerDlg> thumbnail_;
+    std::unique_ptr<ThumbnailPlayerDialog> thumbnail_;
     LibraryPaneLink* libraryLink_ = nullptr;
     static int openFrames_;
     static bool anotherPlayerOpen_;

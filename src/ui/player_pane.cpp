@@ -22,8 +22,8 @@
 #include "skin/skin_volume.h"
 #include "ui/library_pane_link.h"
 #include "ui/player_pane_layout.h"
-#include "ui/player_pane_owner.h"
-#include "ui/thumbnail_player_dlg.h"
+#include "ui/player_pane_frame_link.h"
+#include "ui/thumbnail_player_dialog.h"
 #include "ui/ui_ids.h"
 
 namespace myravia {
@@ -57,8 +57,8 @@ bool isDisplay(const std::string& section) {
 
 }  // namespace
 
-PlayerPane::PlayerPane(PlayerPaneOwner* owner, const SettingsStore* settings,
-                       CWindowsMediaEngine::ControlFactory controlFactory, QWidget* parent,
+PlayerPane::PlayerPane(PlayerPaneFrameLink* owner, const SettingsStore* settings,
+                       WindowsMediaEngine::ControlFactory controlFactory, QWidget* parent,
                        SkinManager* manager)
     : SkinPane(playerConfig(), parent, manager), owner_(owner), settings_(settings) {
     setFocusPolicy(Qt::ClickFocus);
@@ -72,7 +72,7 @@ PlayerPane::PlayerPane(PlayerPaneOwner* owner, const SettingsStore* settings,
     connect(volume_, &SkinVolume::releasedCapture, this, &PlayerPane::ApplyVolume);
     connect(volume_, &SkinVolume::clicked, this, &PlayerPane::ApplyVolume);
 
-    view_ = new CMediaView(this, owner_, settings_, std::move(controlFactory), this);
+    view_ = new MediaView(this, owner_, settings_, std::move(controlFactory), this);
     view_->setProperty("controlId", kIdMediaView);
 
     bandwidth_ = new SkinLabel(this);
@@ -401,7 +401,7 @@ void PlayerPane::TakeBackMediaView() {
 
 void PlayerPane::OnPictureSize(int kind, std::uint32_t sizeParam) {
     // While the thumbnail player holds the view, the picture keeps filling it.
-    if (auto* holder = qobject_cast<CThumbNailPlayerDlg*>(view_->parentWidget())) {
+    if (auto* holder = qobject_cast<ThumbnailPlayerDialog*>(view_->parentWidget())) {
         holder->OnPictureSize();
         return;
     }

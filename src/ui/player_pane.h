@@ -13,8 +13,8 @@
 
 namespace myravia {
 
-class CMediaView;
-class PlayerPaneOwner;
+class MediaView;
+class PlayerPaneFrameLink;
 class SettingsStore;
 class SkinButton;
 class SkinLabel;
@@ -28,8 +28,8 @@ class SkinVolume;
 class PlayerPane : public SkinPane, public PlayerPaneLink {
     Q_OBJECT
 public:
-    PlayerPane(PlayerPaneOwner* owner, const SettingsStore* settings,
-               CWindowsMediaEngine::ControlFactory controlFactory, QWidget* parent = nullptr,
+    PlayerPane(PlayerPaneFrameLink* owner, const SettingsStore* settings,
+               WindowsMediaEngine::ControlFactory controlFactory, QWidget* parent = nullptr,
                SkinManager* manager = nullptr);
     ~PlayerPane() override;
 
@@ -71,7 +71,7 @@ public:
     void OnStopAll() override { StopAll(); }
     void OnMuteCommand() override { onCommand(213, nullptr); }
 
-    CMediaView* mediaView() const { return view_; }
+    MediaView* mediaView() const { return view_; }
     SkinButton* button(const std::string& section) const;
     SkinLabel* statusDisplay() const { return status_; }
     SkinLabel* clipDisplay() const { return clip_; }
@@ -118,10 +118,10 @@ private:
     bool EngineReady() const;
     Element* FindElement(const std::string& section);
 
-    PlayerPaneOwner* owner_;
+    PlayerPaneFrameLink* owner_;
     const SettingsStore* settings_;
     bool valid_ = true;
-    CMediaView* view_ = nullptr;
+    MediaView* view_ = nullptr;
     SkinLabel* bandwidth_ = nullptr;
     SkinLabel* clip_ = nullptr;
     SkinLabel* time_ = nullptr;

@@ -1,4 +1,4 @@
-#include "browser/open_location_dlg.h"
+#include "browser/open_location_dialog.h"
 #include "browser/open_location_history.h"
 #include "base/settings_store.h"
 
@@ -55,7 +55,7 @@ TEST_F(HistoryFixture, AFullHistoryDropsTheOldest) {
 TEST_F(HistoryFixture, DialogShowsTheHistoryAndSavesTheChoice) {
     store.WriteProfileString("MRU", "1", "old.avi");
     store.WriteProfileString("MRU", "2", "newer.avi");
-    COpenLocationDlg dialog(store);
+    OpenLocationDialog dialog(store);
     EXPECT_EQ(dialog.windowTitle(), "Open");
     ASSERT_EQ(dialog.combo()->count(), 2);
     EXPECT_EQ(dialog.combo()->itemText(0), "newer.avi");
@@ -65,6 +65,6 @@ TEST_F(HistoryFixture, DialogShowsTheHistoryAndSavesTheChoice) {
     dialog.combo()->setEditText("http://example.test/live.asf");
     dialog.accept();
     EXPECT_EQ(key(3), "http://example.test/live.asf");
-    EXPECT_TRUE(COpenLocationDlg::BrowseFilter().startsWith("Quicktime (*.mov, *.qt) (*.mov *.qt);;"));
-    EXPECT_TRUE(COpenLocationDlg::BrowseFilter().endsWith("All Files (*.*) (*)"));
+    EXPECT_TRUE(OpenLocationDialog::BrowseFilter().startsWith("Quicktime (*.mov, *.qt) (*.mov *.qt);;"));
+    EXPECT_TRUE(OpenLocationDialog::BrowseFilter().endsWith("All Files (*.*) (*)"));
 }

@@ -12,7 +12,7 @@ using namespace myravia::engine_ids;
 namespace {
 
 // The base behaviour alone: an engine that replaces only what must be replaced.
-class BareEngine : public CMediaEngine {
+class BareEngine : public MediaEngine {
 public:
     int stops = 0;
     void Pause() override {}

@@ -2,7 +2,7 @@
 #include "engines/engine_ids.h"
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
-#include "engines/player_errors_dlg.h"
+#include "engines/player_errors_dialog.h"
 #include "base/app_paths.h"
 #include "base/settings_store.h"
 #include "support/fake_media_player_control.h"
@@ -35,7 +35,7 @@ protected:
         dir = mkdtemp(pattern);
         AppPaths::overrideRoot(dir);
         settings = std::make_unique<SettingsStore>(dir + "/settings.ini");
-        view = std::make_unique<CMediaView>(&pane, &frame, settings.get(), [this] {
+        view = std::make_unique<MediaView>(&pane, &frame, settings.get(), [this] {
             auto c = std::make_unique<FakeMediaPlayerControl>();
             control = c.get();
             return c;
@@ -53,7 +53,7 @@ protected:
     RecordingPlayerPane pane;
     RecordingMainFrame frame;
     std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<CMediaView> view;
+    std::unique_ptr<MediaView> view;
 };
 
 }  // namespace
@@ -249,12 +249,12 @@ TEST_F(ViewFixture, MenuCommandsForTheViewReachTheMainFrame) {
     EXPECT_EQ(pane.messages.back(), "11026:0:200x100");
 }
 
-TEST(PlayerErrorsDlg, ListsTheLogRowsAndKeepsItsMargins) {
+TEST(PlayerErrorsDialog, ListsTheLogRowsAndKeepsItsMargins) {
     char pattern[] = "/tmp/mv_dlg_XXXXXX";
     const std::string dir = mkdtemp(pattern);
     const std::string path = dir + "/PLAYER.LOG";
     std::ofstream(path) << "d1|first\nskipped\nd2|second\n";
-    CPlayerErrorsDlg dialog(path);
+    PlayerErrorsDialog dialog(path);
     dialog.resize(500, 320);
     dialog.show();
     QTreeWidget* list = dialog.list();
@@ -266,7 +266,7 @@ TEST(PlayerErrorsDlg, ListsTheLogRowsAndKeepsItsMargins) {
     EXPECT_EQ(list->width(), 500 - 22);
     EXPECT_EQ(list->columnWidth(0), list->width() / 4);
 
-    CPlayerErrorsDlg missing(dir + "/none.log");
+    PlayerErrorsDialog missing(dir + "/none.log");
     EXPECT_EQ(missing.list()->topLevelItemCount(), 0);
     std::filesystem::remove_all(dir);
 }

@@ -52,7 +52,7 @@ protected:
     }
 
     void MakeView(bool video) {
-        view = std::make_unique<CMediaView>(
+        view = std::make_unique<MediaView>(
             &pane, &frame, settings.get(), [video]() -> std::unique_ptr<MediaPlayerControl> {
                 MpvControl::Options options;
                 options.videoOutput = video;
@@ -71,7 +71,7 @@ protected:
     RecordingPlayerPane pane;
     RecordingMainFrame frame;
     std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<CMediaView> view;
+    std::unique_ptr<MediaView> view;
 };
 
 }  // namespace
@@ -152,7 +152,7 @@ TEST_F(PlaybackFixture, MissingAndGarbageFilesFailCleanlyAndAreLoggedInAPlaylist
     pane.playMode = 2;
     const std::string garbage = media.WriteBytes("garbage.wav", std::string(3000, '\x5a'));
     for (const std::string& address : {media.Path("missing.wav"), garbage}) {
-        auto* wm = dynamic_cast<CWindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+        auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
         ASSERT_TRUE(view->OpenAndPlay(address));
         ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); })) << address;
         EXPECT_EQ(view->GetPlayState(), kPlayStopped);
@@ -290,7 +290,7 @@ TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
     ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
     EXPECT_GE(server.requests(), 1);
 
-    auto* wm = dynamic_cast<CWindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
     ASSERT_TRUE(view->OpenAndPlay(server.Url("/missing.mp3")));
     ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
     EXPECT_EQ(view->GetPlayState(), kPlayStopped);
@@ -321,7 +321,7 @@ TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
     }
 
     // A damaged MIDI file fails with a reason; the view plays on afterwards.
-    auto* wm = dynamic_cast<CWindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
     const std::string bad = media.WriteBytes("bad.mid", w.Bytes().substr(0, 30));
     ASSERT_TRUE(view->OpenAndPlay(bad));
     ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));

@@ -23,7 +23,7 @@ struct EngineFixture : ::testing::Test {
     FakeMediaPlayerControl* control = nullptr;
     FakeEngineWindow window;
     RecordingPlayerPane pane;
-    CWindowsMediaEngine engine{[this] {
+    WindowsMediaEngine engine{[this] {
         auto c = std::make_unique<FakeMediaPlayerControl>();
         control = c.get();
         return c;
@@ -52,7 +52,7 @@ TEST_F(EngineFixture, CreationMakesTheEngineReadyAndListening) {
 TEST(WindowsMediaEngine, ControlThatCannotBeCreatedLeavesTheEngineFailed) {
     FakeEngineWindow window;
     RecordingPlayerPane pane;
-    CWindowsMediaEngine engine([] { return std::unique_ptr<MediaPlayerControl>(); });
+    WindowsMediaEngine engine([] { return std::unique_ptr<MediaPlayerControl>(); });
     engine.Create(&window, &pane);
     EXPECT_FALSE(engine.ready());
     EXPECT_TRUE(engine.loadFailed());
@@ -173,7 +173,7 @@ TEST_F(EngineFixture, PlayStateChangesDriveThePositionTimerAndStatus) {
     const char* texts[] = {"Stopped", "Paused", "Playing", "Waiting for stream to begin",
                            "Forward scan", "Reverse scan", "Skipping to next",
                            "Skipping to previous", "Stream is closed", ""};
-    for (int s = 0; s <= 9; ++s) EXPECT_EQ(CWindowsMediaEngine::PlayStateText(s), texts[s]);
+    for (int s = 0; s <= 9; ++s) EXPECT_EQ(WindowsMediaEngine::PlayStateText(s), texts[s]);
 }
 
 TEST_F(EngineFixture, PositionTickWritesTimeAndReportsTheEnd) {
@@ -272,7 +272,7 @@ TEST_F(EngineFixture, ErrorEventReadsTheDescriptionWhenPending) {
 TEST_F(EngineFixture, EventsWithoutAPaneDoNothing) {
     FakeEngineWindow window2;
     FakeMediaPlayerControl* c2 = nullptr;
-    CWindowsMediaEngine lone([&] {
+    WindowsMediaEngine lone([&] {
         auto c = std::make_unique<FakeMediaPlayerControl>();
         c2 = c.get();
         return c;
@@ -424,7 +424,7 @@ TEST_F(EngineFixture, ContextMenuCommands) {
 TEST(WindowsMediaEngine, MuteCommandWithoutAPaneTogglesTheControl) {
     FakeEngineWindow window;
     FakeMediaPlayerControl* control = nullptr;
-    CWindowsMediaEngine engine([&] {
+    WindowsMediaEngine engine([&] {
         auto c = std::make_unique<FakeMediaPlayerControl>();
         control = c.get();
         return c;

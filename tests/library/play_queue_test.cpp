@@ -15,7 +15,7 @@ namespace {
 // Records what the queue asks of its list window, one word per request:
 // "1:a" = 21032 with wParam 1 for entry a, "3" = list ended, "show" = bring
 // the library pane back.
-class Host : public PlayQueue::Host {
+class RecordingLink : public PlayQueue::Link {
 public:
     void sendPlay(int wParam, MediaEntry* entry) override {
         log.push_back(entry ? std::to_string(wParam) + ":" + entry->title : std::to_string(wParam));
@@ -124,7 +124,7 @@ TEST(PlayQueue, NoticeRules) {
         auto owned = makeEntries(c.entries);
         std::vector<MediaEntry*> list;
         for (auto& e : owned) list.push_back(e.get());
-        Host host;
+        RecordingLink host;
         host.opts = c.opts;
         PlayQueue queue(c.style, host);
         switch (c.start) {
@@ -146,7 +146,7 @@ TEST(PlayQueue, NoticeRules) {
 TEST(PlayQueue, ContinuousPlayAllKeepsRepeating) {
     auto owned = makeEntries({{"a"}, {"b"}});
     std::vector<MediaEntry*> list{owned[0].get(), owned[1].get()};
-    Host host;
+    RecordingLink host;
     host.opts = {0, 1, 0};
     PlayQueue queue(kFolder, host);
     queue.playAll(list);
@@ -162,7 +162,7 @@ TEST(PlayQueue, MarksCountsAndQueuedFrom) {
     std::vector<MediaEntry*> list{owned[0].get(), owned[1].get(), owned[2].get()};
     MediaFolder shown;
     MediaFolder other;
-    Host host;
+    RecordingLink host;
     host.selected = &shown;
     PlayQueue queue(kFolder, host);
     ASSERT_EQ(queue.playAll(list), PlayQueue::PlayResult::Started);
@@ -201,7 +201,7 @@ TEST(PlayQueue, MarksCountsAndQueuedFrom) {
 TEST(PlayQueue, UnplayableEntriesAndClearing) {
     auto owned = makeEntries({{"gone", 0, MediaEntry::kUnknownOrMissing}, {"b"}});
     std::vector<MediaEntry*> list{owned[0].get(), owned[1].get()};
-    Host host;
+    RecordingLink host;
     PlayQueue folder(kFolder, host);
     EXPECT_EQ(folder.playEntry(list, 0), PlayQueue::PlayResult::AskRemove);
     EXPECT_TRUE(host.log.empty());

@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override { frame.reset(); }
     void Make(bool realPlayer = false) {
-        CWindowsMediaEngine::ControlFactory factory;
+        WindowsMediaEngine::ControlFactory factory;
         if (realPlayer) {
             factory = [] {
                 MpvControl::Options options;
@@ -65,7 +65,7 @@ protected:
                 return c;
             };
         }
-        frame = std::make_unique<CMainFrame>(settings.get(), factory, &skins.manager());
+        frame = std::make_unique<MainFrame>(settings.get(), factory, &skins.manager());
         library()->execDialog = [this](QDialog& d) {
             dialogs.push_back(d.windowTitle().toStdString());
             return int(QDialog::Rejected);
@@ -104,7 +104,7 @@ protected:
     SkinFixture skins;
     std::unique_ptr<SettingsStore> settings;
     FakeMediaPlayerControl* control = nullptr;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainFrame> frame;
     std::vector<std::string> dialogs;
     std::vector<std::string> asked;
     std::vector<std::string> requests;
@@ -342,7 +342,7 @@ TEST_F(FrameLibraryFixture, DraggingKeepsAStripOnTheWorkAreaAndSizingForgetsTheR
 
 TEST_F(FrameLibraryFixture, MaximisedFrameIsNotHeldOrMoved) {
     Make();
-    frame->RunCommand(CMainFrame::kCmdMaximizeRestore);
+    frame->RunCommand(MainFrame::kCmdMaximizeRestore);
     QApplication::processEvents();
     ASSERT_TRUE(frame->isMaximized());
     const QRect before = frame->geometry();

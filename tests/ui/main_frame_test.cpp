@@ -13,7 +13,7 @@
 #include "library/media_library_pane.h"
 #include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
-#include "ui/thumbnail_player_dlg.h"
+#include "ui/thumbnail_player_dialog.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -39,7 +39,7 @@ protected:
         settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
     }
     void Make() {
-        frame = std::make_unique<CMainFrame>(settings.get(), [this] {
+        frame = std::make_unique<MainFrame>(settings.get(), [this] {
             auto c = std::make_unique<FakeMediaPlayerControl>();
             control = c.get();
             return c;
@@ -52,7 +52,7 @@ protected:
     SkinFixture skins;
     std::unique_ptr<SettingsStore> settings;
     FakeMediaPlayerControl* control = nullptr;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainFrame> frame;
 };
 
 }  // namespace
@@ -104,7 +104,7 @@ TEST_F(FrameFixture, ContextMenuHasEveryItem) {
     EXPECT_FALSE(items["O&ptions ..."]->isEnabled());  // arrives with the options sheet
     EXPECT_EQ(items["&Library"]->data().toInt(), 32796);
 
-    frame->RunCommand(CMainFrame::kCmdShowThumbnail);
+    frame->RunCommand(MainFrame::kCmdShowThumbnail);
     EXPECT_EQ(settings->GetProfileInt("Settings", "ShowThumbnails", 1), 0);
 }
 
@@ -190,7 +190,7 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     // With a sound track: the picture size then arrives after the clip has loaded.
     const std::string clip = media.SolidVideo("red.mp4", 200, 150, 3.0, "ff0000", true);
     ASSERT_FALSE(clip.empty());
-    frame = std::make_unique<CMainFrame>(settings.get(), [] {
+    frame = std::make_unique<MainFrame>(settings.get(), [] {
         MpvControl::Options options;
         options.videoOutput = true;
         options.nullAudio = true;
@@ -199,7 +199,7 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     frame->OpenPath(clip);
-    CMediaView* view = frame->playerPane()->mediaView();
+    MediaView* view = frame->playerPane()->mediaView();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         EngineWidget* w = view->currentEngineWidget();
         return w && !w->picture().isNull();
@@ -241,7 +241,7 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     Make();
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(kPlayPlaying);
-    CMediaView* view = frame->playerPane()->mediaView();
+    MediaView* view = frame->playerPane()->mediaView();
 
     frame->RunCommand(PaneSwitch::kCmdGuide);
     ASSERT_NE(frame->thumbnail(), nullptr);
@@ -276,15 +276,15 @@ TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
 
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(kPlayPlaying);
-    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // off
+    frame->RunCommand(MainFrame::kCmdShowThumbnail);  // off
     frame->RunCommand(PaneSwitch::kCmdLibrary);
     EXPECT_EQ(frame->thumbnail(), nullptr);
-    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // on again: none until the pane is left again
+    frame->RunCommand(MainFrame::kCmdShowThumbnail);  // on again: none until the pane is left again
     EXPECT_EQ(frame->thumbnail(), nullptr);
     frame->RunCommand(PaneSwitch::kCmdPlayer);
     frame->RunCommand(PaneSwitch::kCmdLibrary);
     EXPECT_NE(frame->thumbnail(), nullptr);
-    frame->RunCommand(CMainFrame::kCmdShowThumbnail);  // switching closes it
+    frame->RunCommand(MainFrame::kCmdShowThumbnail);  // switching closes it
     EXPECT_EQ(frame->thumbnail(), nullptr);
     EXPECT_EQ(frame->playerPane()->mediaView()->parentWidget(), frame->playerPane());
 }
@@ -293,7 +293,7 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
     Make();
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(kPlayPlaying);
-    CMediaView* view = frame->playerPane()->mediaView();
+    MediaView* view = frame->playerPane()->mediaView();
     bool checked = false;
     QTimer::singleShot(100, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -307,7 +307,7 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
         QTest::keyClick(dialog, Qt::Key_F8);
         checked = true;
     });
-    frame->RunCommand(CMainFrame::kCmdFullScreen);
+    frame->RunCommand(MainFrame::kCmdFullScreen);
     EXPECT_TRUE(checked);
     EXPECT_EQ(view->parentWidget(), frame->playerPane());
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
@@ -315,7 +315,7 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
 
 TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     Make();
-    frame->RunCommand(CMainFrame::kCmdMaximizeRestore);
+    frame->RunCommand(MainFrame::kCmdMaximizeRestore);
     ASSERT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->button("Maximize")->toolTip(), "Restore");
     // Stored at the last close: narrower than the natural width, so that
@@ -324,7 +324,7 @@ TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     settings->WriteProfileInt("Settings", "Top", 20);
     settings->WriteProfileInt("Settings", "Right", 110);
     settings->WriteProfileInt("Settings", "Bottom", 620);
-    frame->RunCommand(CMainFrame::kCmdMaximizeRestore);
+    frame->RunCommand(MainFrame::kCmdMaximizeRestore);
     EXPECT_FALSE(frame->isMaximized());
     EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->naturalSize().width(), 600));
     EXPECT_EQ(frame->button("Maximize")->toolTip(), "Maximize");

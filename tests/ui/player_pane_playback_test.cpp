@@ -10,7 +10,7 @@
 #include "support/test_media.h"
 #include "ui/library_pane_link.h"
 #include "ui/player_pane.h"
-#include "ui/player_pane_owner.h"
+#include "ui/player_pane_frame_link.h"
 
 #include <QTest>
 
@@ -24,7 +24,7 @@ using myravia::test::TestMedia;
 
 namespace {
 
-class FrameStandIn : public PlayerPaneOwner {
+class FrameStandIn : public PlayerPaneFrameLink {
 public:
     QRect frame{0, 0, 481, 284};
     QSize natural{480, 283};
@@ -43,7 +43,7 @@ public:
         entryFiles.push_back(e ? e->file : "");
     }
     LibraryPaneLink* LibraryPane() override { return nullptr; }
-    void ShowFullScreen(CMediaView*) override {}
+    void ShowFullScreen(MediaView*) override {}
     void OnClipAboutToStart() override { calls.push_back("11024"); }
     void OnMissingPlayer(const std::string& p) override { calls.push_back("11028:" + p); }
     void OnMaximize() override {}

@@ -9,7 +9,7 @@
 #include "support/fake_media_player_control.h"
 #include "ui/library_pane_link.h"
 #include "ui/player_pane.h"
-#include "ui/player_pane_owner.h"
+#include "ui/player_pane_frame_link.h"
 #include "ui/ui_ids.h"
 #include "base/app_paths.h"
 
@@ -33,7 +33,7 @@ public:
     void ShowArtistInfo() override { calls.push_back("259"); }
 };
 
-class RecordingOwner : public PlayerPaneOwner {
+class RecordingOwner : public PlayerPaneFrameLink {
 public:
     QRect frame{10, 20, 400, 300};
     QSize natural{379, 223};
@@ -50,7 +50,7 @@ public:
     void MoveFrame(const QRect& r) override { frame = r; calls.push_back("move"); }
     void OnPlaybackEvent(std::uint32_t w, MediaEntry* e) override { events.push_back({w, e}); }
     LibraryPaneLink* LibraryPane() override { return library; }
-    void ShowFullScreen(CMediaView*) override { calls.push_back("fullscreen"); }
+    void ShowFullScreen(MediaView*) override { calls.push_back("fullscreen"); }
     void OnClipAboutToStart() override { calls.push_back("11024"); }
     void OnMissingPlayer(const std::string& p) override { calls.push_back("11028:" + p); }
     void OnMaximize() override { calls.push_back("maximize"); }

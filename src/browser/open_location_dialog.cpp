@@ -1,4 +1,4 @@
-#include "open_location_dlg.h"
+#include "open_location_dialog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -12,7 +12,7 @@
 
 namespace myravia {
 
-COpenLocationDlg::COpenLocationDlg(const SettingsStore& settings, QWidget* parent)
+OpenLocationDialog::OpenLocationDialog(const SettingsStore& settings, QWidget* parent)
     : QDialog(parent), settings_(settings), combo_(new QComboBox(this)),
       browse_(new QPushButton(tr("&Browse ..."), this)) {
     setWindowTitle(QStringLiteral("Open"));
@@ -29,9 +29,9 @@ COpenLocationDlg::COpenLocationDlg(const SettingsStore& settings, QWidget* paren
     auto* ok = new QPushButton(tr("&OK"), this);
     auto* cancel = new QPushButton(tr("&Cancel"), this);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &COpenLocationDlg::accept);
+    connect(ok, &QPushButton::clicked, this, &OpenLocationDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(browse_, &QPushButton::clicked, this, &COpenLocationDlg::Browse);
+    connect(browse_, &QPushButton::clicked, this, &OpenLocationDialog::Browse);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(text, 0, 0, 1, 2);
@@ -51,9 +51,9 @@ COpenLocationDlg::COpenLocationDlg(const SettingsStore& settings, QWidget* paren
     if (combo_->lineEdit()) combo_->lineEdit()->installEventFilter(this);
 }
 
-std::string COpenLocationDlg::address() const { return combo_->currentText().toStdString(); }
+std::string OpenLocationDialog::address() const { return combo_->currentText().toStdString(); }
 
-QString COpenLocationDlg::BrowseFilter() {
+QString OpenLocationDialog::BrowseFilter() {
     return QStringLiteral(
         "Quicktime (*.mov, *.qt) (*.mov *.qt);;"
         "Windows Media (*.asf, *.asx, *.wm) (*.asf *.asx *.wm);;"
@@ -71,7 +71,7 @@ QString COpenLocationDlg::BrowseFilter() {
         "All Files (*.*) (*)");
 }
 
-void COpenLocationDlg::Browse() {
+void OpenLocationDialog::Browse() {
     const QString filter = BrowseFilter();
     QString selected = filter.section(QStringLiteral(";;"), 0, 0);
     const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), filter, &selected);
@@ -80,21 +80,21 @@ void COpenLocationDlg::Browse() {
     combo_->setFocus();
 }
 
-void COpenLocationDlg::SaveHistory() {
+void OpenLocationDialog::SaveHistory() {
     const std::string text = address();
     if (text.empty() || text == lastSaved_) return;
     lastSaved_ = text;
     if (OpenLocationHistory(settings_).Save(text)) combo_->insertItem(0, QString::fromStdString(text));
 }
 
-bool COpenLocationDlg::eventFilter(QObject* watched, QEvent* event) {
+bool OpenLocationDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && (watched == combo_ || watched == combo_->lineEdit())) {
         SaveHistory();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void COpenLocationDlg::accept() {
+void OpenLocationDialog::accept() {
     // OK by the keyboard leaves the focus in the combo: save here too.
     SaveHistory();
     QDialog::accept();

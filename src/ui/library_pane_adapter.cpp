@@ -1,12 +1,12 @@
-#include "library_pane_bridge.h"
+#include "library_pane_adapter.h"
 
 namespace myravia {
 
-void LibraryPaneBridge::OnDirectOpen() {
+void LibraryPaneAdapter::OnDirectOpen() {
     if (pane_) pane_->onFileOpenedDirectly();
 }
 
-void LibraryPaneBridge::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
+void LibraryPaneAdapter::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
     if (!pane_) return;
     // A file played before the library was ever shown still goes to Recent
     // Files: the store is read first, or the stored library would be mixed
@@ -15,13 +15,13 @@ void LibraryPaneBridge::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry)
     pane_->onPlaybackNotice(wParam, entry);
 }
 
-void LibraryPaneBridge::StopPlaylistRun() {
+void LibraryPaneAdapter::StopPlaylistRun() {
     // The run ends by emptying the shown list's queue; the stop notice that
     // follows then finds nothing left to play.
     if (pane_) pane_->onFileOpenedDirectly();
 }
 
-void LibraryPaneBridge::ShowArtistInfo() {
+void LibraryPaneAdapter::ShowArtistInfo() {
     // Artist information comes with the disc lookup; nothing to show yet.
 }
 

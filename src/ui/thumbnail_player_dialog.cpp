@@ -1,4 +1,4 @@
-#include "thumbnail_player_dlg.h"
+#include "thumbnail_player_dialog.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 
 namespace myravia {
 
-CThumbNailPlayerDlg::CThumbNailPlayerDlg(CMediaView* view, bool fullScreen, std::function<void()> giveBack,
+ThumbnailPlayerDialog::ThumbnailPlayerDialog(MediaView* view, bool fullScreen, std::function<void()> giveBack,
                                          QWidget* parent)
     : QDialog(parent, fullScreen ? Qt::Window | Qt::FramelessWindowHint
                                  : Qt::Tool | Qt::FramelessWindowHint),
@@ -30,9 +30,9 @@ CThumbNailPlayerDlg::CThumbNailPlayerDlg(CMediaView* view, bool fullScreen, std:
     view_->show();
 }
 
-CThumbNailPlayerDlg::~CThumbNailPlayerDlg() { GiveBack(); }
+ThumbnailPlayerDialog::~ThumbnailPlayerDialog() { GiveBack(); }
 
-void CThumbNailPlayerDlg::GiveBack() {
+void ThumbnailPlayerDialog::GiveBack() {
     if (giveBack_) {
         auto giveBack = std::move(giveBack_);
         giveBack_ = nullptr;
@@ -40,20 +40,20 @@ void CThumbNailPlayerDlg::GiveBack() {
     }
 }
 
-void CThumbNailPlayerDlg::OnPictureSize() {
+void ThumbnailPlayerDialog::OnPictureSize() {
     if (view_ && view_->parentWidget() == this) view_->NotifySize(width(), height());
 }
 
-void CThumbNailPlayerDlg::PlaceBeside(const QRect& frame) {
+void ThumbnailPlayerDialog::PlaceBeside(const QRect& frame) {
     move(frame.right() + 1, frame.bottom() + 1 - height());
 }
 
-void CThumbNailPlayerDlg::closeEvent(QCloseEvent* event) {
+void ThumbnailPlayerDialog::closeEvent(QCloseEvent* event) {
     // The system's close (Alt+F4) is ignored; the owner closes the dialog.
     event->ignore();
 }
 
-void CThumbNailPlayerDlg::keyPressEvent(QKeyEvent* event) {
+void ThumbnailPlayerDialog::keyPressEvent(QKeyEvent* event) {
     if (fullScreen_ && event->key() == Qt::Key_F8) {
         done(QDialog::Accepted);
         return;
@@ -62,7 +62,7 @@ void CThumbNailPlayerDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void CThumbNailPlayerDlg::resizeEvent(QResizeEvent* event) {
+void ThumbnailPlayerDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (view_ && view_->parentWidget() == this) view_->setGeometry(0, 0, width(), height());
 }

@@ -1,4 +1,4 @@
-#include "player_errors_dlg.h"
+#include "player_errors_dialog.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,7 +9,7 @@
 
 namespace myravia {
 
-CPlayerErrorsDlg::CPlayerErrorsDlg(const std::string& logPath, QWidget* parent)
+PlayerErrorsDialog::PlayerErrorsDialog(const std::string& logPath, QWidget* parent)
     : QDialog(parent), list_(new QTreeWidget(this)), ok_(new QPushButton(tr("&OK"), this)) {
     setWindowTitle(QStringLiteral("Player Errors"));
     setProperty("dialogId", engine_ids::kDlgPlayerErrors);
@@ -27,7 +27,7 @@ CPlayerErrorsDlg::CPlayerErrorsDlg(const std::string& logPath, QWidget* parent)
     resize(480, 300);
 }
 
-void CPlayerErrorsDlg::resizeEvent(QResizeEvent* event) {
+void PlayerErrorsDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const QSize button = ok_->sizeHint();
     ok_->setGeometry(width() - 11 - button.width(), height() - 11 - button.height(), button.width(),

@@ -1,4 +1,4 @@
-#include "main_frame_host.h"
+#include "main_frame_adapter.h"
 
 #include "main_frame.h"
 
@@ -6,22 +6,22 @@
 
 namespace myravia {
 
-MainFrameHost::MainFrameHost(CMainFrame* frame) : frame_(frame) {}
+MainFrameAdapter::MainFrameAdapter(MainFrame* frame) : frame_(frame) {}
 
-MainFrameHost::~MainFrameHost() { delete frame_.data(); }
+MainFrameAdapter::~MainFrameAdapter() { delete frame_.data(); }
 
-void MainFrameHost::openFromCommandLine(const std::string& pathOrAddress) {
+void MainFrameAdapter::openFromCommandLine(const std::string& pathOrAddress) {
     if (frame_) frame_->ReceiveHandOver(pathOrAddress);
 }
 
-void MainFrameHost::bringToFront() {
+void MainFrameAdapter::bringToFront() {
     if (!frame_) return;
     if (frame_->isMinimized()) frame_->showNormal();
     frame_->raise();
     frame_->activateWindow();
 }
 
-void MainFrameHost::postClose() {
+void MainFrameAdapter::postClose() {
     if (frame_) QMetaObject::invokeMethod(frame_.data(), &QWidget::close, Qt::QueuedConnection);
 }
 

@@ -13,13 +13,13 @@ class SettingsStore;
 
 // The "Open" dialog: an address typed or picked from the history, or a file
 // chosen with "&Browse ...".
-class COpenLocationDlg : public QDialog {
+class OpenLocationDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 183;
     static constexpr int kComboId = 1022;
 
-    COpenLocationDlg(const SettingsStore& settings, QWidget* parent = nullptr);
+    OpenLocationDialog(const SettingsStore& settings, QWidget* parent = nullptr);
 
     std::string address() const;
     QComboBox* combo() const { return combo_; }

@@ -6,12 +6,12 @@
 
 namespace myravia {
 
-class CMediaView;
+class MediaView;
 
 // Carries the playing picture while the player pane is hidden (thumbnail
 // form, beside the main window) or over the whole screen (full-screen form).
 // It borrows the player pane's media view and gives it back when it goes.
-class CThumbNailPlayerDlg : public QDialog {
+class ThumbnailPlayerDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kThumbnailTemplate = 165;
@@ -22,12 +22,12 @@ public:
 
     // giveBack moves the view back where it came from; empty for the
     // thumbnail form (the main window hands the view back itself).
-    CThumbNailPlayerDlg(CMediaView* view, bool fullScreen, std::function<void()> giveBack,
+    ThumbnailPlayerDialog(MediaView* view, bool fullScreen, std::function<void()> giveBack,
                         QWidget* parent = nullptr);
-    ~CThumbNailPlayerDlg() override;
+    ~ThumbnailPlayerDialog() override;
 
     bool isFullScreenForm() const { return fullScreen_; }
-    CMediaView* mediaView() const { return view_; }
+    MediaView* mediaView() const { return view_; }
     // 11026 while the dialog holds the view: the picture keeps filling it.
     void OnPictureSize();
     // Puts the thumbnail beside a main window: left edge at its right edge,
@@ -42,7 +42,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    CMediaView* view_;
+    MediaView* view_;
     bool fullScreen_;
     std::function<void()> giveBack_;
 };

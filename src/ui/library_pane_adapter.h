@@ -9,9 +9,9 @@ namespace myravia {
 
 // The player pane's notices delivered to the library pane, synchronously:
 // the library has acted when a call returns.
-class LibraryPaneBridge : public LibraryPaneLink {
+class LibraryPaneAdapter : public LibraryPaneLink {
 public:
-    explicit LibraryPaneBridge(MediaLibraryPane* pane) : pane_(pane) {}
+    explicit LibraryPaneAdapter(MediaLibraryPane* pane) : pane_(pane) {}
 
     void OnDirectOpen() override;
     void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) override;

@@ -1,14 +1,14 @@
-#include "headless_host.h"
+#include "headless_window.h"
 
 #include <QCoreApplication>
 
 namespace myravia {
 
-void HeadlessHost::openFromCommandLine(const std::string& pathOrAddress) {
+void HeadlessWindow::openFromCommandLine(const std::string& pathOrAddress) {
     emit opened(QString::fromStdString(pathOrAddress));
 }
 
-void HeadlessHost::postClose() {
+void HeadlessWindow::postClose() {
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

@@ -9,12 +9,12 @@
 
 namespace myravia {
 
-class CMediaView;
+class MediaView;
 class LibraryPaneLink;
 struct MediaEntry;
 
 // The main window as the player pane sees it.
-class PlayerPaneOwner : public MainFrameLink {
+class PlayerPaneFrameLink : public MainFrameLink {
 public:
     virtual QRect FrameRect() const = 0;
     virtual bool IsFrameMaximized() const = 0;
@@ -29,7 +29,7 @@ public:
     // The library pane; null until it exists.
     virtual LibraryPaneLink* LibraryPane() = 0;
     // The thumbnail player's full-screen form with the media view.
-    virtual void ShowFullScreen(CMediaView* view) = 0;
+    virtual void ShowFullScreen(MediaView* view) = 0;
 };
 
 }  // namespace myravia

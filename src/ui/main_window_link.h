@@ -6,9 +6,9 @@ namespace myravia {
 
 // What start-up needs of the main window: hand it a path or address to open,
 // bring it to the front, and close it as its close command does.
-class MainWindowHost {
+class MainWindowLink {
 public:
-    virtual ~MainWindowHost() = default;
+    virtual ~MainWindowLink() = default;
     // A path or address handed over by a second start (quotes already removed).
     virtual void openFromCommandLine(const std::string& pathOrAddress) = 0;
     virtual void bringToFront() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main_window_host.h"
+#include "ui/main_window_link.h"
 
 #include <QObject>
 
@@ -9,7 +9,7 @@ namespace myravia {
 // Stands in for the main window where start-up runs without one (tools,
 // tests): it reports what it is asked to open, and its close ends the
 // application's event loop.
-class HeadlessHost final : public QObject, public MainWindowHost {
+class HeadlessWindow final : public QObject, public MainWindowLink {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -1,27 +1,27 @@
 #pragma once
 
-#include "ui/main_window_host.h"
+#include "ui/main_window_link.h"
 
 #include <QPointer>
 
 namespace myravia {
 
-class CMainFrame;
+class MainFrame;
 
 // Start-up's view of the main frame: hand-overs, front and close.
-class MainFrameHost final : public MainWindowHost {
+class MainFrameAdapter final : public MainWindowLink {
 public:
-    explicit MainFrameHost(CMainFrame* frame);
-    ~MainFrameHost() override;
+    explicit MainFrameAdapter(MainFrame* frame);
+    ~MainFrameAdapter() override;
 
     void openFromCommandLine(const std::string& pathOrAddress) override;
     void bringToFront() override;
     void postClose() override;
 
-    CMainFrame* frame() const { return frame_; }
+    MainFrame* frame() const { return frame_; }
 
 private:
-    QPointer<CMainFrame> frame_;
+    QPointer<MainFrame> frame_;
 };
 
 }  // namespace myravia

@@ -10,10 +10,10 @@ class QTreeWidget;
 namespace myravia {
 
 // The "Player Errors" window: the log's rows under "Date" and "Description".
-class CPlayerErrorsDlg : public QDialog {
+class PlayerErrorsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CPlayerErrorsDlg(const std::string& logPath, QWidget* parent = nullptr);
+    explicit PlayerErrorsDialog(const std::string& logPath, QWidget* parent = nullptr);
 
     QTreeWidget* list() const { return list_; }
 
