@@ -43,12 +43,12 @@ void EngineWidget::ShowHostedPlayer(bool visible) {
     update();
 }
 
-void EngineWidget::StartTimer(int id, int periodMs) {
+void EngineWidget::StartTimer(EngineTimer id, int periodMs) {
     KillTimer(id);
     timers_[id] = startTimer(periodMs, Qt::PreciseTimer);
 }
 
-void EngineWidget::KillTimer(int id) {
+void EngineWidget::KillTimer(EngineTimer id) {
     auto it = timers_.find(id);
     if (it == timers_.end()) return;
     killTimer(it->second);
@@ -136,7 +136,7 @@ void EngineWidget::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
-void EngineWidget::RunCommand(int id) {
+void EngineWidget::RunCommand(EngineCommand id) {
     if (!engine_ || !engine_->OnCommand(id)) emit commandForView(id);
 }
 
@@ -145,35 +145,35 @@ void EngineWidget::ShowContextMenu(const QPoint& globalPos) {
     const WindowsMediaEngine::MenuState state =
         wm ? wm->GetMenuState() : WindowsMediaEngine::MenuState{};
     QMenu menu(this);
-    auto add = [this](QMenu* m, const QString& text, int id) {
+    auto add = [this](QMenu* m, const QString& text, EngineCommand id) {
         QAction* a = m->addAction(text);
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         return a;
     };
-    add(&menu, tr("&Play"), kCmdPlay);
-    add(&menu, tr("&Stop"), kCmdStop);
-    add(&menu, tr("Stop All"), kCmdStopAll);
+    add(&menu, tr("&Play"), EngineCommand::Play);
+    add(&menu, tr("&Stop"), EngineCommand::Stop);
+    add(&menu, tr("Stop All"), EngineCommand::StopAll);
     menu.addSeparator();
     QMenu* navigate = menu.addMenu(tr("&Navigate"));
-    add(navigate, tr("Fast Rewind"), kCmdFastRewind)->setEnabled(state.scan);
-    add(navigate, tr("Fast Forward"), kCmdFastForward)->setEnabled(state.scan);
-    add(navigate, tr("Preview"), kCmdPreview)->setEnabled(state.preview);
+    add(navigate, tr("Fast Rewind"), EngineCommand::FastRewind)->setEnabled(state.scan);
+    add(navigate, tr("Fast Forward"), EngineCommand::FastForward)->setEnabled(state.scan);
+    add(navigate, tr("Preview"), EngineCommand::Preview)->setEnabled(state.preview);
     QMenu* volume = menu.addMenu(tr("&Volume"));
-    add(volume, tr("Up"), kCmdVolumeUp);
-    add(volume, tr("Down"), kCmdVolumeDown);
-    QAction* mute = add(volume, tr("Mute"), kCmdMute);
+    add(volume, tr("Up"), EngineCommand::VolumeUp);
+    add(volume, tr("Down"), EngineCommand::VolumeDown);
+    QAction* mute = add(volume, tr("Mute"), EngineCommand::Mute);
     mute->setCheckable(true);
     mute->setChecked(state.muted);
     menu.addSeparator();
-    add(&menu, tr("&Half Size"), kCmdHalfSize);
-    add(&menu, tr("&Original Size"), kCmdOriginalSize);
-    add(&menu, tr("&Double Size"), kCmdDoubleSize);
-    add(&menu, tr("&Full Screen"), kCmdFullScreen);
-    add(&menu, tr("&Maximize"), kCmdMaximize);
+    add(&menu, tr("&Half Size"), EngineCommand::HalfSize);
+    add(&menu, tr("&Original Size"), EngineCommand::OriginalSize);
+    add(&menu, tr("&Double Size"), EngineCommand::DoubleSize);
+    add(&menu, tr("&Full Screen"), EngineCommand::FullScreen);
+    add(&menu, tr("&Maximize"), EngineCommand::Maximize);
     menu.addSeparator();
-    add(&menu, tr("Save &As ..."), kCmdSaveAs)->setEnabled(state.saveAs);
-    add(&menu, tr("&Properties"), kCmdProperties);
-    add(&menu, tr("S&tatistics"), kCmdStatistics);
+    add(&menu, tr("Save &As ..."), EngineCommand::SaveAs)->setEnabled(state.saveAs);
+    add(&menu, tr("&Properties"), EngineCommand::Properties);
+    add(&menu, tr("S&tatistics"), EngineCommand::Statistics);
     menu.exec(globalPos.isNull() ? mapToGlobal(QPoint(5, 5)) : globalPos);
 }
 

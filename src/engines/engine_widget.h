@@ -26,19 +26,19 @@ public:
     int controlId() const { return controlId_; }
     int backgroundBitmap() const { return bitmapId_; }
     bool hostedPlayerVisible() const { return hostedVisible_; }
-    bool timerRunning(int id) const { return timers_.count(id) != 0; }
+    bool timerRunning(EngineTimer id) const { return timers_.count(id) != 0; }
     // Inside the thumbnail player the context menu is not offered.
     void setInThumbnail(bool on) { inThumbnail_ = on; }
     // The picture as last drawn (empty when none).
     const QImage& picture() const { return picture_; }
     // Runs a command of the context menu: the engine first, then the view.
-    void RunCommand(int id);
+    void RunCommand(EngineCommand id);
 
     void ShowEngine(bool visible) override;
     void SetBackgroundBitmap(int resourceId) override;
     void ShowHostedPlayer(bool visible) override;
-    void StartTimer(int id, int periodMs) override;
-    void KillTimer(int id) override;
+    void StartTimer(EngineTimer id, int periodMs) override;
+    void KillTimer(EngineTimer id) override;
     int ClientWidth() const override { return width(); }
     int ClientHeight() const override { return height(); }
     void NotifySize() override;
@@ -49,7 +49,7 @@ public:
 
 signals:
     // A command the engine leaves to the view (properties, statistics, save as, maximize).
-    void commandForView(int id);
+    void commandForView(myravia::EngineCommand id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,7 +69,7 @@ private:
     bool hostedVisible_ = false;
     bool inThumbnail_ = false;
     QImage picture_;
-    std::map<int, int> timers_;  // engine timer id -> Qt timer id
+    std::map<EngineTimer, int> timers_;  // engine timer -> Qt timer id
 };
 
 }  // namespace myravia

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engines/engine_ids.h"
+
 namespace myravia {
 
 // What an engine needs of the window it lives in: showing itself, its
@@ -12,8 +14,8 @@ public:
     virtual void SetBackgroundBitmap(int resourceId) = 0;
     // Shows or hides the hosted player (the picture) over the background.
     virtual void ShowHostedPlayer(bool visible) = 0;
-    virtual void StartTimer(int id, int periodMs) = 0;
-    virtual void KillTimer(int id) = 0;
+    virtual void StartTimer(EngineTimer id, int periodMs) = 0;
+    virtual void KillTimer(EngineTimer id) = 0;
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;
     // Sends the engine a size notification with its current client size.

@@ -8,9 +8,9 @@ namespace myravia {
 class MainFrameLink {
 public:
     virtual ~MainFrameLink() = default;
-    // 11024: a clip is about to start.
+    // A clip is about to start.
     virtual void OnClipAboutToStart() = 0;
-    // 11028: an outside player is missing; the page where it can be obtained.
+    // An outside player is missing; the page where it can be obtained.
     virtual void OnMissingPlayer(const std::string& pageAddress) = 0;
     // The main frame's maximize command.
     virtual void OnMaximize() = 0;

@@ -22,7 +22,7 @@ void MediaEngine::Create(EngineWindow* window, PlayerPaneLink* pane) {
 }
 
 void MediaEngine::Destroy() {
-    if (window_) window_->KillTimer(kTimerPosition);
+    if (window_) window_->KillTimer(EngineTimer::Position);
     OnDestroy();
 }
 
@@ -40,7 +40,7 @@ void MediaEngine::Close() {
     Stop();
     if (window_) {
         window_->ShowEngine(false);
-        window_->KillTimer(kTimerPosition);
+        window_->KillTimer(EngineTimer::Position);
     }
     if (pane_) {
         pane_->SetClipText("");
@@ -50,7 +50,7 @@ void MediaEngine::Close() {
 }
 
 void MediaEngine::Reposition() {}
-PlayState MediaEngine::GetPlayState() { return kPlayNoClip; }
+PlayState MediaEngine::GetPlayState() { return PlayState::NoClip; }
 int MediaEngine::GetBufferingPercent() { return 0; }
 std::string MediaEngine::GetCopyright() { return clipInfo_.copyright; }
 std::string MediaEngine::GetAuthor() { return clipInfo_.author; }
@@ -108,9 +108,9 @@ void MediaEngine::OnPositionTick() {
         if (const MediaEntry* entry = pane_->GetCurrentEntry()) pane_->SetClipText(entry->title);
     }
     if (!(position < duration)) {
-        if (window_) window_->KillTimer(kTimerPosition);
+        if (window_) window_->KillTimer(EngineTimer::Position);
         OnMediaEnd();
-        pane_->OnPlaybackEvent(MakeEventParam(pane_->GetPlayMode(), kEventEndOfMedia));
+        pane_->OnPlaybackEvent(PlaybackEvent::EndOfMedia);
     }
 }
 
@@ -122,40 +122,40 @@ void MediaEngine::OnBufferingTick() {
     if (strcasecmp(text, pane_->GetStatusText().c_str()) != 0) pane_->SetStatusText(text);
 }
 
-void MediaEngine::OnTimer(int id) {
-    if (pane_ && GetPlayState() == kPlayPlaying) pane_->SetStatusText("Playing");
-    if (id == kTimerBuffering) OnBufferingTick();
-    else if (id == kTimerPosition) OnPositionTick();
+void MediaEngine::OnTimer(EngineTimer id) {
+    if (pane_ && GetPlayState() == PlayState::Playing) pane_->SetStatusText("Playing");
+    if (id == EngineTimer::Buffering) OnBufferingTick();
+    else if (id == EngineTimer::Position) OnPositionTick();
 }
 
-bool MediaEngine::OnCommand(int id) {
-    auto sendSize = [this](int kind, int w, int h) {
-        if (pane_) pane_->OnPictureSize(kind, MakeSizeParam(w, h));
+bool MediaEngine::OnCommand(EngineCommand id) {
+    auto sendSize = [this](PictureSizeKind kind, int w, int h) {
+        if (pane_) pane_->OnPictureSize(kind, w, h);
     };
     switch (id) {
-    case kCmdPlay: Play(false); return true;
-    case kCmdStop: Stop(); return true;
-    case kCmdStopAll:
+    case EngineCommand::Play: Play(false); return true;
+    case EngineCommand::Stop: Stop(); return true;
+    case EngineCommand::StopAll:
         if (pane_) pane_->OnStopAll();
         Stop();
         return true;
-    case kCmdFastRewind: FastReverse(); return true;
-    case kCmdFastForward: FastForward(); return true;
-    case kCmdPreview: TogglePreview(); return true;
-    case kCmdVolumeUp: VolumeUp(); return true;
-    case kCmdVolumeDown: VolumeDown(); return true;
-    case kCmdMute:
+    case EngineCommand::FastRewind: FastReverse(); return true;
+    case EngineCommand::FastForward: FastForward(); return true;
+    case EngineCommand::Preview: TogglePreview(); return true;
+    case EngineCommand::VolumeUp: VolumeUp(); return true;
+    case EngineCommand::VolumeDown: VolumeDown(); return true;
+    case EngineCommand::Mute:
         if (pane_) pane_->OnMuteCommand();
         else SetMute(!IsMuted());
         return true;
-    case kCmdHalfSize:
-        sendSize(kSizeChosen, static_cast<int>(GetImageWidth() * 0.5),
+    case EngineCommand::HalfSize:
+        sendSize(PictureSizeKind::Chosen, static_cast<int>(GetImageWidth() * 0.5),
                  static_cast<int>(GetImageHeight() * 0.5));
         return true;
-    case kCmdOriginalSize: sendSize(kSizeChosen, GetImageWidth(), GetImageHeight()); return true;
-    case kCmdDoubleSize: sendSize(kSizeChosen, 2 * GetImageWidth(), 2 * GetImageHeight()); return true;
-    case kCmdFullScreen:
-        if (window_) sendSize(kSizeFullScreen, window_->WorkAreaWidth(), window_->WorkAreaHeight() + 28);
+    case EngineCommand::OriginalSize: sendSize(PictureSizeKind::Chosen, GetImageWidth(), GetImageHeight()); return true;
+    case EngineCommand::DoubleSize: sendSize(PictureSizeKind::Chosen, 2 * GetImageWidth(), 2 * GetImageHeight()); return true;
+    case EngineCommand::FullScreen:
+        if (window_) sendSize(PictureSizeKind::FullScreen, window_->WorkAreaWidth(), window_->WorkAreaHeight() + 28);
         return true;
     default: return false;
     }

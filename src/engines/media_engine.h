@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engines/clip_info.h"
-#include "media/play_state.h"
+#include "engines/engine_ids.h"
+#include "media/playback.h"
 
 namespace myravia {
 
@@ -82,11 +83,11 @@ public:
     virtual void OnPositionTick();
     virtual void OnBufferingTick();
 
-    // Timer events of the engine window (10001, 10002).
-    void OnTimer(int id);
+    // Timer events of the engine window.
+    void OnTimer(EngineTimer id);
     // Commands of the engine context menu; false for one the engine leaves to
     // its window (properties, statistics).
-    bool OnCommand(int id);
+    bool OnCommand(EngineCommand id);
     // Size notification of the engine window.
     virtual void OnSize(int width, int height);
 

@@ -111,7 +111,7 @@ bool MediaView::OpenAndPlay(const std::string& address) {
         if (kind_ == kEngineQuickTime) engine->setAddress(address);
         auto* widget = new EngineWidget(engine, kIds[kind_ - 1], animation_, this);
         widget->setGeometry(client);
-        connect(widget, &EngineWidget::commandForView, this, [this](int id) { HandleViewCommand(id); });
+        connect(widget, &EngineWidget::commandForView, this, [this](EngineCommand id) { HandleViewCommand(id); });
         widgets_[kind_ - 1] = widget;
         engine->Create(widget, pane_);
         widget->show();
@@ -157,7 +157,7 @@ std::string MediaView::GetLogoIcon() { return Ready() ? Ready()->GetLogoIcon() :
 void MediaView::OnMediaEnd() { if (Ready()) Ready()->OnMediaEnd(); }
 void MediaView::Close() { if (Ready()) Ready()->Close(); }
 void MediaView::Reposition() { if (Ready()) Ready()->Reposition(); }
-PlayState MediaView::GetPlayState() { return Ready() ? Ready()->GetPlayState() : kPlayNoClip; }
+PlayState MediaView::GetPlayState() { return Ready() ? Ready()->GetPlayState() : PlayState::NoClip; }
 int MediaView::GetBufferingPercent() { return Ready() ? Ready()->GetBufferingPercent() : 0; }
 std::string MediaView::GetCopyright() { return Ready() ? Ready()->GetCopyright() : std::string(); }
 std::string MediaView::GetAuthor() { return Ready() ? Ready()->GetAuthor() : std::string(); }
@@ -209,13 +209,13 @@ void MediaView::Reparent(QWidget* newParent) {
     setParent(newParent);
     if (wasVisible || newParent) show();
     if (kind_ == kEngineQuickTime && Ready() && pane_)
-        pane_->OnPictureSize(kSizeNative, MakeSizeParam(GetImageWidth(), GetImageHeight()));
+        pane_->OnPictureSize(PictureSizeKind::Native, GetImageWidth(), GetImageHeight());
 }
 
-void MediaView::HandleViewCommand(int id) {
+void MediaView::HandleViewCommand(EngineCommand id) {
     switch (id) {
-    case kCmdSaveAs: SaveAs(); break;
-    case kCmdMaximize:
+    case EngineCommand::SaveAs: SaveAs(); break;
+    case EngineCommand::Maximize:
         if (frame_) frame_->OnMaximize();
         break;
     default: break;  // properties and statistics frames arrive with their own windows
@@ -224,7 +224,7 @@ void MediaView::HandleViewCommand(int id) {
 
 void MediaView::LogEngineError(const std::string& description) {
     // Only a playlist run keeps a log; its end shows it.
-    if (pane_ && pane_->GetPlayMode() == 2) errorLog_.Append(PlayerErrorLog::Now(), description);
+    if (pane_ && pane_->GetPlayMode() == PlayMode::PlayAll) errorLog_.Append(PlayerErrorLog::Now(), description);
 }
 
 void MediaView::DeleteLog() { errorLog_.Delete(); }

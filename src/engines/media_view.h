@@ -11,7 +11,7 @@
 #include <string>
 
 #include "media/media_kinds.h"
-#include "media/play_state.h"
+#include "media/playback.h"
 #include "engines/player_error_log.h"
 #include "engines/windows_media_engine.h"
 
@@ -143,7 +143,7 @@ protected:
 
 private:
     MediaEngine* Ready() const;
-    void HandleViewCommand(int id);
+    void HandleViewCommand(EngineCommand id);
     void LogEngineError(const std::string& description);
     void SetViewBitmap(int resourceId);
     void FitEngine(int viewWidth, int viewHeight);

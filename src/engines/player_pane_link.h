@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "media/playback.h"
 
 namespace myravia {
 
@@ -24,17 +25,17 @@ public:
     virtual void SetProgressPos(int position) = 0;
     virtual int GetProgressMax() const = 0;
 
-    // The entry now playing (null when none) and the play mode (0..3).
+    // The entry now playing (null when none) and how it came to play.
     virtual const MediaEntry* GetCurrentEntry() const = 0;
-    virtual int GetPlayMode() const = 0;
+    virtual PlayMode GetPlayMode() const = 0;
 
-    // 21027: low word the event, high word the play mode.
-    virtual void OnPlaybackEvent(std::uint32_t wParam) = 0;
-    // 11026: kind 0 chosen size, 1 native size, 2 full screen; (height << 16) | width.
-    virtual void OnPictureSize(int kind, std::uint32_t sizeParam) = 0;
-    // 21036: "Stop All".
+    // What happened to the clip; the pane adds its play mode and passes it on.
+    virtual void OnPlaybackEvent(PlaybackEvent event) = 0;
+    // A picture size: the chosen size, the clip's native size or full screen.
+    virtual void OnPictureSize(PictureSizeKind kind, int width, int height) = 0;
+    // "Stop All".
     virtual void OnStopAll() = 0;
-    // The pane's mute button command (213).
+    // The pane's mute button.
     virtual void OnMuteCommand() = 0;
     // A path or address dropped on the media view: the pane opens it.
     virtual void OpenMedia(const std::string& address) = 0;

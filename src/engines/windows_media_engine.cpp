@@ -40,46 +40,46 @@ void WindowsMediaEngine::OnDestroy() {
     ready_ = 0;
 }
 
-std::string WindowsMediaEngine::PlayStateText(int state) {
+std::string WindowsMediaEngine::PlayStateText(PlayState state) {
     switch (state) {
-    case 0: return "Stopped";
-    case 1: return "Paused";
-    case 2: return "Playing";
-    case 3: return "Waiting for stream to begin";
-    case 4: return "Forward scan";
-    case 5: return "Reverse scan";
-    case 6: return "Skipping to next";
-    case 7: return "Skipping to previous";
-    case 8: return "Stream is closed";
+    case PlayState::Stopped: return "Stopped";
+    case PlayState::Paused: return "Paused";
+    case PlayState::Playing: return "Playing";
+    case PlayState::Waiting: return "Waiting for stream to begin";
+    case PlayState::ScanForward: return "Forward scan";
+    case PlayState::ScanReverse: return "Reverse scan";
+    case PlayState::SkipNext: return "Skipping to next";
+    case PlayState::SkipPrevious: return "Skipping to previous";
+    case PlayState::Closed: return "Stream is closed";
     default: return {};
     }
 }
 
-std::string WindowsMediaEngine::OpenStateText(int state) {
+std::string WindowsMediaEngine::OpenStateText(OpenState state) {
     switch (state) {
-    case 1: return "Loading an Advanced Stream Redirector (ASX) file.";
-    case 2: return "Loading an .nsc station file.";
-    case 3: return "Locating the server.";
-    case 4: return "Connecting to the server.";
-    case 5: return "Opening the stream.";
+    case OpenState::LoadingAsx: return "Loading an Advanced Stream Redirector (ASX) file.";
+    case OpenState::LoadingNsc: return "Loading an .nsc station file.";
+    case OpenState::Locating: return "Locating the server.";
+    case OpenState::Connecting: return "Connecting to the server.";
+    case OpenState::Opening: return "Opening the stream.";
     default: return {};
     }
 }
 
-std::string WindowsMediaEngine::ProtocolText(int protocol) {
+std::string WindowsMediaEngine::ProtocolText(SourceProtocol protocol) {
     switch (protocol) {
-    case 1: return "Multicasting with no control connection";
-    case 2: return "Multicasting with control connection";
-    case 3: return "Unicast UDP (User Datagram Protocol)";
-    case 4: return "TCP (Transmission Control Protocol)";
-    case 5: return "MSBD protocol.  ";
-    case 6: return "HTTP (Hypertext Transfer Protocol)";
-    case 7: return "Local file playback";
+    case SourceProtocol::Multicast: return "Multicasting with no control connection";
+    case SourceProtocol::MulticastControl: return "Multicasting with control connection";
+    case SourceProtocol::Udp: return "Unicast UDP (User Datagram Protocol)";
+    case SourceProtocol::Tcp: return "TCP (Transmission Control Protocol)";
+    case SourceProtocol::Msbd: return "MSBD protocol.  ";
+    case SourceProtocol::Http: return "HTTP (Hypertext Transfer Protocol)";
+    case SourceProtocol::LocalFile: return "Local file playback";
     default: return {};
     }
 }
 
-std::string WindowsMediaEngine::InfoText(int kind) const {
+std::string WindowsMediaEngine::InfoText(MediaInfoKind kind) const {
     if (!control_) return {};
     return control_->GetMediaInfoString(kind).value_or(std::string());
 }
@@ -130,13 +130,13 @@ int WindowsMediaEngine::SaveAs() {
     return ec ? 0 : 1;
 }
 
-std::string WindowsMediaEngine::GetDescription() { return InfoText(kInfoDescription); }
-std::string WindowsMediaEngine::GetRating() { return InfoText(kInfoRating); }
-std::string WindowsMediaEngine::GetLogoIcon() { return InfoText(kInfoLogoIcon); }
-std::string WindowsMediaEngine::GetShowTitle() { return InfoText(kInfoShowTitle); }
+std::string WindowsMediaEngine::GetDescription() { return InfoText(MediaInfoKind::Description); }
+std::string WindowsMediaEngine::GetRating() { return InfoText(MediaInfoKind::Rating); }
+std::string WindowsMediaEngine::GetLogoIcon() { return InfoText(MediaInfoKind::LogoIcon); }
+std::string WindowsMediaEngine::GetShowTitle() { return InfoText(MediaInfoKind::ShowTitle); }
 
 std::string WindowsMediaEngine::GetLocation() {
-    std::string location = InfoText(kInfoClipFileName);
+    std::string location = InfoText(MediaInfoKind::ClipFileName);
     if (location.empty() && control_) location = control_->GetFileName();
     if (location.empty()) location = address_;
     return location;
@@ -151,8 +151,8 @@ void WindowsMediaEngine::Close() {
 }
 
 PlayState WindowsMediaEngine::GetPlayState() {
-    if (!ready_) return kPlayNoClip;
-    return static_cast<PlayState>(control_->GetPlayState());
+    if (!ready_) return PlayState::NoClip;
+    return control_->GetPlayState();
 }
 
 int WindowsMediaEngine::GetBufferingPercent() { return ready_ ? control_->GetBufferingProgress() : 0; }
@@ -172,19 +172,19 @@ void WindowsMediaEngine::FastReverse() {
 }
 
 void WindowsMediaEngine::Pause() {
-    if (control_ && control_->GetPlayState() == kPlayPlaying) control_->Pause();
+    if (control_ && control_->GetPlayState() == PlayState::Playing) control_->Pause();
 }
 
 void WindowsMediaEngine::Stop() {
-    if (!control_ || control_->GetPlayState() == kPlayStopped) return;
+    if (!control_ || control_->GetPlayState() == PlayState::Stopped) return;
     control_->Stop();
-    if (pane_) pane_->OnPlaybackEvent(MakeEventParam(0, kEventStoppedByUser));
+    if (pane_) pane_->OnPlaybackEvent(PlaybackEvent::StoppedByUser);
 }
 
 void WindowsMediaEngine::Play(bool) {
     if (!control_) return;
     control_->PutRate(1.0);
-    if (control_->GetPlayState() == kPlayPaused) {
+    if (control_->GetPlayState() == PlayState::Paused) {
         control_->Play();
         return;
     }
@@ -268,9 +268,9 @@ bool WindowsMediaEngine::CanSeek() { return control_ ? control_->GetCanSeek() : 
 
 void WindowsMediaEngine::ReadClipInfo() {
     if (!control_) return;
-    if (auto t = control_->GetMediaInfoString(kInfoTitle)) clipInfo_.title = *t;
-    if (auto a = control_->GetMediaInfoString(kInfoAuthor)) clipInfo_.author = *a;
-    if (auto c = control_->GetMediaInfoString(kInfoCopyright)) clipInfo_.copyright = *c;
+    if (auto t = control_->GetMediaInfoString(MediaInfoKind::Title)) clipInfo_.title = *t;
+    if (auto a = control_->GetMediaInfoString(MediaInfoKind::Author)) clipInfo_.author = *a;
+    if (auto c = control_->GetMediaInfoString(MediaInfoKind::Copyright)) clipInfo_.copyright = *c;
     if (auto b = control_->GetBandwidth()) clipInfo_.bandwidth = *b;
     const double duration = control_->GetDuration();
     if (duration >= 0) clipInfo_.duration = static_cast<std::uint32_t>(duration);
@@ -289,8 +289,8 @@ void WindowsMediaEngine::SetBandwidthDisplay() {
 
 void WindowsMediaEngine::OnBufferingStart() {
     if (window_) {
-        window_->KillTimer(kTimerPosition);
-        window_->StartTimer(kTimerBuffering, kTimerBufferingMs);
+        window_->KillTimer(EngineTimer::Position);
+        window_->StartTimer(EngineTimer::Buffering, kTimerBufferingMs);
     }
     ReadClipInfo();
     UpdateClipDisplay();
@@ -299,8 +299,8 @@ void WindowsMediaEngine::OnBufferingStart() {
 
 void WindowsMediaEngine::OnBufferingEnd() {
     if (window_) {
-        window_->KillTimer(kTimerBuffering);
-        window_->StartTimer(kTimerPosition, kTimerPositionMs);
+        window_->KillTimer(EngineTimer::Buffering);
+        window_->StartTimer(EngineTimer::Position, kTimerPositionMs);
     }
     if (pane_) pane_->SetProgressRange(0, static_cast<int>(GetDuration()));
     ReadClipInfo();
@@ -310,14 +310,14 @@ void WindowsMediaEngine::OnBufferingEnd() {
 
 void WindowsMediaEngine::OnSize(int, int) {
     if (!ready_) return;
-    control_->PutDisplaySize(fitToWindow_ ? kDisplayFitToWindow : kDisplayNative);
+    control_->PutDisplaySize(fitToWindow_ ? DisplaySize::FitToWindow : DisplaySize::Native);
 }
 
 void WindowsMediaEngine::OnEndOfStream(int) {
     if (!pane_) return;
-    if (window_) window_->KillTimer(kTimerPosition);
+    if (window_) window_->KillTimer(EngineTimer::Position);
     pane_->SetProgressPos(pane_->GetProgressMax());
-    pane_->OnPlaybackEvent(MakeEventParam(0, kEventEndOfMedia));
+    pane_->OnPlaybackEvent(PlaybackEvent::EndOfMedia);
     pane_->SetStatusText("");
 }
 
@@ -347,21 +347,21 @@ void WindowsMediaEngine::OnError() {
     if (errorHandler_) errorHandler_(lastError_);
 }
 
-void WindowsMediaEngine::OnOpenStateChange(int, int newState) {
+void WindowsMediaEngine::OnOpenStateChange(OpenState, OpenState newState) {
     if (!pane_) return;
-    if (newState == kOpenOpen && !IsAudioOnly(address_)) {
-        pane_->OnPictureSize(kSizeNative, MakeSizeParam(control_->GetImageSourceWidth(),
-                                                        control_->GetImageSourceHeight()));
+    if (newState == OpenState::Open && !IsAudioOnly(address_)) {
+        pane_->OnPictureSize(PictureSizeKind::Native, control_->GetImageSourceWidth(),
+                             control_->GetImageSourceHeight());
     }
     pane_->SetStatusText(OpenStateText(newState));
 }
 
-void WindowsMediaEngine::OnPlayStateChange(int, int newState) {
+void WindowsMediaEngine::OnPlayStateChange(PlayState, PlayState newState) {
     if (!pane_) return;
-    if (window_) window_->KillTimer(kTimerPosition);
-    pane_->OnPlaybackEvent(MakeEventParam(0, kEventPlayStateChanged));
-    if (newState == kPlayPlaying) {
-        if (window_) window_->StartTimer(kTimerPosition, kTimerPositionMs);
+    if (window_) window_->KillTimer(EngineTimer::Position);
+    pane_->OnPlaybackEvent(PlaybackEvent::PlayStateChanged);
+    if (newState == PlayState::Playing) {
+        if (window_) window_->StartTimer(EngineTimer::Position, kTimerPositionMs);
         pane_->SetProgressRange(0, static_cast<int>(GetDuration()));
     }
     pane_->SetStatusText(PlayStateText(newState));

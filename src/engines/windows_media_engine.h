@@ -85,13 +85,13 @@ public:
     void OnEndOfStream(int result) override;
     void OnBuffering(bool start) override;
     void OnError() override;
-    void OnOpenStateChange(int oldState, int newState) override;
-    void OnPlayStateChange(int oldState, int newState) override;
+    void OnOpenStateChange(OpenState oldState, OpenState newState) override;
+    void OnPlayStateChange(PlayState oldState, PlayState newState) override;
     void OnVideoFrame() override;
 
-    static std::string PlayStateText(int state);
-    static std::string OpenStateText(int state);
-    static std::string ProtocolText(int protocol);
+    static std::string PlayStateText(PlayState state);
+    static std::string OpenStateText(OpenState state);
+    static std::string ProtocolText(SourceProtocol protocol);
 
 protected:
     void OnCreate() override;
@@ -101,7 +101,7 @@ private:
     void Open(const std::string& address);
     void ReadClipInfo();
     void SetBandwidthDisplay();
-    std::string InfoText(int kind) const;
+    std::string InfoText(MediaInfoKind kind) const;
 
     ControlFactory factory_;
     std::unique_ptr<MediaPlayerControl> control_;

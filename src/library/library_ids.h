@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 namespace myravia::library_ids {
 
 // String-table texts the library is built from.
-inline constexpr int kDefaultTreeStringId = 57403;
 inline constexpr const char* kDefaultTree =
     "|Local Media|Audio|;|Local Media|Audio|All Audio|;|Local Media|Video|;"
     "|Local Media|Video|All Video|;|My Favorites|;|My Favorites|Playlist1|;|Recent Files|;"
@@ -22,31 +19,6 @@ inline constexpr const char* kAllAudio = "All Audio";
 inline constexpr const char* kAllVideo = "All Video";
 
 inline constexpr const char* kStoreFileName = "Tree.lst";
-
-// Private messages exchanged with the player pane and inside the library.
-inline constexpr int kMsgPlaybackNotice = 21027;
-inline constexpr int kMsgPlayEntry = 21032;
-inline constexpr int kMsgRestoreViewState = 31024;
-inline constexpr int kMsgEnableButton = 31025;
-inline constexpr int kMsgFirstRunPrompt = 31028;
-inline constexpr int kMsgClearQueue = 31029;
-inline constexpr int kMsgStartAudioCd = 31030;
-inline constexpr int kMsgLoadLibrary = 31031;
-
-// wParam of 21032.
-inline constexpr int kPlayOne = 1;
-inline constexpr int kPlayAll = 2;
-inline constexpr int kListEnded = 3;
-
-// Low word of a 21027 notice.
-inline constexpr int kEventEnded = 1;
-inline constexpr int kEventStopped = 2;
-inline constexpr int kEventFailed = 3;
-inline constexpr int kEventNext = 4;
-inline constexpr int kEventPrevious = 5;
-
-// Main-frame command that brings the library pane back.
-inline constexpr int kCmdShowLibrary = 32796;
 
 // Settings.
 inline constexpr const char* kSectionOptions = "Options";
@@ -68,7 +40,5 @@ inline constexpr const char* kLoadingCaption = "Loading media files...";
 
 // Playlist texts.
 inline constexpr const char* kReplacePlaylistQuestion = "Do you want to replace the existing playlist?";
-inline constexpr const char* kYahooFilter = "Yahoo playlist (*.ypl)|*.ypl||";
-inline constexpr const char* kMusicMatchFilter = "MusicMatch playlist (*.m3u)|*.m3u||";
 
 }  // namespace myravia::library_ids

@@ -343,13 +343,12 @@ void MediaLibraryPane::onCommand(int commandId, SkinButton* button) {
     if (button) button->Release();
 }
 
-void MediaLibraryPane::onPlaybackNotice(quint32 wParam, MediaEntry* entry) {
-    if ((wParam & 0xFFFF) == 0) return;
-    const int event = static_cast<int>(wParam & 0xFFFF);
-    if (event != ids::kEventFailed && entry && tree_.addToRecentFiles(*entry)) {
+void MediaLibraryPane::onPlaybackNotice(PlaybackNotice notice, MediaEntry* entry) {
+    if (notice.event == PlaybackEvent::PlayStateChanged) return;
+    if (notice.event != PlaybackEvent::Failed && entry && tree_.addToRecentFiles(*entry)) {
         if (shown_ && shown_->shownNode() == tree_.recentFiles()) shown_->refreshList();
     }
-    if (shown_) shown_->notice(wParam, entry);
+    if (shown_) shown_->notice(notice, entry);
 }
 
 void MediaLibraryPane::onFileOpenedDirectly() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/library_tree.h"
+#include "media/playback.h"
 #include "library/library_menu_state.h"
 #include "base/settings_store.h"
 #include "skin/skin_pane.h"
@@ -109,7 +110,7 @@ public:
 
 public slots:
     // A notice from the player: high word the mode, low word the event.
-    void onPlaybackNotice(quint32 wParam, myravia::MediaEntry* entry);
+    void onPlaybackNotice(myravia::PlaybackNotice notice, myravia::MediaEntry* entry);
     // A file was opened outside the library: the shown list empties its queue.
     void onFileOpenedDirectly();
     // A file on an audio CD was opened: Audio CD is shown and the CD track
@@ -118,7 +119,7 @@ public slots:
 
 signals:
     // Play an entry: 1 one entry or a selection, 2 as part of "Play All", 3 the list ended.
-    void playRequested(int wParam, myravia::MediaEntry* entry);
+    void playRequested(myravia::PlayMode mode, myravia::MediaEntry* entry);
     // For the CD track view: start the audio CD, at this track file name
     // when it is not empty.
     void audioCdStartRequested(const QString& track);

@@ -256,7 +256,7 @@ void MediaListView::saveAsNewPlaylist() {
     if (tree.selected() == node) pane_.showNode(node);
 }
 
-void MediaListView::sendPlay(int wParam, MediaEntry* entry) { emit pane_.playRequested(wParam, entry); }
+void MediaListView::sendPlay(PlayMode mode, MediaEntry* entry) { emit pane_.playRequested(mode, entry); }
 
 void MediaListView::redrawList() { model_.repaint(); }
 

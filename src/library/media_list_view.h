@@ -49,10 +49,10 @@ public:
     // Copy Path), each action's data its command; and a command of that menu.
     void fillContextMenu(QMenu& menu, int row);
     void runMenuCommand(int command);
-    void notice(std::uint32_t wParam, MediaEntry* entry) { queue_.notice(wParam, entry); }
+    void notice(PlaybackNotice notice, MediaEntry* entry) { queue_.notice(notice, entry); }
 
     // PlayQueue::Link
-    void sendPlay(int wParam, MediaEntry* entry) override;
+    void sendPlay(PlayMode mode, MediaEntry* entry) override;
     void redrawList() override;
     void showLibraryAgain() override;
     MediaFolder* selectedFolder() const override;

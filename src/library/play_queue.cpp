@@ -19,7 +19,7 @@ void PlayQueue::clearMarks(const std::vector<MediaEntry*>& list) {
     for (MediaEntry* e : list) e->playing = 0;
 }
 
-void PlayQueue::prepare(std::vector<MediaEntry*> entries, int position, int mode) {
+void PlayQueue::prepare(std::vector<MediaEntry*> entries, int position, PlayMode mode) {
     link_.recordMainWindowRect();
     MediaFolder* from = link_.selectedFolder();
     for (MediaEntry* e : entries) {
@@ -31,13 +31,13 @@ void PlayQueue::prepare(std::vector<MediaEntry*> entries, int position, int mode
     mode_ = mode;
 }
 
-void PlayQueue::moveTo(int position, int wParam) {
+void PlayQueue::moveTo(int position, PlayMode mode) {
     if (position_ >= 0 && position_ < static_cast<int>(queue_.size())) queue_[position_]->playing = 0;
     position_ = position;
     MediaEntry* next = queue_[position_];
     next->playing = 1;
     link_.redrawList();
-    link_.sendPlay(wParam, next);
+    link_.sendPlay(mode, next);
 }
 
 PlayQueue::PlayResult PlayQueue::playEntry(const std::vector<MediaEntry*>& list, int index) {
@@ -45,13 +45,13 @@ PlayQueue::PlayResult PlayQueue::playEntry(const std::vector<MediaEntry*>& list,
     clearMarks(list);
     MediaEntry* entry = list[index];
     if (style_ == Style::Playlist) {
-        prepare(list, index, kModeOne);
+        prepare(list, index, PlayMode::OneEntry);
     } else {
         if (!entry->isPlayable()) return PlayResult::AskRemove;
-        prepare({entry}, 0, kModeOne);
+        prepare({entry}, 0, PlayMode::OneEntry);
     }
     entry->playing = 1;
-    link_.sendPlay(ids::kPlayOne, entry);
+    link_.sendPlay(PlayMode::OneEntry, entry);
     return PlayResult::Started;
 }
 
@@ -68,9 +68,9 @@ PlayQueue::PlayResult PlayQueue::playSelection(const std::vector<MediaEntry*>& l
     if (selected.size() == 1) return playEntry(list, selected.front());
     std::vector<MediaEntry*> entries;
     for (int i : selected) entries.push_back(list[i]);
-    prepare(std::move(entries), 0, kModeOne);
+    prepare(std::move(entries), 0, PlayMode::OneEntry);
     queue_.front()->playing = 1;
-    link_.sendPlay(ids::kPlayOne, queue_.front());
+    link_.sendPlay(PlayMode::OneEntry, queue_.front());
     return PlayResult::Started;
 }
 
@@ -84,18 +84,18 @@ PlayQueue::PlayResult PlayQueue::playAll(const std::vector<MediaEntry*>& list) {
         if (e->isPlayable() && !(e->flags & MediaEntry::kUnknownOrMissing)) entries.push_back(e);
     }
     if (entries.empty()) return PlayResult::Nothing;
-    prepare(std::move(entries), 0, kModeAll);
+    prepare(std::move(entries), 0, PlayMode::PlayAll);
     const int count = link_.options().playlistCount;
     repeat_ = count == 0 ? INT_MAX : count;
     queue_.front()->playing = 1;
-    link_.sendPlay(ids::kPlayAll, queue_.front());
+    link_.sendPlay(PlayMode::PlayAll, queue_.front());
     return PlayResult::Started;
 }
 
 void PlayQueue::clear() {
     queue_.clear();
     position_ = -1;
-    mode_ = kIdle;
+    mode_ = PlayMode::Direct;
 }
 
 void PlayQueue::forget(const MediaEntry* entry) {
@@ -108,35 +108,35 @@ void PlayQueue::forget(const MediaEntry* entry) {
     }
 }
 
-void PlayQueue::finish(int event) {
+void PlayQueue::finish(PlaybackEvent event) {
     const Options opt = link_.options();
     queue_.clear();
     position_ = -1;
-    mode_ = kIdle;
-    if ((event == ids::kEventEnded && opt.stayOnEnd != 0) || (event == ids::kEventStopped && opt.stayOnStop != 0))
+    mode_ = PlayMode::Direct;
+    if ((event == PlaybackEvent::EndOfMedia && opt.stayOnEnd != 0) || (event == PlaybackEvent::StoppedByUser && opt.stayOnStop != 0))
         link_.showLibraryAgain();
 }
 
-void PlayQueue::notice(std::uint32_t wParam, MediaEntry* entry) {
-    const int mode = static_cast<int>(wParam >> 16);
-    const int event = static_cast<int>(wParam & 0xFFFF);
-    if (mode == 0 || mode == 3) return;
-    if (mode == kModeAll && event == ids::kEventStopped) {
+void PlayQueue::notice(PlaybackNotice notice, MediaEntry* entry) {
+    const PlayMode mode = notice.mode;
+    const PlaybackEvent event = notice.event;
+    if (mode == PlayMode::Direct || mode == PlayMode::ListEnded) return;
+    if (mode == PlayMode::PlayAll && event == PlaybackEvent::StoppedByUser) {
         finish(event);
         return;
     }
     const int size = static_cast<int>(queue_.size());
     int next = -1;
-    if (event != ids::kEventFailed && entry) {
+    if (event != PlaybackEvent::Failed && entry) {
         bool loopStep = true;
-        if (event == ids::kEventEnded) {
+        if (event == PlaybackEvent::EndOfMedia) {
             entry->playCount += 1;
             if (entry->queuedFrom && entry->queuedFrom == link_.selectedFolder()) link_.redrawList();
         } else if (style_ == Style::Playlist) {
             loopStep = false;
-            if (event == ids::kEventNext) {
+            if (event == PlaybackEvent::Next) {
                 next = position_ + 1 < size ? position_ + 1 : -1;
-            } else if (event == ids::kEventPrevious) {
+            } else if (event == PlaybackEvent::Previous) {
                 next = size > 0 ? std::max(position_ - 1, 0) : -1;
             }
         }
@@ -151,16 +151,16 @@ void PlayQueue::notice(std::uint32_t wParam, MediaEntry* entry) {
         }
         if (next >= 0) {
             if (entry) entry->playing = 0;
-            moveTo(next, mode_ == kIdle ? kModeOne : mode_);
+            moveTo(next, mode_ == PlayMode::Direct ? PlayMode::OneEntry : mode_);
             return;
         }
     }
-    if (mode == kModeAll) link_.sendPlay(ids::kListEnded, nullptr);
+    if (mode == PlayMode::PlayAll) link_.sendPlay(PlayMode::ListEnded, nullptr);
     const int before = repeat_;
     if (repeat_ > INT_MIN) --repeat_;
-    if (mode == kModeAll && before >= 2 && !queue_.empty()) {
-        mode_ = kModeAll;
-        moveTo(0, ids::kPlayAll);
+    if (mode == PlayMode::PlayAll && before >= 2 && !queue_.empty()) {
+        mode_ = PlayMode::PlayAll;
+        moveTo(0, PlayMode::PlayAll);
         return;
     }
     finish(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/media_entry.h"
+#include "media/playback.h"
 
 #include <cstdint>
 #include <string>
@@ -31,9 +32,9 @@ public:
     class Link {
     public:
         virtual ~Link() = default;
-        // Message 21032: 1 play one entry or a selection, 2 play as part of
-        // "Play All", 3 the list has ended (entry null).
-        virtual void sendPlay(int wParam, MediaEntry* entry) = 0;
+        // Play one entry or a selection, play as part of "Play All", or
+        // the list has ended (entry null).
+        virtual void sendPlay(PlayMode mode, MediaEntry* entry) = 0;
         virtual void redrawList() = 0;
         // Ask the main frame to show the library pane again.
         virtual void showLibraryAgain() = 0;
@@ -46,24 +47,23 @@ public:
 
     enum class PlayResult { Started, Nothing, AskRemove };
 
-    enum Mode { kIdle = 0, kModeOne = 1, kModeAll = 2 };
-
     PlayQueue(Style style, Link& link) : style_(style), link_(link) {}
 
     // list is the list's entries in display order.
     PlayResult playEntry(const std::vector<MediaEntry*>& list, int index);
     PlayResult playSelection(const std::vector<MediaEntry*>& list, std::vector<int> selected);
     PlayResult playAll(const std::vector<MediaEntry*>& list);
-    // Message 31029: a file was opened outside the library.
+    // A file was opened outside the library.
     void clear();
-    // Message 21027: wParam high word the mode, low word the event.
-    void notice(std::uint32_t wParam, MediaEntry* entry);
+    // The player's notice about an entry it was given.
+    void notice(PlaybackNotice notice, MediaEntry* entry);
     // The entry is being freed: it leaves the queue.
     void forget(const MediaEntry* entry);
 
     const std::vector<MediaEntry*>& queue() const { return queue_; }
     int position() const { return position_; }
-    int mode() const { return mode_; }
+    // The run in progress: OneEntry, PlayAll, or Direct when none runs.
+    PlayMode mode() const { return mode_; }
     int repeat() const { return repeat_; }
 
     // The question asked when a folder list's entry cannot be played.
@@ -71,15 +71,15 @@ public:
 
 private:
     void clearMarks(const std::vector<MediaEntry*>& list);
-    void prepare(std::vector<MediaEntry*> entries, int position, int mode);
-    void moveTo(int position, int wParam);
-    void finish(int event);
+    void prepare(std::vector<MediaEntry*> entries, int position, PlayMode mode);
+    void moveTo(int position, PlayMode mode);
+    void finish(PlaybackEvent event);
 
     Style style_;
     Link& link_;
     std::vector<MediaEntry*> queue_;
     int position_ = -1;
-    int mode_ = kIdle;
+    PlayMode mode_ = PlayMode::Direct;
     int repeat_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "media/media_player_control_events.h"
+#include "media/playback.h"
 
 namespace myravia {
 
@@ -29,7 +30,7 @@ public:
     virtual double GetCurrentPosition() const = 0;           // 1027
     virtual void PutCurrentPosition(double seconds) = 0;     // 1027
     virtual void PutRate(double rate) = 0;                   // 1028
-    virtual void PutDisplaySize(int size) = 0;               // 1032
+    virtual void PutDisplaySize(DisplaySize size) = 0;       // 1032
     virtual bool GetAllowScan() const = 0;                   // 1035
     virtual std::optional<std::tm> GetCreationDate() const = 0;  // 1036
     virtual std::optional<int> GetBandwidth() const = 0;     // 1037
@@ -39,10 +40,10 @@ public:
     virtual int GetLostPackets() const = 0;                  // 1041
     virtual int GetReceptionQuality() const = 0;             // 1042
     virtual int GetCodecCount() const = 0;                   // 1057
-    virtual int GetSourceProtocol() const = 0;               // 1060
+    virtual SourceProtocol GetSourceProtocol() const = 0;    // 1060
     virtual bool GetIsErrorPending() const = 0;              // 1065
     virtual std::string GetErrorDescription() const = 0;     // 1066
-    virtual int GetPlayState() const = 0;                    // 1068
+    virtual PlayState GetPlayState() const = 0;              // 1068
     virtual int GetBufferingProgress() const = 0;            // 1080
     virtual bool GetMute() const = 0;                        // 1089
     virtual void PutMute(bool on) = 0;                       // 1089
@@ -58,7 +59,7 @@ public:
     virtual std::string GetCodecURL(int index) const = 0;    // 2009
     virtual void Open(const std::string& address) = 0;       // 2010, starts by itself
     virtual std::optional<std::string> GetMoreInfoURL(int kind) const = 0;  // 2011
-    virtual std::optional<std::string> GetMediaInfoString(int kind) const = 0;  // 2016
+    virtual std::optional<std::string> GetMediaInfoString(MediaInfoKind kind) const = 0;  // 2016
     virtual void FastForward() = 0;                          // 2024
     virtual void FastReverse() = 0;                          // 2025
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/playback.h"
+
 namespace myravia {
 
 // Events raised by a media player control, in the control's own order and codes.
@@ -9,8 +11,8 @@ public:
     virtual void OnEndOfStream(int result) = 0;                      // 3002
     virtual void OnBuffering(bool start) = 0;                        // 3003
     virtual void OnError() = 0;                                      // 3010
-    virtual void OnOpenStateChange(int oldState, int newState) = 0;  // 3011
-    virtual void OnPlayStateChange(int oldState, int newState) = 0;  // 3012
+    virtual void OnOpenStateChange(OpenState oldState, OpenState newState) = 0;  // 3011
+    virtual void OnPlayStateChange(PlayState oldState, PlayState newState) = 0;  // 3012
     // A new video frame can be drawn (RenderVideo).
     virtual void OnVideoFrame() {}
 };

@@ -18,9 +18,6 @@ namespace myravia {
 
 namespace {
 
-constexpr int kStopped = 0, kPaused = 1, kPlaying = 2, kWaiting = 3, kScanForward = 4,
-              kScanReverse = 5;
-constexpr int kOpenClosed = 0, kOpenConnecting = 4, kOpenOpening = 5, kOpenOpen = 6;
 constexpr int kReverseStepMs = 250;
 constexpr const char* kMidiScheme = "myravia-midi";
 
@@ -138,24 +135,24 @@ void MpvControl::ProcessEvents() {
     }
 }
 
-void MpvControl::SetPlayState(int state) {
+void MpvControl::SetPlayState(PlayState state) {
     if (state == playState_) return;
-    const int old = playState_;
+    const PlayState old = playState_;
     playState_ = state;
     if (events_) events_->OnPlayStateChange(old, state);
 }
 
-void MpvControl::SetOpenState(int state) {
+void MpvControl::SetOpenState(OpenState state) {
     if (state == openState_) return;
-    const int old = openState_;
+    const OpenState old = openState_;
     openState_ = state;
     if (events_) events_->OnOpenStateChange(old, state);
 }
 
 void MpvControl::ReportOpen() {
     awaitingPicture_ = false;
-    SetOpenState(kOpenOpen);
-    SetPlayState(FlagProperty("pause", false) ? kPaused : kPlaying);
+    SetOpenState(OpenState::Open);
+    SetPlayState(FlagProperty("pause", false) ? PlayState::Paused : PlayState::Playing);
 }
 
 void MpvControl::HandleEvent(void* raw) {
@@ -168,8 +165,8 @@ void MpvControl::HandleEvent(void* raw) {
             awaitingStart_ = false;
         }
         if (start->playlist_entry_id != currentEntry_) break;
-        SetOpenState(kOpenOpening);
-        SetPlayState(kWaiting);
+        SetOpenState(OpenState::Opening);
+        SetPlayState(PlayState::Waiting);
         break;
     }
     case MPV_EVENT_FILE_LOADED: {
@@ -210,15 +207,15 @@ void MpvControl::HandleEvent(void* raw) {
             errorPending_ = true;
             errorDescription_ = mpv_error_string(end->error);
             if (events_) events_->OnError();
-            SetOpenState(kOpenClosed);
-            SetPlayState(kStopped);
+            SetOpenState(OpenState::Closed);
+            SetPlayState(PlayState::Stopped);
         } else if (end->reason == MPV_END_FILE_REASON_EOF) {
-            SetPlayState(kStopped);
-            SetOpenState(kOpenClosed);
+            SetPlayState(PlayState::Stopped);
+            SetOpenState(OpenState::Closed);
             if (events_) events_->OnEndOfStream(0);
         } else {
-            SetPlayState(kStopped);
-            SetOpenState(kOpenClosed);
+            SetPlayState(PlayState::Stopped);
+            SetOpenState(OpenState::Closed);
         }
         break;
     }
@@ -227,9 +224,9 @@ void MpvControl::HandleEvent(void* raw) {
         if (!prop->data) break;
         if (std::strcmp(prop->name, "pause") == 0) {
             const bool paused = *static_cast<int*>(prop->data) != 0;
-            if (!loaded_ || playState_ == kScanReverse) break;
-            if (paused) SetPlayState(kPaused);
-            else if (playState_ == kPaused) SetPlayState(rate_ > 1.0 ? kScanForward : kPlaying);
+            if (!loaded_ || playState_ == PlayState::ScanReverse) break;
+            if (paused) SetPlayState(PlayState::Paused);
+            else if (playState_ == PlayState::Paused) SetPlayState(rate_ > 1.0 ? PlayState::ScanForward : PlayState::Playing);
         } else if (std::strcmp(prop->name, "paused-for-cache") == 0) {
             const bool waiting = *static_cast<int*>(prop->data) != 0;
             if (waiting != buffering_ && loaded_) {
@@ -286,17 +283,17 @@ double MpvControl::MpvVolumeFromHundredthsDb(int hundredthsDb) {
     return 100.0 * std::pow(10.0, hundredthsDb / 6000.0);
 }
 
-int MpvControl::ProtocolOfAddress(const std::string& address) {
-    if (address.empty()) return 0;
+SourceProtocol MpvControl::ProtocolOfAddress(const std::string& address) {
+    if (address.empty()) return SourceProtocol::Unknown;
     const std::size_t sep = address.find("://");
-    if (sep == std::string::npos) return 7;
+    if (sep == std::string::npos) return SourceProtocol::LocalFile;
     const std::string scheme = lower(address.substr(0, sep));
-    if (scheme == "file") return 7;
-    if (scheme == "http" || scheme == "https" || scheme == "mmsh") return 6;
+    if (scheme == "file") return SourceProtocol::LocalFile;
+    if (scheme == "http" || scheme == "https" || scheme == "mmsh") return SourceProtocol::Http;
     if (scheme == "mms" || scheme == "mmst" || scheme == "tcp" || scheme == "rtmp" || scheme == "ftp")
-        return 4;
-    if (scheme == "rtsp" || scheme == "udp" || scheme == "rtp") return 3;
-    return 0;
+        return SourceProtocol::Tcp;
+    if (scheme == "rtsp" || scheme == "udp" || scheme == "rtp") return SourceProtocol::Udp;
+    return SourceProtocol::Unknown;
 }
 
 void MpvControl::PutVolume(int hundredthsDb) {
@@ -344,12 +341,12 @@ void MpvControl::PutRate(double rate) {
     if (rate > 0) {
         reverseTimer_.stop();
         mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &rate);
-        if (loaded_ && (playState_ == kScanForward || playState_ == kScanReverse)) {
-            if (playState_ == kScanReverse) {
+        if (loaded_ && (playState_ == PlayState::ScanForward || playState_ == PlayState::ScanReverse)) {
+            if (playState_ == PlayState::ScanReverse) {
                 int off = 0;
                 mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
             }
-            SetPlayState(rate > 1.0 ? kScanForward : kPlaying);
+            SetPlayState(rate > 1.0 ? PlayState::ScanForward : PlayState::Playing);
         }
     }
 }
@@ -361,7 +358,7 @@ void MpvControl::FastForward() {
     mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &speed);
     int off = 0;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
-    SetPlayState(kScanForward);
+    SetPlayState(PlayState::ScanForward);
 }
 
 // mpv cannot play backwards cheaply; reverse scan steps back while paused.
@@ -371,12 +368,12 @@ void MpvControl::FastReverse() {
     mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &normal);
     int on = 1;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &on);
-    SetPlayState(kScanReverse);
+    SetPlayState(PlayState::ScanReverse);
     reverseTimer_.start();
 }
 
 void MpvControl::ReverseStep() {
-    if (!mpv_ || !loaded_ || playState_ != kScanReverse) {
+    if (!mpv_ || !loaded_ || playState_ != PlayState::ScanReverse) {
         reverseTimer_.stop();
         return;
     }
@@ -387,7 +384,7 @@ void MpvControl::ReverseStep() {
         PutRate(1.0);
         int off = 0;
         mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
-        SetPlayState(kPlaying);
+        SetPlayState(PlayState::Playing);
         return;
     }
     PutCurrentPosition(target);
@@ -410,7 +407,7 @@ std::optional<int> MpvControl::GetBandwidth() const {
     const double duration = DoubleProperty("duration", 0);
     // A MIDI clip is read from its own small file, not the synthesised samples.
     const std::int64_t size = midiPath_.empty() ? IntProperty("file-size", 0) : static_cast<std::int64_t>(midiBytes_);
-    if (duration > 0 && size > 0 && ProtocolOfAddress(address_) == 7)
+    if (duration > 0 && size > 0 && ProtocolOfAddress(address_) == SourceProtocol::LocalFile)
         return static_cast<int>(std::min(2.0e9, size * 8.0 / duration));
     const std::int64_t bits = IntProperty("audio-bitrate", 0) + IntProperty("video-bitrate", 0);
     return static_cast<int>(std::clamp<std::int64_t>(bits, 0, INT32_MAX));
@@ -445,17 +442,17 @@ void MpvControl::PutMute(bool on) {
 }
 
 int MpvControl::GetConnectionSpeed() const {
-    if (!loaded_ || ProtocolOfAddress(address_) == 7) return 0;
+    if (!loaded_ || ProtocolOfAddress(address_) == SourceProtocol::LocalFile) return 0;
     return static_cast<int>(std::clamp<std::int64_t>(IntProperty("cache-speed", 0) * 8, 0, INT32_MAX));
 }
 
 void MpvControl::Play() {
     if (!mpv_) return;
-    if (playState_ == kPaused) {
+    if (playState_ == PlayState::Paused) {
         int off = 0;
         mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
-        SetPlayState(kPlaying);
-    } else if (playState_ == kStopped && !address_.empty()) {
+        SetPlayState(PlayState::Playing);
+    } else if (playState_ == PlayState::Stopped && !address_.empty()) {
         Open(address_);
     }
 }
@@ -465,7 +462,7 @@ void MpvControl::Pause() {
     reverseTimer_.stop();
     int on = 1;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &on);
-    SetPlayState(kPaused);
+    SetPlayState(PlayState::Paused);
 }
 
 void MpvControl::Stop() {
@@ -485,8 +482,8 @@ void MpvControl::Stop() {
         buffering_ = false;
         if (events_) events_->OnBuffering(false);
     }
-    SetPlayState(kStopped);
-    SetOpenState(kOpenClosed);
+    SetPlayState(PlayState::Stopped);
+    SetOpenState(OpenState::Closed);
 }
 
 void MpvControl::Open(const std::string& address) {
@@ -502,7 +499,7 @@ void MpvControl::Open(const std::string& address) {
     double speed = 1.0;
     mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &speed);
     rate_ = 1.0;
-    if (ProtocolOfAddress(address) != 7) SetOpenState(kOpenConnecting);
+    if (ProtocolOfAddress(address) != SourceProtocol::LocalFile) SetOpenState(OpenState::Connecting);
 
     const std::optional<std::string> playable = PlayableTarget(address);
     if (!playable) return;
@@ -536,8 +533,8 @@ void MpvControl::FailOpen(const std::string& description) {
     errorPending_ = true;
     errorDescription_ = description;
     if (events_) events_->OnError();
-    SetOpenState(kOpenClosed);
-    SetPlayState(kStopped);
+    SetOpenState(OpenState::Closed);
+    SetPlayState(PlayState::Stopped);
 }
 
 std::optional<std::string> MpvControl::PlayableTarget(const std::string& address) {
@@ -548,7 +545,7 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
         FailOpen("unsupported address");
         return std::nullopt;
     }
-    if (ProtocolOfAddress(address) != 7) return address;
+    if (ProtocolOfAddress(address) != SourceProtocol::LocalFile) return address;
     // A file:// address or a local path goes to mpv as a plain path.
     std::string path = address;
     if (lower(address.substr(0, 7)) == "file://") path = address.substr(7);
@@ -601,20 +598,20 @@ std::optional<std::string> MpvControl::GetMoreInfoURL(int) const {
     return std::string();
 }
 
-std::optional<std::string> MpvControl::GetMediaInfoString(int kind) const {
+std::optional<std::string> MpvControl::GetMediaInfoString(MediaInfoKind kind) const {
     if (!loaded_) return std::nullopt;
     switch (kind) {
-    case 1: return Metadata("album");
-    case 7: return GetFileName();
-    case 8: return Metadata("title");
-    case 9: {
+    case MediaInfoKind::ShowTitle: return Metadata("album");
+    case MediaInfoKind::ClipFileName: return GetFileName();
+    case MediaInfoKind::Title: return Metadata("title");
+    case MediaInfoKind::Author: {
         std::string author = Metadata("artist");
         if (author.empty()) author = Metadata("author");
         return author;
     }
-    case 10: return Metadata("copyright");
-    case 11: return Metadata("rating");
-    case 12: {
+    case MediaInfoKind::Copyright: return Metadata("copyright");
+    case MediaInfoKind::Rating: return Metadata("rating");
+    case MediaInfoKind::Description: {
         std::string text = Metadata("description");
         if (text.empty()) text = Metadata("comment");
         return text;

@@ -44,7 +44,7 @@ public:
     // Volume in hundredths of a decibel mapped onto mpv's cubic volume percent.
     static double MpvVolumeFromHundredthsDb(int hundredthsDb);
     // Source protocol code of an address.
-    static int ProtocolOfAddress(const std::string& address);
+    static SourceProtocol ProtocolOfAddress(const std::string& address);
 
     void SetEvents(MediaPlayerControlEvents* events) override { events_ = events; }
     int GetVolume() const override { return volume_; }
@@ -58,7 +58,7 @@ public:
     double GetCurrentPosition() const override;
     void PutCurrentPosition(double seconds) override;
     void PutRate(double rate) override;
-    void PutDisplaySize(int size) override { displaySize_ = size; }
+    void PutDisplaySize(DisplaySize size) override { displaySize_ = size; }
     bool GetAllowScan() const override { return true; }
     std::optional<std::tm> GetCreationDate() const override;
     std::optional<int> GetBandwidth() const override;
@@ -69,10 +69,10 @@ public:
     int GetLostPackets() const override { return -1; }
     int GetReceptionQuality() const override { return -1; }
     int GetCodecCount() const override;
-    int GetSourceProtocol() const override { return ProtocolOfAddress(address_); }
+    SourceProtocol GetSourceProtocol() const override { return ProtocolOfAddress(address_); }
     bool GetIsErrorPending() const override { return errorPending_; }
     std::string GetErrorDescription() const override { return errorDescription_; }
-    int GetPlayState() const override { return playState_; }
+    PlayState GetPlayState() const override { return playState_; }
     int GetBufferingProgress() const override { return bufferingProgress_; }
     bool GetMute() const override;
     void PutMute(bool on) override;
@@ -87,20 +87,20 @@ public:
     std::string GetCodecURL(int) const override { return {}; }
     void Open(const std::string& address) override;
     std::optional<std::string> GetMoreInfoURL(int kind) const override;
-    std::optional<std::string> GetMediaInfoString(int kind) const override;
+    std::optional<std::string> GetMediaInfoString(MediaInfoKind kind) const override;
     void FastForward() override;
     void FastReverse() override;
     bool RenderVideo(int width, int height, int stride, void* pixels) override;
 
-    int openState() const { return openState_; }
-    int displaySize() const { return displaySize_; }
+    OpenState openState() const { return openState_; }
+    DisplaySize displaySize() const { return displaySize_; }
 
 private:
     MpvControl() = default;
     bool Init(const Options& options);
     void HandleEvent(void* event);
-    void SetPlayState(int state);
-    void SetOpenState(int state);
+    void SetPlayState(PlayState state);
+    void SetOpenState(OpenState state);
     void ReportOpen();
     void ReverseStep();
     void PostWakeup();
@@ -120,15 +120,15 @@ private:
     MediaPlayerControlEvents* events_ = nullptr;
     std::string address_;
     int volume_ = 0;
-    int playState_ = 0;
-    int openState_ = 0;
+    PlayState playState_ = PlayState::Stopped;
+    OpenState openState_ = OpenState::Closed;
     int bufferingProgress_ = 0;
     bool buffering_ = false;
     bool loaded_ = false;
     bool errorPending_ = false;
     std::string errorDescription_;
     double rate_ = 1.0;
-    int displaySize_ = 0;
+    DisplaySize displaySize_ = DisplaySize::Native;
     std::int64_t currentEntry_ = -1;  // playlist entry of the open clip; -1 none
     bool awaitingStart_ = false;      // a load was asked for and has not started
     bool awaitingPicture_ = false;    // loaded, but the picture size is not known yet

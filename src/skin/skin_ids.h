@@ -6,8 +6,6 @@ namespace myravia::skin_ids {
 constexpr int kChangeSkin = 32773;
 constexpr int kRemoveSkin = 32785;
 constexpr int kCheckNewSkins = 32799;
-// Context menu of the main window and the skinned panes.
-constexpr int kContextMenu = 142;
 
 // Built-in bitmaps.
 constexpr int kFrameBitmap = 159;
@@ -29,10 +27,6 @@ constexpr int kBrowserBitmap = 130;
 // Timer of the volume thumb's hover check, and its period.
 constexpr int kVolumeHoverTimer = 10000;
 constexpr int kVolumeHoverPeriodMs = 1000;
-
-// Control identifiers of the player pane's sliders.
-constexpr int kProgressControl = 115;
-constexpr int kVolumeControl = 172;
 
 // Volume slider range.
 constexpr int kVolumeMax = 13;

@@ -6,13 +6,13 @@ void LibraryPaneAdapter::OnDirectOpen() {
     if (pane_) pane_->onFileOpenedDirectly();
 }
 
-void LibraryPaneAdapter::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
+void LibraryPaneAdapter::OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) {
     if (!pane_) return;
     // A file played before the library was ever shown still goes to Recent
     // Files: the store is read first, or the stored library would be mixed
     // with (or lose) what the notice adds.
-    if ((wParam & 0xFFFF) != 0) pane_->ensureLoaded();
-    pane_->onPlaybackNotice(wParam, entry);
+    if (notice.event != PlaybackEvent::PlayStateChanged) pane_->ensureLoaded();
+    pane_->onPlaybackNotice(notice, entry);
 }
 
 void LibraryPaneAdapter::StopPlaylistRun() {

@@ -14,7 +14,7 @@ public:
     explicit LibraryPaneAdapter(MediaLibraryPane* pane) : pane_(pane) {}
 
     void OnDirectOpen() override;
-    void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) override;
+    void OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) override;
     void StopPlaylistRun() override;
     void ShowArtistInfo() override;
 

@@ -117,8 +117,8 @@ void MainFrame::ConnectLibrary() {
     libraryBridge_ = std::make_unique<LibraryPaneAdapter>(library_);
     libraryLink_ = libraryBridge_.get();
     // 21032 is a synchronous send: the player has acted when the list goes on.
-    connect(library_, &MediaLibraryPane::playRequested, this, [this](int wParam, MediaEntry* entry) {
-        if (player_) player_->PlayEntry(wParam, entry);
+    connect(library_, &MediaLibraryPane::playRequested, this, [this](PlayMode mode, MediaEntry* entry) {
+        if (player_) player_->PlayEntry(mode, entry);
     }, Qt::DirectConnection);
     connect(library_, &MediaLibraryPane::entriesAboutToBeFreed, this,
             [this](const std::vector<const MediaEntry*>& entries) {
@@ -227,9 +227,8 @@ void MainFrame::ShowPane(int command) {
     SetToggle(toggles.at(after), false);
     SetToggle(toggles.at(before), true);
     if (after == PaneSwitch::kPlayer && player_->mediaSize().isValid())
-        player_->OnPictureSize(engine_ids::kSizeNative,
-                               engine_ids::MakeSizeParam(player_->mediaSize().width(),
-                                                         player_->mediaSize().height()));
+        player_->OnPictureSize(PictureSizeKind::Native, player_->mediaSize().width(),
+                               player_->mediaSize().height());
     PaneWidget(after)->show();
     PaneWidget(after)->raise();
     if (after == PaneSwitch::kPlayer) CloseThumbnail();
@@ -238,7 +237,7 @@ void MainFrame::ShowPane(int command) {
 void MainFrame::OpenThumbnail() {
     CloseThumbnail();
     MediaView* view = player_->mediaView();
-    if (view->GetPlayState() != kPlayPlaying || Setting("Settings", "ShowThumbnails", 1) == 0 ||
+    if (view->GetPlayState() != PlayState::Playing || Setting("Settings", "ShowThumbnails", 1) == 0 ||
         !view->HasPicture())
         return;
     thumbnail_ = std::make_unique<ThumbnailPlayerDialog>(view, false, nullptr, this);
@@ -334,7 +333,7 @@ void MainFrame::RunCommand(int id) {
         return;
     case kCmdFullScreen:
         if (isVisible() && player_->mediaView()->currentEngine())
-            player_->OnPictureSize(engine_ids::kSizeFullScreen, 0);
+            player_->OnPictureSize(PictureSizeKind::FullScreen, 0, 0);
         return;
     case kCmdClose:
         if (SkinButton* b = button("NavigatorClose")) b->Release();
@@ -429,9 +428,8 @@ void MainFrame::MoveFrame(const QRect& rect) {
     setGeometry(rect);
 }
 
-void MainFrame::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
-    const int event = static_cast<int>(wParam & 0xFFFF);
-    const auto actions = panes_.OnMediaEvent(event, Setting("Options", "StayOnEnd", 1) != 0,
+void MainFrame::OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) {
+    const auto actions = panes_.OnMediaEvent(notice.event, Setting("Options", "StayOnEnd", 1) != 0,
                                              Setting("Options", "StayOnStop", 0) != 0);
     if (!actions.any) return;
     if (actions.countPlay && entry) ++entry->playCount;
@@ -441,7 +439,7 @@ void MainFrame::OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) {
         const int command = actions.postCommand;
         QMetaObject::invokeMethod(this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
     }
-    if (actions.toLibrary && libraryLink_) libraryLink_->OnPlaybackEvent(wParam, entry);
+    if (actions.toLibrary && libraryLink_) libraryLink_->OnPlaybackEvent(notice, entry);
 }
 
 void MainFrame::mousePressEvent(QMouseEvent* event) {

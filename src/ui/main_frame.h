@@ -73,7 +73,7 @@ public:
     QSize FrameNaturalSize() const override { return naturalSize(); }
     QSize SnapFrameSize(const QSize& proposed) const override { return SnapToNatural(proposed); }
     void MoveFrame(const QRect& rect) override;
-    void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) override;
+    void OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) override;
     LibraryPaneLink* LibraryPane() override { return libraryLink_; }
     // Where the player's notices for the library go (the library pane unless
     // replaced).

@@ -31,18 +31,18 @@ PaneSwitch::Pane PaneSwitch::Apply(int command) {
     return visible_;
 }
 
-PaneSwitch::MediaEventActions PaneSwitch::OnMediaEvent(int event, bool stayOnEnd, bool stayOnStop) {
+PaneSwitch::MediaEventActions PaneSwitch::OnMediaEvent(PlaybackEvent event, bool stayOnEnd, bool stayOnStop) {
     MediaEventActions a;
-    if (event == 0) return a;
+    if (event == PlaybackEvent::PlayStateChanged) return a;
     a.any = true;
-    if (event == 1) {
+    if (event == PlaybackEvent::EndOfMedia) {
         a.countPlay = true;
         a.goBack = stayOnEnd;
-    } else if (event == 2) {
+    } else if (event == PlaybackEvent::StoppedByUser) {
         a.goBack = stayOnStop;
     }
     if (a.goBack) a.postCommand = returnCommand_;
-    a.toLibrary = event != 3;
+    a.toLibrary = event != PlaybackEvent::Failed;
     returnCommand_ = kCmdGuide;
     return a;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/playback.h"
+
 namespace myravia {
 
 // Which of the main window's three panes is shown, and where to go back when
@@ -33,7 +35,7 @@ public:
         bool any = false;           // false for event 0: nothing at all
     };
     // Reads nothing itself: stayOnEnd and stayOnStop are the settings' values now.
-    MediaEventActions OnMediaEvent(int event, bool stayOnEnd, bool stayOnStop);
+    MediaEventActions OnMediaEvent(PlaybackEvent event, bool stayOnEnd, bool stayOnStop);
 
 private:
     Pane visible_ = kGuide;

@@ -29,7 +29,6 @@
 namespace myravia {
 
 using namespace ui_ids;
-using engine_ids::MakeEventParam;
 
 namespace {
 
@@ -229,24 +228,24 @@ bool PlayerPane::EngineReady() const {
 }
 
 void PlayerPane::onCommand(int commandId, SkinButton* button) {
-    switch (commandId) {
-    case kCmdPlay:
+    switch (static_cast<PlayerPaneCommand>(commandId)) {
+    case PlayerPaneCommand::Play:
         if (EngineReady()) view_->Play(false);
         return;
-    case kCmdStop: view_->Stop(); return;
-    case kCmdPause:
+    case PlayerPaneCommand::Stop: view_->Stop(); return;
+    case PlayerPaneCommand::Pause:
         if (EngineReady()) view_->Pause();
         return;
-    case kCmdRewind:
+    case PlayerPaneCommand::Rewind:
         if (EngineReady()) view_->FastReverse();
         return;
-    case kCmdForward:
+    case PlayerPaneCommand::Forward:
         if (EngineReady()) view_->FastForward();
         return;
-    case kCmdPrevious: OnPlaybackEvent(MakeEventParam(0, engine_ids::kEventPrevious)); return;
-    case kCmdNext: OnPlaybackEvent(MakeEventParam(0, engine_ids::kEventCdTrackFinished)); return;
-    case kCmdRecord: return;
-    case kCmdMute: {
+    case PlayerPaneCommand::Previous: OnPlaybackEvent(PlaybackEvent::Previous); return;
+    case PlayerPaneCommand::Next: OnPlaybackEvent(PlaybackEvent::Next); return;
+    case PlayerPaneCommand::Record: return;
+    case PlayerPaneCommand::Mute: {
         muted_ = !muted_;
         if (SkinButton* mute = this->button("MovieMute")) {
             const ButtonLayout& l = mute->layout();
@@ -258,18 +257,18 @@ void PlayerPane::onCommand(int commandId, SkinButton* button) {
         view_->SetMute(muted_);
         return;
     }
-    case kCmdZoomIn:
+    case PlayerPaneCommand::ZoomIn:
         if (owner_ && !owner_->IsFrameMaximized()) Zoom(1.1);
         if (button) button->Release();
         return;
-    case kCmdZoomOut:
+    case PlayerPaneCommand::ZoomOut:
         if (owner_) {
             if (owner_->IsFrameMaximized()) owner_->RestoreFrame();
             Zoom(0.9);
         }
         if (button) button->Release();
         return;
-    case kCmdStatistics:
+    case PlayerPaneCommand::Statistics:
         return;  // the statistics window arrives with its own window
     default: SkinPane::onCommand(commandId, button);
     }
@@ -300,7 +299,7 @@ void PlayerPane::OpenMedia(const std::string& address) {
     auto fresh = MediaEntry::Create(address);
     ownEntry_ = *fresh;
     current_ = &ownEntry_;
-    playMode_ = kModeDirect;
+    playMode_ = PlayMode::Direct;
     OpenAddress(address);
 }
 
@@ -312,18 +311,18 @@ void PlayerPane::ForgetEntries(const std::vector<const MediaEntry*>& entries) {
     current_ = &ownEntry_;
 }
 
-void PlayerPane::PlayEntry(int playMode, MediaEntry* entry) {
+void PlayerPane::PlayEntry(PlayMode playMode, MediaEntry* entry) {
     current_ = entry;
-    if (playMode == kModePlayAll && playMode_ != kModePlayAll) view_->DeleteLog();
+    if (playMode == PlayMode::PlayAll && playMode_ != PlayMode::PlayAll) view_->DeleteLog();
     playMode_ = playMode;
-    if (playMode == kModeListEnded) {
+    if (playMode == PlayMode::ListEnded) {
         view_->ShowErrors();
         return;
     }
     if (!entry) return;
-    if (playMode == kModePlayAll) {
+    if (playMode == PlayMode::PlayAll) {
         OpenAddress(entry->file);
-    } else if (playMode == kModeOneEntry) {
+    } else if (playMode == PlayMode::OneEntry) {
         OpenAddress(entry->file);
         std::string lower = entry->file;
         std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -364,16 +363,15 @@ void PlayerPane::CopyClipFacts() {
         current_->length = seconds;
 }
 
-void PlayerPane::OnPlaybackEvent(std::uint32_t wParam) {
+void PlayerPane::OnPlaybackEvent(PlaybackEvent event) {
     status_->clear();
     time_->clear();
     if (!owner_) return;
-    const int event = static_cast<int>(wParam & 0xFFFF);
-    if (replacing_ && event == engine_ids::kEventStoppedByUser) return;
-    if ((event == engine_ids::kEventEndOfMedia || event == engine_ids::kEventStoppedByUser) && current_)
+    if (replacing_ && event == PlaybackEvent::StoppedByUser) return;
+    if ((event == PlaybackEvent::EndOfMedia || event == PlaybackEvent::StoppedByUser) && current_)
         CopyClipFacts();
-    const std::uint32_t passed = MakeEventParam(playMode_, event);
-    if (playMode_ == kModeDirect) owner_->OnPlaybackEvent(passed, current_);
+    const PlaybackNotice passed{playMode_, event};
+    if (playMode_ == PlayMode::Direct) owner_->OnPlaybackEvent(passed, current_);
     else if (LibraryPaneLink* library = owner_->LibraryPane()) library->OnPlaybackEvent(passed, current_);
 }
 
@@ -381,7 +379,7 @@ void PlayerPane::StopAll() {
     if (owner_)
         if (LibraryPaneLink* library = owner_->LibraryPane()) library->StopPlaylistRun();
     RefreshClipDisplay();
-    OnPlaybackEvent(MakeEventParam(0, engine_ids::kEventStoppedByUser));
+    OnPlaybackEvent(PlaybackEvent::StoppedByUser);
     SetStatusText("");
 }
 
@@ -399,17 +397,15 @@ void PlayerPane::TakeBackMediaView() {
     view_->show();
 }
 
-void PlayerPane::OnPictureSize(int kind, std::uint32_t sizeParam) {
+void PlayerPane::OnPictureSize(PictureSizeKind kind, int w, int h) {
     // While the thumbnail player holds the view, the picture keeps filling it.
     if (auto* holder = qobject_cast<ThumbnailPlayerDialog*>(view_->parentWidget())) {
         holder->OnPictureSize();
         return;
     }
     mediaSize_ = QSize();
-    const int w = static_cast<int>(sizeParam & 0xFFFF);
-    const int h = static_cast<int>(sizeParam >> 16);
     switch (kind) {
-    case engine_ids::kSizeNative: {
+    case PictureSizeKind::Native: {
         const int fit = settings_ ? settings_->GetProfileInt("Options", "ResizeToOriginal", 1) : 1;
         if (fit != 0) {
             ResizeFrameFor(w, h);
@@ -420,11 +416,10 @@ void PlayerPane::OnPictureSize(int kind, std::uint32_t sizeParam) {
         }
         break;
     }
-    case engine_ids::kSizeChosen: ResizeFrameFor(w, h); break;
-    case engine_ids::kSizeFullScreen:
+    case PictureSizeKind::Chosen: ResizeFrameFor(w, h); break;
+    case PictureSizeKind::FullScreen:
         if (owner_) owner_->ShowFullScreen(view_);
         break;
-    default: break;
     }
 }
 

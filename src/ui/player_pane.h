@@ -7,6 +7,7 @@
 
 #include "engines/player_pane_link.h"
 #include "engines/windows_media_engine.h"
+#include "ui/ui_ids.h"
 #include "media/media_entry.h"
 #include "skin/skin_pane.h"
 #include "skin/skin_rect.h"
@@ -39,7 +40,7 @@ public:
     // Plays a path or address opened directly.
     void OpenMedia(const std::string& address) override;
     // 21032: play a library entry in play mode 1, 2 or 3.
-    void PlayEntry(int playMode, MediaEntry* entry);
+    void PlayEntry(PlayMode playMode, MediaEntry* entry);
     // 21036: stop everything.
     void StopAll();
     // 21025: the clip display from the engine's title, author and copyright.
@@ -65,11 +66,11 @@ public:
     void SetProgressPos(int position) override;
     int GetProgressMax() const override;
     const MediaEntry* GetCurrentEntry() const override { return current_; }
-    int GetPlayMode() const override { return playMode_; }
-    void OnPlaybackEvent(std::uint32_t wParam) override;
-    void OnPictureSize(int kind, std::uint32_t sizeParam) override;
+    PlayMode GetPlayMode() const override { return playMode_; }
+    void OnPlaybackEvent(PlaybackEvent event) override;
+    void OnPictureSize(PictureSizeKind kind, int width, int height) override;
     void OnStopAll() override { StopAll(); }
-    void OnMuteCommand() override { onCommand(213, nullptr); }
+    void OnMuteCommand() override { onCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr); }
 
     MediaView* mediaView() const { return view_; }
     SkinButton* button(const std::string& section) const;
@@ -132,7 +133,7 @@ private:
     bool muted_ = false;
     MediaEntry ownEntry_;
     MediaEntry* current_ = nullptr;
-    int playMode_ = 0;
+    PlayMode playMode_ = PlayMode::Direct;
     bool replacing_ = false;  // a new clip replaces the one playing
     std::string address_;
     QRect rememberedFrame_;

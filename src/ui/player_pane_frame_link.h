@@ -3,9 +3,8 @@
 #include <QRect>
 #include <QSize>
 
-#include <cstdint>
-
 #include "engines/main_frame_link.h"
+#include "media/playback.h"
 
 namespace myravia {
 
@@ -24,8 +23,8 @@ public:
     // The window's sizing rule: at least its natural size.
     virtual QSize SnapFrameSize(const QSize& proposed) const = 0;
     virtual void MoveFrame(const QRect& rect) = 0;
-    // 21027 passed on in play mode 0.
-    virtual void OnPlaybackEvent(std::uint32_t wParam, MediaEntry* entry) = 0;
+    // A playback notice of a clip opened directly.
+    virtual void OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) = 0;
     // The library pane; null until it exists.
     virtual LibraryPaneLink* LibraryPane() = 0;
     // The thumbnail player's full-screen form with the media view.

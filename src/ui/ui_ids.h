@@ -1,43 +1,36 @@
 #pragma once
 
-// Numeric identifiers of the main window and the player pane.
+// Identifiers of the main window and the player pane. Skins and tests depend
+// on the exact numbers, so they live here.
+
+namespace myravia {
+
+// Buttons and commands of the player pane.
+enum class PlayerPaneCommand : int {
+    Play = 112,
+    Stop = 113,
+    Pause = 114,
+    Rewind = 251,
+    Forward = 252,
+    Previous = 249,
+    Next = 250,
+    Record = 142,
+    Mute = 213,
+    ZoomIn = 223,
+    ZoomOut = 224,
+    Statistics = 32780,
+};
+
+}  // namespace myravia
 
 namespace myravia::ui_ids {
-
-// Player pane buttons and commands.
-constexpr int kCmdPlay = 112;
-constexpr int kCmdStop = 113;
-constexpr int kCmdPause = 114;
-constexpr int kCmdRewind = 251;
-constexpr int kCmdForward = 252;
-constexpr int kCmdPrevious = 249;
-constexpr int kCmdNext = 250;
-constexpr int kCmdRecord = 142;
-constexpr int kCmdMute = 213;
-constexpr int kCmdZoomIn = 223;
-constexpr int kCmdZoomOut = 224;
-constexpr int kCmdStatistics = 32780;
-constexpr int kCmdArtistInfo = 259;  // to the library pane
 
 // Controls of the player pane.
 constexpr int kIdMediaView = 116;
 constexpr int kIdPositionSlider = 115;
 constexpr int kIdVolumeSlider = 172;
 
-// Private messages of the player pane.
-constexpr int kMsgPlayEntry = 21032;
-constexpr int kMsgRefreshClip = 21025;
-constexpr int kMsgSetStatus = 21028;
-constexpr int kMsgDirectOpen = 31029;
-
-// Play modes.
-constexpr int kModeDirect = 0;
-constexpr int kModeOneEntry = 1;
-constexpr int kModePlayAll = 2;
-constexpr int kModeListEnded = 3;
-
-// Timers.
-constexpr int kTimerBandwidth = 10003;
+// Period of the bandwidth display's refresh.
 constexpr int kTimerBandwidthMs = 1000;
 
 }  // namespace myravia::ui_ids

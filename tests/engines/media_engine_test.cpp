@@ -30,7 +30,7 @@ TEST(MediaEngine, BaseDefaults) {
     std::map<std::string, std::string> codecs;
     EXPECT_TRUE(e.HitTest(1, 1));
     EXPECT_EQ(e.SaveAs(), 0);
-    EXPECT_EQ(e.GetPlayState(), kPlayNoClip);
+    EXPECT_EQ(e.GetPlayState(), PlayState::NoClip);
     EXPECT_EQ(e.GetBufferingPercent(), 0);
     EXPECT_EQ(e.GetPosition(), 0);
     EXPECT_EQ(e.GetErrorCorrection(), "None");
@@ -81,32 +81,32 @@ TEST(MediaEngine, CreationLinksThePaneAndCloseClearsIt) {
     EXPECT_EQ(e.pane(), &pane);
 
     window.visible = true;
-    window.timers[kTimerPosition] = 500;
+    window.timers[EngineTimer::Position] = 500;
     pane.clip = pane.status = pane.time = "x";
     e.Close();
     EXPECT_EQ(e.stops, 1);
     EXPECT_FALSE(window.visible);
-    EXPECT_FALSE(window.running(kTimerPosition));
+    EXPECT_FALSE(window.running(EngineTimer::Position));
     EXPECT_EQ(pane.clip + pane.status + pane.time, "");
 
-    window.timers[kTimerPosition] = 500;
+    window.timers[EngineTimer::Position] = 500;
     e.Destroy();
-    EXPECT_FALSE(window.running(kTimerPosition));
+    EXPECT_FALSE(window.running(EngineTimer::Position));
 }
 
 TEST(MediaEngine, TimerShowsPlayingOnlyInStateTwo) {
     struct PlayingEngine : BareEngine {
-        PlayState state = kPlayPlaying;
+        PlayState state = PlayState::Playing;
         PlayState GetPlayState() override { return state; }
         double GetDuration() override { return 10; }
     } e;
     test::FakeEngineWindow window;
     test::RecordingPlayerPane pane;
     e.Create(&window, &pane);
-    e.OnTimer(kTimerPosition);
+    e.OnTimer(EngineTimer::Position);
     EXPECT_EQ(pane.status, "Playing");
     pane.status = "Paused";
-    e.state = kPlayPaused;
-    e.OnTimer(kTimerPosition);
+    e.state = PlayState::Paused;
+    e.OnTimer(EngineTimer::Position);
     EXPECT_EQ(pane.status, "Paused");
 }

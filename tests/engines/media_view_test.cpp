@@ -62,7 +62,7 @@ TEST_F(ViewFixture, EveryForwardedCallHasItsDefaultBeforeAnyOpen) {
     std::tm date{};
     std::map<std::string, std::string> codecs;
     EXPECT_EQ(view->currentEngine(), nullptr);
-    EXPECT_EQ(view->GetPlayState(), kPlayNoClip);
+    EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
     EXPECT_EQ(view->GetTitle() + view->GetAuthor() + view->GetCopyright() + view->GetDescription() +
                   view->GetRating() + view->GetLocation() + view->GetLogoIcon() + view->GetProtocol() +
                   view->GetErrorCorrection() + view->GetShowTitle() + view->GetMoreInfoUrl(),
@@ -97,7 +97,7 @@ TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 640, 480));
     EXPECT_EQ(view->backgroundBitmap(), kBitmapAudioView);
     EXPECT_EQ(widget->backgroundBitmap(), kBitmapAudioEngine);
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"11024"});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
     EXPECT_EQ(control->opened, std::vector<std::string>{"/music/song.mp3"});
     ASSERT_NE(view->animation(), nullptr);
     EXPECT_FALSE(view->animation()->isVisible());
@@ -113,19 +113,19 @@ TEST_F(ViewFixture, MissingPlayersReportTheirPagesAndWindowsMediaStillPlays) {
     EXPECT_FALSE(view->OpenAndPlay("/video/clip.rm"));
     EXPECT_FALSE(view->OpenAndPlay("/video/clip.mov"));
     EXPECT_FALSE(view->OpenAndPlay("Track03"));
-    EXPECT_EQ(frame.messages, (std::vector<std::string>{"11028:addsoft/real.html",
-                                                        "11028:addsoft/quicktime.html"}));
+    EXPECT_EQ(frame.messages, (std::vector<std::string>{"MissingPlayer:addsoft/real.html",
+                                                        "MissingPlayer:addsoft/quicktime.html"}));
     ASSERT_NE(view->engineWidget(kEngineReal), nullptr);
     EXPECT_EQ(view->engineWidget(kEngineReal)->controlId(), kIdRealEngine);
     EXPECT_EQ(view->GetEngineKind(), kEngineAudioCd);
-    EXPECT_EQ(view->GetPlayState(), kPlayNoClip);
+    EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
 
     EXPECT_FALSE(view->OpenAndPlay("/video/again.rm"));  // stays failed, reports again
-    EXPECT_EQ(frame.messages.back(), "11028:addsoft/real.html");
+    EXPECT_EQ(frame.messages.back(), "MissingPlayer:addsoft/real.html");
 
     frame.messages.clear();
     EXPECT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"11024"});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
     EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
 }
 
@@ -157,17 +157,17 @@ TEST_F(ViewFixture, EngineTimersRunOnTheEngineWindow) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
     EngineWidget* widget = view->currentEngineWidget();
     control->duration = 10;
-    control->RaisePlayState(kPlayPlaying);
-    EXPECT_TRUE(widget->timerRunning(kTimerPosition));
+    control->RaisePlayState(PlayState::Playing);
+    EXPECT_TRUE(widget->timerRunning(EngineTimer::Position));
     control->RaiseBuffering(true);
-    EXPECT_TRUE(widget->timerRunning(kTimerBuffering));
+    EXPECT_TRUE(widget->timerRunning(EngineTimer::Buffering));
     EXPECT_TRUE(view->animation()->isPlaying());
     control->RaiseBuffering(false);
-    EXPECT_FALSE(widget->timerRunning(kTimerBuffering));
+    EXPECT_FALSE(widget->timerRunning(EngineTimer::Buffering));
     EXPECT_FALSE(view->animation()->isPlaying());
 
     view->OpenAndPlay("/video/other.rm");  // closing the engine kills its position timer
-    EXPECT_FALSE(widget->timerRunning(kTimerPosition));
+    EXPECT_FALSE(widget->timerRunning(EngineTimer::Position));
     EXPECT_TRUE(widget->isHidden());
 }
 
@@ -176,7 +176,7 @@ TEST_F(ViewFixture, EngineErrorsAreLoggedOnlyDuringAPlaylistRun) {
     control->RaiseError("not found");
     PlayerErrorLog log(view->ErrorLogPath());
     EXPECT_FALSE(log.Exists());
-    pane.playMode = 2;
+    pane.playMode = PlayMode::PlayAll;
     control->RaiseError("unrecognized file format");
     const auto rows = log.Read();
     ASSERT_EQ(rows.size(), 1u);
@@ -241,12 +241,12 @@ TEST_F(ViewFixture, DroppedAddressesGoToThePane) {
 
 TEST_F(ViewFixture, MenuCommandsForTheViewReachTheMainFrame) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
-    view->currentEngineWidget()->RunCommand(kCmdMaximize);
+    view->currentEngineWidget()->RunCommand(EngineCommand::Maximize);
     EXPECT_EQ(frame.messages.back(), "maximize");
     control->width = 100;
     control->height = 50;
-    view->currentEngineWidget()->RunCommand(kCmdDoubleSize);
-    EXPECT_EQ(pane.messages.back(), "11026:0:200x100");
+    view->currentEngineWidget()->RunCommand(EngineCommand::DoubleSize);
+    EXPECT_EQ(pane.messages.back(), "PictureSize:Chosen:200x100");
 }
 
 TEST(PlayerErrorsDialog, ListsTheLogRowsAndKeepsItsMargins) {

@@ -32,10 +32,12 @@ TEST(MpvControl, VolumeAndProtocolMappings) {
     // Quieter levels give a smaller mpv volume.
     EXPECT_GT(MpvControl::MpvVolumeFromHundredthsDb(-1), MpvControl::MpvVolumeFromHundredthsDb(-8192));
 
-    struct P { const char* address; int protocol; };
-    for (const P p : {P{"/media/a.wav", 7}, P{"file:///media/a.wav", 7}, P{"HTTP://x.test/a", 6},
-                      P{"https://x.test/a", 6}, P{"mms://x.test/a", 4}, P{"rtsp://x.test/a", 3},
-                      P{"gopher://x.test/", 0}, P{"", 0}})
+    using SP = SourceProtocol;
+    struct P { const char* address; SourceProtocol protocol; };
+    for (const P p : {P{"/media/a.wav", SP::LocalFile}, P{"file:///media/a.wav", SP::LocalFile},
+                      P{"HTTP://x.test/a", SP::Http}, P{"https://x.test/a", SP::Http},
+                      P{"mms://x.test/a", SP::Tcp}, P{"rtsp://x.test/a", SP::Udp},
+                      P{"gopher://x.test/", SP::Unknown}, P{"", SP::Unknown}})
         EXPECT_EQ(MpvControl::ProtocolOfAddress(p.address), p.protocol) << p.address;
 }
 
@@ -81,9 +83,9 @@ TEST_F(PlaybackFixture, WavPlaysToTheEndWithTheEventsInOrder) {
     ASSERT_FALSE(wav.empty());
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(wav));
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"11024"});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
     EXPECT_EQ(view->backgroundBitmap(), kBitmapAudioView);
-    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
     EXPECT_EQ(pane.status, "Playing");
     EXPECT_EQ(pane.progressMax, 2);
 
@@ -91,13 +93,13 @@ TEST_F(PlaybackFixture, WavPlaysToTheEndWithTheEventsInOrder) {
     EXPECT_TRUE(std::regex_match(pane.time, std::regex("00:0[0-2] / 00:02"))) << pane.time;
     EXPECT_EQ(view->GetProtocol(), "Local file playback");
 
-    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; }));
     // A play-state event came first, the end of media after it.
     ASSERT_FALSE(pane.events.empty());
-    EXPECT_EQ(pane.events.front() & 0xFFFF, 0u);
+    EXPECT_EQ(pane.events.front(), PlaybackEvent::PlayStateChanged);
     EXPECT_EQ(pane.progressPos, pane.progressMax);
-    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
-    EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 0);
+    EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 0);
 }
 
 TEST_F(PlaybackFixture, PauseResumesWithoutReopeningAndStopNotifiesOnce) {
@@ -108,14 +110,14 @@ TEST_F(PlaybackFixture, PauseResumesWithoutReopeningAndStopNotifiesOnce) {
     ASSERT_TRUE(WaitFor([&] { return view->GetPosition() > 0.3; }));
 
     view->Pause();
-    EXPECT_EQ(view->GetPlayState(), kPlayPaused);
+    EXPECT_EQ(view->GetPlayState(), PlayState::Paused);
     QTest::qWait(200);
     const double pausedAt = view->GetPosition();
     QTest::qWait(400);
     EXPECT_NEAR(view->GetPosition(), pausedAt, 0.05);
 
     view->Play(false);
-    EXPECT_EQ(view->GetPlayState(), kPlayPlaying);
+    EXPECT_EQ(view->GetPlayState(), PlayState::Playing);
     ASSERT_TRUE(WaitFor([&] { return view->GetPosition() > pausedAt + 0.2; }));
     // Resuming did not start the clip again.
     EXPECT_GE(view->GetPosition(), pausedAt);
@@ -125,11 +127,11 @@ TEST_F(PlaybackFixture, PauseResumesWithoutReopeningAndStopNotifiesOnce) {
     ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 4.0; }, 3000));
 
     view->Stop();
-    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+    EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
     view->Stop();
     QTest::qWait(300);
-    EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 1);
-    EXPECT_EQ(pane.CountEvent(kEventEndOfMedia), 0);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 1);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
 }
 
 TEST_F(PlaybackFixture, VolumeLevelsInTheControlsUnits) {
@@ -149,22 +151,22 @@ TEST_F(PlaybackFixture, VolumeLevelsInTheControlsUnits) {
 
 TEST_F(PlaybackFixture, MissingAndGarbageFilesFailCleanlyAndAreLoggedInAPlaylistRun) {
     MakeView(false);
-    pane.playMode = 2;
+    pane.playMode = PlayMode::PlayAll;
     const std::string garbage = media.WriteBytes("garbage.wav", std::string(3000, '\x5a'));
     for (const std::string& address : {media.Path("missing.wav"), garbage}) {
         auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
         ASSERT_TRUE(view->OpenAndPlay(address));
         ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); })) << address;
-        EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+        EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
         const_cast<std::string&>(wm->lastError()).clear();
     }
-    EXPECT_EQ(pane.CountEvent(kEventEndOfMedia), 0);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
     EXPECT_EQ(PlayerErrorLog(view->ErrorLogPath()).Read().size(), 2u);
 
     // The view still plays afterwards.
     const std::string wav = media.SineWav("tone.wav", 1.0);
     ASSERT_TRUE(view->OpenAndPlay(wav));
-    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
 }
 
 TEST_F(PlaybackFixture, VideoReportsItsSizeDrawsItsPictureAndEnds) {
@@ -173,9 +175,9 @@ TEST_F(PlaybackFixture, VideoReportsItsSizeDrawsItsPictureAndEnds) {
     MakeView(true);
     ASSERT_TRUE(view->OpenAndPlay(clip));
     EXPECT_EQ(view->backgroundBitmap(), kBitmapPicture);
-    ASSERT_TRUE(WaitFor([&] { return pane.HasMessage("11026:1:320x240"); }));
+    ASSERT_TRUE(WaitFor([&] { return pane.HasMessage("PictureSize:Native:320x240"); }));
     // The open notice waits for the picture size: never a native size of nothing.
-    EXPECT_FALSE(pane.HasMessage("11026:1:0x0"));
+    EXPECT_FALSE(pane.HasMessage("PictureSize:Native:0x0"));
     EXPECT_EQ(view->GetImageWidth(), 320);
     EXPECT_EQ(view->GetImageHeight(), 240);
 
@@ -195,7 +197,7 @@ TEST_F(PlaybackFixture, VideoReportsItsSizeDrawsItsPictureAndEnds) {
     EXPECT_LT(centre.green(), 60);
     EXPECT_LT(centre.blue(), 60);
 
-    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; }));
 }
 
 TEST_F(PlaybackFixture, ScanningForwardAndBackward) {
@@ -203,19 +205,19 @@ TEST_F(PlaybackFixture, ScanningForwardAndBackward) {
     ASSERT_FALSE(wav.empty());
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(wav));
-    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
     view->FastForward();
-    EXPECT_EQ(view->GetPlayState(), kPlayScanForward);
+    EXPECT_EQ(view->GetPlayState(), PlayState::ScanForward);
     EXPECT_EQ(pane.status, "Forward scan");
     ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 3.0; }, 5000));
 
     view->FastReverse();
-    EXPECT_EQ(view->GetPlayState(), kPlayScanReverse);
+    EXPECT_EQ(view->GetPlayState(), PlayState::ScanReverse);
     const double from = view->GetPosition();
     ASSERT_TRUE(WaitFor([&] { return view->GetPosition() < from - 1.0; }, 2000));
 
     // Reaching the start ends the reverse scan in normal play.
-    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }, 5000));
     EXPECT_LT(view->GetPosition(), 1.5);
 }
 
@@ -225,7 +227,7 @@ TEST_F(PlaybackFixture, ReopeningQuicklyPlaysTheLastClip) {
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(a));
     ASSERT_TRUE(view->OpenAndPlay(b));
-    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
     EXPECT_NEAR(view->GetDuration(), 6.0, 0.1);
     EXPECT_EQ(view->GetLocation(), b);
 }
@@ -235,9 +237,9 @@ TEST_F(PlaybackFixture, OpenNoticeCarriesThePictureSizeOfALargerClipWithSound) {
     ASSERT_FALSE(clip.empty());
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(clip));
-    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
-    EXPECT_TRUE(pane.HasMessage("11026:1:1280x720"));
-    EXPECT_FALSE(pane.HasMessage("11026:1:0x0"));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
+    EXPECT_TRUE(pane.HasMessage("PictureSize:Native:1280x720"));
+    EXPECT_FALSE(pane.HasMessage("PictureSize:Native:0x0"));
 }
 
 TEST_F(PlaybackFixture, TheWindowsMediaEnginesFormatsPlay) {
@@ -260,13 +262,13 @@ TEST_F(PlaybackFixture, TheWindowsMediaEnginesFormatsPlay) {
         pane.messages.clear();
         pane.events.clear();
         ASSERT_TRUE(view->OpenAndPlay(clip)) << c.name;
-        ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; })) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; })) << c.name;
         EXPECT_NEAR(view->GetDuration(), 1.5, 0.2) << c.name;
         EXPECT_EQ(view->HasPicture(), c.picture) << c.name;
         if (c.picture) {
-            EXPECT_TRUE(pane.HasMessage("11026:1:160x120")) << c.name;
+            EXPECT_TRUE(pane.HasMessage("PictureSize:Native:160x120")) << c.name;
         }
-        ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; })) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; })) << c.name;
     }
 }
 
@@ -284,16 +286,16 @@ TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
     EXPECT_EQ(pane.statusHistory.front(), "");  // engine creation
     EXPECT_NE(std::find(pane.statusHistory.begin(), pane.statusHistory.end(), "Connecting to the server."),
               pane.statusHistory.end());
-    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
     EXPECT_EQ(view->GetProtocol(), "HTTP (Hypertext Transfer Protocol)");
     EXPECT_FALSE(view->HasPicture());
-    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; }));
     EXPECT_GE(server.requests(), 1);
 
     auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
     ASSERT_TRUE(view->OpenAndPlay(server.Url("/missing.mp3")));
     ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
-    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+    EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
 }
 
 TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
@@ -309,15 +311,15 @@ TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
     for (const std::string& path : {mid, rmi}) {
         pane.events.clear();
         ASSERT_TRUE(view->OpenAndPlay(path)) << path;
-        ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; })) << path;
+        ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; })) << path;
         EXPECT_NEAR(view->GetDuration(), 2.5, 0.05) << path;
         EXPECT_EQ(view->GetLocation(), path);
         EXPECT_FALSE(view->HasPicture());
         EXPECT_EQ(view->GetProtocol(), "Local file playback");
         view->Seek(1.2);
         ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 1.2; }, 3000)) << path;
-        ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(kEventEndOfMedia) > 0; })) << path;
-        EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+        ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; })) << path;
+        EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
     }
 
     // A damaged MIDI file fails with a reason; the view plays on afterwards.
@@ -326,9 +328,9 @@ TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
     ASSERT_TRUE(view->OpenAndPlay(bad));
     ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
     EXPECT_NE(wm->lastError().find("MIDI"), std::string::npos) << wm->lastError();
-    EXPECT_EQ(view->GetPlayState(), kPlayStopped);
+    EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
     ASSERT_TRUE(view->OpenAndPlay(mid));
-    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
 }
 
 TEST(MpvControl, TheSynthesisedStreamSchemeIsNotTakenFromOutside) {
@@ -341,6 +343,6 @@ TEST(MpvControl, TheSynthesisedStreamSchemeIsNotTakenFromOutside) {
         control->Open(address);
         EXPECT_TRUE(control->GetIsErrorPending()) << address;
         EXPECT_EQ(control->GetErrorDescription(), "unsupported address");
-        EXPECT_EQ(control->GetPlayState(), 0);
+        EXPECT_EQ(control->GetPlayState(), PlayState::Stopped);
     }
 }

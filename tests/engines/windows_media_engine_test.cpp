@@ -37,7 +37,6 @@ struct EngineFixture : ::testing::Test {
     }
 };
 
-int eventOf(std::uint32_t wParam) { return static_cast<int>(wParam & 0xFFFF); }
 
 }  // namespace
 
@@ -57,7 +56,7 @@ TEST(WindowsMediaEngine, ControlThatCannotBeCreatedLeavesTheEngineFailed) {
     EXPECT_FALSE(engine.ready());
     EXPECT_TRUE(engine.loadFailed());
     EXPECT_EQ(window.bitmap, -1);  // no bitmap is loaded for this engine
-    EXPECT_EQ(engine.GetPlayState(), kPlayNoClip);
+    EXPECT_EQ(engine.GetPlayState(), PlayState::NoClip);
     EXPECT_EQ(engine.GetDuration(), 0);
     EXPECT_EQ(engine.GetErrorCorrection(), "None");
     EXPECT_EQ(engine.GetProtocol(), "");
@@ -70,13 +69,13 @@ TEST(WindowsMediaEngine, ControlThatCannotBeCreatedLeavesTheEngineFailed) {
 TEST_F(EngineFixture, PlayWhilePausedResumesAndWhileStoppedReopens) {
     Open("/media/clip.wmv");
     ASSERT_EQ(control->opened.size(), 1u);
-    control->playState = kPlayPaused;
+    control->playState = PlayState::Paused;
     control->calls.clear();
     engine.Play(false);
     EXPECT_EQ(control->calls, std::vector<std::string>{"play"});
     EXPECT_EQ(control->opened.size(), 1u);
 
-    control->playState = kPlayStopped;
+    control->playState = PlayState::Stopped;
     control->calls.clear();
     engine.Play(false);
     EXPECT_EQ(control->calls, (std::vector<std::string>{"stop", "open"}));
@@ -90,14 +89,14 @@ TEST_F(EngineFixture, AudioClipShowsItsBitmapAndSendsNoPictureSize) {
     Open("/music/song.mp3");
     EXPECT_EQ(window.bitmap, kBitmapAudioEngine);
     EXPECT_FALSE(window.hostedVisible);
-    control->RaiseOpenState(kOpenOpen);
-    EXPECT_FALSE(pane.HasMessage("11026:1:640x480"));
+    control->RaiseOpenState(OpenState::Open);
+    EXPECT_FALSE(pane.HasMessage("PictureSize:Native:640x480"));
 
     Open("/video/clip.avi");
     EXPECT_EQ(window.bitmap, kBitmapPicture);
     EXPECT_TRUE(window.hostedVisible);
-    control->RaiseOpenState(kOpenOpen);
-    EXPECT_TRUE(pane.HasMessage("11026:1:640x480"));
+    control->RaiseOpenState(OpenState::Open);
+    EXPECT_TRUE(pane.HasMessage("PictureSize:Native:640x480"));
 }
 
 TEST_F(EngineFixture, OpenStatesShowTheirTexts) {
@@ -112,25 +111,25 @@ TEST_F(EngineFixture, OpenStatesShowTheirTexts) {
         {9, ""},
     };
     for (const auto& [state, text] : cases) {
-        control->RaiseOpenState(state);
+        control->RaiseOpenState(static_cast<OpenState>(state));
         EXPECT_EQ(pane.status, text) << state;
     }
 }
 
 TEST_F(EngineFixture, StopNotifiesOnlyWhenSomethingPlays) {
     Open("/video/clip.avi");
-    control->playState = kPlayPlaying;
+    control->playState = PlayState::Playing;
     engine.Stop();
-    EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 1);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 1);
     engine.Stop();  // already stopped
-    EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 1);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 1);
 }
 
 TEST_F(EngineFixture, PauseOnlyWhilePlaying) {
-    control->playState = kPlayStopped;
+    control->playState = PlayState::Stopped;
     engine.Pause();
     EXPECT_TRUE(control->calls.empty());
-    control->playState = kPlayPlaying;
+    control->playState = PlayState::Playing;
     engine.Pause();
     EXPECT_EQ(control->calls, std::vector<std::string>{"pause"});
 }
@@ -155,89 +154,90 @@ TEST_F(EngineFixture, VolumeInHundredthsOfADecibel) {
 TEST_F(EngineFixture, PlayStateChangesDriveThePositionTimerAndStatus) {
     Open("/video/clip.avi");
     control->duration = 125.7;
-    control->RaisePlayState(kPlayWaiting);
+    control->RaisePlayState(PlayState::Waiting);
     EXPECT_EQ(pane.status, "Waiting for stream to begin");
-    EXPECT_FALSE(window.running(kTimerPosition));
+    EXPECT_FALSE(window.running(EngineTimer::Position));
 
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     EXPECT_EQ(pane.status, "Playing");
-    EXPECT_EQ(window.timers[kTimerPosition], 500);
+    EXPECT_EQ(window.timers[EngineTimer::Position], 500);
     EXPECT_EQ(pane.progressMax, 125);
     ASSERT_FALSE(pane.events.empty());
-    EXPECT_EQ(pane.events.back(), 0u);
+    EXPECT_EQ(pane.events.back(), PlaybackEvent::PlayStateChanged);
 
-    control->RaisePlayState(kPlayPaused);
+    control->RaisePlayState(PlayState::Paused);
     EXPECT_EQ(pane.status, "Paused");
-    EXPECT_FALSE(window.running(kTimerPosition));
+    EXPECT_FALSE(window.running(EngineTimer::Position));
 
     const char* texts[] = {"Stopped", "Paused", "Playing", "Waiting for stream to begin",
                            "Forward scan", "Reverse scan", "Skipping to next",
                            "Skipping to previous", "Stream is closed", ""};
-    for (int s = 0; s <= 9; ++s) EXPECT_EQ(WindowsMediaEngine::PlayStateText(s), texts[s]);
+    for (int s = 0; s <= 9; ++s)
+        EXPECT_EQ(WindowsMediaEngine::PlayStateText(static_cast<PlayState>(s)), texts[s]);
 }
 
 TEST_F(EngineFixture, PositionTickWritesTimeAndReportsTheEnd) {
     MediaEntry entry;
     entry.title = "Library Title";
     pane.entry = &entry;
-    pane.playMode = 2;
+    pane.playMode = PlayMode::PlayAll;
     Open("/video/clip.avi");
     control->duration = 125.9;
     control->position = 75.6;
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     pane.events.clear();
 
-    engine.OnTimer(kTimerPosition);
+    engine.OnTimer(EngineTimer::Position);
     EXPECT_EQ(pane.time, "01:15 / 02:05");
     EXPECT_EQ(pane.progressPos, 75);
     EXPECT_EQ(pane.clip, "Library Title");  // empty clip display takes the entry's title
     EXPECT_TRUE(pane.events.empty());
 
     control->position = 125.9;
-    engine.OnTimer(kTimerPosition);
+    engine.OnTimer(EngineTimer::Position);
     ASSERT_EQ(pane.events.size(), 1u);
-    EXPECT_EQ(pane.events[0], (2u << 16) | 1u);  // play mode in the high word
-    EXPECT_FALSE(window.running(kTimerPosition));
+    EXPECT_EQ(pane.events[0], PlaybackEvent::EndOfMedia);
+    EXPECT_FALSE(window.running(EngineTimer::Position));
 }
 
 TEST_F(EngineFixture, ZeroDurationEndsOnTheFirstTick) {
     Open("/video/clip.avi");
     engine.OnPositionTick();
     EXPECT_EQ(pane.time, "00:00 / 00:00");
-    EXPECT_EQ(pane.CountEvent(kEventEndOfMedia), 1);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
 }
 
 TEST_F(EngineFixture, BufferingRestartShowsPercentThenReturnsToPositionTicks) {
     Open("http://example.test/live.asf");
     control->duration = 60;
     control->bandwidth = 102400;
-    control->infoStrings = {{kInfoTitle, "News"}, {kInfoAuthor, "Desk"}};
-    control->RaisePlayState(kPlayPlaying);
-    ASSERT_TRUE(window.running(kTimerPosition));
+    control->infoStrings = {{MediaInfoKind::Title, "News"}, {MediaInfoKind::Author, "Desk"}};
+    control->RaisePlayState(PlayState::Playing);
+    ASSERT_TRUE(window.running(EngineTimer::Position));
 
     control->RaiseBuffering(true);
-    EXPECT_FALSE(window.running(kTimerPosition));
-    EXPECT_EQ(window.timers[kTimerBuffering], 10);
+    EXPECT_FALSE(window.running(EngineTimer::Position));
+    EXPECT_EQ(window.timers[EngineTimer::Buffering], 10);
     EXPECT_TRUE(window.animationVisible);
     EXPECT_FALSE(window.hostedVisible);
     EXPECT_EQ(pane.clip, "News\nDesk\n");
     EXPECT_EQ(pane.bandwidth, "100.0 Kbps");
 
     control->bufferingProgress = 40;
-    control->playState = kPlayWaiting;
+    control->playState = PlayState::Waiting;
     const int before = pane.statusWrites;
-    engine.OnTimer(kTimerBuffering);
+    engine.OnTimer(EngineTimer::Buffering);
     EXPECT_EQ(pane.status, "Buffering: (40%)");
-    engine.OnTimer(kTimerBuffering);
-    engine.OnTimer(kTimerBuffering);
+    engine.OnTimer(EngineTimer::Buffering);
+    engine.OnTimer(EngineTimer::Buffering);
     EXPECT_EQ(pane.statusWrites, before + 1);  // the same text is not rewritten
     control->bufferingProgress = 75;
-    engine.OnTimer(kTimerBuffering);
+    engine.OnTimer(EngineTimer::Buffering);
     EXPECT_EQ(pane.status, "Buffering: (75%)");
 
     control->RaiseBuffering(false);
-    EXPECT_FALSE(window.running(kTimerBuffering));
-    EXPECT_EQ(window.timers[kTimerPosition], 500);
+    EXPECT_FALSE(window.running(EngineTimer::Buffering));
+    EXPECT_EQ(window.timers[EngineTimer::Position], 500);
     EXPECT_FALSE(window.animationVisible);
     EXPECT_TRUE(window.hostedVisible);
     EXPECT_EQ(window.sizeNotifications, 1);
@@ -247,14 +247,14 @@ TEST_F(EngineFixture, BufferingRestartShowsPercentThenReturnsToPositionTicks) {
 TEST_F(EngineFixture, EndOfStreamMovesTheSliderToTheEnd) {
     Open("/video/clip.avi");
     control->duration = 30;
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     pane.events.clear();
     control->RaiseEndOfStream();
     EXPECT_EQ(pane.progressPos, 30);
     ASSERT_EQ(pane.events.size(), 1u);
-    EXPECT_EQ(eventOf(pane.events[0]), kEventEndOfMedia);
+    EXPECT_EQ(pane.events[0], PlaybackEvent::EndOfMedia);
     EXPECT_EQ(pane.status, "");
-    EXPECT_FALSE(window.running(kTimerPosition));
+    EXPECT_FALSE(window.running(EngineTimer::Position));
 }
 
 TEST_F(EngineFixture, ErrorEventReadsTheDescriptionWhenPending) {
@@ -280,7 +280,7 @@ TEST_F(EngineFixture, EventsWithoutAPaneDoNothing) {
     lone.Create(&window2, nullptr);
     lone.setAddress("/video/a.avi");
     lone.Play(true);
-    c2->RaisePlayState(kPlayPlaying);
+    c2->RaisePlayState(PlayState::Playing);
     c2->RaiseBuffering(true);
     c2->RaiseEndOfStream();
     EXPECT_TRUE(window2.timers.empty());
@@ -309,7 +309,7 @@ TEST_F(EngineFixture, ClipInfoReadsGuardedFieldsAndFallsBack) {
     };
     control->infoAvailable = true;
     for (const Case& c : cases) {
-        control->infoStrings = {{kInfoTitle, c.title}, {kInfoAuthor, c.author}, {kInfoCopyright, c.copyright}};
+        control->infoStrings = {{MediaInfoKind::Title, c.title}, {MediaInfoKind::Author, c.author}, {MediaInfoKind::Copyright, c.copyright}};
         control->RaiseBuffering(false);
         EXPECT_EQ(pane.clip, c.shown);
         EXPECT_EQ(engine.GetTitle(), c.title);
@@ -324,7 +324,7 @@ TEST_F(EngineFixture, ProtocolCodecsAndInformationTexts) {
                            "TCP (Transmission Control Protocol)", "MSBD protocol.  ",
                            "HTTP (Hypertext Transfer Protocol)", "Local file playback", ""};
     for (int p = 0; p <= 8; ++p) {
-        control->protocol = p;
+        control->protocol = static_cast<SourceProtocol>(p);
         EXPECT_EQ(engine.GetProtocol(), texts[p]) << p;
     }
     control->codecs = {{true, "audio: wmav2", "http://codecs.test/a"},
@@ -334,8 +334,8 @@ TEST_F(EngineFixture, ProtocolCodecsAndInformationTexts) {
     EXPECT_EQ(codecs, (std::map<std::string, std::string>{{"1audio: wmav2", "http://codecs.test/a"},
                                                           {"0video: wmv3", "http://codecs.test/v"}}));
 
-    control->infoStrings = {{kInfoShowTitle, "Show"}, {kInfoRating, "PG"}, {kInfoDescription, "About"},
-                            {kInfoLogoIcon, "http://logo.test/i.ico"}};
+    control->infoStrings = {{MediaInfoKind::ShowTitle, "Show"}, {MediaInfoKind::Rating, "PG"}, {MediaInfoKind::Description, "About"},
+                            {MediaInfoKind::LogoIcon, "http://logo.test/i.ico"}};
     EXPECT_EQ(engine.GetShowTitle(), "Show");
     EXPECT_EQ(engine.GetRating(), "PG");
     EXPECT_EQ(engine.GetDescription(), "About");
@@ -345,7 +345,7 @@ TEST_F(EngineFixture, ProtocolCodecsAndInformationTexts) {
     EXPECT_EQ(engine.GetLocation(), "http://example.test/a.asf");
     control->fileName = "/tmp/a.asf";
     EXPECT_EQ(engine.GetLocation(), "/tmp/a.asf");
-    control->infoStrings[kInfoClipFileName] = "a.asf";
+    control->infoStrings[MediaInfoKind::ClipFileName] = "a.asf";
     EXPECT_EQ(engine.GetLocation(), "a.asf");
 
     control->infoAvailable = false;
@@ -385,20 +385,20 @@ TEST_F(EngineFixture, ResizePutsTheDisplaySizeFromTheFitFlag) {
     engine.OnSize(100, 100);
     engine.setFitToWindow(false);
     engine.OnSize(100, 100);
-    EXPECT_EQ(control->displaySizes, (std::vector<int>{kDisplayFitToWindow, kDisplayNative}));
+    EXPECT_EQ(control->displaySizes, (std::vector<DisplaySize>{DisplaySize::FitToWindow, DisplaySize::Native}));
 }
 
 TEST_F(EngineFixture, ContextMenuCommands) {
     Open("/video/clip.avi");
     control->width = 320;
     control->height = 240;
-    control->playState = kPlayPlaying;
-    struct Case { int command; const char* message; };
+    control->playState = PlayState::Playing;
+    struct Case { EngineCommand command; const char* message; };
     const Case cases[] = {
-        {kCmdHalfSize, "11026:0:160x120"},
-        {kCmdOriginalSize, "11026:0:320x240"},
-        {kCmdDoubleSize, "11026:0:640x480"},
-        {kCmdFullScreen, "11026:2:1024x766"},  // work area 1024 x 738, plus 28
+        {EngineCommand::HalfSize, "PictureSize:Chosen:160x120"},
+        {EngineCommand::OriginalSize, "PictureSize:Chosen:320x240"},
+        {EngineCommand::DoubleSize, "PictureSize:Chosen:640x480"},
+        {EngineCommand::FullScreen, "PictureSize:FullScreen:1024x766"},  // work area 1024 x 738, plus 28
     };
     for (const Case& c : cases) {
         pane.messages.clear();
@@ -407,18 +407,18 @@ TEST_F(EngineFixture, ContextMenuCommands) {
     }
 
     pane.messages.clear();
-    engine.OnCommand(kCmdStopAll);
+    engine.OnCommand(EngineCommand::StopAll);
     ASSERT_EQ(pane.messages.size(), 2u);
-    EXPECT_EQ(pane.messages[0], "21036");  // the pane hears "Stop All" before the stop
-    EXPECT_EQ(pane.messages[1], "21027:2");
+    EXPECT_EQ(pane.messages[0], "StopAll");  // the pane hears "Stop All" before the stop
+    EXPECT_EQ(pane.messages[1], "Event:StoppedByUser");
 
     pane.messages.clear();
-    engine.OnCommand(kCmdMute);
-    EXPECT_EQ(pane.messages, std::vector<std::string>{"213"});
+    engine.OnCommand(EngineCommand::Mute);
+    EXPECT_EQ(pane.messages, std::vector<std::string>{"Mute"});
     EXPECT_FALSE(control->mute);  // the pane decides
 
-    EXPECT_FALSE(engine.OnCommand(kCmdProperties));
-    EXPECT_FALSE(engine.OnCommand(kCmdStatistics));
+    EXPECT_FALSE(engine.OnCommand(EngineCommand::Properties));
+    EXPECT_FALSE(engine.OnCommand(EngineCommand::Statistics));
 }
 
 TEST(WindowsMediaEngine, MuteCommandWithoutAPaneTogglesTheControl) {
@@ -430,26 +430,26 @@ TEST(WindowsMediaEngine, MuteCommandWithoutAPaneTogglesTheControl) {
         return c;
     });
     engine.Create(&window, nullptr);
-    engine.OnCommand(kCmdMute);
+    engine.OnCommand(EngineCommand::Mute);
     EXPECT_TRUE(control->mute);
-    engine.OnCommand(kCmdMute);
+    engine.OnCommand(EngineCommand::Mute);
     EXPECT_FALSE(control->mute);
 }
 
 TEST_F(EngineFixture, CloseStopsHidesAndClearsTheDisplays) {
     Open("/video/clip.avi");
-    control->playState = kPlayPlaying;
+    control->playState = PlayState::Playing;
     window.visible = true;
-    window.timers[kTimerPosition] = 500;
+    window.timers[EngineTimer::Position] = 500;
     pane.clip = "x";
     pane.time = "00:01 / 00:02";
     engine.Close();
     EXPECT_FALSE(window.visible);
     EXPECT_FALSE(window.hostedVisible);
-    EXPECT_FALSE(window.running(kTimerPosition));
+    EXPECT_FALSE(window.running(EngineTimer::Position));
     EXPECT_EQ(pane.clip, "");
     EXPECT_EQ(pane.time, "");
-    EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 1);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 1);
 }
 
 TEST_F(EngineFixture, SaveAsCopiesOnlyLocalFiles) {

@@ -65,7 +65,7 @@ protected:
             return reply;
         };
         QObject::connect(pane.get(), &MediaLibraryPane::playRequested,
-                         [this](int w, MediaEntry* e) { played.push_back(std::to_string(w) + (e ? ":" + e->title : "")); });
+                         [this](PlayMode m, MediaEntry* e) { played.push_back(PlayModeName(m) + (e ? ":" + e->title : std::string())); });
         pane->resize(600, 400);
         pane->show();
         QApplication::processEvents();
@@ -148,17 +148,17 @@ TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
     fs::remove(store);
     pane->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
     EXPECT_TRUE(fs::exists(store));
-    ASSERT_EQ(played, (std::vector<std::string>{"2:a.mp3"}));
+    ASSERT_EQ(played, (std::vector<std::string>{"PlayAll:a.mp3"}));
     EXPECT_EQ(list->model().data(list->model().index(0, 0), Qt::ForegroundRole).value<QBrush>().color(),
               QColor(0, 255, 0));
-    pane->onPlaybackNotice(2u << 16 | 1u, list->model().list().at(0));
-    EXPECT_EQ(played.back(), "2:b.mp3");
+    pane->onPlaybackNotice({PlayMode::PlayAll, PlaybackEvent::EndOfMedia}, list->model().list().at(0));
+    EXPECT_EQ(played.back(), "PlayAll:b.mp3");
     EXPECT_EQ(mp3->folder.at(1)->playCount, 6);
     // The played entry went to Recent Files.
     ASSERT_EQ(pane->tree().recentFiles()->folder.size(), 1u);
     EXPECT_EQ(pane->tree().recentFiles()->folder.at(0)->file, a);
-    pane->onPlaybackNotice(2u << 16 | 1u, list->model().list().at(1));
-    EXPECT_EQ(played.back(), "3");
+    pane->onPlaybackNotice({PlayMode::PlayAll, PlaybackEvent::EndOfMedia}, list->model().list().at(1));
+    EXPECT_EQ(played.back(), "ListEnded");
 
     // An entry deleted while queued leaves the queue, and the player is told.
     std::vector<const MediaEntry*> told;
@@ -711,14 +711,14 @@ TEST_F(PaneTest, PrivateMessagesOfTheLibrary) {
     EXPECT_TRUE(pane->shownList()->queue().queue().empty());
     // Its later notices are not followed by the list.
     const auto before = played.size();
-    pane->onPlaybackNotice(1u << 16 | 1u, mp3->folder.at(0));
+    pane->onPlaybackNotice({PlayMode::OneEntry, PlaybackEvent::EndOfMedia}, mp3->folder.at(0));
     EXPECT_EQ(played.size(), before);
 
-    // 21027: the notice adds to Recent Files unless the entry could not be played.
+    // The notice adds to Recent Files unless the entry could not be played.
     EXPECT_EQ(tree.recentFiles()->folder.size(), 1u);
-    pane->onPlaybackNotice(1u << 16 | 3u, mp3->folder.at(1));
+    pane->onPlaybackNotice({PlayMode::OneEntry, PlaybackEvent::Failed}, mp3->folder.at(1));
     EXPECT_EQ(tree.recentFiles()->folder.size(), 1u);
-    pane->onPlaybackNotice(0u, mp3->folder.at(1));  // no event: ignored
+    pane->onPlaybackNotice({PlayMode::Direct, PlaybackEvent::PlayStateChanged}, mp3->folder.at(1));  // no event: ignored
     EXPECT_EQ(tree.recentFiles()->folder.size(), 1u);
 
     // 31030: a file on an audio CD shows Audio CD and hands the track on.

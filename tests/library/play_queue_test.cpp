@@ -7,18 +7,22 @@
 #include <climits>
 
 using myravia::MediaEntry;
+using myravia::PlaybackEvent;
+using myravia::PlaybackNotice;
+using myravia::PlayMode;
+using myravia::PlayModeName;
 using myravia::MediaFolder;
 using myravia::PlayQueue;
 
 namespace {
 
 // Records what the queue asks of its list window, one word per request:
-// "1:a" = 21032 with wParam 1 for entry a, "3" = list ended, "show" = bring
-// the library pane back.
+// "OneEntry:a" = play entry a on its own, "ListEnded" = the list has ended,
+// "show" = bring the library pane back.
 class RecordingLink : public PlayQueue::Link {
 public:
-    void sendPlay(int wParam, MediaEntry* entry) override {
-        log.push_back(entry ? std::to_string(wParam) + ":" + entry->title : std::to_string(wParam));
+    void sendPlay(PlayMode mode, MediaEntry* entry) override {
+        log.push_back(entry ? PlayModeName(mode) + (":" + entry->title) : PlayModeName(mode));
         current = entry;
     }
     void redrawList() override { ++redraws; }
@@ -55,7 +59,7 @@ std::vector<std::unique_ptr<MediaEntry>> makeEntries(const std::vector<Item>& it
     return out;
 }
 
-std::uint32_t notice(int mode, int event) { return static_cast<std::uint32_t>(mode << 16 | event); }
+PlaybackNotice notice(PlayMode mode, PlaybackEvent event) { return {mode, event}; }
 
 enum class Start { PlayAll, PlayEntry, PlaySelection };
 
@@ -66,11 +70,14 @@ struct Case {
     Start start;
     std::vector<int> indices;  // entry index or selection
     PlayQueue::Options opts;
-    std::vector<std::pair<int, int>> notices;  // (mode, event) about the entry playing
+    std::vector<std::pair<PlayMode, PlaybackEvent>> notices;  // about the entry playing
     std::vector<std::string> expected;
 };
 
-constexpr int kEnd = 1, kStop = 2, kFail = 3, kNext = 4, kPrev = 5;
+constexpr auto kEnd = PlaybackEvent::EndOfMedia, kStop = PlaybackEvent::StoppedByUser,
+               kFail = PlaybackEvent::Failed, kNext = PlaybackEvent::Next, kPrev = PlaybackEvent::Previous;
+constexpr auto kDirect = PlayMode::Direct, kOne = PlayMode::OneEntry, kAll = PlayMode::PlayAll,
+               kEnded = PlayMode::ListEnded;
 const auto kFolder = PlayQueue::Style::Folder;
 const auto kPlaylist = PlayQueue::Style::Playlist;
 
@@ -79,45 +86,45 @@ const auto kPlaylist = PlayQueue::Style::Playlist;
 TEST(PlayQueue, NoticeRules) {
     const Case cases[] = {
         {"Play All twice sends list-ended after each pass", kFolder, {{"a"}, {"b"}}, Start::PlayAll, {}, {2, 1, 0},
-         {{2, kEnd}, {2, kEnd}, {2, kEnd}, {2, kEnd}},
-         {"2:a", "2:b", "3", "2:a", "2:b", "3", "show"}},
-        {"Play All once without StayOnEnd", kFolder, {{"a"}}, Start::PlayAll, {}, {1, 0, 0}, {{2, kEnd}},
-         {"2:a", "3"}},
+         {{kAll, kEnd}, {kAll, kEnd}, {kAll, kEnd}, {kAll, kEnd}},
+         {"PlayAll:a", "PlayAll:b", "ListEnded", "PlayAll:a", "PlayAll:b", "ListEnded", "show"}},
+        {"Play All once without StayOnEnd", kFolder, {{"a"}}, Start::PlayAll, {}, {1, 0, 0}, {{kAll, kEnd}},
+         {"PlayAll:a", "ListEnded"}},
         {"Play All skips unknown and unplayable entries", kFolder,
          {{"a", 0, MediaEntry::kUrl | MediaEntry::kUnknownOrMissing}, {"b", 0, 0}, {"c"}}, Start::PlayAll, {},
-         {1, 1, 0}, {{2, kEnd}}, {"2:c", "3", "show"}},
+         {1, 1, 0}, {{kAll, kEnd}}, {"PlayAll:c", "ListEnded", "show"}},
         {"loop 3 plays the entry three times in a row", kFolder, {{"a", 3}, {"b"}}, Start::PlayAll, {}, {1, 1, 0},
-         {{2, kEnd}, {2, kEnd}, {2, kEnd}, {2, kEnd}}, {"2:a", "2:a", "2:a", "2:b", "3", "show"}},
+         {{kAll, kEnd}, {kAll, kEnd}, {kAll, kEnd}, {kAll, kEnd}}, {"PlayAll:a", "PlayAll:a", "PlayAll:a", "PlayAll:b", "ListEnded", "show"}},
         {"loop counter starts over on the next pass", kFolder, {{"a", 2}}, Start::PlayAll, {}, {2, 1, 0},
-         {{2, kEnd}, {2, kEnd}, {2, kEnd}, {2, kEnd}}, {"2:a", "2:a", "3", "2:a", "2:a", "3", "show"}},
+         {{kAll, kEnd}, {kAll, kEnd}, {kAll, kEnd}, {kAll, kEnd}}, {"PlayAll:a", "PlayAll:a", "ListEnded", "PlayAll:a", "PlayAll:a", "ListEnded", "show"}},
         {"stop during Play All with StayOnStop", kFolder, {{"a"}, {"b"}}, Start::PlayAll, {}, {1, 1, 1},
-         {{2, kStop}}, {"2:a", "show"}},
+         {{kAll, kStop}}, {"PlayAll:a", "show"}},
         {"stop during Play All without StayOnStop", kFolder, {{"a"}, {"b"}}, Start::PlayAll, {}, {1, 1, 0},
-         {{2, kStop}}, {"2:a"}},
+         {{kAll, kStop}}, {"PlayAll:a"}},
         {"failure during Play All ends the pass", kFolder, {{"a"}, {"b"}}, Start::PlayAll, {}, {1, 1, 1},
-         {{2, kFail}}, {"2:a", "3"}},
+         {{kAll, kFail}}, {"PlayAll:a", "ListEnded"}},
         {"next and previous in a folder list both move on", kFolder, {{"a"}, {"b"}, {"c"}}, Start::PlayAll, {},
-         {1, 1, 0}, {{2, kNext}, {2, kPrev}, {2, kEnd}}, {"2:a", "2:b", "2:c", "3", "show"}},
+         {1, 1, 0}, {{kAll, kNext}, {kAll, kPrev}, {kAll, kEnd}}, {"PlayAll:a", "PlayAll:b", "PlayAll:c", "ListEnded", "show"}},
         {"stop in a selection moves to the next selected entry", kFolder, {{"a"}, {"b"}, {"c"}},
-         Start::PlaySelection, {2, 0}, {1, 1, 1}, {{1, kStop}, {1, kEnd}}, {"1:a", "1:c", "show"}},
-        {"one played entry ends", kFolder, {{"a"}, {"b"}}, Start::PlayEntry, {1}, {1, 1, 0}, {{1, kEnd}},
-         {"1:b", "show"}},
+         Start::PlaySelection, {2, 0}, {1, 1, 1}, {{kOne, kStop}, {kOne, kEnd}}, {"OneEntry:a", "OneEntry:c", "show"}},
+        {"one played entry ends", kFolder, {{"a"}, {"b"}}, Start::PlayEntry, {1}, {1, 1, 0}, {{kOne, kEnd}},
+         {"OneEntry:b", "show"}},
         {"a failed entry ends a selection quietly", kFolder, {{"a"}, {"b"}}, Start::PlaySelection, {0, 1},
-         {1, 1, 1}, {{1, kFail}}, {"1:a"}},
+         {1, 1, 1}, {{kOne, kFail}}, {"OneEntry:a"}},
         {"notices of mode 0 and 3 are ignored", kFolder, {{"a"}, {"b"}}, Start::PlayAll, {}, {1, 1, 0},
-         {{0, kEnd}, {3, kEnd}, {2, kEnd}}, {"2:a", "2:b"}},
+         {{kDirect, kEnd}, {kEnded, kEnd}, {kAll, kEnd}}, {"PlayAll:a", "PlayAll:b"}},
         {"playlist: play entry queues the whole list from there", kPlaylist, {{"a"}, {"b"}, {"c"}},
-         Start::PlayEntry, {1}, {1, 1, 0}, {{1, kEnd}, {1, kEnd}}, {"1:b", "1:c", "show"}},
+         Start::PlayEntry, {1}, {1, 1, 0}, {{kOne, kEnd}, {kOne, kEnd}}, {"OneEntry:b", "OneEntry:c", "show"}},
         {"playlist: previous on the first entry replays it", kPlaylist, {{"a"}, {"b"}}, Start::PlayEntry, {0},
-         {1, 1, 0}, {{1, kPrev}, {1, kNext}, {1, kPrev}}, {"1:a", "1:a", "1:b", "1:a"}},
+         {1, 1, 0}, {{kOne, kPrev}, {kOne, kNext}, {kOne, kPrev}}, {"OneEntry:a", "OneEntry:a", "OneEntry:b", "OneEntry:a"}},
         {"playlist: next ignores the loop count", kPlaylist, {{"a", 3}, {"b"}}, Start::PlayEntry, {0}, {1, 1, 0},
-         {{1, kNext}, {1, kEnd}}, {"1:a", "1:b", "show"}},
+         {{kOne, kNext}, {kOne, kEnd}}, {"OneEntry:a", "OneEntry:b", "show"}},
         {"playlist: stop in mode 1 finishes", kPlaylist, {{"a"}, {"b"}}, Start::PlayEntry, {0}, {1, 0, 1},
-         {{1, kStop}}, {"1:a", "show"}},
+         {{kOne, kStop}}, {"OneEntry:a", "show"}},
         {"playlist: a failure ends Play All's pass", kPlaylist, {{"a"}, {"b"}}, Start::PlayAll, {}, {2, 1, 0},
-         {{2, kFail}, {2, kEnd}, {2, kEnd}}, {"2:a", "3", "2:a", "2:b", "3", "show"}},
+         {{kAll, kFail}, {kAll, kEnd}, {kAll, kEnd}}, {"PlayAll:a", "ListEnded", "PlayAll:a", "PlayAll:b", "ListEnded", "show"}},
         {"playlist: next at the end finishes", kPlaylist, {{"a"}}, Start::PlayEntry, {0}, {1, 1, 0},
-         {{1, kNext}}, {"1:a"}},
+         {{kOne, kNext}}, {"OneEntry:a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,10 +158,10 @@ TEST(PlayQueue, ContinuousPlayAllKeepsRepeating) {
     PlayQueue queue(kFolder, host);
     queue.playAll(list);
     EXPECT_EQ(queue.repeat(), INT_MAX);
-    for (int i = 0; i < 200; ++i) queue.notice(notice(2, kEnd), host.current);
-    EXPECT_EQ(queue.mode(), PlayQueue::kModeAll);
-    EXPECT_EQ(host.log.back(), "2:a");
-    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "3"), 100);
+    for (int i = 0; i < 200; ++i) queue.notice(notice(kAll, kEnd), host.current);
+    EXPECT_EQ(queue.mode(), PlayMode::PlayAll);
+    EXPECT_EQ(host.log.back(), "PlayAll:a");
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "ListEnded"), 100);
 }
 
 TEST(PlayQueue, MarksCountsAndQueuedFrom) {
@@ -173,28 +180,28 @@ TEST(PlayQueue, MarksCountsAndQueuedFrom) {
 
     // An end counts a play and redraws while the queued-from folder is shown.
     const int redraws = host.redraws;
-    queue.notice(notice(2, kEnd), list[0]);
+    queue.notice(notice(kAll, kEnd), list[0]);
     EXPECT_EQ(list[0]->playCount, 1);
     EXPECT_GT(host.redraws, redraws);
     host.selected = &other;
-    queue.notice(notice(2, kEnd), list[0]);
+    queue.notice(notice(kAll, kEnd), list[0]);
     EXPECT_EQ(list[0]->playCount, 2);
     EXPECT_EQ(list[0]->playing, 0);
     EXPECT_EQ(list[1]->playing, 1);
     EXPECT_EQ(list[0]->loopCounter, 2);  // reset for its next turn
     // Next does not count a play.
-    queue.notice(notice(2, kNext), list[1]);
+    queue.notice(notice(kAll, kNext), list[1]);
     EXPECT_EQ(list[1]->playCount, 0);
 
     // A new command clears every mark.
     queue.playEntry(list, 0);
     EXPECT_EQ(list[2]->playing, 0);
     EXPECT_EQ(list[0]->playing, 1);
-    EXPECT_EQ(queue.mode(), PlayQueue::kModeOne);
+    EXPECT_EQ(queue.mode(), PlayMode::OneEntry);
 
     // A notice for an entry the list does not hold is still counted.
     MediaEntry stranger;
-    queue.notice(notice(1, kEnd), &stranger);
+    queue.notice(notice(kOne, kEnd), &stranger);
     EXPECT_EQ(stranger.playCount, 1);
 }
 
@@ -216,7 +223,7 @@ TEST(PlayQueue, UnplayableEntriesAndClearing) {
     folder.clear();
     EXPECT_TRUE(folder.queue().empty());
     host.log.clear();
-    folder.notice(notice(1, kEnd), list[1]);
+    folder.notice(notice(kOne, kEnd), list[1]);
     EXPECT_EQ(host.log, (std::vector<std::string>{"show"}));
 
     // An entry freed while queued leaves the queue; the rest plays on.
@@ -227,6 +234,6 @@ TEST(PlayQueue, UnplayableEntriesAndClearing) {
     pl.forget(three[0]);
     EXPECT_EQ(pl.position(), 0);
     host.log.clear();
-    pl.notice(notice(1, kEnd), three[1]);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"1:z"}));
+    pl.notice(notice(kOne, kEnd), three[1]);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"OneEntry:z"}));
 }

@@ -13,20 +13,20 @@ public:
     bool visible = false;
     int bitmap = -1;
     bool hostedVisible = false;
-    std::map<int, int> timers;  // id -> period
+    std::map<EngineTimer, int> timers;  // id -> period
     int width = 320, height = 240;
     int workWidth = 1024, workHeight = 738;
     bool animationVisible = false;
     int sizeNotifications = 0;
     int pictures = 0;
 
-    bool running(int id) const { return timers.count(id) != 0; }
+    bool running(EngineTimer id) const { return timers.count(id) != 0; }
 
     void ShowEngine(bool v) override { visible = v; }
     void SetBackgroundBitmap(int id) override { bitmap = id; }
     void ShowHostedPlayer(bool v) override { hostedVisible = v; }
-    void StartTimer(int id, int ms) override { timers[id] = ms; }
-    void KillTimer(int id) override { timers.erase(id); }
+    void StartTimer(EngineTimer id, int ms) override { timers[id] = ms; }
+    void KillTimer(EngineTimer id) override { timers.erase(id); }
     int ClientWidth() const override { return width; }
     int ClientHeight() const override { return height; }
     void NotifySize() override { ++sizeNotifications; }

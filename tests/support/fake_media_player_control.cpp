@@ -4,14 +4,14 @@
 
 namespace myravia::test {
 
-void FakeMediaPlayerControl::RaisePlayState(int state) {
-    const int old = playState;
+void FakeMediaPlayerControl::RaisePlayState(PlayState state) {
+    const PlayState old = playState;
     playState = state;
     if (events) events->OnPlayStateChange(old, state);
 }
 
-void FakeMediaPlayerControl::RaiseOpenState(int state) {
-    if (events) events->OnOpenStateChange(0, state);
+void FakeMediaPlayerControl::RaiseOpenState(OpenState state) {
+    if (events) events->OnOpenStateChange(OpenState::Closed, state);
 }
 
 void FakeMediaPlayerControl::RaiseBuffering(bool start) {
@@ -28,7 +28,7 @@ void FakeMediaPlayerControl::RaiseError(const std::string& description) {
     if (events) events->OnError();
 }
 
-std::optional<std::string> FakeMediaPlayerControl::GetMediaInfoString(int kind) const {
+std::optional<std::string> FakeMediaPlayerControl::GetMediaInfoString(MediaInfoKind kind) const {
     if (!infoAvailable) return std::nullopt;
     auto it = infoStrings.find(kind);
     if (it == infoStrings.end()) return std::string();

@@ -23,10 +23,10 @@ public:
     std::optional<int> bandwidth;
     std::string errorCorrection = "None";
     int received = 0, recovered = 0, lost = 0, quality = 100;
-    int protocol = 7;
+    SourceProtocol protocol = SourceProtocol::LocalFile;
     bool errorPending = false;
     std::string errorDescription;
-    int playState = 0;
+    PlayState playState = PlayState::Stopped;
     int bufferingProgress = 0;
     bool mute = false;
     bool previewPossible = false;
@@ -36,7 +36,7 @@ public:
         std::string description, url;
     };
     std::vector<Codec> codecs;
-    std::map<int, std::string> infoStrings;  // kind -> text; a missing kind fails
+    std::map<MediaInfoKind, std::string> infoStrings;  // kind -> text; a missing kind fails
     bool infoAvailable = true;
     std::optional<std::string> moreInfoUrl;
 
@@ -46,14 +46,14 @@ public:
     std::vector<double> rates;
     std::vector<int> volumePuts;
     std::vector<double> seeks;
-    std::vector<int> displaySizes;
+    std::vector<DisplaySize> displaySizes;
     std::vector<bool> previewPuts;
 
     MediaPlayerControlEvents* events = nullptr;
 
     // Raising events as the control would: the state first, then the event.
-    void RaisePlayState(int state);
-    void RaiseOpenState(int state);
+    void RaisePlayState(PlayState state);
+    void RaiseOpenState(OpenState state);
     void RaiseBuffering(bool start);
     void RaiseEndOfStream();
     void RaiseError(const std::string& description);
@@ -70,7 +70,7 @@ public:
     double GetCurrentPosition() const override { return position; }
     void PutCurrentPosition(double s) override { position = s; seeks.push_back(s); }
     void PutRate(double r) override { rates.push_back(r); }
-    void PutDisplaySize(int s) override { displaySizes.push_back(s); }
+    void PutDisplaySize(DisplaySize s) override { displaySizes.push_back(s); }
     bool GetAllowScan() const override { return allowScan; }
     std::optional<std::tm> GetCreationDate() const override { return creationDate; }
     std::optional<int> GetBandwidth() const override { return bandwidth; }
@@ -80,10 +80,10 @@ public:
     int GetLostPackets() const override { return lost; }
     int GetReceptionQuality() const override { return quality; }
     int GetCodecCount() const override { return static_cast<int>(codecs.size()); }
-    int GetSourceProtocol() const override { return protocol; }
+    SourceProtocol GetSourceProtocol() const override { return protocol; }
     bool GetIsErrorPending() const override { return errorPending; }
     std::string GetErrorDescription() const override { return errorDescription; }
-    int GetPlayState() const override { return playState; }
+    PlayState GetPlayState() const override { return playState; }
     int GetBufferingProgress() const override { return bufferingProgress; }
     bool GetMute() const override { return mute; }
     void PutMute(bool on) override { mute = on; }
@@ -94,7 +94,7 @@ public:
     void Pause() override { calls.push_back("pause"); }
     void Stop() override {
         calls.push_back("stop");
-        playState = 0;
+        playState = PlayState::Stopped;
     }
     bool IsCodecInstalled(int i) const override { return codecs.at(i - 1).installed; }
     std::string GetCodecDescription(int i) const override { return codecs.at(i - 1).description; }
@@ -104,7 +104,7 @@ public:
         opened.push_back(address);
     }
     std::optional<std::string> GetMoreInfoURL(int) const override { return moreInfoUrl; }
-    std::optional<std::string> GetMediaInfoString(int kind) const override;
+    std::optional<std::string> GetMediaInfoString(MediaInfoKind kind) const override;
     void FastForward() override { calls.push_back("fastforward"); }
     void FastReverse() override { calls.push_back("fastreverse"); }
     bool RenderVideo(int, int, int, void*) override { return false; }

@@ -11,8 +11,8 @@ namespace myravia::test {
 class RecordingMainFrame : public MainFrameLink {
 public:
     std::vector<std::string> messages;
-    void OnClipAboutToStart() override { messages.push_back("11024"); }
-    void OnMissingPlayer(const std::string& page) override { messages.push_back("11028:" + page); }
+    void OnClipAboutToStart() override { messages.push_back("ClipAboutToStart"); }
+    void OnMissingPlayer(const std::string& page) override { messages.push_back("MissingPlayer:" + page); }
     void OnMaximize() override { messages.push_back("maximize"); }
 };
 

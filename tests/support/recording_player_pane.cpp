@@ -10,20 +10,19 @@ void RecordingPlayerPane::SetStatusText(const std::string& t) {
     statusHistory.push_back(t);
 }
 
-void RecordingPlayerPane::OnPlaybackEvent(std::uint32_t wParam) {
-    events.push_back(wParam);
-    messages.push_back("21027:" + std::to_string(wParam));
+void RecordingPlayerPane::OnPlaybackEvent(PlaybackEvent event) {
+    events.push_back(event);
+    messages.push_back(std::string("Event:") + PlaybackEventName(event));
 }
 
-void RecordingPlayerPane::OnPictureSize(int kind, std::uint32_t sizeParam) {
-    messages.push_back("11026:" + std::to_string(kind) + ":" + std::to_string(sizeParam & 0xFFFF) +
-                       "x" + std::to_string(sizeParam >> 16));
+void RecordingPlayerPane::OnPictureSize(PictureSizeKind kind, int width, int height) {
+    static const char* const kKinds[] = {"Chosen", "Native", "FullScreen"};
+    messages.push_back(std::string("PictureSize:") + kKinds[static_cast<int>(kind)] + ":" +
+                       std::to_string(width) + "x" + std::to_string(height));
 }
 
-int RecordingPlayerPane::CountEvent(int event) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [event](std::uint32_t w) {
-        return static_cast<int>(w & 0xFFFF) == event;
-    }));
+int RecordingPlayerPane::CountEvent(PlaybackEvent event) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
 }
 
 bool RecordingPlayerPane::HasMessage(const std::string& m) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,20 +9,20 @@
 namespace myravia::test {
 
 // A player pane that keeps its displays and records every message it gets,
-// in order ("21027:1", "11026:1:480x640" meaning kind:width x height ...).
+// in order ("Event:EndOfMedia", "PictureSize:Native:640x480", "StopAll" ...).
 class RecordingPlayerPane : public PlayerPaneLink {
 public:
     std::string status, clip, time, bandwidth;
     int progressMin = 0, progressMax = 0, progressPos = 0;
     int statusWrites = 0;
     const MediaEntry* entry = nullptr;
-    int playMode = 0;
+    PlayMode playMode = PlayMode::Direct;
     std::vector<std::string> messages;
-    std::vector<std::uint32_t> events;  // wParam of every 21027
+    std::vector<PlaybackEvent> events;
     std::vector<std::string> statusHistory;
     std::vector<std::string> opened;
 
-    int CountEvent(int event) const;
+    int CountEvent(PlaybackEvent event) const;
     bool HasMessage(const std::string& m) const;
 
     void SetStatusText(const std::string& t) override;
@@ -36,11 +35,11 @@ public:
     void SetProgressPos(int p) override { progressPos = p; }
     int GetProgressMax() const override { return progressMax; }
     const MediaEntry* GetCurrentEntry() const override { return entry; }
-    int GetPlayMode() const override { return playMode; }
-    void OnPlaybackEvent(std::uint32_t wParam) override;
-    void OnPictureSize(int kind, std::uint32_t sizeParam) override;
-    void OnStopAll() override { messages.push_back("21036"); }
-    void OnMuteCommand() override { messages.push_back("213"); }
+    PlayMode GetPlayMode() const override { return playMode; }
+    void OnPlaybackEvent(PlaybackEvent event) override;
+    void OnPictureSize(PictureSizeKind kind, int width, int height) override;
+    void OnStopAll() override { messages.push_back("StopAll"); }
+    void OnMuteCommand() override { messages.push_back("Mute"); }
     void OpenMedia(const std::string& address) override { opened.push_back(address); }
 };
 

@@ -74,8 +74,8 @@ protected:
             asked.push_back((title + ": " + text).toStdString());
             return int(QMessageBox::Ok);
         };
-        QObject::connect(library(), &MediaLibraryPane::playRequested, [this](int w, MediaEntry* e) {
-            requests.push_back(std::to_string(w) + (e ? ":" + e->title : ""));
+        QObject::connect(library(), &MediaLibraryPane::playRequested, [this](PlayMode m, MediaEntry* e) {
+            requests.push_back(PlayModeName(m) + (e ? ":" + e->title : std::string()));
         });
         frame->show();
         QApplication::processEvents();
@@ -177,18 +177,18 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->opened, std::vector<std::string>{a});
     EXPECT_TRUE(frame->playerPane()->isVisible());
-    EXPECT_EQ(frame->playerPane()->GetPlayMode(), 2);
+    EXPECT_EQ(frame->playerPane()->GetPlayMode(), PlayMode::PlayAll);
     EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->file, a);
     // The list kept the window's rectangle from before it started.
     EXPECT_EQ(frame->playerPane()->rememberedFrameRect(), frame->geometry());
 
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     EXPECT_EQ(control->opened, (std::vector<std::string>{a, b}));
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
-    EXPECT_EQ(requests, (std::vector<std::string>{"2:a.wav", "2:b.wav", "3"}));
-    EXPECT_EQ(frame->playerPane()->GetPlayMode(), 3);
+    EXPECT_EQ(requests, (std::vector<std::string>{"PlayAll:a.wav", "PlayAll:b.wav", "ListEnded"}));
+    EXPECT_EQ(frame->playerPane()->GetPlayMode(), PlayMode::ListEnded);
     // "StayOnEnd" (default 1): the library comes back after the list.
     QApplication::processEvents();
     EXPECT_TRUE(library()->isVisible());
@@ -197,14 +197,14 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
 
     // Play All again while the last clip still plays: closing that clip is
     // no stop of the new run.
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
     ASSERT_EQ(library()->shownList()->queue().queue().size(), 2u);
-    EXPECT_EQ(requests.back(), "2:a.wav");
+    EXPECT_EQ(requests.back(), "PlayAll:a.wav");
     // A file opened directly empties the shown list's queue (31029).
     frame->OpenPath(LocalFile("direct.wav"));
     EXPECT_TRUE(library()->shownList()->queue().queue().empty());
-    EXPECT_EQ(frame->playerPane()->GetPlayMode(), 0);
+    EXPECT_EQ(frame->playerPane()->GetPlayMode(), PlayMode::Direct);
 }
 
 TEST_F(FrameLibraryFixture, StopDuringPlayAllFollowsStayOnStop) {
@@ -220,7 +220,7 @@ TEST_F(FrameLibraryFixture, StopDuringPlayAllFollowsStayOnStop) {
         ShowPlaylist("Road", {LocalFile("a.wav"), LocalFile("b.wav")});
         library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
         ASSERT_TRUE(frame->playerPane()->isVisible());
-        control->RaisePlayState(kPlayPlaying);
+        control->RaisePlayState(PlayState::Playing);
         // "Stop All" ends the run: nothing more is played.
         frame->playerPane()->StopAll();
         QApplication::processEvents();
@@ -248,7 +248,7 @@ TEST_F(FrameLibraryFixture, PlayerLetsGoOfEntriesTheLibraryFrees) {
     EXPECT_NE(now, playing);
     EXPECT_EQ(now->file, a);
     // The end of the clip still reaches the library, harmlessly.
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     EXPECT_EQ(control->opened.size(), 1u);
 }
@@ -278,7 +278,7 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     const std::string clip = LocalFile("clip.wav");
     ASSERT_TRUE(frame->OpenLocation(clip));
     EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdLibrary);
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     QTest::qWait(50);
     EXPECT_TRUE(library()->isVisible());
@@ -288,7 +288,7 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     // "StayOnStop" 1 brings back the pane the file was opened from.
     settings->WriteProfileInt("Options", "StayOnStop", 1);
     ASSERT_TRUE(frame->OpenLocation(clip));
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     frame->playerPane()->StopAll();
     QTest::qWait(50);
     EXPECT_TRUE(library()->isVisible());
@@ -298,7 +298,7 @@ TEST_F(FrameLibraryFixture, DirectPlayBeforeTheLibraryWasShownReadsTheStoreFirst
     Make();
     const std::string clip = LocalFile("clip.wav");
     frame->OpenPath(clip);
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     EXPECT_TRUE(library()->tree().isLoaded());
     EXPECT_EQ(RecentFiles(library()), std::vector<std::string>{clip});
@@ -379,8 +379,8 @@ TEST_F(FrameLibraryPlayback, DirectFilePlaysToItsEndAndPlayAllPlaysAPlaylistInOr
     ShowPlaylist("Road", {first, second});
     library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
     EXPECT_EQ(frame->playerPane()->currentAddress(), first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty() && requests.back() == "3"; }, 20000));
-    EXPECT_EQ(requests, (std::vector<std::string>{"2:first.wav", "2:second.wav", "3"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty() && requests.back() == "ListEnded"; }, 20000));
+    EXPECT_EQ(requests, (std::vector<std::string>{"PlayAll:first.wav", "PlayAll:second.wav", "ListEnded"}));
     EXPECT_EQ(frame->playerPane()->currentAddress(), second);
     EXPECT_EQ(RecentFiles(library()), (std::vector<std::string>{second, first, tone}));
     QApplication::processEvents();
@@ -395,7 +395,7 @@ TEST_F(FrameLibraryPlayback, HandOverPlaysTheFile) {
     frame->ReceiveHandOver(tone);
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_TRUE(frame->playerPane()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->playerPane()->mediaView()->GetPlayState() == kPlayPlaying; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->playerPane()->mediaView()->GetPlayState() == PlayState::Playing; },
                                 10000));
     EXPECT_EQ(frame->playerPane()->currentAddress(), tone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !RecentFiles(library()).empty(); }, 15000));

@@ -66,29 +66,30 @@ TEST(PaneSwitch, F6AndTheSwapCommands) {
 TEST(PaneSwitch, MediaEventsAndStayOnEnd) {
     PaneSwitch s;
     s.setReturnCommand(PaneSwitch::kCmdLibrary);  // a file opened while the library was shown
-    auto none = s.OnMediaEvent(0, true, true);
+    auto none = s.OnMediaEvent(PlaybackEvent::PlayStateChanged, true, true);
     EXPECT_FALSE(none.any);
     EXPECT_EQ(s.returnCommand(), PaneSwitch::kCmdLibrary);  // event 0 changes nothing
 
-    auto end = s.OnMediaEvent(1, true, false);
+    auto end = s.OnMediaEvent(PlaybackEvent::EndOfMedia, true, false);
     EXPECT_TRUE(end.countPlay);
     EXPECT_TRUE(end.goBack);
     EXPECT_EQ(end.postCommand, PaneSwitch::kCmdLibrary);  // the library comes back
     EXPECT_TRUE(end.toLibrary);
     EXPECT_EQ(s.returnCommand(), PaneSwitch::kCmdGuide);
 
-    struct Case { int event; bool stayOnEnd, stayOnStop; bool count, back, library; };
+    using E = PlaybackEvent;
+    struct Case { PlaybackEvent event; bool stayOnEnd, stayOnStop; bool count, back, library; };
     const Case cases[] = {
-        {1, false, false, true, false, true},
-        {2, true, false, false, false, true},
-        {2, false, true, false, true, true},
-        {3, true, true, false, false, false},
-        {4, true, true, false, false, true},
+        {E::EndOfMedia, false, false, true, false, true},
+        {E::StoppedByUser, true, false, false, false, true},
+        {E::StoppedByUser, false, true, false, true, true},
+        {E::Failed, true, true, false, false, false},
+        {E::Next, true, true, false, false, true},
     };
     for (const Case& c : cases) {
         auto a = s.OnMediaEvent(c.event, c.stayOnEnd, c.stayOnStop);
-        EXPECT_EQ(a.countPlay, c.count) << c.event;
-        EXPECT_EQ(a.goBack, c.back) << c.event;
-        EXPECT_EQ(a.toLibrary, c.library) << c.event;
+        EXPECT_EQ(a.countPlay, c.count) << PlaybackEventName(c.event);
+        EXPECT_EQ(a.goBack, c.back) << PlaybackEventName(c.event);
+        EXPECT_EQ(a.toLibrary, c.library) << PlaybackEventName(c.event);
     }
 }

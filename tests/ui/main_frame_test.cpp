@@ -126,9 +126,9 @@ TEST_F(FrameFixture, CommandLinePlaysInThePlayerPane) {
 namespace {
 class LibraryNotices : public LibraryPaneLink {
 public:
-    std::vector<std::pair<std::uint32_t, std::string>> events;
+    std::vector<std::pair<PlaybackNotice, std::string>> events;
     void OnDirectOpen() override {}
-    void OnPlaybackEvent(std::uint32_t w, MediaEntry* e) override { events.push_back({w, e ? e->file : ""}); }
+    void OnPlaybackEvent(PlaybackNotice n, MediaEntry* e) override { events.push_back({n, e ? e->file : ""}); }
     void StopPlaylistRun() override {}
     void ShowArtistInfo() override {}
 };
@@ -142,9 +142,9 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     frame->OpenPath("/media/clip.avi");
     control->width = 640;
     control->height = 480;
-    control->RaiseOpenState(engine_ids::kOpenOpen);  // the picture grows the window
+    control->RaiseOpenState(OpenState::Open);  // the picture grows the window
     EXPECT_EQ(frame->size(), frame->naturalSize() + QSize(410, 310));
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     EXPECT_EQ(frame->geometry(), before);
     QTest::qWait(50);  // the posted return command
@@ -152,11 +152,11 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->playCount, 1);
     // The library hears of it (its Recent Files); play-state events stay with the frame.
     ASSERT_EQ(library.events.size(), 1u);
-    EXPECT_EQ(library.events[0], (std::pair<std::uint32_t, std::string>{1u, "/media/clip.avi"}));
+    EXPECT_EQ(library.events[0], (std::pair<PlaybackNotice, std::string>{{PlayMode::Direct, PlaybackEvent::EndOfMedia}, "/media/clip.avi"}));
 
     settings->WriteProfileInt("Options", "StayOnEnd", 0);
     frame->OpenPath("/media/clip2.avi");
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     QTest::qWait(50);
     EXPECT_TRUE(frame->playerPane()->isVisible());
@@ -231,7 +231,7 @@ TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
     EXPECT_EQ(control->opened.back(), "http://example.test/live.asf");
 
     // It plays to its end with "StayOnEnd" set: the library pane comes back.
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     QTest::qWait(50);
     EXPECT_TRUE(frame->libraryPane()->isVisible());
@@ -240,7 +240,7 @@ TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
 TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     Make();
     frame->OpenPath("/media/clip.avi");
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     MediaView* view = frame->playerPane()->mediaView();
 
     frame->RunCommand(PaneSwitch::kCmdGuide);
@@ -258,7 +258,7 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     control->width = 640;
     control->height = 480;
     const QSize frameSize = frame->size();
-    control->RaiseOpenState(engine_ids::kOpenOpen);
+    control->RaiseOpenState(OpenState::Open);
     EXPECT_EQ(frame->size(), frameSize);
 
     frame->RunCommand(PaneSwitch::kCmdPlayer);
@@ -270,12 +270,12 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
 TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
     Make();
     frame->OpenPath("/media/song.mp3");
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     frame->RunCommand(PaneSwitch::kCmdGuide);
     EXPECT_EQ(frame->thumbnail(), nullptr);
 
     frame->OpenPath("/media/clip.avi");
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     frame->RunCommand(MainFrame::kCmdShowThumbnail);  // off
     frame->RunCommand(PaneSwitch::kCmdLibrary);
     EXPECT_EQ(frame->thumbnail(), nullptr);
@@ -292,7 +292,7 @@ TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
 TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
     Make();
     frame->OpenPath("/media/clip.avi");
-    control->RaisePlayState(kPlayPlaying);
+    control->RaisePlayState(PlayState::Playing);
     MediaView* view = frame->playerPane()->mediaView();
     bool checked = false;
     QTimer::singleShot(100, [&] {

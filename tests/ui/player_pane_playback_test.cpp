@@ -29,7 +29,7 @@ public:
     QRect frame{0, 0, 481, 284};
     QSize natural{480, 283};
     std::vector<std::string> calls;
-    std::vector<std::uint32_t> events;
+    std::vector<PlaybackEvent> events;
     std::vector<std::string> entryFiles;
 
     QRect FrameRect() const override { return frame; }
@@ -38,19 +38,18 @@ public:
     QSize FrameNaturalSize() const override { return natural; }
     QSize SnapFrameSize(const QSize& s) const override { return s.expandedTo(natural); }
     void MoveFrame(const QRect& r) override { frame = r; }
-    void OnPlaybackEvent(std::uint32_t w, MediaEntry* e) override {
-        events.push_back(w);
+    void OnPlaybackEvent(PlaybackNotice n, MediaEntry* e) override {
+        events.push_back(n.event);
         entryFiles.push_back(e ? e->file : "");
     }
     LibraryPaneLink* LibraryPane() override { return nullptr; }
     void ShowFullScreen(MediaView*) override {}
-    void OnClipAboutToStart() override { calls.push_back("11024"); }
-    void OnMissingPlayer(const std::string& p) override { calls.push_back("11028:" + p); }
+    void OnClipAboutToStart() override { calls.push_back("ClipAboutToStart"); }
+    void OnMissingPlayer(const std::string& p) override { calls.push_back("MissingPlayer:" + p); }
     void OnMaximize() override {}
 
-    int count(int event) const {
-        return static_cast<int>(std::count_if(events.begin(), events.end(),
-                                              [event](std::uint32_t w) { return int(w & 0xFFFF) == event; }));
+    int count(PlaybackEvent event) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 };
 
@@ -82,7 +81,7 @@ TEST_F(PanePlaybackFixture, WavPlaysThroughThePaneToTheMainWindow) {
     const std::string wav = media.SineWav("tone.wav", 3.0);
     ASSERT_FALSE(wav.empty());
     pane->OpenMedia(wav);
-    EXPECT_EQ(owner.calls, std::vector<std::string>{"11024"});
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"ClipAboutToStart"});
 
     // The time display runs while the clip plays.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->timeDisplay()->text().isEmpty(); }, 10000));
@@ -95,10 +94,10 @@ TEST_F(PanePlaybackFixture, WavPlaysThroughThePaneToTheMainWindow) {
     pane->SeekToSlider();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPosition() >= 2.0; }, 3000));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(engine_ids::kEventEndOfMedia) > 0; }, 10000));
-    EXPECT_EQ(owner.events.front() & 0xFFFF, 0u);  // play state first
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(PlaybackEvent::EndOfMedia) > 0; }, 10000));
+    EXPECT_EQ(owner.events.front(), PlaybackEvent::PlayStateChanged);  // play state first
     EXPECT_EQ(owner.entryFiles.back(), wav);
-    EXPECT_EQ(owner.count(engine_ids::kEventStoppedByUser), 0);
+    EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 0);
 }
 
 TEST_F(PanePlaybackFixture, VideoFitsTheWindowToItsPicture) {
@@ -108,20 +107,20 @@ TEST_F(PanePlaybackFixture, VideoFitsTheWindowToItsPicture) {
     // 320 by 240 in the 230 by 170 video area: 90 by 70 more than the natural size.
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaSize() == QSize(320, 240); }, 10000));
     EXPECT_EQ(owner.frame.size(), owner.natural + QSize(90, 70));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(engine_ids::kEventEndOfMedia) > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(PlaybackEvent::EndOfMedia) > 0; }, 10000));
 }
 
 TEST_F(PanePlaybackFixture, StopAndMissingFile) {
     const std::string wav = media.SineWav("tone.wav", 5.0);
     pane->OpenMedia(wav);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == kPlayPlaying; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == PlayState::Playing; }, 10000));
     pane->onButtonCommand(113, nullptr);  // Stop
     pane->onButtonCommand(113, nullptr);
     QTest::qWait(300);
-    EXPECT_EQ(owner.count(engine_ids::kEventStoppedByUser), 1);
+    EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 1);
 
     pane->OpenMedia(media.Path("nowhere.wav"));
     QTest::qWait(1000);
-    EXPECT_EQ(owner.count(engine_ids::kEventEndOfMedia), 0);
-    EXPECT_NE(pane->mediaView()->GetPlayState(), kPlayPlaying);
+    EXPECT_EQ(owner.count(PlaybackEvent::EndOfMedia), 0);
+    EXPECT_NE(pane->mediaView()->GetPlayState(), PlayState::Playing);
 }

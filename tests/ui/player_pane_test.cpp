@@ -7,6 +7,7 @@
 #include "skin/skin_volume.h"
 #include "skin_fixture.h"
 #include "support/fake_media_player_control.h"
+#include "support/playback_names.h"
 #include "ui/library_pane_link.h"
 #include "ui/player_pane.h"
 #include "ui/player_pane_frame_link.h"
@@ -23,14 +24,18 @@ using myravia::test::FakeMediaPlayerControl;
 using myravia::test::SkinFixture;
 
 namespace {
+int Command(PlayerPaneCommand c) { return static_cast<int>(c); }
+}  // namespace
+
+namespace {
 
 class RecordingLibrary : public LibraryPaneLink {
 public:
     std::vector<std::string> calls;
-    void OnDirectOpen() override { calls.push_back("31029"); }
-    void OnPlaybackEvent(std::uint32_t w, MediaEntry*) override { calls.push_back("21027:" + std::to_string(w)); }
+    void OnDirectOpen() override { calls.push_back("DirectOpen"); }
+    void OnPlaybackEvent(PlaybackNotice n, MediaEntry*) override { calls.push_back("Notice:" + test::Describe(n)); }
     void StopPlaylistRun() override { calls.push_back("stop-run"); }
-    void ShowArtistInfo() override { calls.push_back("259"); }
+    void ShowArtistInfo() override { calls.push_back("ArtistInfo"); }
 };
 
 class RecordingOwner : public PlayerPaneFrameLink {
@@ -40,7 +45,7 @@ public:
     bool maximized = false;
     RecordingLibrary* library = nullptr;
     std::vector<std::string> calls;
-    std::vector<std::pair<std::uint32_t, MediaEntry*>> events;
+    std::vector<std::pair<PlaybackNotice, MediaEntry*>> events;
 
     QRect FrameRect() const override { return frame; }
     bool IsFrameMaximized() const override { return maximized; }
@@ -48,11 +53,11 @@ public:
     QSize FrameNaturalSize() const override { return natural; }
     QSize SnapFrameSize(const QSize& s) const override { return s.expandedTo(natural); }
     void MoveFrame(const QRect& r) override { frame = r; calls.push_back("move"); }
-    void OnPlaybackEvent(std::uint32_t w, MediaEntry* e) override { events.push_back({w, e}); }
+    void OnPlaybackEvent(PlaybackNotice n, MediaEntry* e) override { events.push_back({n, e}); }
     LibraryPaneLink* LibraryPane() override { return library; }
     void ShowFullScreen(MediaView*) override { calls.push_back("fullscreen"); }
-    void OnClipAboutToStart() override { calls.push_back("11024"); }
-    void OnMissingPlayer(const std::string& p) override { calls.push_back("11028:" + p); }
+    void OnClipAboutToStart() override { calls.push_back("ClipAboutToStart"); }
+    void OnMissingPlayer(const std::string& p) override { calls.push_back("MissingPlayer:" + p); }
     void OnMaximize() override { calls.push_back("maximize"); }
 };
 
@@ -96,8 +101,8 @@ TEST_F(PaneFixture, BuiltInSkinMakesEveryElement) {
 
 TEST_F(PaneFixture, PlayWithNothingOpenedDoesNothing) {
     Make();
-    pane->onButtonCommand(kCmdPlay, pane->button("MoviePlay"));
-    pane->onButtonCommand(kCmdPause, pane->button("MoviePause"));
+    pane->onButtonCommand(Command(PlayerPaneCommand::Play), pane->button("MoviePlay"));
+    pane->onButtonCommand(Command(PlayerPaneCommand::Pause), pane->button("MoviePause"));
     EXPECT_EQ(control, nullptr);  // no engine was even made
     EXPECT_TRUE(owner.events.empty());
 }
@@ -105,26 +110,26 @@ TEST_F(PaneFixture, PlayWithNothingOpenedDoesNothing) {
 TEST_F(PaneFixture, OpeningDirectlyTellsTheLibraryAndStartsTheEngine) {
     Make();
     pane->OpenMedia("/media/clip.avi");
-    EXPECT_EQ(library.calls, std::vector<std::string>{"31029"});
+    EXPECT_EQ(library.calls, std::vector<std::string>{"DirectOpen"});
     EXPECT_EQ(pane->rememberedFrameRect(), QRect(10, 20, 400, 300));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->opened, std::vector<std::string>{"/media/clip.avi"});
-    EXPECT_EQ(pane->GetPlayMode(), kModeDirect);
+    EXPECT_EQ(pane->GetPlayMode(), PlayMode::Direct);
     ASSERT_NE(pane->GetCurrentEntry(), nullptr);
     EXPECT_EQ(pane->GetCurrentEntry()->file, "/media/clip.avi");
-    EXPECT_EQ(owner.calls, std::vector<std::string>{"11024"});
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"ClipAboutToStart"});
 }
 
 TEST_F(PaneFixture, EndOfMediaGoesToTheMainWindowWithTheEntryFilledIn) {
     Make();
     pane->OpenMedia("/media/clip.avi");
     control->duration = 61.5;
-    control->infoStrings = {{engine_ids::kInfoAuthor, "Someone"}};
+    control->infoStrings = {{MediaInfoKind::Author, "Someone"}};
     control->RaiseBuffering(false);  // the engine reads its clip facts
-    control->RaisePlayState(2);
+    control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     ASSERT_GE(owner.events.size(), 2u);
-    EXPECT_EQ(owner.events.back().first, 1u);  // play mode 0, event 1
+    EXPECT_EQ(owner.events.back().first, (PlaybackNotice{PlayMode::Direct, PlaybackEvent::EndOfMedia}));
     MediaEntry* entry = owner.events.back().second;
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->author, "Someone");
@@ -135,17 +140,17 @@ TEST_F(PaneFixture, EndOfMediaGoesToTheMainWindowWithTheEntryFilledIn) {
 TEST_F(PaneFixture, NextAndPreviousGoToTheMainWindowOrTheLibrary) {
     Make();
     pane->OpenMedia("/media/clip.avi");
-    pane->onButtonCommand(kCmdNext, pane->button("MovieEnd"));
-    pane->onButtonCommand(kCmdPrevious, pane->button("MovieStart"));
+    pane->onButtonCommand(Command(PlayerPaneCommand::Next), pane->button("MovieEnd"));
+    pane->onButtonCommand(Command(PlayerPaneCommand::Previous), pane->button("MovieStart"));
     ASSERT_EQ(owner.events.size(), 2u);
-    EXPECT_EQ(owner.events[0].first, 4u);
-    EXPECT_EQ(owner.events[1].first, 5u);
+    EXPECT_EQ(owner.events[0].first, (PlaybackNotice{PlayMode::Direct, PlaybackEvent::Next}));
+    EXPECT_EQ(owner.events[1].first, (PlaybackNotice{PlayMode::Direct, PlaybackEvent::Previous}));
 
     MediaEntry entry = *MediaEntry::Create("/media/song.mp3");
-    pane->PlayEntry(kModeOneEntry, &entry);
+    pane->PlayEntry(PlayMode::OneEntry, &entry);
     library.calls.clear();
-    pane->onButtonCommand(kCmdNext, pane->button("MovieEnd"));
-    EXPECT_EQ(library.calls, std::vector<std::string>{"21027:" + std::to_string((1u << 16) | 4u)});
+    pane->onButtonCommand(Command(PlayerPaneCommand::Next), pane->button("MovieEnd"));
+    EXPECT_EQ(library.calls, std::vector<std::string>{"Notice:OneEntry:Next"});
     EXPECT_EQ(owner.events.size(), 2u);
 }
 
@@ -158,13 +163,13 @@ TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
     log.Append("old", "left over");
 
     MediaEntry a = *MediaEntry::Create("/media/a.mp3");
-    pane->PlayEntry(kModePlayAll, &a);
+    pane->PlayEntry(PlayMode::PlayAll, &a);
     EXPECT_FALSE(log.Exists());
     control->RaiseError("unrecognized file format");
     MediaEntry b = *MediaEntry::Create("/media/b.mp3");
-    pane->PlayEntry(kModePlayAll, &b);  // still the same run: the log stays
+    pane->PlayEntry(PlayMode::PlayAll, &b);  // still the same run: the log stays
     EXPECT_EQ(log.Read().size(), 1u);
-    pane->PlayEntry(kModeListEnded, nullptr);
+    pane->PlayEntry(PlayMode::ListEnded, nullptr);
     EXPECT_EQ(viewed, std::vector<std::string>{log.path()});
 }
 
@@ -174,7 +179,7 @@ TEST_F(PaneFixture, StopAllEndsTheRunAndReportsAStop) {
     pane->statusDisplay()->setText("Playing");
     pane->StopAll();
     EXPECT_EQ(library.calls.back(), "stop-run");
-    EXPECT_EQ(owner.events.back().first, 2u);
+    EXPECT_EQ(owner.events.back().first, (PlaybackNotice{PlayMode::Direct, PlaybackEvent::StoppedByUser}));
     EXPECT_EQ(pane->statusDisplay()->text(), "");
 }
 
@@ -183,21 +188,21 @@ TEST_F(PaneFixture, NativePictureSizeGrowsTheWindow) {
     pane->OpenMedia("/media/clip.avi");
     owner.maximized = true;
     owner.calls.clear();
-    pane->OnPictureSize(engine_ids::kSizeNative, engine_ids::MakeSizeParam(640, 480));
+    pane->OnPictureSize(PictureSizeKind::Native, 640, 480);
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"restore", "move"}));
     EXPECT_EQ(owner.frame, QRect(10, 20, 379 + 410, 223 + 310));
     EXPECT_EQ(pane->mediaSize(), QSize(640, 480));
 
-    pane->OnPictureSize(engine_ids::kSizeChosen, engine_ids::MakeSizeParam(100, 80));
+    pane->OnPictureSize(PictureSizeKind::Chosen, 100, 80);
     EXPECT_EQ(owner.frame.size(), QSize(379, 223));
     EXPECT_EQ(pane->mediaSize(), QSize());  // forgotten, and not stored for a chosen size
 
     settings->WriteProfileInt("Options", "ResizeToOriginal", 0);
     owner.calls.clear();
-    pane->OnPictureSize(engine_ids::kSizeNative, engine_ids::MakeSizeParam(640, 480));
+    pane->OnPictureSize(PictureSizeKind::Native, 640, 480);
     EXPECT_TRUE(owner.calls.empty());
 
-    pane->OnPictureSize(engine_ids::kSizeFullScreen, engine_ids::MakeSizeParam(1024, 766));
+    pane->OnPictureSize(PictureSizeKind::FullScreen, 1024, 766);
     EXPECT_EQ(owner.calls, std::vector<std::string>{"fullscreen"});
 }
 
@@ -205,20 +210,20 @@ TEST_F(PaneFixture, ZoomGrowsAndShrinksButNotWhenMaximised) {
     Make();
     owner.frame = QRect(0, 0, 500, 400);
     owner.maximized = true;
-    pane->onButtonCommand(kCmdZoomIn, pane->button("MovieZoomIn"));
+    pane->onButtonCommand(Command(PlayerPaneCommand::ZoomIn), pane->button("MovieZoomIn"));
     EXPECT_TRUE(owner.calls.empty());
 
     owner.maximized = false;
-    pane->onButtonCommand(kCmdZoomIn, pane->button("MovieZoomIn"));
+    pane->onButtonCommand(Command(PlayerPaneCommand::ZoomIn), pane->button("MovieZoomIn"));
     EXPECT_EQ(owner.frame.size(), QSize(550, 440));
 
     owner.maximized = true;
-    pane->onButtonCommand(kCmdZoomOut, pane->button("MovieZoomOut"));
+    pane->onButtonCommand(Command(PlayerPaneCommand::ZoomOut), pane->button("MovieZoomOut"));
     EXPECT_EQ(owner.calls.front(), "move");
     EXPECT_EQ(owner.calls[1], "restore");
     EXPECT_EQ(owner.frame.size(), QSize(495, 396));
     owner.frame = QRect(0, 0, 380, 230);
-    pane->onButtonCommand(kCmdZoomOut, pane->button("MovieZoomOut"));
+    pane->onButtonCommand(Command(PlayerPaneCommand::ZoomOut), pane->button("MovieZoomOut"));
     EXPECT_EQ(owner.frame.size(), QSize(379, 223));  // never below the natural size
 }
 
@@ -248,7 +253,7 @@ TEST_F(PaneFixture, MutedStaysMutedForTheNextClip) {
     pane->OpenMedia("/media/a.avi");
     SkinButton* mute = pane->button("MovieMute");
     const QPoint raised(mute->layout().raisedX, mute->layout().raisedY);
-    pane->onButtonCommand(kCmdMute, mute);
+    pane->onButtonCommand(Command(PlayerPaneCommand::Mute), mute);
     EXPECT_TRUE(pane->isMuted());
     EXPECT_TRUE(control->mute);
     EXPECT_FALSE(pane->volumeSlider()->isEnabled());
@@ -258,7 +263,7 @@ TEST_F(PaneFixture, MutedStaysMutedForTheNextClip) {
     EXPECT_TRUE(control->mute);
     EXPECT_FALSE(pane->volumeSlider()->isEnabled());
 
-    pane->onButtonCommand(kCmdMute, mute);
+    pane->onButtonCommand(Command(PlayerPaneCommand::Mute), mute);
     EXPECT_FALSE(control->mute);
     EXPECT_TRUE(pane->volumeSlider()->isEnabled());
 
