@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "action_number.h"
-#include "s_player.h"
+#include "movie_player.h"
 #include "swf_random.h"
 #include "tag_cursor.h"
 #include "url_encoding.h"
@@ -33,7 +33,7 @@ bool AllDigits(const std::string& s) {
 }
 }  // namespace
 
-ActionInterpreter::ActionInterpreter(SPlayer* p) : player_(p) {}
+ActionInterpreter::ActionInterpreter(MoviePlayer* p) : player_(p) {}
 
 void ActionInterpreter::Push(std::string v) {
     if (v.size() > kMaxText) v.resize(kMaxText);
@@ -288,7 +288,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
     uint32_t targetSerial = entry.timeline;
     bool targetMissing = false;
     int skip = 0;
-    SPlayer& p = *player_;
+    MoviePlayer& p = *player_;
     while (pos >= start && pos < end) {
         Timeline* own = p.FindTimeline(entry.timeline);
         if (!own) return;  // the block's timeline went away
@@ -589,7 +589,7 @@ void ActionInterpreter::ProcessDeferred() {
 
 void ActionInterpreter::GetURL(const std::string& url, const std::string& target,
                                const std::string& post, int flags) {
-    SPlayer& p = *player_;
+    MoviePlayer& p = *player_;
     if (IStartsWith(url, "FSCommand:")) {
         if (p.host) p.host->FSCommand(url.substr(10), target);
         return;

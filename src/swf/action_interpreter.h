@@ -9,7 +9,7 @@
 
 namespace swf {
 
-class SPlayer;
+class MoviePlayer;
 class Timeline;
 struct PlacedObject;
 
@@ -28,7 +28,7 @@ public:
     static constexpr size_t kMaxText = 64u << 10;
     static constexpr size_t kMaxStackBytes = 16u << 20;
 
-    explicit ActionInterpreter(SPlayer* player);
+    explicit ActionInterpreter(MoviePlayer* player);
 
     void Run();
     bool Running() const { return running_ > 0; }
@@ -66,7 +66,7 @@ private:
     void Defer(const std::string& url, const std::string& target, const std::string& post, int flags);
     void ProcessDeferred();
 
-    SPlayer* player_;
+    MoviePlayer* player_;
     int running_ = 0;
     bool aborted_ = false;
     uint64_t executed_ = 0;

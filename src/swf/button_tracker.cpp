@@ -1,7 +1,7 @@
 #include "button_tracker.h"
 
 #include "edge_builder.h"
-#include "s_player.h"
+#include "movie_player.h"
 #include "tag_cursor.h"
 
 namespace swf {

@@ -9,7 +9,7 @@
 
 namespace swf {
 
-class SPlayer;
+class MoviePlayer;
 struct PlacedObject;
 struct Character;
 
@@ -17,7 +17,7 @@ struct Character;
 // actions, the visible state layers, and sprite dragging with its drop target.
 class ButtonTracker {
 public:
-    explicit ButtonTracker(SPlayer* player) : player_(player) {}
+    explicit ButtonTracker(MoviePlayer* player) : player_(player) {}
 
     void PlaceButton(PlacedObject* button);
     PlacedObject* ButtonUnder(int x, int y);
@@ -46,7 +46,7 @@ private:
     void Walk(PlacedObject* parent, const Matrix& m, int32_t px, int32_t py, bool buttonsOnly,
               PlacedObject*& found, int depth);
 
-    SPlayer* player_;
+    MoviePlayer* player_;
     PlacedObject* hidden_ = nullptr;
 };
 

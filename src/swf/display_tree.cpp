@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "s_player.h"
+#include "movie_player.h"
 #include "timeline.h"
 
 namespace swf {
 
-DisplayTree::DisplayTree(SPlayer* player) : player_(player) {}
+DisplayTree::DisplayTree(MoviePlayer* player) : player_(player) {}
 
 DisplayTree::~DisplayTree() {
     trackedButton = nullptr;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "movie_player.h"
 #include "placed_object.h"
-#include "s_player.h"
 #include "tag_cursor.h"
 
 namespace swf {
@@ -24,7 +24,7 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-Timeline::Timeline(SPlayer* p, Kind k)
+Timeline::Timeline(MoviePlayer* p, Kind k)
     : serial(p ? p->RegisterTimeline(this) : 0), player(p), kind(k),
       dictionary(std::make_shared<CharacterDictionary>()) {}
 
@@ -417,7 +417,7 @@ void Timeline::SetVariable(const std::string& name, const std::string& value) {
     auto fits = [&](size_t add, size_t remove) {
         if (!player) return true;
         size_t now = player->variableBytes - std::min(remove, player->variableBytes);
-        if (now + add > SPlayer::kMaxVariableBytes) return false;
+        if (now + add > MoviePlayer::kMaxVariableBytes) return false;
         player->variableBytes = now + add;
         return true;
     };

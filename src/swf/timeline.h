@@ -12,7 +12,7 @@
 
 namespace swf {
 
-class SPlayer;
+class MoviePlayer;
 struct PlacedObject;
 
 // The frames of one movie level, sprite, loaded clone or variables load, and the
@@ -22,7 +22,7 @@ public:
     enum Kind : uint8_t { kLevel, kSprite, kClone, kVariables };
     static constexpr int32_t kAllFramesLoaded = 16000;
 
-    Timeline(SPlayer* player, Kind kind);
+    Timeline(MoviePlayer* player, Kind kind);
     ~Timeline();
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
@@ -49,7 +49,7 @@ public:
 
     // Identity used by queues and streams, never reused.
     const uint32_t serial;
-    SPlayer* const player;
+    MoviePlayer* const player;
     const Kind kind;
 
     std::shared_ptr<MovieData> data;

@@ -163,7 +163,7 @@ TEST(Timeline, PlaybackWaitsForFramesThatHaveNotArrived) {
     w.End();
     auto bytes = w.Bytes();
     swf_test::FakePlayerHost host;
-    swf::SPlayer p(&host);
+    swf::MoviePlayer p(&host);
     host.player = &p;
     p.firstMoviePending = true;
     swf::LoadStream* s = p.StreamInNew("m.swf", nullptr);
@@ -233,7 +233,7 @@ TEST(Timeline, LevelsLoadAndUnload) {
     w.End();
     swf_test::FakePlayerHost host;
     host.width = host.height = 20;
-    swf::SPlayer p(&host);
+    swf::MoviePlayer p(&host);
     host.player = &p;
     host.files["m.swf"] = w.Bytes();
     host.files["sub.swf"] = sub.Bytes();
@@ -272,7 +272,7 @@ TEST(Timeline, MovieLoadedIntoASpriteReplacesIt) {
     w.End();
     swf_test::FakePlayerHost host;
     host.width = host.height = 20;
-    swf::SPlayer pl(&host);
+    swf::MoviePlayer pl(&host);
     host.player = &pl;
     host.files["m.swf"] = w.Bytes();
     host.files["sub.swf"] = sub.Bytes();

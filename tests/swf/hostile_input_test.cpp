@@ -252,6 +252,6 @@ TEST(HostileInput, DoublingTextsAndVariablesStayBounded) {
     PlayerFixture f(w.Bytes());
     EXPECT_TRUE(f.player->actions.Aborted());
     EXPECT_LE(f.Var("s").size(), swf::ActionInterpreter::kMaxText);
-    EXPECT_LE(f.player->variableBytes, swf::SPlayer::kMaxVariableBytes);
+    EXPECT_LE(f.player->variableBytes, swf::MoviePlayer::kMaxVariableBytes);
     EXPECT_GT(f.Root()->variables.size(), 100u);
 }

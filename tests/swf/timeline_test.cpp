@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_player_host.h"
-#include "swf/s_player.h"
+#include "swf/movie_player.h"
 #include "swf_writer.h"
 
 using swf::Timeline;
@@ -174,7 +174,7 @@ TEST(Timeline, WholeAndOneByteDeliveryPlayTheSame) {
     auto run = [&](size_t chunk) {
         swf_test::FakePlayerHost host;
         host.chunk = chunk;
-        swf::SPlayer p(&host);
+        swf::MoviePlayer p(&host);
         host.player = &p;
         host.files["m.swf"] = movie;
         p.LoadMovie("m.swf");

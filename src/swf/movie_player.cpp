@@ -1,4 +1,4 @@
-#include "s_player.h"
+#include "movie_player.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 
 namespace swf {
 
-SPlayer::SPlayer(PlayerHost* h)
+MoviePlayer::MoviePlayer(PlayerHost* h)
     : host(h), tree(this), actions(this), buttons(this), renderer(this) {
     clock = [] {
         using namespace std::chrono;
@@ -20,7 +20,7 @@ SPlayer::SPlayer(PlayerHost* h)
     GetLevel(0, true);
 }
 
-SPlayer::~SPlayer() {
+MoviePlayer::~MoviePlayer() {
     if (timersRunning && host) host->StopTimers();
     dragObject = nullptr;
     tree.trackedButton = nullptr;
@@ -30,15 +30,15 @@ SPlayer::~SPlayer() {
     buffer_.reset();
 }
 
-uint32_t SPlayer::NowMs() const { return clock() & 0x7FFFFFFF; }
+uint32_t MoviePlayer::NowMs() const { return clock() & 0x7FFFFFFF; }
 
-uint32_t SPlayer::RegisterTimeline(Timeline* t) {
+uint32_t MoviePlayer::RegisterTimeline(Timeline* t) {
     uint32_t s = nextSerial_++;
     timelines_[s] = t;
     return s;
 }
 
-void SPlayer::UnregisterTimeline(Timeline* t) {
+void MoviePlayer::UnregisterTimeline(Timeline* t) {
     timelines_.erase(t->serial);
     auto& c = tree.clock;
     c.erase(std::remove(c.begin(), c.end(), t), c.end());
@@ -47,17 +47,17 @@ void SPlayer::UnregisterTimeline(Timeline* t) {
         if (s->timeline == t->serial) s->timeline = 0;
 }
 
-Timeline* SPlayer::FindTimeline(uint32_t serial) const {
+Timeline* MoviePlayer::FindTimeline(uint32_t serial) const {
     auto it = timelines_.find(serial);
     return it == timelines_.end() ? nullptr : it->second;
 }
 
-Timeline* SPlayer::Level(int32_t n) const {
+Timeline* MoviePlayer::Level(int32_t n) const {
     auto it = levels_.find(n);
     return it == levels_.end() ? nullptr : it->second.get();
 }
 
-void SPlayer::EnsureLevelRoot(Timeline* level) {
+void MoviePlayer::EnsureLevelRoot(Timeline* level) {
     if (level->object) return;
     auto o = std::make_unique<PlacedObject>();
     o->character = rootCharacter_;
@@ -67,7 +67,7 @@ void SPlayer::EnsureLevelRoot(Timeline* level) {
     level->object = tree.Insert(&tree.root, std::move(o));
 }
 
-static void ResetLevel(SPlayer& p, Timeline* t) {
+static void ResetLevel(MoviePlayer& p, Timeline* t) {
     if (t->object) {
         PlacedObject* o = t->object;
         t->object = nullptr;
@@ -76,7 +76,7 @@ static void ResetLevel(SPlayer& p, Timeline* t) {
     t->Reset();
 }
 
-Timeline* SPlayer::GetLevel(int32_t n, bool keepExisting) {
+Timeline* MoviePlayer::GetLevel(int32_t n, bool keepExisting) {
     if (Timeline* t = Level(n)) {
         if (keepExisting) return t;
         if (n == 0 && t->data) {
@@ -99,7 +99,7 @@ Timeline* SPlayer::GetLevel(int32_t n, bool keepExisting) {
     return raw;
 }
 
-void SPlayer::UnloadLevel(int32_t n) {
+void MoviePlayer::UnloadLevel(int32_t n) {
     if (n == 0) {
         if (timersRunning && host) host->StopTimers();
         timersRunning = false;
@@ -126,7 +126,7 @@ void SPlayer::UnloadLevel(int32_t n) {
     levels_.erase(it);
 }
 
-Timeline* SPlayer::LoadIntoSprite(PlacedObject* sprite) {
+Timeline* MoviePlayer::LoadIntoSprite(PlacedObject* sprite) {
     if (!sprite || !sprite->parent || !sprite->IsSpriteLike()) return nullptr;
     auto t = std::make_unique<Timeline>(this, Timeline::kClone);
     auto ch = std::make_shared<Character>();
@@ -155,7 +155,7 @@ Timeline* SPlayer::LoadIntoSprite(PlacedObject* sprite) {
     return raw;
 }
 
-LoadStream* SPlayer::StreamInNew(const std::string& url, const LoadRequest* request) {
+LoadStream* MoviePlayer::StreamInNew(const std::string& url, const LoadRequest* request) {
     auto s = std::make_unique<LoadStream>();
     s->url = url;
     Timeline* t = nullptr;
@@ -190,7 +190,7 @@ LoadStream* SPlayer::StreamInNew(const std::string& url, const LoadRequest* requ
     return streams_.back().get();
 }
 
-int SPlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count) {
+int MoviePlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count) {
     Timeline* t = s ? FindTimeline(s->timeline) : nullptr;
     if (!t) return -1;
     t->Append(bytes, count);
@@ -202,13 +202,13 @@ int SPlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count) {
     return int(count);
 }
 
-void SPlayer::FreeStream(LoadStream* s) {
+void MoviePlayer::FreeStream(LoadStream* s) {
     streams_.erase(std::remove_if(streams_.begin(), streams_.end(),
                                   [&](auto& p) { return p.get() == s; }),
                    streams_.end());
 }
 
-void SPlayer::StreamInDestroy(LoadStream* s) {
+void MoviePlayer::StreamInDestroy(LoadStream* s) {
     if (!s) return;
     Timeline* t = FindTimeline(s->timeline);
     if (s->resizePending && t && t->headerParsed && host)
@@ -217,7 +217,7 @@ void SPlayer::StreamInDestroy(LoadStream* s) {
     FreeStream(s);
 }
 
-void SPlayer::DeliverVariables(Timeline* v) {
+void MoviePlayer::DeliverVariables(Timeline* v) {
     Timeline* dest = nullptr;
     if (!v->variablesTarget.empty()) {
         PlacedObject* o = actions.ResolveObject(v->variablesTarget, Level(0));
@@ -234,7 +234,7 @@ void SPlayer::DeliverVariables(Timeline* v) {
                           variablesLoads_.end());
 }
 
-void SPlayer::LoadMovie(const std::string& path) {
+void MoviePlayer::LoadMovie(const std::string& path) {
     if (path.empty()) return;
     tree.ResetBackground();
     UnloadLevel(0);
@@ -245,7 +245,7 @@ void SPlayer::LoadMovie(const std::string& path) {
         host->Resize(int(l0->frameRect.Width() / 20), int(l0->frameRect.Height() / 20));
 }
 
-void SPlayer::StartLevel0IfReady() {
+void MoviePlayer::StartLevel0IfReady() {
     if (started) return;
     Timeline* l0 = Level(0);
     if (!l0->headerParsed || l0->error) return;
@@ -259,9 +259,9 @@ void SPlayer::StartLevel0IfReady() {
     Render();
 }
 
-void SPlayer::RunActions() { actions.Run(); }
+void MoviePlayer::RunActions() { actions.Run(); }
 
-void SPlayer::Tick(bool fromTimer) {
+void MoviePlayer::Tick(bool fromTimer) {
     if (!started || actions.Running()) return;
     uint32_t now = NowMs();
     if (fromTimer && int32_t(now - nextFrameTime) < 0) return;
@@ -277,20 +277,20 @@ void SPlayer::Tick(bool fromTimer) {
     Render();
 }
 
-void SPlayer::MouseMove(int x, int y, bool leftDown) {
+void MoviePlayer::MouseMove(int x, int y, bool leftDown) {
     if (!started) return;
     if (dragObject) buttons.DragStep(x, y);
     buttons.Evaluate(x, y, leftDown, true);
 }
 
-void SPlayer::MouseDown(int x, int y) {
+void MoviePlayer::MouseDown(int x, int y) {
     if (!started) return;
     buttons.Evaluate(x, y, true, true);
 }
 
-int SPlayer::CursorKind() const { return tree.trackedButton ? 2 : 0; }
+int MoviePlayer::CursorKind() const { return tree.trackedButton ? 2 : 0; }
 
-void SPlayer::RecomputeView() {
+void MoviePlayer::RecomputeView() {
     Timeline* l0 = Level(0);
     Rect client = host ? host->GetClientRect() : Rect::Make(0, 0, 0, 0);
     Rect frame = l0->headerParsed ? l0->frameRect : Rect::Make(0, 2000 * 20, 0, 2000 * 20);
@@ -298,28 +298,28 @@ void SPlayer::RecomputeView() {
     tree.smoothBitmaps = tree.highQuality && (l0->frameCount < 2 || bestQuality);
 }
 
-void SPlayer::SetQuality(bool high, bool best) {
+void MoviePlayer::SetQuality(bool high, bool best) {
     tree.highQuality = high;
     bestQuality = best;
     RecomputeView();
 }
 
-void SPlayer::SetScaleMode(int mode) {
+void MoviePlayer::SetScaleMode(int mode) {
     tree.scaleMode = mode;
     RecomputeView();
 }
 
-void SPlayer::ReleaseBuffer() {
+void MoviePlayer::ReleaseBuffer() {
     buffer_.reset();
     tree.InvalidateAll();
 }
 
-void SPlayer::Render() {
+void MoviePlayer::Render() {
     Rect client = host ? host->GetClientRect() : Rect::Make(0, 0, 0, 0);
     if (client.Width() <= 0 || client.Height() <= 0) return;
     if (!buffer_ || buffer_->Width() < client.Width() || buffer_->Height() != client.Height() ||
         buffer_->Bits() != screenBits_) {
-        buffer_ = std::make_unique<CBitBuffer>();
+        buffer_ = std::make_unique<PixelBuffer>();
         buffer_->Create(int(client.Width()), int(client.Height()), screenBits_);
         RecomputeView();
     }
@@ -327,16 +327,16 @@ void SPlayer::Render() {
     if (!drawn.IsEmpty() && host) host->Invalidate(drawn);
 }
 
-void SPlayer::GetURL(const std::string& url, const std::string& target, const std::string& post,
+void MoviePlayer::GetURL(const std::string& url, const std::string& target, const std::string& post,
                      int flags) {
     actions.GetURL(url, target, post, flags);
 }
 
-void SPlayer::OnObjectDestroyed(PlacedObject* o) {
+void MoviePlayer::OnObjectDestroyed(PlacedObject* o) {
     if (dragObject == o) dragObject = nullptr;
 }
 
-void SPlayer::StartDrag(PlacedObject* o, bool lockCentre, const Rect* c) {
+void MoviePlayer::StartDrag(PlacedObject* o, bool lockCentre, const Rect* c) {
     if (!o) return;
     dragObject = o;
     dragLockCentre = lockCentre;
@@ -352,7 +352,7 @@ void SPlayer::StartDrag(PlacedObject* o, bool lockCentre, const Rect* c) {
     }
 }
 
-void SPlayer::StopDrag() {
+void MoviePlayer::StopDrag() {
     if (!dragObject) return;
     buttons.UpdateDropTarget();
     dragObject = nullptr;
