@@ -328,7 +328,7 @@ void MoviePlayer::Render() {
 }
 
 void MoviePlayer::GetURL(const std::string& url, const std::string& target, const std::string& post,
-                     int flags) {
+                         int flags) {
     actions.GetURL(url, target, post, flags);
 }
 
