@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "action_code.h"
 #include "action_number.h"
 #include "movie_player.h"
 #include "swf_random.h"
@@ -293,10 +294,10 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
         Timeline* own = p.FindTimeline(entry.timeline);
         if (!own) return;  // the block's timeline went away
         const uint8_t* b = movie->bytes.data();
-        uint8_t code = b[pos++];
-        if (code == 0) break;
+        ActionCode code = ActionCode(b[pos++]);
+        if (code == ActionCode::End) break;
         int64_t args = pos, len = 0;
-        if (code >= 0x80) {
+        if (HasArguments(code)) {
             if (pos + 2 > end) break;
             len = b[pos] | (b[pos + 1] << 8);
             args = pos + 2;
@@ -313,36 +314,43 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
         Timeline* T = targetMissing ? nullptr : p.FindTimeline(targetSerial);
         PlacedObject* Tobj = T ? T->object : nullptr;
         switch (code) {
-            case 0x04: if (T) T->GotoFrame(T->currentFrame + 1); break;
-            case 0x05: if (T) T->GotoFrame(T->currentFrame - 1); break;
-            case 0x06: if (T) T->Play(); break;
-            case 0x07: if (T) T->Stop(); break;
-            case 0x08:
+            case ActionCode::NextFrame: if (T) T->GotoFrame(T->currentFrame + 1); break;
+            case ActionCode::PreviousFrame: if (T) T->GotoFrame(T->currentFrame - 1); break;
+            case ActionCode::Play: if (T) T->Play(); break;
+            case ActionCode::Stop: if (T) T->Stop(); break;
+            case ActionCode::ToggleQuality:
                 p.SetQuality(!p.tree.highQuality, p.bestQuality);
                 p.Render();
                 break;
-            case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: case 0x0F: {
+            case ActionCode::Add: case ActionCode::Subtract: case ActionCode::Multiply:
+            case ActionCode::Divide: case ActionCode::Equals: case ActionCode::Less: {
                 double bv = PopNumber(), av = PopNumber();
                 switch (code) {
-                    case 0x0A: Push(ActionNumber::Format(av + bv)); break;
-                    case 0x0B: Push(ActionNumber::Format(av - bv)); break;
-                    case 0x0C: Push(ActionNumber::Format(av * bv)); break;
-                    case 0x0D: Push(bv == 0 ? "#ERROR#" : ActionNumber::Format(av / bv)); break;
-                    case 0x0E: Push(av == bv ? "1" : "0"); break;
+                    case ActionCode::Add: Push(ActionNumber::Format(av + bv)); break;
+                    case ActionCode::Subtract: Push(ActionNumber::Format(av - bv)); break;
+                    case ActionCode::Multiply: Push(ActionNumber::Format(av * bv)); break;
+                    case ActionCode::Divide: Push(bv == 0 ? "#ERROR#" : ActionNumber::Format(av / bv)); break;
+                    case ActionCode::Equals: Push(av == bv ? "1" : "0"); break;
                     default: Push(av < bv ? "1" : "0"); break;
                 }
                 break;
             }
-            case 0x10: case 0x11: {
+            case ActionCode::And: case ActionCode::Or: {
                 int32_t bv = ActionNumber::ToInt(PopNumber()), av = ActionNumber::ToInt(PopNumber());
-                bool r = code == 0x10 ? (av && bv) : (av || bv);
+                bool r = code == ActionCode::And ? (av && bv) : (av || bv);
                 Push(r ? "1" : "0");
                 break;
             }
-            case 0x12: Push(PopNumber() == 0 ? "1" : "0"); break;
-            case 0x13: { std::string bv = Pop(), av = Pop(); Push(av == bv ? "1" : "0"); break; }
-            case 0x14: case 0x31: Push(ActionNumber::Format(double(Pop().size()))); break;
-            case 0x15: case 0x35: {
+            case ActionCode::Not: Push(PopNumber() == 0 ? "1" : "0"); break;
+            case ActionCode::StringEquals: {
+                std::string bv = Pop(), av = Pop();
+                Push(av == bv ? "1" : "0");
+                break;
+            }
+            case ActionCode::StringLength: case ActionCode::MBStringLength:
+                Push(ActionNumber::Format(double(Pop().size())));
+                break;
+            case ActionCode::StringExtract: case ActionCode::MBStringExtract: {
                 int64_t count = ActionNumber::ToInt(PopNumber());
                 int64_t index = ActionNumber::ToInt(PopNumber());
                 std::string s = Pop();
@@ -352,9 +360,9 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 Push(s.substr(size_t(from), size_t(count)));
                 break;
             }
-            case 0x17: Pop(); break;
-            case 0x18: Push(ActionNumber::Format(std::trunc(PopNumber()))); break;
-            case 0x1C: {
+            case ActionCode::Pop: Pop(); break;
+            case ActionCode::ToInteger: Push(ActionNumber::Format(std::trunc(PopNumber()))); break;
+            case ActionCode::GetVariable: {
                 std::string name = Pop();
                 Timeline* where = T;
                 size_t colon = name.rfind(':');
@@ -366,7 +374,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 Push(v ? *v : "");
                 break;
             }
-            case 0x1D: {
+            case ActionCode::SetVariable: {
                 std::string value = Pop(), name = Pop();
                 Timeline* where = T;
                 size_t colon = name.rfind(':');
@@ -377,8 +385,8 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 if (where && !name.empty()) where->SetVariable(name, value);
                 break;
             }
-            case 0x8B: case 0x20: {
-                std::string path = code == 0x8B ? c.String() : Pop();
+            case ActionCode::SetTarget: case ActionCode::SetTarget2: {
+                std::string path = code == ActionCode::SetTarget ? c.String() : Pop();
                 if (path.empty()) {
                     targetSerial = entry.timeline;
                     targetMissing = false;
@@ -389,8 +397,8 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 }
                 break;
             }
-            case 0x21: { std::string bv = Pop(), av = Pop(); Push(av + bv); break; }
-            case 0x22: {
+            case ActionCode::StringAdd: { std::string bv = Pop(), av = Pop(); Push(av + bv); break; }
+            case ActionCode::GetProperty: {
                 int index = ActionNumber::ToInt(PopNumber());
                 std::string path = Pop();
                 PlacedObject* o = path.empty() ? (Tobj ? Tobj : (p.Level(0) ? p.Level(0)->object : nullptr))
@@ -398,7 +406,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 Push(o ? GetProperty(o, index) : "");
                 break;
             }
-            case 0x23: {
+            case ActionCode::SetProperty: {
                 std::string value = Pop();
                 int index = ActionNumber::ToInt(PopNumber());
                 std::string path = Pop();
@@ -406,7 +414,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 if (o) SetProperty(o, index, value);
                 break;
             }
-            case 0x24: {
+            case ActionCode::CloneSprite: {
                 double depth = PopNumber();
                 std::string name = Pop(), path = Pop();
                 PlacedObject* src = ResolveObject(path, T ? T : own);
@@ -429,13 +437,13 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 p.tree.Place(parent, req);
                 break;
             }
-            case 0x25: {
+            case ActionCode::RemoveSprite: {
                 PlacedObject* o = ResolveObject(Pop(), T ? T : own);
                 if (o && o->parent && o->parent != &p.tree.root && o->depth >= 16384) p.tree.Destroy(o);
                 break;
             }
-            case 0x26: p.host ? p.host->Trace(Pop()) : void(Pop()); break;
-            case 0x27: {
+            case ActionCode::Trace: p.host ? p.host->Trace(Pop()) : void(Pop()); break;
+            case ActionCode::StartDrag: {
                 std::string path = Pop();
                 bool lock = PopNumber() != 0;
                 bool constrain = ActionNumber::ToInt(PopNumber()) == 1;
@@ -449,16 +457,22 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 if (o && o->parent != &p.tree.root) p.StartDrag(o, lock, constrain ? &r : nullptr);
                 break;
             }
-            case 0x28: p.StopDrag(); break;
-            case 0x29: { std::string bv = Pop(), av = Pop(); Push(av < bv ? "1" : "0"); break; }
-            case 0x30: Push(ActionNumber::Format(SwfRandom::Next(ActionNumber::ToInt(PopNumber()), p.NowMs()))); break;
-            case 0x32: case 0x36: {
+            case ActionCode::EndDrag: p.StopDrag(); break;
+            case ActionCode::StringLess: {
+                std::string bv = Pop(), av = Pop();
+                Push(av < bv ? "1" : "0");
+                break;
+            }
+            case ActionCode::Random:
+                Push(ActionNumber::Format(SwfRandom::Next(ActionNumber::ToInt(PopNumber()), p.NowMs())));
+                break;
+            case ActionCode::CharToAscii: case ActionCode::MBCharToAscii: {
                 std::string s = Pop();
                 Push(ActionNumber::Format(s.empty() ? 0 : (unsigned char)s[0]));
                 break;
             }
-            case 0x33: Push(std::string(1, char(ActionNumber::ToInt(PopNumber())))); break;
-            case 0x37: {
+            case ActionCode::AsciiToChar: Push(std::string(1, char(ActionNumber::ToInt(PopNumber())))); break;
+            case ActionCode::MBAsciiToChar: {
                 int32_t v = ActionNumber::ToInt(PopNumber());
                 std::string s;
                 if (v > 255) { s += char((v >> 8) & 0xFF); s += char(v & 0xFF); }
@@ -466,17 +480,21 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 Push(s);
                 break;
             }
-            case 0x34: Push(ActionNumber::Format(double(p.NowMs() - p.creationTime))); break;
-            case 0x81: { uint16_t f = c.U16(); if (T) T->GotoFrame(f); break; }
-            case 0x83: { std::string url = c.String(), target = c.String(); Defer(url, target, "", 0); break; }
-            case 0x8A: {
+            case ActionCode::GetTime: Push(ActionNumber::Format(double(p.NowMs() - p.creationTime))); break;
+            case ActionCode::GotoFrame: { uint16_t f = c.U16(); if (T) T->GotoFrame(f); break; }
+            case ActionCode::GetURL: {
+                std::string url = c.String(), target = c.String();
+                Defer(url, target, "", 0);
+                break;
+            }
+            case ActionCode::WaitForFrame: {
                 uint16_t f = c.U16();
                 uint8_t n = c.U8();
                 Timeline* m = MovieOf(T);
                 if (m && f > m->framesLoaded && m->WholeMovie()) skip = n;
                 break;
             }
-            case 0x8C: {
+            case ActionCode::GoToLabel: {
                 std::string label = c.String();
                 if (T) {
                     int f = T->FindLabel(label);
@@ -484,7 +502,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 }
                 break;
             }
-            case 0x8D: {
+            case ActionCode::WaitForFrame2: {
                 uint8_t n = c.U8();
                 Timeline* t;
                 int32_t f;
@@ -494,7 +512,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 }
                 break;
             }
-            case 0x96:
+            case ActionCode::Push:
                 while (c.Remaining() > 0) {
                     uint8_t type = c.U8();
                     if (type == 0) Push(c.String());
@@ -502,9 +520,9 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                     else break;
                 }
                 break;
-            case 0x99: case 0x9D: {
+            case ActionCode::Jump: case ActionCode::If: {
                 int16_t off = c.S16();
-                bool jump = code == 0x99 || PopNumber() != 0;
+                bool jump = code == ActionCode::Jump || PopNumber() != 0;
                 if (jump) {
                     pos = next + off;
                     // A jump out of the block ends it.
@@ -512,7 +530,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 }
                 break;
             }
-            case 0x9A: {
+            case ActionCode::GetURL2: {
                 uint8_t method = c.U8();
                 std::string target = Pop(), url = Pop();
                 std::string post;
@@ -535,19 +553,20 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 Defer(url, target, post, flags);
                 break;
             }
-            case 0x9E: {
+            case ActionCode::CallFrame: {
                 Timeline* t;
                 int32_t f;
                 if (depth < kMaxNestedQueues && ResolveFrame(Pop(), T ? T : own, t, f) && t->data) {
                     ActionQueue nested;
                     TagCursor s(t->Bytes(), t->firstTagPosition, t->Limit());
-                    uint16_t tc;
+                    TagCode tc;
                     int64_t te;
                     int frame = 0;
                     while (frame <= f && s.ReadRecordHeader(tc, te)) {
-                        if (tc == 1) ++frame;
-                        else if (tc == 0) break;
-                        else if (tc == 12 && frame == f) nested.Push({t->data, s.Position(), te, t->serial});
+                        if (tc == TagCode::ShowFrame) ++frame;
+                        else if (tc == TagCode::End) break;
+                        else if (tc == TagCode::DoAction && frame == f)
+                            nested.Push({t->data, s.Position(), te, t->serial});
                         s.SetPosition(te);
                     }
                     RunQueue(nested, depth + 1);
@@ -555,7 +574,7 @@ void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
                 }
                 break;
             }
-            case 0x9F: {
+            case ActionCode::GotoFrame2: {
                 uint8_t play = c.U8();
                 Timeline* t;
                 int32_t f;

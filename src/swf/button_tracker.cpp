@@ -19,7 +19,7 @@ std::vector<ButtonTracker::Record> ButtonTracker::Records(const Character& b, in
     std::vector<Record> out;
     if (!b.movie || b.dataEnd > int64_t(b.movie->bytes.size())) return out;
     TagCursor c(b.Bytes(), b.data, b.dataEnd);
-    bool v2 = b.tagCode == 34;
+    bool v2 = b.tagCode == TagCode::DefineButton2;
     if (v2) c.U16();
     TagCursor cx(b.Bytes(), b.cxformData, b.cxformEnd);
     while (!c.Overrun() && out.size() < 1024) {
@@ -76,7 +76,7 @@ void ButtonTracker::QueueActions(PlacedObject* b, int t) {
     if (!ch.movie || !b->timeline) return;
     ActionQueue& q = player_->tree.queue;
     uint32_t serial = b->timeline->serial;
-    if (ch.tagCode == 34) {
+    if (ch.tagCode == TagCode::DefineButton2) {
         TagCursor c(ch.Bytes(), ch.data, ch.dataEnd);
         int64_t at = c.Position();
         uint16_t off = c.U16();

@@ -109,12 +109,12 @@ void Timeline::CountFrames() {
         return;
     }
     TagCursor c(Bytes(), scanPosition, received);
-    uint16_t code;
+    TagCode code;
     int64_t end;
     while (c.ReadRecordHeader(code, end)) {
         c.SetPosition(end);
         scanPosition = end;
-        if (code == 1) ++framesLoaded;
+        if (code == TagCode::ShowFrame) ++framesLoaded;
     }
 }
 
@@ -123,7 +123,7 @@ int Timeline::ExecuteTag() {
     if (error) return error;
     if (!data) return 1;
     TagCursor c(Bytes(), position, Limit());
-    uint16_t code;
+    TagCode code;
     int64_t end;
     if (!c.ReadRecordHeader(code, end)) {
         // A complete block without an End tag ends where its data ends.
@@ -142,32 +142,39 @@ int Timeline::ExecuteTag() {
     return 0;
 }
 
-void Timeline::ExecuteRecord(uint16_t code, int64_t start, int64_t end) {
+void Timeline::ExecuteRecord(TagCode code, int64_t start, int64_t end) {
     TagCursor c(Bytes(), start, end);
     switch (code) {
-        case 0: atEnd = true; break;
-        case 1: ++currentFrame; break;
-        case 2: case 22: case 32: case 46: case 6: case 20: case 21: case 35: case 36:
-        case 7: case 34: case 10: case 48: case 11: case 33: case 39: case 13: case 23:
+        case TagCode::End: atEnd = true; break;
+        case TagCode::ShowFrame: ++currentFrame; break;
+        case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3:
+        case TagCode::DefineMorphShape:
+        case TagCode::DefineBits: case TagCode::DefineBitsLossless: case TagCode::DefineBitsJpeg2:
+        case TagCode::DefineBitsJpeg3: case TagCode::DefineBitsLossless2:
+        case TagCode::DefineButton: case TagCode::DefineButton2:
+        case TagCode::DefineFont: case TagCode::DefineFont2:
+        case TagCode::DefineText: case TagCode::DefineText2:
+        case TagCode::DefineSprite:
+        case TagCode::DefineFontInfo: case TagCode::DefineButtonCxform:
             DefineCharacter(code, start, end);
             break;
-        case 3: dictionary->Free(c.U16()); break;
-        case 4: case 26: PlaceTag(code, start, end); break;
-        case 5: case 28: {
-            if (code == 5) c.U16();
+        case TagCode::FreeCharacter: dictionary->Free(c.U16()); break;
+        case TagCode::PlaceObject: case TagCode::PlaceObject2: PlaceTag(code, start, end); break;
+        case TagCode::RemoveObject: case TagCode::RemoveObject2: {
+            if (code == TagCode::RemoveObject) c.U16();
             uint16_t depth = c.U16();
             if (player && object && !c.Overrun()) player->tree.Remove(object, depth);
             break;
         }
-        case 9: {
+        case TagCode::SetBackgroundColor: {
             Rgba col = c.ReadRgb();
             if (player && !c.Overrun()) player->tree.SetBackground(col, 1);
             break;
         }
-        case 12:
+        case TagCode::DoAction:
             if (!seeking && player) player->tree.queue.Push({data, start, end, serial});
             break;
-        case 43:
+        case TagCode::FrameLabel:
             currentLabel = c.String();
             hasLabel = true;
             break;
@@ -175,16 +182,17 @@ void Timeline::ExecuteRecord(uint16_t code, int64_t start, int64_t end) {
     }
 }
 
-void Timeline::DefineCharacter(uint16_t code, int64_t start, int64_t end) {
+void Timeline::DefineCharacter(TagCode code, int64_t start, int64_t end) {
     TagCursor c(Bytes(), start, end);
     uint16_t id = c.U16();
     if (c.Overrun()) return;
-    if (code == 13 || code == 23) {
+    if (code == TagCode::DefineFontInfo || code == TagCode::DefineButtonCxform) {
         auto target = dictionary->Find(id);
         if (!target) return;
-        if (code == 13 && target->kind == kFontCharacter && target->fontInfo < 0)
+        if (code == TagCode::DefineFontInfo && target->kind == kFontCharacter && target->fontInfo < 0)
             target->fontInfo = c.Position();
-        if (code == 23 && target->kind == kButtonCharacter && target->cxformData < 0) {
+        if (code == TagCode::DefineButtonCxform && target->kind == kButtonCharacter &&
+            target->cxformData < 0) {
             target->cxformData = c.Position();
             target->cxformEnd = end;
         }
@@ -192,12 +200,17 @@ void Timeline::DefineCharacter(uint16_t code, int64_t start, int64_t end) {
     }
     uint8_t kind;
     switch (code) {
-        case 2: case 22: case 32: kind = kShapeCharacter; break;
-        case 46: kind = kMorphCharacter; break;
-        case 6: case 20: case 21: case 35: case 36: kind = kBitmapCharacter; break;
-        case 7: case 34: kind = kButtonCharacter; break;
-        case 10: case 48: kind = kFontCharacter; break;
-        case 11: case 33: kind = kTextCharacter; break;
+        case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3:
+            kind = kShapeCharacter;
+            break;
+        case TagCode::DefineMorphShape: kind = kMorphCharacter; break;
+        case TagCode::DefineBits: case TagCode::DefineBitsLossless: case TagCode::DefineBitsJpeg2:
+        case TagCode::DefineBitsJpeg3: case TagCode::DefineBitsLossless2:
+            kind = kBitmapCharacter;
+            break;
+        case TagCode::DefineButton: case TagCode::DefineButton2: kind = kButtonCharacter; break;
+        case TagCode::DefineFont: case TagCode::DefineFont2: kind = kFontCharacter; break;
+        case TagCode::DefineText: case TagCode::DefineText2: kind = kTextCharacter; break;
         default: kind = kSpriteCharacter; break;
     }
     auto ch = dictionary->Define(id, kind);
@@ -216,10 +229,10 @@ void Timeline::DefineCharacter(uint16_t code, int64_t start, int64_t end) {
             ch->endBounds = c.ReadRect();
             break;
         case kButtonCharacter:
-            if (code == 34) ch->trackAsMenu = c.U8() & 1;
+            if (code == TagCode::DefineButton2) ch->trackAsMenu = c.U8() & 1;
             break;
         case kFontCharacter:
-            if (code == 48) {
+            if (code == TagCode::DefineFont2) {
                 ch->fontFlags = c.U8();
                 ch->language = c.U8();
                 c.Skip(c.U8());
@@ -234,11 +247,11 @@ void Timeline::DefineCharacter(uint16_t code, int64_t start, int64_t end) {
     ch->data = std::min(c.Position(), end);
 }
 
-void Timeline::PlaceTag(uint16_t code, int64_t start, int64_t end) {
+void Timeline::PlaceTag(TagCode code, int64_t start, int64_t end) {
     if (!player || !object) return;
     TagCursor c(Bytes(), start, end);
     PlaceRequest req;
-    if (code == 4) {
+    if (code == TagCode::PlaceObject) {
         uint16_t id = c.U16();
         req.depth = c.U16();
         req.matrix = c.ReadMatrix();
@@ -274,16 +287,16 @@ void Timeline::PlaceTag(uint16_t code, int64_t start, int64_t end) {
 int Timeline::FindLabel(const std::string& name) const {
     if (!data || !headerParsed) return -1;
     TagCursor c(Bytes(), firstTagPosition, Limit());
-    uint16_t code;
+    TagCode code;
     int64_t end;
     int frames = 0;
     while (c.ReadRecordHeader(code, end)) {
-        if (code == 1) ++frames;
-        if (code == 43) {
+        if (code == TagCode::ShowFrame) ++frames;
+        if (code == TagCode::FrameLabel) {
             TagCursor s(Bytes(), c.Position(), end);
             if (EqualsIgnoreCase(s.String(), name)) return frames;
         }
-        if (code == 0) break;
+        if (code == TagCode::End) break;
         c.SetPosition(end);
     }
     return -1;

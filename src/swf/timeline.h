@@ -9,6 +9,7 @@
 #include "character_dictionary.h"
 #include "movie_data.h"
 #include "rect.h"
+#include "tag_code.h"
 
 namespace swf {
 
@@ -88,9 +89,9 @@ private:
     void ReleaseVariables();
     void ParseHeaderIfReady();
     void CountFrames();
-    void ExecuteRecord(uint16_t code, int64_t start, int64_t end);
-    void DefineCharacter(uint16_t code, int64_t start, int64_t end);
-    void PlaceTag(uint16_t code, int64_t start, int64_t end);
+    void ExecuteRecord(TagCode code, int64_t start, int64_t end);
+    void DefineCharacter(TagCode code, int64_t start, int64_t end);
+    void PlaceTag(TagCode code, int64_t start, int64_t end);
     int ExecuteFrame(bool silent);
     void MergeAfterRewind(std::vector<std::unique_ptr<PlacedObject>> saved);
 };

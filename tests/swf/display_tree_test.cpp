@@ -3,6 +3,7 @@
 #include "player_fixture.h"
 #include "swf_writer.h"
 
+using swf::ActionCode;
 using swf_test::ActionWriter;
 using swf_test::PlayerFixture;
 using swf_test::SwfWriter;
@@ -115,7 +116,7 @@ TEST(Timeline, DuplicatedSpriteSurvivesRewind) {
     w.PlaceNamedSprite(10, SwfWriter::EmptySprite(), "a");
     w.ShowFrame();
     ActionWriter a;
-    a.Push("a").Push("b").Push("16385").Op(ActionWriter::kCloneSprite);
+    a.Push("a").Push("b").Push("16385").Op(ActionCode::CloneSprite);
     w.DoAction(a);
     w.ShowFrame();
     w.ShowFrame();

@@ -13,7 +13,7 @@ using swf_test::ShapeBuilder;
 using swf_test::SwfWriter;
 
 namespace {
-std::vector<uint8_t> OneShape(const ShapeBuilder& s, uint16_t tag = 2, int w = 20, int h = 20) {
+std::vector<uint8_t> OneShape(const ShapeBuilder& s, swf::TagCode tag = swf::TagCode::DefineShape, int w = 20, int h = 20) {
     SwfWriter m(w, h);
     m.DefineShape(1, 0, w * 20, 0, h * 20, s, tag);
     m.PlaceObject(1, 1);

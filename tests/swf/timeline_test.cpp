@@ -91,7 +91,7 @@ TEST(Timeline, OneByteChunksCountLikeWhole) {
 TEST(Timeline, FrameWithIncompleteLastRecordIsNotCounted) {
     SwfWriter w;
     w.ShowFrame();
-    w.Tag(12, std::vector<uint8_t>(80, 0));  // long-form DoAction
+    w.Tag(swf::TagCode::DoAction, std::vector<uint8_t>(80, 0));  // long-form DoAction
     w.ShowFrame();
     w.End();
     auto b = w.Bytes();
@@ -103,7 +103,7 @@ TEST(Timeline, FrameWithIncompleteLastRecordIsNotCounted) {
 
 TEST(Timeline, LongHeaderSplitAcrossChunksIsRetriedWhole) {
     SwfWriter w;
-    w.Tag(43, {'a', 0}, true);  // long-form FrameLabel
+    w.Tag(swf::TagCode::FrameLabel, {'a', 0}, true);  // long-form FrameLabel
     w.ShowFrame();
     w.End();
     auto b = w.Bytes();
