@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "action_code.h"
 #include "action_queue.h"
 #include "rect.h"
 
@@ -56,7 +57,15 @@ private:
         int flags = 0;
     };
     void RunQueue(ActionQueue& queue, int depth);
+    struct Block;
     void RunBlock(const ActionQueue::Entry& entry, int depth);
+    void Dispatch(ActionCode code, Block& block);
+    // RunBlock's handler groups.
+    void RunStackAction(ActionCode code, Block& block);     // stack, arithmetic and texts
+    void RunVariableAction(ActionCode code, Block& block);  // variables and properties
+    void RunControlFlow(ActionCode code, Block& block);     // jumps, waits, called frames, targets
+    void RunClipAction(ActionCode code, Block& block);      // frames, clones, dragging, quality
+    void RunRequest(ActionCode code, Block& block);         // URLs and traces for the host
     void Push(std::string v);
     std::string Pop();
     double PopNumber();
