@@ -249,8 +249,8 @@ void MoviePlayer::StartLevel0IfReady() {
     if (started) return;
     Timeline* l0 = Level(0);
     if (!l0->headerParsed || l0->error) return;
-    int r = l0->Seek(0, true);
-    if (r != 0 && l0->framesLoaded != Timeline::kAllFramesLoaded) return;
+    Timeline::Progress r = l0->Seek(0, true);
+    if (r != Timeline::Progress::Done && l0->framesLoaded != Timeline::kAllFramesLoaded) return;
     started = true;
     if (host) timersRunning = host->StartTimers(std::max(1, l0->frameInterval / 10), 400);
     nextFrameTime = NowMs() + uint32_t(l0->frameInterval);

@@ -118,10 +118,10 @@ void Timeline::CountFrames() {
     }
 }
 
-int Timeline::ExecuteTag() {
-    if (atEnd) return 2;
-    if (error) return error;
-    if (!data) return 1;
+Timeline::Progress Timeline::ExecuteTag() {
+    if (atEnd) return Progress::AtEnd;
+    if (error) return Progress::Failed;
+    if (!data) return Progress::WaitingForData;
     TagCursor c(Bytes(), position, Limit());
     TagCode code;
     int64_t end;
@@ -130,16 +130,16 @@ int Timeline::ExecuteTag() {
         bool complete = kind == kSprite || (WholeMovie() && framesLoaded == kAllFramesLoaded);
         if (complete) {
             atEnd = true;
-            return 2;
+            return Progress::AtEnd;
         }
-        return 1;
+        return Progress::WaitingForData;
     }
     int64_t start = c.Position();
     position = end;
     if (player) ++player->tagsExecuted;
     ExecuteRecord(code, start, end);
     position = end;
-    return 0;
+    return Progress::Done;
 }
 
 void Timeline::ExecuteRecord(TagCode code, int64_t start, int64_t end) {
@@ -302,24 +302,24 @@ int Timeline::FindLabel(const std::string& name) const {
     return -1;
 }
 
-int Timeline::ExecuteFrame(bool silent) {
+Timeline::Progress Timeline::ExecuteFrame(bool silent) {
     int32_t target = currentFrame + 1;
     seeking = silent;
-    int r = 0;
+    Progress r = Progress::Done;
     while (currentFrame < target) {
         r = ExecuteTag();
-        if (r != 0) break;
+        if (r != Progress::Done) break;
     }
     seeking = false;
     return r;
 }
 
-int Timeline::Seek(int32_t n, bool allowRewind) {
-    if (error) return error;
-    if (WholeMovie() && !headerParsed) return 1;
-    if (kind == kVariables || !player) return 1;
+Timeline::Progress Timeline::Seek(int32_t n, bool allowRewind) {
+    if (error) return Progress::Failed;
+    if (WholeMovie() && !headerParsed) return Progress::WaitingForData;
+    if (kind == kVariables || !player) return Progress::WaitingForData;
     if (kind == kLevel) player->EnsureLevelRoot(this);
-    if (!object) return 1;
+    if (!object) return Progress::WaitingForData;
     if (n < 0) n = 0;
     if (allowRewind && n < currentFrame) {
         position = firstTagPosition;
@@ -328,13 +328,13 @@ int Timeline::Seek(int32_t n, bool allowRewind) {
         atEnd = false;
         std::vector<std::unique_ptr<PlacedObject>> saved = std::move(object->children);
         object->children.clear();
-        int r = 0;
-        while (currentFrame < n && r == 0) r = ExecuteFrame(currentFrame + 1 < n);
+        Progress r = Progress::Done;
+        while (currentFrame < n && r == Progress::Done) r = ExecuteFrame(currentFrame + 1 < n);
         MergeAfterRewind(std::move(saved));
         return r;
     }
-    int r = 0;
-    while (currentFrame < n && r == 0) r = ExecuteFrame(allowRewind && currentFrame + 1 < n);
+    Progress r = Progress::Done;
+    while (currentFrame < n && r == Progress::Done) r = ExecuteFrame(allowRewind && currentFrame + 1 < n);
     return r;
 }
 
@@ -374,22 +374,22 @@ void Timeline::MergeAfterRewind(std::vector<std::unique_ptr<PlacedObject>> saved
     }
 }
 
-int Timeline::Advance() {
-    if (!playing) return 0;
+Timeline::Progress Timeline::Advance() {
+    if (!playing) return Progress::Done;
     int32_t target = currentFrame + 1;
     if (WholeMovie() && target > framesLoaded) {
         // Never run ahead of the frames that have arrived.
-        if (framesLoaded <= currentFrame) return 1;
+        if (framesLoaded <= currentFrame) return Progress::WaitingForData;
         target = framesLoaded;
     }
-    int r = Seek(target, false);
-    if (r == 2) {
+    Progress r = Seek(target, false);
+    if (r == Progress::AtEnd) {
         if (currentFrame != 0) {
             r = Seek(0, true);
         } else {
             playing = false;
         }
-    } else if (r < 0) {
+    } else if (r == Progress::Failed) {
         playing = false;
     }
     return r;

@@ -58,7 +58,7 @@ TEST(Timeline, BadHeaders) {
         Timeline t(nullptr, Timeline::kLevel);
         t.Append(k.bytes.data(), k.bytes.size());
         EXPECT_EQ(t.error, k.error);
-        EXPECT_EQ(t.ExecuteTag(), k.error);
+        EXPECT_EQ(t.ExecuteTag(), Timeline::Progress::Failed);
         t.Append(k.bytes.data(), k.bytes.size());  // later data is ignored
         EXPECT_EQ(t.error, k.error);
     }
@@ -115,10 +115,10 @@ TEST(Timeline, LongHeaderSplitAcrossChunksIsRetriedWhole) {
     std::vector<uint8_t> rest(b.begin() + 21, b.end());
     size_t split = size_t(tagStart + 3 - 21);  // inside the 6-byte header
     t.Append(rest.data(), split);
-    EXPECT_EQ(t.ExecuteTag(), 1);
+    EXPECT_EQ(t.ExecuteTag(), Timeline::Progress::WaitingForData);
     EXPECT_EQ(t.position, tagStart);
     t.Append(rest.data() + split, rest.size() - split);
-    EXPECT_EQ(t.ExecuteTag(), 0);
+    EXPECT_EQ(t.ExecuteTag(), Timeline::Progress::Done);
     EXPECT_EQ(t.currentLabel, "a");
 }
 
