@@ -38,17 +38,17 @@ ActionInterpreter::ActionInterpreter(MoviePlayer* p) : player_(p) {}
 
 void ActionInterpreter::Push(std::string v) {
     if (v.size() > kMaxText) v.resize(kMaxText);
-    if (stackBytes + v.size() > kMaxStackBytes) v.clear();
-    if (stack.size() >= kMaxStack) return;
-    stackBytes += v.size();
-    stack.push_back(std::move(v));
+    if (stackBytes_ + v.size() > kMaxStackBytes) v.clear();
+    if (stack_.size() >= kMaxStack) return;
+    stackBytes_ += v.size();
+    stack_.push_back(std::move(v));
 }
 
 std::string ActionInterpreter::Pop() {
-    if (stack.empty()) return "";
-    std::string v = std::move(stack.back());
-    stack.pop_back();
-    stackBytes -= std::min(stackBytes, v.size());
+    if (stack_.empty()) return "";
+    std::string v = std::move(stack_.back());
+    stack_.pop_back();
+    stackBytes_ -= std::min(stackBytes_, v.size());
     return v;
 }
 

@@ -48,9 +48,6 @@ public:
     // Level named by "_levelN" or "_flashN", else -1.
     static int32_t LevelNumber(const std::string& name);
 
-    std::vector<std::string> stack;
-    size_t stackBytes = 0;
-
 private:
     struct Deferred {
         std::string url, target, post;
@@ -81,6 +78,8 @@ private:
     uint64_t executed_ = 0;
     uint64_t recordsAtStart_ = 0;
     std::vector<Deferred> deferred_;
+    std::vector<std::string> stack_;
+    size_t stackBytes_ = 0;
 };
 
 }  // namespace swf

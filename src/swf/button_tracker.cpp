@@ -103,7 +103,7 @@ void ButtonTracker::Apply(int t, PlacedObject* x) {
     static const int kNewState[9] = {2, 1, 3, 2, 4, 3, 1, 3, 1};
     DisplayTree& tree = player_->tree;
     int ns = kNewState[t];
-    transitions.push_back(t);
+    transitions_.push_back(t);
     uint8_t oldMask = MaskFor(x->buttonState);
     x->buttonState = uint8_t(ns);
     SetVisible(x, oldMask, MaskFor(ns));
@@ -232,10 +232,10 @@ PlacedObject* ButtonTracker::ButtonUnder(int x, int y) {
 void ButtonTracker::Evaluate(int x, int y, bool down, bool repaint) {
     DisplayTree& tree = player_->tree;
     PlacedObject* b = ButtonUnder(x, y);
-    size_t before = transitions.size();
+    size_t before = transitions_.size();
     Step(b, down);
-    if (!tree.trackedButton && b && transitions.size() > before) Step(b, down);
-    if (transitions.size() > before) {
+    if (!tree.trackedButton && b && transitions_.size() > before) Step(b, down);
+    if (transitions_.size() > before) {
         player_->RunActions();
         if (repaint) player_->Render();
         if (player_->host) player_->host->SetCursor();

@@ -28,7 +28,7 @@ public:
     static uint8_t MaskFor(int state);
     static bool PointInEdges(const std::vector<EdgeRecord>& edges, int32_t px, int32_t py);
     // Transitions applied, in order (for callers that want to observe them).
-    std::vector<int> transitions;
+    const std::vector<int>& Transitions() const { return transitions_; }
 
 private:
     struct Record {
@@ -48,6 +48,7 @@ private:
 
     MoviePlayer* player_;
     PlacedObject* hidden_ = nullptr;
+    std::vector<int> transitions_;
 };
 
 }  // namespace swf

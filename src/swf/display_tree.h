@@ -77,7 +77,7 @@ public:
 
 private:
     void OnDestroy(PlacedObject* object);
-    MoviePlayer* player_;
+    MoviePlayer* player;
 };
 
 }  // namespace swf

@@ -14,9 +14,9 @@ MoviePlayer::MoviePlayer(PlayerHost* h)
         return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
     creationTime = NowMs();
-    rootCharacter_ = std::make_shared<Character>();
-    rootCharacter_->id = 0xFFFE;
-    rootCharacter_->kind = kRootCharacter;
+    rootCharacter = std::make_shared<Character>();
+    rootCharacter->id = 0xFFFE;
+    rootCharacter->kind = kRootCharacter;
     GetLevel(0, true);
 }
 
@@ -25,42 +25,42 @@ MoviePlayer::~MoviePlayer() {
     dragObject = nullptr;
     tree.trackedButton = nullptr;
     tree.root.children.clear();
-    levels_.clear();
-    streams_.clear();
-    buffer_.reset();
+    levels.clear();
+    streams.clear();
+    buffer.reset();
 }
 
 uint32_t MoviePlayer::NowMs() const { return clock() & 0x7FFFFFFF; }
 
 uint32_t MoviePlayer::RegisterTimeline(Timeline* t) {
-    uint32_t s = nextSerial_++;
-    timelines_[s] = t;
+    uint32_t s = nextSerial++;
+    timelines[s] = t;
     return s;
 }
 
 void MoviePlayer::UnregisterTimeline(Timeline* t) {
-    timelines_.erase(t->serial);
+    timelines.erase(t->serial);
     auto& c = tree.clock;
     c.erase(std::remove(c.begin(), c.end(), t), c.end());
     tree.queue.CancelTimeline(t->serial);
-    for (auto& s : streams_)
+    for (auto& s : streams)
         if (s->timeline == t->serial) s->timeline = 0;
 }
 
 Timeline* MoviePlayer::FindTimeline(uint32_t serial) const {
-    auto it = timelines_.find(serial);
-    return it == timelines_.end() ? nullptr : it->second;
+    auto it = timelines.find(serial);
+    return it == timelines.end() ? nullptr : it->second;
 }
 
 Timeline* MoviePlayer::Level(int32_t n) const {
-    auto it = levels_.find(n);
-    return it == levels_.end() ? nullptr : it->second.get();
+    auto it = levels.find(n);
+    return it == levels.end() ? nullptr : it->second.get();
 }
 
 void MoviePlayer::EnsureLevelRoot(Timeline* level) {
     if (level->object) return;
     auto o = std::make_unique<PlacedObject>();
-    o->character = rootCharacter_;
+    o->character = rootCharacter;
     o->depth = uint16_t(std::clamp(level->level, 0, 65535));
     o->level = level->level;
     o->timeline = level;
@@ -82,7 +82,7 @@ Timeline* MoviePlayer::GetLevel(int32_t n, bool keepExisting) {
         if (n == 0 && t->data) {
             UnloadLevel(0);
         } else if (t->data || n != 0) {
-            for (auto& s : streams_)
+            for (auto& s : streams)
                 if (s->timeline == t->serial) {
                     if (host) host->CancelStream(s.get());
                     s->timeline = 0;
@@ -94,7 +94,7 @@ Timeline* MoviePlayer::GetLevel(int32_t n, bool keepExisting) {
     auto t = std::make_unique<Timeline>(this, Timeline::kLevel);
     t->level = n;
     Timeline* raw = t.get();
-    levels_[n] = std::move(t);
+    levels[n] = std::move(t);
     tree.clock.insert(tree.clock.begin(), raw);
     return raw;
 }
@@ -105,25 +105,25 @@ void MoviePlayer::UnloadLevel(int32_t n) {
         timersRunning = false;
         started = false;
         StopDrag();
-        for (auto it = levels_.begin(); it != levels_.end();) {
+        for (auto it = levels.begin(); it != levels.end();) {
             if (it->first == 0) { ++it; continue; }
             if (it->second->object) tree.Destroy(it->second->object);
             it->second->object = nullptr;
-            it = levels_.erase(it);
+            it = levels.erase(it);
         }
         Timeline* l0 = Level(0);
-        for (auto& s : streams_)
+        for (auto& s : streams)
             if (s->timeline == l0->serial) s->timeline = 0;
         ResetLevel(*this, l0);
         tree.queue.Clear();
         tree.InvalidateAll();
         return;
     }
-    auto it = levels_.find(n);
-    if (it == levels_.end()) return;
+    auto it = levels.find(n);
+    if (it == levels.end()) return;
     if (it->second->object) tree.Destroy(it->second->object);
     it->second->object = nullptr;
-    levels_.erase(it);
+    levels.erase(it);
 }
 
 Timeline* MoviePlayer::LoadIntoSprite(PlacedObject* sprite) {
@@ -168,7 +168,7 @@ LoadStream* MoviePlayer::StreamInNew(const std::string& url, const LoadRequest* 
         v->variablesLevel = request->level;
         v->variablesTarget = request->target;
         t = v.get();
-        variablesLoads_.push_back(std::move(v));
+        variablesLoads.push_back(std::move(v));
     } else if (request && !request->target.empty()) {
         PlacedObject* o = actions.ResolveObject(request->target, Level(0));
         if (o && o->IsSpriteLike()) t = LoadIntoSprite(o);
@@ -186,8 +186,8 @@ LoadStream* MoviePlayer::StreamInNew(const std::string& url, const LoadRequest* 
         t->url = url;
     }
     if (first) firstMoviePending = false;
-    streams_.push_back(std::move(s));
-    return streams_.back().get();
+    streams.push_back(std::move(s));
+    return streams.back().get();
 }
 
 int MoviePlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count) {
@@ -203,9 +203,9 @@ int MoviePlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count
 }
 
 void MoviePlayer::FreeStream(LoadStream* s) {
-    streams_.erase(std::remove_if(streams_.begin(), streams_.end(),
+    streams.erase(std::remove_if(streams.begin(), streams.end(),
                                   [&](auto& p) { return p.get() == s; }),
-                   streams_.end());
+                   streams.end());
 }
 
 void MoviePlayer::StreamInDestroy(LoadStream* s) {
@@ -229,9 +229,9 @@ void MoviePlayer::DeliverVariables(Timeline* v) {
         EnsureLevelRoot(dest);
     }
     if (dest) UrlEncoding::DecodeInto(v->variablesText, *dest);
-    variablesLoads_.erase(std::remove_if(variablesLoads_.begin(), variablesLoads_.end(),
+    variablesLoads.erase(std::remove_if(variablesLoads.begin(), variablesLoads.end(),
                                          [&](auto& p) { return p.get() == v; }),
-                          variablesLoads_.end());
+                          variablesLoads.end());
 }
 
 void MoviePlayer::LoadMovie(const std::string& path) {
@@ -310,20 +310,20 @@ void MoviePlayer::SetScaleMode(int mode) {
 }
 
 void MoviePlayer::ReleaseBuffer() {
-    buffer_.reset();
+    buffer.reset();
     tree.InvalidateAll();
 }
 
 void MoviePlayer::Render() {
     Rect client = host ? host->GetClientRect() : Rect::Make(0, 0, 0, 0);
     if (client.Width() <= 0 || client.Height() <= 0) return;
-    if (!buffer_ || buffer_->Width() < client.Width() || buffer_->Height() != client.Height() ||
-        buffer_->Bits() != screenBits_) {
-        buffer_ = std::make_unique<PixelBuffer>();
-        buffer_->Create(int(client.Width()), int(client.Height()), screenBits_);
+    if (!buffer || buffer->Width() < client.Width() || buffer->Height() != client.Height() ||
+        buffer->Bits() != screenBits) {
+        buffer = std::make_unique<PixelBuffer>();
+        buffer->Create(int(client.Width()), int(client.Height()), screenBits);
         RecomputeView();
     }
-    Rect drawn = renderer.Render(*buffer_);
+    Rect drawn = renderer.Render(*buffer);
     if (!drawn.IsEmpty() && host) host->Invalidate(drawn);
 }
 

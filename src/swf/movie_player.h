@@ -47,8 +47,8 @@ public:
     void SetScaleMode(int mode);
     // Releases the pixel buffer (palette change); the next Render creates it again.
     void ReleaseBuffer();
-    void SetScreenDepth(int bitsPerPixel) { screenBits_ = bitsPerPixel; }
-    PixelBuffer* Buffer() { return buffer_.get(); }
+    void SetScreenDepth(int bitsPerPixel) { screenBits = bitsPerPixel; }
+    PixelBuffer* Buffer() { return buffer.get(); }
 
     Timeline* Level(int32_t n) const;
     Timeline* GetLevel(int32_t n, bool keepExisting);
@@ -100,14 +100,14 @@ public:
     Rect dragConstraint;
 
 private:
-    std::map<int32_t, std::unique_ptr<Timeline>> levels_;
-    std::unordered_map<uint32_t, Timeline*> timelines_;
-    std::vector<std::unique_ptr<LoadStream>> streams_;
-    std::vector<std::unique_ptr<Timeline>> variablesLoads_;
-    std::unique_ptr<PixelBuffer> buffer_;
-    int screenBits_ = 32;
-    uint32_t nextSerial_ = 1;
-    std::shared_ptr<Character> rootCharacter_;
+    std::map<int32_t, std::unique_ptr<Timeline>> levels;
+    std::unordered_map<uint32_t, Timeline*> timelines;
+    std::vector<std::unique_ptr<LoadStream>> streams;
+    std::vector<std::unique_ptr<Timeline>> variablesLoads;
+    std::unique_ptr<PixelBuffer> buffer;
+    int screenBits = 32;
+    uint32_t nextSerial = 1;
+    std::shared_ptr<Character> rootCharacter;
     void DeliverVariables(Timeline* vars);
     void FreeStream(LoadStream* stream);
 };

@@ -149,8 +149,6 @@ bool TagCursor::ReadRecordHeader(TagCode& code, int64_t& end) {
     if (position_ + length > limit_) { position_ = start; return false; }
     code = TagCode(h >> 6);
     end = position_ + length;
-    tagCode = code;
-    tagEnd = end;
     return true;
 }
 

@@ -48,9 +48,6 @@ public:
     // Record header; returns false (position restored) when the record is not complete.
     bool ReadRecordHeader(TagCode& code, int64_t& end);
 
-    TagCode tagCode = TagCode::End;
-    int64_t tagEnd = 0;
-
 private:
     const uint8_t* buffer_ = nullptr;
     int64_t position_ = 0;

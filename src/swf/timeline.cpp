@@ -198,28 +198,28 @@ void Timeline::DefineCharacter(TagCode code, int64_t start, int64_t end) {
         }
         return;
     }
-    uint8_t kind;
+    uint8_t characterKind;
     switch (code) {
         case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3:
-            kind = kShapeCharacter;
+            characterKind = kShapeCharacter;
             break;
-        case TagCode::DefineMorphShape: kind = kMorphCharacter; break;
+        case TagCode::DefineMorphShape: characterKind = kMorphCharacter; break;
         case TagCode::DefineBits: case TagCode::DefineBitsLossless: case TagCode::DefineBitsJpeg2:
         case TagCode::DefineBitsJpeg3: case TagCode::DefineBitsLossless2:
-            kind = kBitmapCharacter;
+            characterKind = kBitmapCharacter;
             break;
-        case TagCode::DefineButton: case TagCode::DefineButton2: kind = kButtonCharacter; break;
-        case TagCode::DefineFont: case TagCode::DefineFont2: kind = kFontCharacter; break;
-        case TagCode::DefineText: case TagCode::DefineText2: kind = kTextCharacter; break;
-        default: kind = kSpriteCharacter; break;
+        case TagCode::DefineButton: case TagCode::DefineButton2: characterKind = kButtonCharacter; break;
+        case TagCode::DefineFont: case TagCode::DefineFont2: characterKind = kFontCharacter; break;
+        case TagCode::DefineText: case TagCode::DefineText2: characterKind = kTextCharacter; break;
+        default: characterKind = kSpriteCharacter; break;
     }
-    auto ch = dictionary->Define(id, kind);
+    auto ch = dictionary->Define(id, characterKind);
     if (!ch) return;  // the first definition wins
     ch->tagCode = code;
     ch->movie = data;
     ch->url = url;
     ch->dataEnd = end;
-    switch (kind) {
+    switch (characterKind) {
         case kShapeCharacter:
         case kTextCharacter:
             ch->bounds = c.ReadRect();

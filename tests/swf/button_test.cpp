@@ -54,7 +54,7 @@ TEST(Buttons, PressLeaveReturnRelease) {
     p.MouseMove(6, 5, true);
     p.MouseMove(6, 5, false);
     EXPECT_EQ(f.Var("log"), "0245" "3");
-    EXPECT_EQ(p.buttons.transitions, (std::vector<int>{0, 2, 4, 5, 3}));
+    EXPECT_EQ(p.buttons.Transitions(), (std::vector<int>{0, 2, 4, 5, 3}));
     p.MouseMove(30, 5, false);
     EXPECT_EQ(f.Var("log"), "024531");
     EXPECT_EQ(p.CursorKind(), 0);
