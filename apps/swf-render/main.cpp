@@ -8,7 +8,7 @@
 
 #include "png_writer.h"
 #include "render_host.h"
-#include "swf/s_player.h"
+#include "swf/movie_player.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     RenderHost host(int(width), int(height), trace);
-    swf::SPlayer player(&host);
+    swf::MoviePlayer player(&host);
     host.SetPlayer(&player);
     player.SetQuality(high, false);
     player.LoadMovie(movie);
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     }
     player.Render();
     if (!out.empty()) {
-        swf::CBitBuffer* buf = player.Buffer();
+        swf::PixelBuffer* buf = player.Buffer();
         if (!buf) {
             std::fprintf(stderr, "swf-render: nothing was drawn\n");
             return 1;

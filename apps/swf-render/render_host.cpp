@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "swf/s_player.h"
+#include "swf/movie_player.h"
 
 std::string RenderHost::Printable(const std::string& s) {
     // One request per line: control characters are escaped.

@@ -5,14 +5,14 @@
 #include "swf/player_host.h"
 
 namespace swf {
-class SPlayer;
+class MoviePlayer;
 }
 
 // Host of the command-line renderer: local files only, every request printed.
 class RenderHost : public swf::PlayerHost {
 public:
     RenderHost(int width, int height, bool trace) : width_(width), height_(height), trace_(trace) {}
-    void SetPlayer(swf::SPlayer* player) { player_ = player; }
+    void SetPlayer(swf::MoviePlayer* player) { player_ = player; }
 
     swf::Rect GetClientRect() override { return swf::Rect::Make(0, width_, 0, height_); }
     void GetURL(const std::string& url, const std::string& target, const swf::LoadRequest* request) override;
@@ -25,7 +25,7 @@ public:
     static std::string Printable(const std::string& s);
 
 private:
-    swf::SPlayer* player_ = nullptr;
+    swf::MoviePlayer* player_ = nullptr;
     int width_, height_;
     bool trace_;
     int loadDepth_ = 0;

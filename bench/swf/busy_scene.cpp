@@ -5,6 +5,7 @@
 
 #include "swf_writer.h"
 
+using swf::ActionCode;
 using swf_test::ActionWriter;
 using swf_test::ShapeBuilder;
 using swf_test::SwfWriter;
@@ -22,7 +23,7 @@ std::vector<uint8_t> BusyScene::Movie() {
     w.Background(240, 240, 230);
     const int kShapes = 300;
     for (int i = 0; i < kShapes; ++i) {
-        ShapeBuilder s(32);
+        ShapeBuilder s(swf::TagCode::DefineShape3);
         uint8_t a = uint8_t(120 + (i * 37) % 136);
         int fill;
         int r = 400 + (i * 53) % 800;
@@ -36,7 +37,7 @@ std::vector<uint8_t> BusyScene::Movie() {
         }
         int line = i % 4 == 0 ? s.Line(uint16_t(20 + i % 60), 0, 0, 0, 200) : 0;
         Petal(s, fill, line, r);
-        w.DefineShape(uint16_t(1 + i), -r - 100, r + 100, -r - 100, r + 100, s, 32);
+        w.DefineShape(uint16_t(1 + i), -r - 100, r + 100, -r - 100, r + 100, s, swf::TagCode::DefineShape3);
         SwfWriter::Place p;
         p.id = 1 + i;
         p.depth = uint16_t(1 + i);
@@ -98,15 +99,15 @@ std::vector<uint8_t> BusyScene::LargeMovie(size_t bytes) {
     uint16_t id = 1;
     int frame = 0;
     while (w.TagBytes().size() < bytes) {
-        ShapeBuilder s(22);
+        ShapeBuilder s(swf::TagCode::DefineShape2);
         int f = s.Solid(uint8_t(id), 20, 30);
         s.MoveTo(0, 0).Change(0, f, -1).CurveTo(300, 0, 300, 300).LineTo(0, 300).LineTo(0, 0);
-        w.DefineShape(id, 0, 300, 0, 300, s, 22);
+        w.DefineShape(id, 0, 300, 0, 300, s, swf::TagCode::DefineShape2);
         w.RemoveObject2(uint16_t(1 + id % 50));
         w.PlaceObject(id, uint16_t(1 + id % 50), (id * 37) % 12000, (id * 91) % 9000);
         if (id % 8 == 0) {
             ActionWriter a;
-            a.Push("n").Push(std::to_string(id)).Op(ActionWriter::kSetVariable);
+            a.Push("n").Push(std::to_string(id)).Op(ActionCode::SetVariable);
             w.DoAction(a);
             w.ShowFrame();
             ++frame;

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "swf/edge_builder.h"
-#include "swf/s_player.h"
+#include "swf/movie_player.h"
 
 namespace {
-void Collect(swf::SPlayer& p, swf::PlacedObject* o, std::vector<swf::PlacedObject*>& out) {
+void Collect(swf::MoviePlayer& p, swf::PlacedObject* o, std::vector<swf::PlacedObject*>& out) {
     for (auto& c : o->children) {
         if (!c->visible) continue;
         uint8_t k = c->Kind();
@@ -35,7 +35,7 @@ cairo_pattern_t* Pattern(const swf::ShapeGeometry::FillStyle& f, const double* m
 }
 }  // namespace
 
-void CairoScene::Capture(swf::SPlayer& p) {
+void CairoScene::Capture(swf::MoviePlayer& p) {
     items_.clear();
     std::vector<swf::PlacedObject*> objs;
     Collect(p, &p.tree.root, objs);

@@ -6,14 +6,14 @@
 #include "swf/shape_geometry.h"
 
 namespace swf {
-class SPlayer;
+class MoviePlayer;
 }
 
 // The paths of an engine's current stage, drawn by cairo: the yardstick of the
 // drawing benchmark.
 class CairoScene {
 public:
-    void Capture(swf::SPlayer& player);
+    void Capture(swf::MoviePlayer& player);
     void Draw(cairo_t* cr) const;
     size_t Items() const { return items_.size(); }
 

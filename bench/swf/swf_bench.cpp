@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "busy_scene.h"
+#include "swf/movie_player.h"
 #include "swf/player_host.h"
-#include "swf/s_player.h"
 #ifdef SWF_BENCH_CAIRO
 #include "cairo_scene.h"
 #endif
@@ -13,7 +13,7 @@ namespace {
 
 class MemoryHost : public swf::PlayerHost {
 public:
-    swf::SPlayer* player = nullptr;
+    swf::MoviePlayer* player = nullptr;
     std::vector<uint8_t> movie;
     size_t chunk = 256;
     int width = 640, height = 480;
@@ -28,11 +28,11 @@ public:
 
 struct Loaded {
     MemoryHost host;
-    std::unique_ptr<swf::SPlayer> player;
+    std::unique_ptr<swf::MoviePlayer> player;
     uint32_t now = 1;
     explicit Loaded(std::vector<uint8_t> movie, bool hq) {
         host.movie = std::move(movie);
-        player = std::make_unique<swf::SPlayer>(&host);
+        player = std::make_unique<swf::MoviePlayer>(&host);
         host.player = player.get();
         player->clock = [this] { return now; };
         player->SetQuality(hq, false);
@@ -43,7 +43,7 @@ struct Loaded {
 // Frames per second of the busy scene at 640 x 480, every pixel redrawn each frame.
 void BM_RenderBusyFrame(benchmark::State& state) {
     Loaded l(BusyScene::Movie(), state.range(0) != 0);
-    swf::SPlayer& p = *l.player;
+    swf::MoviePlayer& p = *l.player;
     for (auto _ : state) {
         p.Tick();  // turns the sprite: its edges are rebuilt
         p.tree.InvalidateAll();

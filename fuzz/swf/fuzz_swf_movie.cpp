@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "swf/movie_player.h"
 #include "swf/player_host.h"
-#include "swf/s_player.h"
 
 namespace {
 
 class FuzzHost : public swf::PlayerHost {
 public:
-    swf::SPlayer* player = nullptr;
+    swf::MoviePlayer* player = nullptr;
     const uint8_t* data = nullptr;
     size_t size = 0;
     size_t chunk = 256;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.size = size - 1;
     static const size_t kChunks[4] = {1, 7, 256, 1 << 20};
     host.chunk = kChunks[options & 3];
-    swf::SPlayer player(&host);
+    swf::MoviePlayer player(&host);
     host.player = &player;
     uint32_t now = 1;
     player.clock = [&now] { return now; };

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "action_code.h"
 #include "action_number.h"
-#include "s_player.h"
+#include "movie_player.h"
 #include "swf_random.h"
 #include "tag_cursor.h"
 #include "url_encoding.h"
@@ -33,21 +34,21 @@ bool AllDigits(const std::string& s) {
 }
 }  // namespace
 
-ActionInterpreter::ActionInterpreter(SPlayer* p) : player_(p) {}
+ActionInterpreter::ActionInterpreter(MoviePlayer* p) : player_(p) {}
 
 void ActionInterpreter::Push(std::string v) {
     if (v.size() > kMaxText) v.resize(kMaxText);
-    if (stackBytes + v.size() > kMaxStackBytes) v.clear();
-    if (stack.size() >= kMaxStack) return;
-    stackBytes += v.size();
-    stack.push_back(std::move(v));
+    if (stackBytes_ + v.size() > kMaxStackBytes) v.clear();
+    if (stack_.size() >= kMaxStack) return;
+    stackBytes_ += v.size();
+    stack_.push_back(std::move(v));
 }
 
 std::string ActionInterpreter::Pop() {
-    if (stack.empty()) return "";
-    std::string v = std::move(stack.back());
-    stack.pop_back();
-    stackBytes -= std::min(stackBytes, v.size());
+    if (stack_.empty()) return "";
+    std::string v = std::move(stack_.back());
+    stack_.pop_back();
+    stackBytes_ -= std::min(stackBytes_, v.size());
     return v;
 }
 
@@ -279,296 +280,410 @@ void ActionInterpreter::Defer(const std::string& url, const std::string& target,
     if (deferred_.size() < kMaxDeferred) deferred_.push_back({url, target, post, flags});
 }
 
+// What a running block carries from one action to the next.
+struct ActionInterpreter::Block {
+    const ActionQueue::Entry& entry;
+    int depth;
+    int64_t start, end;
+    int64_t pos;                 // the next action to read
+    int64_t next = 0;            // the action after the current one
+    uint32_t targetSerial;       // the timeline the frame actions address
+    bool targetMissing = false;  // a target path that named nothing: frame actions do nothing
+    int skip = 0;                // actions still to step over after a wait for a frame
+    Timeline* own = nullptr;     // the block's timeline
+    Timeline* target = nullptr;  // the target's timeline now, null while missing
+    PlacedObject* targetObject = nullptr;
+    TagCursor args;              // the current action's argument bytes
+
+    Block(const ActionQueue::Entry& e, int d, int64_t blockEnd)
+        : entry(e), depth(d), start(e.start), end(blockEnd), pos(e.start), targetSerial(e.timeline) {}
+};
+
 void ActionInterpreter::RunBlock(const ActionQueue::Entry& entry, int depth) {
     std::shared_ptr<MovieData> movie = entry.movie;  // keeps the bytes alive while running
     if (!movie) return;
     int64_t end = std::min<int64_t>(entry.end, int64_t(movie->bytes.size()));
-    int64_t start = entry.start;
-    int64_t pos = start;
-    uint32_t targetSerial = entry.timeline;
-    bool targetMissing = false;
-    int skip = 0;
-    SPlayer& p = *player_;
-    while (pos >= start && pos < end) {
-        Timeline* own = p.FindTimeline(entry.timeline);
-        if (!own) return;  // the block's timeline went away
+    Block block(entry, depth, end);
+    MoviePlayer& p = *player_;
+    while (block.pos >= block.start && block.pos < block.end) {
+        block.own = p.FindTimeline(entry.timeline);
+        if (!block.own) return;  // the block's timeline went away
         const uint8_t* b = movie->bytes.data();
-        uint8_t code = b[pos++];
-        if (code == 0) break;
-        int64_t args = pos, len = 0;
-        if (code >= 0x80) {
-            if (pos + 2 > end) break;
-            len = b[pos] | (b[pos + 1] << 8);
-            args = pos + 2;
-            if (args + len > end) break;
+        ActionCode code = ActionCode(b[block.pos++]);
+        if (code == ActionCode::End) break;
+        int64_t args = block.pos, len = 0;
+        if (HasArguments(code)) {
+            if (block.pos + 2 > block.end) break;
+            len = b[block.pos] | (b[block.pos + 1] << 8);
+            args = block.pos + 2;
+            if (args + len > block.end) break;
         }
-        int64_t next = args + len;
-        pos = next;
-        if (skip > 0) { --skip; continue; }
+        block.next = args + len;
+        block.pos = block.next;
+        if (block.skip > 0) { --block.skip; continue; }
         if (++executed_ > kMaxActionsPerRun || p.tagsExecuted - recordsAtStart_ > kMaxRecordsPerRun) {
             aborted_ = true;
             return;
         }
-        TagCursor c(b, args, next);
-        Timeline* T = targetMissing ? nullptr : p.FindTimeline(targetSerial);
-        PlacedObject* Tobj = T ? T->object : nullptr;
-        switch (code) {
-            case 0x04: if (T) T->GotoFrame(T->currentFrame + 1); break;
-            case 0x05: if (T) T->GotoFrame(T->currentFrame - 1); break;
-            case 0x06: if (T) T->Play(); break;
-            case 0x07: if (T) T->Stop(); break;
-            case 0x08:
-                p.SetQuality(!p.tree.highQuality, p.bestQuality);
-                p.Render();
-                break;
-            case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: case 0x0F: {
-                double bv = PopNumber(), av = PopNumber();
-                switch (code) {
-                    case 0x0A: Push(ActionNumber::Format(av + bv)); break;
-                    case 0x0B: Push(ActionNumber::Format(av - bv)); break;
-                    case 0x0C: Push(ActionNumber::Format(av * bv)); break;
-                    case 0x0D: Push(bv == 0 ? "#ERROR#" : ActionNumber::Format(av / bv)); break;
-                    case 0x0E: Push(av == bv ? "1" : "0"); break;
-                    default: Push(av < bv ? "1" : "0"); break;
-                }
-                break;
+        block.args = TagCursor(b, args, block.next);
+        block.target = block.targetMissing ? nullptr : p.FindTimeline(block.targetSerial);
+        block.targetObject = block.target ? block.target->object : nullptr;
+        Dispatch(code, block);
+        if (aborted_) return;  // a called frame ran away
+    }
+}
+
+// Hands an action to its handler group.
+void ActionInterpreter::Dispatch(ActionCode code, Block& block) {
+    switch (code) {
+        case ActionCode::Push: case ActionCode::Pop:
+        case ActionCode::Add: case ActionCode::Subtract: case ActionCode::Multiply:
+        case ActionCode::Divide: case ActionCode::Equals: case ActionCode::Less:
+        case ActionCode::And: case ActionCode::Or: case ActionCode::Not:
+        case ActionCode::ToInteger: case ActionCode::Random: case ActionCode::GetTime:
+        case ActionCode::StringEquals: case ActionCode::StringLess: case ActionCode::StringAdd:
+        case ActionCode::StringLength: case ActionCode::MBStringLength:
+        case ActionCode::StringExtract: case ActionCode::MBStringExtract:
+        case ActionCode::CharToAscii: case ActionCode::MBCharToAscii:
+        case ActionCode::AsciiToChar: case ActionCode::MBAsciiToChar:
+            RunStackAction(code, block);
+            break;
+        case ActionCode::GetVariable: case ActionCode::SetVariable:
+        case ActionCode::GetProperty: case ActionCode::SetProperty:
+            RunVariableAction(code, block);
+            break;
+        case ActionCode::Jump: case ActionCode::If:
+        case ActionCode::SetTarget: case ActionCode::SetTarget2:
+        case ActionCode::WaitForFrame: case ActionCode::WaitForFrame2:
+        case ActionCode::CallFrame:
+            RunControlFlow(code, block);
+            break;
+        case ActionCode::NextFrame: case ActionCode::PreviousFrame:
+        case ActionCode::Play: case ActionCode::Stop:
+        case ActionCode::GotoFrame: case ActionCode::GoToLabel: case ActionCode::GotoFrame2:
+        case ActionCode::ToggleQuality:
+        case ActionCode::CloneSprite: case ActionCode::RemoveSprite:
+        case ActionCode::StartDrag: case ActionCode::EndDrag:
+            RunClipAction(code, block);
+            break;
+        case ActionCode::GetURL: case ActionCode::GetURL2: case ActionCode::Trace:
+            RunRequest(code, block);
+            break;
+        default: break;  // unknown codes are skipped
+    }
+}
+
+void ActionInterpreter::RunStackAction(ActionCode code, Block& block) {
+    switch (code) {
+        case ActionCode::Push:
+            while (block.args.Remaining() > 0) {
+                uint8_t type = block.args.U8();
+                if (type == 0) Push(block.args.String());
+                else if (type == 1) Push(ActionNumber::Format(double(block.args.F32())));
+                else break;
             }
-            case 0x10: case 0x11: {
-                int32_t bv = ActionNumber::ToInt(PopNumber()), av = ActionNumber::ToInt(PopNumber());
-                bool r = code == 0x10 ? (av && bv) : (av || bv);
-                Push(r ? "1" : "0");
-                break;
+            break;
+        case ActionCode::Pop: Pop(); break;
+        case ActionCode::Add: case ActionCode::Subtract: case ActionCode::Multiply:
+        case ActionCode::Divide: case ActionCode::Equals: case ActionCode::Less: {
+            double bv = PopNumber(), av = PopNumber();
+            switch (code) {
+                case ActionCode::Add: Push(ActionNumber::Format(av + bv)); break;
+                case ActionCode::Subtract: Push(ActionNumber::Format(av - bv)); break;
+                case ActionCode::Multiply: Push(ActionNumber::Format(av * bv)); break;
+                case ActionCode::Divide: Push(bv == 0 ? "#ERROR#" : ActionNumber::Format(av / bv)); break;
+                case ActionCode::Equals: Push(av == bv ? "1" : "0"); break;
+                default: Push(av < bv ? "1" : "0"); break;
             }
-            case 0x12: Push(PopNumber() == 0 ? "1" : "0"); break;
-            case 0x13: { std::string bv = Pop(), av = Pop(); Push(av == bv ? "1" : "0"); break; }
-            case 0x14: case 0x31: Push(ActionNumber::Format(double(Pop().size()))); break;
-            case 0x15: case 0x35: {
-                int64_t count = ActionNumber::ToInt(PopNumber());
-                int64_t index = ActionNumber::ToInt(PopNumber());
-                std::string s = Pop();
-                int64_t from = std::clamp<int64_t>(index - 1, 0, int64_t(s.size()));
-                int64_t avail = int64_t(s.size()) - from;
-                if (count < 0 || count > avail) count = avail;
-                Push(s.substr(size_t(from), size_t(count)));
-                break;
-            }
-            case 0x17: Pop(); break;
-            case 0x18: Push(ActionNumber::Format(std::trunc(PopNumber()))); break;
-            case 0x1C: {
-                std::string name = Pop();
-                Timeline* where = T;
-                size_t colon = name.rfind(':');
-                if (colon != std::string::npos) {
-                    where = ResolvePath(name.substr(0, colon), T ? T : own);
-                    name = name.substr(colon + 1);
-                }
-                const std::string* v = where ? where->FindVariable(name) : nullptr;
-                Push(v ? *v : "");
-                break;
-            }
-            case 0x1D: {
-                std::string value = Pop(), name = Pop();
-                Timeline* where = T;
-                size_t colon = name.rfind(':');
-                if (colon != std::string::npos) {
-                    where = ResolvePath(name.substr(0, colon), T ? T : own);
-                    name = name.substr(colon + 1);
-                }
-                if (where && !name.empty()) where->SetVariable(name, value);
-                break;
-            }
-            case 0x8B: case 0x20: {
-                std::string path = code == 0x8B ? c.String() : Pop();
-                if (path.empty()) {
-                    targetSerial = entry.timeline;
-                    targetMissing = false;
-                } else {
-                    Timeline* t = ResolvePath(path, own);
-                    targetMissing = !t;
-                    targetSerial = t ? t->serial : 0;
-                }
-                break;
-            }
-            case 0x21: { std::string bv = Pop(), av = Pop(); Push(av + bv); break; }
-            case 0x22: {
-                int index = ActionNumber::ToInt(PopNumber());
-                std::string path = Pop();
-                PlacedObject* o = path.empty() ? (Tobj ? Tobj : (p.Level(0) ? p.Level(0)->object : nullptr))
-                                               : ResolveObject(path, T ? T : p.Level(0));
-                Push(o ? GetProperty(o, index) : "");
-                break;
-            }
-            case 0x23: {
-                std::string value = Pop();
-                int index = ActionNumber::ToInt(PopNumber());
-                std::string path = Pop();
-                PlacedObject* o = path.empty() ? Tobj : ResolveObject(path, T ? T : p.Level(0));
-                if (o) SetProperty(o, index, value);
-                break;
-            }
-            case 0x24: {
-                double depth = PopNumber();
-                std::string name = Pop(), path = Pop();
-                PlacedObject* src = ResolveObject(path, T ? T : own);
-                if (depth < 0 || depth > 65535 || !src || !src->parent ||
-                    src->parent == &p.tree.root || !src->character)
-                    break;
-                PlaceRequest req;
-                req.flags = PlaceRequest::kCharacter | PlaceRequest::kMatrix | PlaceRequest::kCxform |
-                            PlaceRequest::kRatio | PlaceRequest::kName | PlaceRequest::kClipDepth |
-                            PlaceRequest::kDuplicate;
-                req.depth = uint16_t(depth);
-                req.character = src->character;
-                req.matrix = src->matrix;
-                req.colorTransform = src->colorTransform;
-                req.ratio = src->ratio;
-                req.name = name;
-                req.clipDepth = src->clipDepth;
-                PlacedObject* parent = src->parent;
-                p.tree.Remove(parent, req.depth);
-                p.tree.Place(parent, req);
-                break;
-            }
-            case 0x25: {
-                PlacedObject* o = ResolveObject(Pop(), T ? T : own);
-                if (o && o->parent && o->parent != &p.tree.root && o->depth >= 16384) p.tree.Destroy(o);
-                break;
-            }
-            case 0x26: p.host ? p.host->Trace(Pop()) : void(Pop()); break;
-            case 0x27: {
-                std::string path = Pop();
-                bool lock = PopNumber() != 0;
-                bool constrain = ActionNumber::ToInt(PopNumber()) == 1;
-                Rect r;
-                if (constrain) {
-                    int32_t bottom = ActionNumber::ToInt(PopNumber()), right = ActionNumber::ToInt(PopNumber());
-                    int32_t top = ActionNumber::ToInt(PopNumber()), left = ActionNumber::ToInt(PopNumber());
-                    r = Rect::Make(left, right, top, bottom);
-                }
-                PlacedObject* o = path.empty() ? Tobj : ResolveObject(path, T ? T : own);
-                if (o && o->parent != &p.tree.root) p.StartDrag(o, lock, constrain ? &r : nullptr);
-                break;
-            }
-            case 0x28: p.StopDrag(); break;
-            case 0x29: { std::string bv = Pop(), av = Pop(); Push(av < bv ? "1" : "0"); break; }
-            case 0x30: Push(ActionNumber::Format(SwfRandom::Next(ActionNumber::ToInt(PopNumber()), p.NowMs()))); break;
-            case 0x32: case 0x36: {
-                std::string s = Pop();
-                Push(ActionNumber::Format(s.empty() ? 0 : (unsigned char)s[0]));
-                break;
-            }
-            case 0x33: Push(std::string(1, char(ActionNumber::ToInt(PopNumber())))); break;
-            case 0x37: {
-                int32_t v = ActionNumber::ToInt(PopNumber());
-                std::string s;
-                if (v > 255) { s += char((v >> 8) & 0xFF); s += char(v & 0xFF); }
-                else s += char(v);
-                Push(s);
-                break;
-            }
-            case 0x34: Push(ActionNumber::Format(double(p.NowMs() - p.creationTime))); break;
-            case 0x81: { uint16_t f = c.U16(); if (T) T->GotoFrame(f); break; }
-            case 0x83: { std::string url = c.String(), target = c.String(); Defer(url, target, "", 0); break; }
-            case 0x8A: {
-                uint16_t f = c.U16();
-                uint8_t n = c.U8();
-                Timeline* m = MovieOf(T);
-                if (m && f > m->framesLoaded && m->WholeMovie()) skip = n;
-                break;
-            }
-            case 0x8C: {
-                std::string label = c.String();
-                if (T) {
-                    int f = T->FindLabel(label);
-                    if (f >= 0) T->GotoFrame(f);
-                }
-                break;
-            }
-            case 0x8D: {
-                uint8_t n = c.U8();
-                Timeline* t;
-                int32_t f;
-                if (ResolveFrame(Pop(), T ? T : own, t, f)) {
-                    Timeline* m = MovieOf(t);
-                    if (m && m->WholeMovie() && f > m->framesLoaded) skip = n;
-                }
-                break;
-            }
-            case 0x96:
-                while (c.Remaining() > 0) {
-                    uint8_t type = c.U8();
-                    if (type == 0) Push(c.String());
-                    else if (type == 1) Push(ActionNumber::Format(double(c.F32())));
-                    else break;
-                }
-                break;
-            case 0x99: case 0x9D: {
-                int16_t off = c.S16();
-                bool jump = code == 0x99 || PopNumber() != 0;
-                if (jump) {
-                    pos = next + off;
-                    // A jump out of the block ends it.
-                    if (pos < start || pos > end) pos = end;
-                }
-                break;
-            }
-            case 0x9A: {
-                uint8_t method = c.U8();
-                std::string target = Pop(), url = Pop();
-                std::string post;
-                if ((method & 3) == 1 && T && !T->variables.empty()) {
-                    size_t scheme = url.find("://");
-                    if (scheme != std::string::npos && url.find('/', scheme + 3) == std::string::npos)
-                        url += "/";
-                    url += "?" + UrlEncoding::EncodeVariables(*T);
-                } else if ((method & 3) == 2 && T) {
-                    post = UrlEncoding::EncodeVariables(*T);
-                }
-                int flags = method & 0xC0;
-                if (flags & 0x40) {
-                    PlacedObject* o = ResolveObject(target, T ? T : own);
-                    if (o && o->parent == &p.tree.root) {
-                        target = "_level" + std::to_string(o->level);
-                        flags &= ~0x40;
-                    }
-                }
-                Defer(url, target, post, flags);
-                break;
-            }
-            case 0x9E: {
-                Timeline* t;
-                int32_t f;
-                if (depth < kMaxNestedQueues && ResolveFrame(Pop(), T ? T : own, t, f) && t->data) {
-                    ActionQueue nested;
-                    TagCursor s(t->Bytes(), t->firstTagPosition, t->Limit());
-                    uint16_t tc;
-                    int64_t te;
-                    int frame = 0;
-                    while (frame <= f && s.ReadRecordHeader(tc, te)) {
-                        if (tc == 1) ++frame;
-                        else if (tc == 0) break;
-                        else if (tc == 12 && frame == f) nested.Push({t->data, s.Position(), te, t->serial});
-                        s.SetPosition(te);
-                    }
-                    RunQueue(nested, depth + 1);
-                    if (aborted_) return;
-                }
-                break;
-            }
-            case 0x9F: {
-                uint8_t play = c.U8();
-                Timeline* t;
-                int32_t f;
-                if (ResolveFrame(Pop(), T ? T : own, t, f)) {
-                    uint32_t ts = t->serial;
-                    t->GotoFrame(f);
-                    if (play)
-                        if (Timeline* again = p.FindTimeline(ts)) again->Play();
-                }
-                break;
-            }
-            default: break;
+            break;
         }
+        case ActionCode::And: case ActionCode::Or: {
+            int32_t bv = ActionNumber::ToInt(PopNumber()), av = ActionNumber::ToInt(PopNumber());
+            bool r = code == ActionCode::And ? (av && bv) : (av || bv);
+            Push(r ? "1" : "0");
+            break;
+        }
+        case ActionCode::Not: Push(PopNumber() == 0 ? "1" : "0"); break;
+        case ActionCode::ToInteger: Push(ActionNumber::Format(std::trunc(PopNumber()))); break;
+        case ActionCode::Random:
+            Push(ActionNumber::Format(SwfRandom::Next(ActionNumber::ToInt(PopNumber()), player_->NowMs())));
+            break;
+        case ActionCode::GetTime:
+            Push(ActionNumber::Format(double(player_->NowMs() - player_->creationTime)));
+            break;
+        case ActionCode::StringEquals: {
+            std::string bv = Pop(), av = Pop();
+            Push(av == bv ? "1" : "0");
+            break;
+        }
+        case ActionCode::StringLess: {
+            std::string bv = Pop(), av = Pop();
+            Push(av < bv ? "1" : "0");
+            break;
+        }
+        case ActionCode::StringAdd: { std::string bv = Pop(), av = Pop(); Push(av + bv); break; }
+        case ActionCode::StringLength: case ActionCode::MBStringLength:
+            Push(ActionNumber::Format(double(Pop().size())));
+            break;
+        case ActionCode::StringExtract: case ActionCode::MBStringExtract: {
+            int64_t count = ActionNumber::ToInt(PopNumber());
+            int64_t index = ActionNumber::ToInt(PopNumber());
+            std::string s = Pop();
+            int64_t from = std::clamp<int64_t>(index - 1, 0, int64_t(s.size()));
+            int64_t avail = int64_t(s.size()) - from;
+            if (count < 0 || count > avail) count = avail;
+            Push(s.substr(size_t(from), size_t(count)));
+            break;
+        }
+        case ActionCode::CharToAscii: case ActionCode::MBCharToAscii: {
+            std::string s = Pop();
+            Push(ActionNumber::Format(s.empty() ? 0 : (unsigned char)s[0]));
+            break;
+        }
+        case ActionCode::AsciiToChar:
+            Push(std::string(1, char(ActionNumber::ToInt(PopNumber()))));
+            break;
+        case ActionCode::MBAsciiToChar: {
+            int32_t v = ActionNumber::ToInt(PopNumber());
+            std::string s;
+            if (v > 255) { s += char((v >> 8) & 0xFF); s += char(v & 0xFF); }
+            else s += char(v);
+            Push(s);
+            break;
+        }
+        default: break;
+    }
+}
+
+void ActionInterpreter::RunVariableAction(ActionCode code, Block& block) {
+    Timeline* T = block.target;
+    switch (code) {
+        case ActionCode::GetVariable: {
+            std::string name = Pop();
+            Timeline* where = T;
+            size_t colon = name.rfind(':');
+            if (colon != std::string::npos) {
+                where = ResolvePath(name.substr(0, colon), T ? T : block.own);
+                name = name.substr(colon + 1);
+            }
+            const std::string* v = where ? where->FindVariable(name) : nullptr;
+            Push(v ? *v : "");
+            break;
+        }
+        case ActionCode::SetVariable: {
+            std::string value = Pop(), name = Pop();
+            Timeline* where = T;
+            size_t colon = name.rfind(':');
+            if (colon != std::string::npos) {
+                where = ResolvePath(name.substr(0, colon), T ? T : block.own);
+                name = name.substr(colon + 1);
+            }
+            if (where && !name.empty()) where->SetVariable(name, value);
+            break;
+        }
+        case ActionCode::GetProperty: {
+            MoviePlayer& p = *player_;
+            int index = ActionNumber::ToInt(PopNumber());
+            std::string path = Pop();
+            PlacedObject* here = block.targetObject;
+            PlacedObject* o = path.empty() ? (here ? here : (p.Level(0) ? p.Level(0)->object : nullptr))
+                                           : ResolveObject(path, T ? T : p.Level(0));
+            Push(o ? GetProperty(o, index) : "");
+            break;
+        }
+        case ActionCode::SetProperty: {
+            std::string value = Pop();
+            int index = ActionNumber::ToInt(PopNumber());
+            std::string path = Pop();
+            PlacedObject* o =
+                path.empty() ? block.targetObject : ResolveObject(path, T ? T : player_->Level(0));
+            if (o) SetProperty(o, index, value);
+            break;
+        }
+        default: break;
+    }
+}
+
+void ActionInterpreter::RunControlFlow(ActionCode code, Block& block) {
+    Timeline* T = block.target;
+    switch (code) {
+        case ActionCode::Jump: case ActionCode::If: {
+            int16_t off = block.args.S16();
+            bool jump = code == ActionCode::Jump || PopNumber() != 0;
+            if (jump) {
+                block.pos = block.next + off;
+                // A jump out of the block ends it.
+                if (block.pos < block.start || block.pos > block.end) block.pos = block.end;
+            }
+            break;
+        }
+        case ActionCode::SetTarget: case ActionCode::SetTarget2: {
+            std::string path = code == ActionCode::SetTarget ? block.args.String() : Pop();
+            if (path.empty()) {
+                block.targetSerial = block.entry.timeline;
+                block.targetMissing = false;
+            } else {
+                Timeline* t = ResolvePath(path, block.own);
+                block.targetMissing = !t;
+                block.targetSerial = t ? t->serial : 0;
+            }
+            break;
+        }
+        case ActionCode::WaitForFrame: {
+            uint16_t f = block.args.U16();
+            uint8_t n = block.args.U8();
+            Timeline* m = MovieOf(T);
+            if (m && f > m->framesLoaded && m->WholeMovie()) block.skip = n;
+            break;
+        }
+        case ActionCode::WaitForFrame2: {
+            uint8_t n = block.args.U8();
+            Timeline* t;
+            int32_t f;
+            if (ResolveFrame(Pop(), T ? T : block.own, t, f)) {
+                Timeline* m = MovieOf(t);
+                if (m && m->WholeMovie() && f > m->framesLoaded) block.skip = n;
+            }
+            break;
+        }
+        case ActionCode::CallFrame: {
+            Timeline* t;
+            int32_t f;
+            if (block.depth < kMaxNestedQueues && ResolveFrame(Pop(), T ? T : block.own, t, f) && t->data) {
+                ActionQueue nested;
+                TagCursor s(t->Bytes(), t->firstTagPosition, t->Limit());
+                TagCode tc;
+                int64_t te;
+                int frame = 0;
+                while (frame <= f && s.ReadRecordHeader(tc, te)) {
+                    if (tc == TagCode::ShowFrame) ++frame;
+                    else if (tc == TagCode::End) break;
+                    else if (tc == TagCode::DoAction && frame == f)
+                        nested.Push({t->data, s.Position(), te, t->serial});
+                    s.SetPosition(te);
+                }
+                RunQueue(nested, block.depth + 1);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void ActionInterpreter::RunClipAction(ActionCode code, Block& block) {
+    MoviePlayer& p = *player_;
+    Timeline* T = block.target;
+    switch (code) {
+        case ActionCode::NextFrame: if (T) T->GotoFrame(T->currentFrame + 1); break;
+        case ActionCode::PreviousFrame: if (T) T->GotoFrame(T->currentFrame - 1); break;
+        case ActionCode::Play: if (T) T->Play(); break;
+        case ActionCode::Stop: if (T) T->Stop(); break;
+        case ActionCode::GotoFrame: { uint16_t f = block.args.U16(); if (T) T->GotoFrame(f); break; }
+        case ActionCode::GoToLabel: {
+            std::string label = block.args.String();
+            if (T) {
+                int f = T->FindLabel(label);
+                if (f >= 0) T->GotoFrame(f);
+            }
+            break;
+        }
+        case ActionCode::GotoFrame2: {
+            uint8_t play = block.args.U8();
+            Timeline* t;
+            int32_t f;
+            if (ResolveFrame(Pop(), T ? T : block.own, t, f)) {
+                uint32_t ts = t->serial;
+                t->GotoFrame(f);
+                if (play)
+                    if (Timeline* again = p.FindTimeline(ts)) again->Play();
+            }
+            break;
+        }
+        case ActionCode::ToggleQuality:
+            p.SetQuality(!p.tree.highQuality, p.bestQuality);
+            p.Render();
+            break;
+        case ActionCode::CloneSprite: {
+            double depth = PopNumber();
+            std::string name = Pop(), path = Pop();
+            PlacedObject* src = ResolveObject(path, T ? T : block.own);
+            if (depth < 0 || depth > 65535 || !src || !src->parent ||
+                src->parent == &p.tree.root || !src->character)
+                break;
+            PlaceRequest req;
+            req.flags = PlaceRequest::kCharacter | PlaceRequest::kMatrix | PlaceRequest::kCxform |
+                        PlaceRequest::kRatio | PlaceRequest::kName | PlaceRequest::kClipDepth |
+                        PlaceRequest::kDuplicate;
+            req.depth = uint16_t(depth);
+            req.character = src->character;
+            req.matrix = src->matrix;
+            req.colorTransform = src->colorTransform;
+            req.ratio = src->ratio;
+            req.name = name;
+            req.clipDepth = src->clipDepth;
+            PlacedObject* parent = src->parent;
+            p.tree.Remove(parent, req.depth);
+            p.tree.Place(parent, req);
+            break;
+        }
+        case ActionCode::RemoveSprite: {
+            PlacedObject* o = ResolveObject(Pop(), T ? T : block.own);
+            if (o && o->parent && o->parent != &p.tree.root && o->depth >= 16384) p.tree.Destroy(o);
+            break;
+        }
+        case ActionCode::StartDrag: {
+            std::string path = Pop();
+            bool lock = PopNumber() != 0;
+            bool constrain = ActionNumber::ToInt(PopNumber()) == 1;
+            Rect r;
+            if (constrain) {
+                int32_t bottom = ActionNumber::ToInt(PopNumber()), right = ActionNumber::ToInt(PopNumber());
+                int32_t top = ActionNumber::ToInt(PopNumber()), left = ActionNumber::ToInt(PopNumber());
+                r = Rect::Make(left, right, top, bottom);
+            }
+            PlacedObject* o = path.empty() ? block.targetObject : ResolveObject(path, T ? T : block.own);
+            if (o && o->parent != &p.tree.root) p.StartDrag(o, lock, constrain ? &r : nullptr);
+            break;
+        }
+        case ActionCode::EndDrag: p.StopDrag(); break;
+        default: break;
+    }
+}
+
+void ActionInterpreter::RunRequest(ActionCode code, Block& block) {
+    MoviePlayer& p = *player_;
+    Timeline* T = block.target;
+    switch (code) {
+        case ActionCode::GetURL: {
+            std::string url = block.args.String(), target = block.args.String();
+            Defer(url, target, "", 0);
+            break;
+        }
+        case ActionCode::GetURL2: {
+            uint8_t method = block.args.U8();
+            std::string target = Pop(), url = Pop();
+            std::string post;
+            if ((method & 3) == 1 && T && !T->variables.empty()) {
+                size_t scheme = url.find("://");
+                if (scheme != std::string::npos && url.find('/', scheme + 3) == std::string::npos)
+                    url += "/";
+                url += "?" + UrlEncoding::EncodeVariables(*T);
+            } else if ((method & 3) == 2 && T) {
+                post = UrlEncoding::EncodeVariables(*T);
+            }
+            int flags = method & 0xC0;
+            if (flags & 0x40) {
+                PlacedObject* o = ResolveObject(target, T ? T : block.own);
+                if (o && o->parent == &p.tree.root) {
+                    target = "_level" + std::to_string(o->level);
+                    flags &= ~0x40;
+                }
+            }
+            Defer(url, target, post, flags);
+            break;
+        }
+        case ActionCode::Trace: p.host ? p.host->Trace(Pop()) : void(Pop()); break;
+        default: break;
     }
 }
 
@@ -589,7 +704,7 @@ void ActionInterpreter::ProcessDeferred() {
 
 void ActionInterpreter::GetURL(const std::string& url, const std::string& target,
                                const std::string& post, int flags) {
-    SPlayer& p = *player_;
+    MoviePlayer& p = *player_;
     if (IStartsWith(url, "FSCommand:")) {
         if (p.host) p.host->FSCommand(url.substr(10), target);
         return;

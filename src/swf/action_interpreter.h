@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "action_code.h"
 #include "action_queue.h"
 #include "rect.h"
 
 namespace swf {
 
-class SPlayer;
+class MoviePlayer;
 class Timeline;
 struct PlacedObject;
 
@@ -28,7 +29,7 @@ public:
     static constexpr size_t kMaxText = 64u << 10;
     static constexpr size_t kMaxStackBytes = 16u << 20;
 
-    explicit ActionInterpreter(SPlayer* player);
+    explicit ActionInterpreter(MoviePlayer* player);
 
     void Run();
     bool Running() const { return running_ > 0; }
@@ -47,16 +48,21 @@ public:
     // Level named by "_levelN" or "_flashN", else -1.
     static int32_t LevelNumber(const std::string& name);
 
-    std::vector<std::string> stack;
-    size_t stackBytes = 0;
-
 private:
     struct Deferred {
         std::string url, target, post;
         int flags = 0;
     };
     void RunQueue(ActionQueue& queue, int depth);
+    struct Block;
     void RunBlock(const ActionQueue::Entry& entry, int depth);
+    void Dispatch(ActionCode code, Block& block);
+    // RunBlock's handler groups.
+    void RunStackAction(ActionCode code, Block& block);     // stack, arithmetic and texts
+    void RunVariableAction(ActionCode code, Block& block);  // variables and properties
+    void RunControlFlow(ActionCode code, Block& block);     // jumps, waits, called frames, targets
+    void RunClipAction(ActionCode code, Block& block);      // frames, clones, dragging, quality
+    void RunRequest(ActionCode code, Block& block);         // URLs and traces for the host
     void Push(std::string v);
     std::string Pop();
     double PopNumber();
@@ -66,12 +72,14 @@ private:
     void Defer(const std::string& url, const std::string& target, const std::string& post, int flags);
     void ProcessDeferred();
 
-    SPlayer* player_;
+    MoviePlayer* player_;
     int running_ = 0;
     bool aborted_ = false;
     uint64_t executed_ = 0;
     uint64_t recordsAtStart_ = 0;
     std::vector<Deferred> deferred_;
+    std::vector<std::string> stack_;
+    size_t stackBytes_ = 0;
 };
 
 }  // namespace swf

@@ -1,7 +1,7 @@
 #include "button_tracker.h"
 
 #include "edge_builder.h"
-#include "s_player.h"
+#include "movie_player.h"
 #include "tag_cursor.h"
 
 namespace swf {
@@ -19,7 +19,7 @@ std::vector<ButtonTracker::Record> ButtonTracker::Records(const Character& b, in
     std::vector<Record> out;
     if (!b.movie || b.dataEnd > int64_t(b.movie->bytes.size())) return out;
     TagCursor c(b.Bytes(), b.data, b.dataEnd);
-    bool v2 = b.tagCode == 34;
+    bool v2 = b.tagCode == TagCode::DefineButton2;
     if (v2) c.U16();
     TagCursor cx(b.Bytes(), b.cxformData, b.cxformEnd);
     while (!c.Overrun() && out.size() < 1024) {
@@ -76,7 +76,7 @@ void ButtonTracker::QueueActions(PlacedObject* b, int t) {
     if (!ch.movie || !b->timeline) return;
     ActionQueue& q = player_->tree.queue;
     uint32_t serial = b->timeline->serial;
-    if (ch.tagCode == 34) {
+    if (ch.tagCode == TagCode::DefineButton2) {
         TagCursor c(ch.Bytes(), ch.data, ch.dataEnd);
         int64_t at = c.Position();
         uint16_t off = c.U16();
@@ -103,7 +103,7 @@ void ButtonTracker::Apply(int t, PlacedObject* x) {
     static const int kNewState[9] = {2, 1, 3, 2, 4, 3, 1, 3, 1};
     DisplayTree& tree = player_->tree;
     int ns = kNewState[t];
-    transitions.push_back(t);
+    transitions_.push_back(t);
     uint8_t oldMask = MaskFor(x->buttonState);
     x->buttonState = uint8_t(ns);
     SetVisible(x, oldMask, MaskFor(ns));
@@ -232,10 +232,10 @@ PlacedObject* ButtonTracker::ButtonUnder(int x, int y) {
 void ButtonTracker::Evaluate(int x, int y, bool down, bool repaint) {
     DisplayTree& tree = player_->tree;
     PlacedObject* b = ButtonUnder(x, y);
-    size_t before = transitions.size();
+    size_t before = transitions_.size();
     Step(b, down);
-    if (!tree.trackedButton && b && transitions.size() > before) Step(b, down);
-    if (transitions.size() > before) {
+    if (!tree.trackedButton && b && transitions_.size() > before) Step(b, down);
+    if (transitions_.size() > before) {
         player_->RunActions();
         if (repaint) player_->Render();
         if (player_->host) player_->host->SetCursor();

@@ -9,7 +9,7 @@
 
 namespace swf {
 
-class SPlayer;
+class MoviePlayer;
 struct PlacedObject;
 struct Character;
 
@@ -17,7 +17,7 @@ struct Character;
 // actions, the visible state layers, and sprite dragging with its drop target.
 class ButtonTracker {
 public:
-    explicit ButtonTracker(SPlayer* player) : player_(player) {}
+    explicit ButtonTracker(MoviePlayer* player) : player_(player) {}
 
     void PlaceButton(PlacedObject* button);
     PlacedObject* ButtonUnder(int x, int y);
@@ -28,7 +28,7 @@ public:
     static uint8_t MaskFor(int state);
     static bool PointInEdges(const std::vector<EdgeRecord>& edges, int32_t px, int32_t py);
     // Transitions applied, in order (for callers that want to observe them).
-    std::vector<int> transitions;
+    const std::vector<int>& Transitions() const { return transitions_; }
 
 private:
     struct Record {
@@ -46,8 +46,9 @@ private:
     void Walk(PlacedObject* parent, const Matrix& m, int32_t px, int32_t py, bool buttonsOnly,
               PlacedObject*& found, int depth);
 
-    SPlayer* player_;
+    MoviePlayer* player_;
     PlacedObject* hidden_ = nullptr;
+    std::vector<int> transitions_;
 };
 
 }  // namespace swf

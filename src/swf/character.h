@@ -7,6 +7,7 @@
 #include "movie_data.h"
 #include "native_bitmap.h"
 #include "rect.h"
+#include "tag_code.h"
 
 namespace swf {
 
@@ -28,7 +29,7 @@ enum CharacterKind : uint8_t {
 struct Character {
     uint16_t id = 0;
     uint8_t kind = kShapeCharacter;
-    uint16_t tagCode = 0;
+    TagCode tagCode = TagCode::End;
     std::shared_ptr<MovieData> movie;
     int64_t data = 0;     // where the kind's own content starts
     int64_t dataEnd = 0;  // end of the defining record

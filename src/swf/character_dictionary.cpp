@@ -33,11 +33,11 @@ const NativeBitmap* CharacterDictionary::DecodeBitmap(Character& e) {
     if (e.kind != kBitmapCharacter) return nullptr;
     if (!e.decodeTried) {
         e.decodeTried = true;
-        if ((e.tagCode == 20 || e.tagCode == 36) && e.movie && e.dataEnd <= int64_t(e.movie->bytes.size()) &&
-            e.data <= e.dataEnd) {
+        bool lossless = e.tagCode == TagCode::DefineBitsLossless || e.tagCode == TagCode::DefineBitsLossless2;
+        if (lossless && e.movie && e.dataEnd <= int64_t(e.movie->bytes.size()) && e.data <= e.dataEnd) {
             auto bm = std::make_shared<NativeBitmap>();
-            if (bm->Decode(e.Bytes() + e.data, size_t(e.dataEnd - e.data), e.tagCode == 36))
-                e.bitmap = bm;
+            bool alpha = e.tagCode == TagCode::DefineBitsLossless2;
+            if (bm->Decode(e.Bytes() + e.data, size_t(e.dataEnd - e.data), alpha)) e.bitmap = bm;
         }
     }
     return e.bitmap.get();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "s_player.h"
+#include "movie_player.h"
 #include "timeline.h"
 
 namespace swf {
 
-DisplayTree::DisplayTree(SPlayer* player) : player_(player) {}
+DisplayTree::DisplayTree(MoviePlayer* owner) : player(owner) {}
 
 DisplayTree::~DisplayTree() {
     trackedButton = nullptr;
@@ -65,9 +65,9 @@ PlacedObject* DisplayTree::Place(PlacedObject* parent, const PlaceRequest& req) 
     };
 
     if (kind == kButtonCharacter) {
-        player_->buttons.PlaceButton(raw);
+        player->buttons.PlaceButton(raw);
     } else if (kind == kSpriteCharacter && parentTimeline) {
-        auto t = std::make_unique<Timeline>(player_, Timeline::kSprite);
+        auto t = std::make_unique<Timeline>(player, Timeline::kSprite);
         const Character& ch = *req.character;
         t->data = ch.movie;
         t->blockStart = t->position = t->firstTagPosition = ch.data;
@@ -80,7 +80,7 @@ PlacedObject* DisplayTree::Place(PlacedObject* parent, const PlaceRequest& req) 
     } else if (kind == kCloneCharacter && (req.flags & PlaceRequest::kDuplicate)) {
         Timeline* src = req.character->cloneSource;
         if (src && src->framesLoaded == Timeline::kAllFramesLoaded) {
-            auto t = std::make_unique<Timeline>(player_, Timeline::kClone);
+            auto t = std::make_unique<Timeline>(player, Timeline::kClone);
             t->data = src->data;
             t->declaredLength = src->declaredLength;
             t->headerCount = 8;
@@ -139,7 +139,7 @@ void DisplayTree::OnDestroy(PlacedObject* o) {
         trackState = 1;
     }
     if (objectCount) --objectCount;
-    if (player_) player_->OnObjectDestroyed(o);
+    if (player) player->OnObjectDestroyed(o);
 }
 
 void DisplayTree::Release(std::unique_ptr<PlacedObject> o) {

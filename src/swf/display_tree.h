@@ -13,7 +13,7 @@
 
 namespace swf {
 
-class SPlayer;
+class MoviePlayer;
 class Timeline;
 
 // What is on the stage: the object tree, the clocked timelines, the view and the
@@ -24,7 +24,7 @@ public:
     static constexpr size_t kMaxObjects = 20000;
     static constexpr int kMaxNesting = 48;
 
-    explicit DisplayTree(SPlayer* player);
+    explicit DisplayTree(MoviePlayer* player);
     ~DisplayTree();
 
     PlacedObject* Place(PlacedObject* parent, const PlaceRequest& request);
@@ -77,7 +77,7 @@ public:
 
 private:
     void OnDestroy(PlacedObject* object);
-    SPlayer* player_;
+    MoviePlayer* player;
 };
 
 }  // namespace swf

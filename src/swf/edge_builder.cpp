@@ -77,7 +77,7 @@ void EdgeBuilder::TextGeometry(const Character& text, ShapeGeometry& out) const 
         if (hasFont) fontId = c.U16();
         if (flags & 4) {
             ShapeGeometry::FillStyle f;
-            f.color = text.tagCode == 33 ? c.ReadRgba() : c.ReadRgb();
+            f.color = text.tagCode == TagCode::DefineText2 ? c.ReadRgba() : c.ReadRgb();
             out.fills.push_back(f);
             fillIndex = uint16_t(out.fills.size());
         }
@@ -94,9 +94,9 @@ void EdgeBuilder::TextGeometry(const Character& text, ShapeGeometry& out) const 
             int32_t advance = c.SBits(advanceBits);
             if (font && fillIndex && font->movie && font->dataEnd <= int64_t(font->movie->bytes.size())) {
                 TagCursor t(font->Bytes(), font->data, font->dataEnd);
-                bool wide = font->tagCode == 48 && (font->fontFlags & 8);
+                bool wide = font->tagCode == TagCode::DefineFont2 && (font->fontFlags & 8);
                 uint32_t first = wide ? t.U32() : t.U16();
-                uint32_t glyphs = font->tagCode == 48 ? font->glyphCount : first / 2;
+                uint32_t glyphs = font->tagCode == TagCode::DefineFont2 ? font->glyphCount : first / 2;
                 if (index < glyphs) {
                     TagCursor o(font->Bytes(), font->data + int64_t(index) * (wide ? 4 : 2), font->dataEnd);
                     uint32_t off = wide ? o.U32() : o.U16();

@@ -328,7 +328,7 @@ void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1
     }
 }
 
-void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background,
+void Rasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t background,
                       const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
     if (P.IsEmpty() || P.Width() <= 0 || P.Height() <= 0) return;
     background_ = background | 0xFF000000;

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "c_bit_buffer.h"
+#include "pixel_buffer.h"
 #include "edge_record.h"
 #include "fill.h"
 #include "rect.h"
 
 namespace swf {
 
-// Scanline fill of layered edge lists into a CBitBuffer, with the three fill
+// Scanline fill of layered edge lists into a PixelBuffer, with the three fill
 // rules, clipping layers and optional 4x4 anti-aliasing.
 class Rasterizer {
 public:
@@ -25,7 +25,7 @@ public:
     };
 
     // pixelRect in buffer pixels; device units are pixels times unitsPerPixel.
-    void Fill(CBitBuffer& buffer, const Rect& pixelRect, int unitsPerPixel, uint32_t background,
+    void Fill(PixelBuffer& buffer, const Rect& pixelRect, int unitsPerPixel, uint32_t background,
               const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
 
     static uint32_t Over(uint32_t top, uint32_t below);

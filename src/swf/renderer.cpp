@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "edge_builder.h"
-#include "s_player.h"
+#include "movie_player.h"
 
 namespace swf {
 
@@ -84,7 +84,7 @@ void Renderer::Collect(PlacedObject* parent, const Rect& area, int32_t clippedBy
     }
 }
 
-Rect Renderer::Render(CBitBuffer& buf) {
+Rect Renderer::Render(PixelBuffer& buf) {
     DisplayTree& tree = player_->tree;
     UpdateObjects();
     int u = tree.highQuality ? 4 : 1;

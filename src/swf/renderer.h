@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "c_bit_buffer.h"
 #include "color_transform.h"
 #include "matrix.h"
+#include "pixel_buffer.h"
 #include "rasterizer.h"
 #include "rect.h"
 
 namespace swf {
 
-class SPlayer;
+class MoviePlayer;
 struct PlacedObject;
 
 // Keeps each object's edges current and draws the dirty rectangles.
@@ -19,9 +19,9 @@ class Renderer {
 public:
     static constexpr int kMaxClipNesting = 64;
 
-    explicit Renderer(SPlayer* player) : player_(player) {}
+    explicit Renderer(MoviePlayer* player) : player_(player) {}
     // Returns the union of the drawn areas in buffer pixels.
-    Rect Render(CBitBuffer& buffer);
+    Rect Render(PixelBuffer& buffer);
     // Rebuilds changed objects' edges and invalidates what moved.
     void UpdateObjects();
     // Accumulated object-to-device transform of an object.
@@ -32,7 +32,7 @@ private:
     void Collect(PlacedObject* parent, const Rect& area, int32_t clippedBy, int clipNesting,
                  int32_t clipGroup, int depth);
 
-    SPlayer* player_;
+    MoviePlayer* player_;
     Rasterizer rasterizer_;
     std::vector<Rasterizer::Layer> layers_;
     std::vector<Rasterizer::ClipGroup> clips_;

@@ -8,8 +8,8 @@ static uint16_t ReadCount(TagCursor& c) {
     return n;
 }
 
-void ShapeParser::ReadStyles(TagCursor& c, uint16_t tagCode, ShapeGeometry& out) {
-    bool rgba = tagCode == 32;
+void ShapeParser::ReadStyles(TagCursor& c, TagCode tagCode, ShapeGeometry& out) {
+    bool rgba = tagCode == TagCode::DefineShape3;
     uint16_t nf = ReadCount(c);
     for (uint16_t i = 0; i < nf && !c.Overrun(); ++i) {
         ShapeGeometry::FillStyle f;
@@ -41,7 +41,7 @@ void ShapeParser::ReadStyles(TagCursor& c, uint16_t tagCode, ShapeGeometry& out)
 }
 
 bool ShapeParser::ReadRecord(TagCursor& c, int& fillBits, int& lineBits, Record& r,
-                             uint16_t tagCode, ShapeGeometry& styles, uint16_t& fillBase,
+                             TagCode tagCode, ShapeGeometry& styles, uint16_t& fillBase,
                              uint16_t& lineBase) {
     r = Record{};
     if (c.Overrun()) return false;
@@ -101,7 +101,7 @@ static uint16_t MapIndex(uint16_t idx, uint16_t base, size_t count) {
     return g <= count ? uint16_t(g) : 0;
 }
 
-void ShapeParser::ReadRecords(TagCursor& c, uint16_t tagCode, ShapeGeometry& out,
+void ShapeParser::ReadRecords(TagCursor& c, TagCode tagCode, ShapeGeometry& out,
                               uint16_t fillBase, uint16_t lineBase, const Matrix* gm,
                               uint16_t glyphFill) {
     c.AlignBits();
@@ -152,7 +152,7 @@ void ShapeParser::ReadRecords(TagCursor& c, uint16_t tagCode, ShapeGeometry& out
     }
 }
 
-void ShapeParser::ParseShape(TagCursor& c, uint16_t tagCode, ShapeGeometry& out) {
+void ShapeParser::ParseShape(TagCursor& c, TagCode tagCode, ShapeGeometry& out) {
     uint16_t fb = uint16_t(out.fills.size()), lb = uint16_t(out.lines.size());
     ReadStyles(c, tagCode, out);
     ReadRecords(c, tagCode, out, fb, lb, nullptr, 0);
@@ -161,7 +161,8 @@ void ShapeParser::ParseShape(TagCursor& c, uint16_t tagCode, ShapeGeometry& out)
 void ShapeParser::ParseGlyph(TagCursor& c, uint16_t fillIndex, const Matrix& m,
                              ShapeGeometry& out) {
     out.glyph = true;
-    ReadRecords(c, 2, out, 0, 0, &m, fillIndex);
+    // Glyph records carry no styles of their own, so any shape code reads them.
+    ReadRecords(c, TagCode::DefineShape, out, 0, 0, &m, fillIndex);
 }
 
 static int32_t Lerp(int32_t a, int32_t b, uint32_t r) {
@@ -225,7 +226,7 @@ void ShapeParser::ParseMorph(TagCursor& c, uint32_t ratio, ShapeGeometry& out) {
     int32_t sx = 0, sy = 0, ex = 0, ey = 0;
     uint16_t f0 = 0, f1 = 0, ln = 0;
     Record r, er;
-    while (ReadRecord(c, sFill, sLine, r, 46, scratch, fb, lb)) {
+    while (ReadRecord(c, sFill, sLine, r, TagCode::DefineMorphShape, scratch, fb, lb)) {
         if (r.type == Record::kStyle) {
             if (r.flags & 1) { sx = r.moveX; sy = r.moveY; }
             if (r.flags & 2) f0 = r.fill0 <= out.fills.size() ? r.fill0 : 0;
@@ -234,10 +235,10 @@ void ShapeParser::ParseMorph(TagCursor& c, uint32_t ratio, ShapeGeometry& out) {
             continue;
         }
         // Pair with the next end edge, stepping over style changes (moves).
-        bool haveEnd = ReadRecord(e, eFill, eLine, er, 46, scratch, efb, elb);
+        bool haveEnd = ReadRecord(e, eFill, eLine, er, TagCode::DefineMorphShape, scratch, efb, elb);
         while (haveEnd && er.type == Record::kStyle) {
             if (er.flags & 1) { ex = er.moveX; ey = er.moveY; }
-            haveEnd = ReadRecord(e, eFill, eLine, er, 46, scratch, efb, elb);
+            haveEnd = ReadRecord(e, eFill, eLine, er, TagCode::DefineMorphShape, scratch, efb, elb);
         }
         if (!haveEnd || er.type != Record::kEdge) break;
         auto ends = [](const Record& q, int32_t x, int32_t y, int32_t& cx, int32_t& cy, int32_t& nx,

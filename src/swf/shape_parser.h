@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "shape_geometry.h"
+#include "tag_code.h"
 #include "tag_cursor.h"
 
 namespace swf {
@@ -14,11 +15,11 @@ public:
     static constexpr size_t kMaxSegments = 200000;
     static constexpr size_t kMaxStyles = 65535;
 
-    // Shape tags 2, 22, 32: cursor at the style arrays.
-    static void ParseShape(TagCursor& c, uint16_t tagCode, ShapeGeometry& out);
+    // DefineShape, DefineShape2 or DefineShape3: cursor at the style arrays.
+    static void ParseShape(TagCursor& c, TagCode tagCode, ShapeGeometry& out);
     // Glyph: cursor at the 4+4 bit counts, drawn with fill 1 = `fillIndex`.
     static void ParseGlyph(TagCursor& c, uint16_t fillIndex, const Matrix& m, ShapeGeometry& out);
-    // Morph shape tag 46: cursor after the two bounds; ratio is 0..65535.
+    // DefineMorphShape: cursor after the two bounds; ratio is 0..65535.
     static void ParseMorph(TagCursor& c, uint32_t ratio, ShapeGeometry& out);
 
 private:
@@ -30,10 +31,10 @@ private:
         bool straight = true;
         int32_t cdx = 0, cdy = 0, adx = 0, ady = 0;
     };
-    static bool ReadRecord(TagCursor& c, int& fillBits, int& lineBits, Record& r, uint16_t tagCode,
+    static bool ReadRecord(TagCursor& c, int& fillBits, int& lineBits, Record& r, TagCode tagCode,
                            ShapeGeometry& styles, uint16_t& fillBase, uint16_t& lineBase);
-    static void ReadStyles(TagCursor& c, uint16_t tagCode, ShapeGeometry& out);
-    static void ReadRecords(TagCursor& c, uint16_t tagCode, ShapeGeometry& out, uint16_t fillBase,
+    static void ReadStyles(TagCursor& c, TagCode tagCode, ShapeGeometry& out);
+    static void ReadRecords(TagCursor& c, TagCode tagCode, ShapeGeometry& out, uint16_t fillBase,
                             uint16_t lineBase, const Matrix* glyphMatrix, uint16_t glyphFill);
 };
 

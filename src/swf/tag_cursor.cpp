@@ -133,7 +133,7 @@ Rgba TagCursor::ReadRgba() {
     return c;
 }
 
-bool TagCursor::ReadRecordHeader(uint16_t& code, int64_t& end) {
+bool TagCursor::ReadRecordHeader(TagCode& code, int64_t& end) {
     int64_t start = position_;
     bitsLeft_ = 0;
     if (limit_ - position_ < 2) return false;
@@ -147,10 +147,8 @@ bool TagCursor::ReadRecordHeader(uint16_t& code, int64_t& end) {
         position_ += 4;
     }
     if (position_ + length > limit_) { position_ = start; return false; }
-    code = uint16_t(h >> 6);
+    code = TagCode(h >> 6);
     end = position_ + length;
-    tagCode = code;
-    tagEnd = end;
     return true;
 }
 

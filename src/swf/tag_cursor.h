@@ -6,6 +6,7 @@
 #include "color_transform.h"
 #include "matrix.h"
 #include "rect.h"
+#include "tag_code.h"
 
 namespace swf {
 
@@ -45,10 +46,7 @@ public:
     Rgba ReadRgba();
 
     // Record header; returns false (position restored) when the record is not complete.
-    bool ReadRecordHeader(uint16_t& code, int64_t& end);
-
-    uint16_t tagCode = 0;
-    int64_t tagEnd = 0;
+    bool ReadRecordHeader(TagCode& code, int64_t& end);
 
 private:
     const uint8_t* buffer_ = nullptr;

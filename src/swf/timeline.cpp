@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "movie_player.h"
 #include "placed_object.h"
-#include "s_player.h"
 #include "tag_cursor.h"
 
 namespace swf {
@@ -24,7 +24,7 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-Timeline::Timeline(SPlayer* p, Kind k)
+Timeline::Timeline(MoviePlayer* p, Kind k)
     : serial(p ? p->RegisterTimeline(this) : 0), player(p), kind(k),
       dictionary(std::make_shared<CharacterDictionary>()) {}
 
@@ -109,65 +109,72 @@ void Timeline::CountFrames() {
         return;
     }
     TagCursor c(Bytes(), scanPosition, received);
-    uint16_t code;
+    TagCode code;
     int64_t end;
     while (c.ReadRecordHeader(code, end)) {
         c.SetPosition(end);
         scanPosition = end;
-        if (code == 1) ++framesLoaded;
+        if (code == TagCode::ShowFrame) ++framesLoaded;
     }
 }
 
-int Timeline::ExecuteTag() {
-    if (atEnd) return 2;
-    if (error) return error;
-    if (!data) return 1;
+Timeline::Progress Timeline::ExecuteTag() {
+    if (atEnd) return Progress::AtEnd;
+    if (error) return Progress::Failed;
+    if (!data) return Progress::WaitingForData;
     TagCursor c(Bytes(), position, Limit());
-    uint16_t code;
+    TagCode code;
     int64_t end;
     if (!c.ReadRecordHeader(code, end)) {
         // A complete block without an End tag ends where its data ends.
         bool complete = kind == kSprite || (WholeMovie() && framesLoaded == kAllFramesLoaded);
         if (complete) {
             atEnd = true;
-            return 2;
+            return Progress::AtEnd;
         }
-        return 1;
+        return Progress::WaitingForData;
     }
     int64_t start = c.Position();
     position = end;
     if (player) ++player->tagsExecuted;
     ExecuteRecord(code, start, end);
     position = end;
-    return 0;
+    return Progress::Done;
 }
 
-void Timeline::ExecuteRecord(uint16_t code, int64_t start, int64_t end) {
+void Timeline::ExecuteRecord(TagCode code, int64_t start, int64_t end) {
     TagCursor c(Bytes(), start, end);
     switch (code) {
-        case 0: atEnd = true; break;
-        case 1: ++currentFrame; break;
-        case 2: case 22: case 32: case 46: case 6: case 20: case 21: case 35: case 36:
-        case 7: case 34: case 10: case 48: case 11: case 33: case 39: case 13: case 23:
+        case TagCode::End: atEnd = true; break;
+        case TagCode::ShowFrame: ++currentFrame; break;
+        case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3:
+        case TagCode::DefineMorphShape:
+        case TagCode::DefineBits: case TagCode::DefineBitsLossless: case TagCode::DefineBitsJpeg2:
+        case TagCode::DefineBitsJpeg3: case TagCode::DefineBitsLossless2:
+        case TagCode::DefineButton: case TagCode::DefineButton2:
+        case TagCode::DefineFont: case TagCode::DefineFont2:
+        case TagCode::DefineText: case TagCode::DefineText2:
+        case TagCode::DefineSprite:
+        case TagCode::DefineFontInfo: case TagCode::DefineButtonCxform:
             DefineCharacter(code, start, end);
             break;
-        case 3: dictionary->Free(c.U16()); break;
-        case 4: case 26: PlaceTag(code, start, end); break;
-        case 5: case 28: {
-            if (code == 5) c.U16();
+        case TagCode::FreeCharacter: dictionary->Free(c.U16()); break;
+        case TagCode::PlaceObject: case TagCode::PlaceObject2: PlaceTag(code, start, end); break;
+        case TagCode::RemoveObject: case TagCode::RemoveObject2: {
+            if (code == TagCode::RemoveObject) c.U16();
             uint16_t depth = c.U16();
             if (player && object && !c.Overrun()) player->tree.Remove(object, depth);
             break;
         }
-        case 9: {
+        case TagCode::SetBackgroundColor: {
             Rgba col = c.ReadRgb();
             if (player && !c.Overrun()) player->tree.SetBackground(col, 1);
             break;
         }
-        case 12:
+        case TagCode::DoAction:
             if (!seeking && player) player->tree.queue.Push({data, start, end, serial});
             break;
-        case 43:
+        case TagCode::FrameLabel:
             currentLabel = c.String();
             hasLabel = true;
             break;
@@ -175,38 +182,44 @@ void Timeline::ExecuteRecord(uint16_t code, int64_t start, int64_t end) {
     }
 }
 
-void Timeline::DefineCharacter(uint16_t code, int64_t start, int64_t end) {
+void Timeline::DefineCharacter(TagCode code, int64_t start, int64_t end) {
     TagCursor c(Bytes(), start, end);
     uint16_t id = c.U16();
     if (c.Overrun()) return;
-    if (code == 13 || code == 23) {
+    if (code == TagCode::DefineFontInfo || code == TagCode::DefineButtonCxform) {
         auto target = dictionary->Find(id);
         if (!target) return;
-        if (code == 13 && target->kind == kFontCharacter && target->fontInfo < 0)
+        if (code == TagCode::DefineFontInfo && target->kind == kFontCharacter && target->fontInfo < 0)
             target->fontInfo = c.Position();
-        if (code == 23 && target->kind == kButtonCharacter && target->cxformData < 0) {
+        if (code == TagCode::DefineButtonCxform && target->kind == kButtonCharacter &&
+            target->cxformData < 0) {
             target->cxformData = c.Position();
             target->cxformEnd = end;
         }
         return;
     }
-    uint8_t kind;
+    uint8_t characterKind;
     switch (code) {
-        case 2: case 22: case 32: kind = kShapeCharacter; break;
-        case 46: kind = kMorphCharacter; break;
-        case 6: case 20: case 21: case 35: case 36: kind = kBitmapCharacter; break;
-        case 7: case 34: kind = kButtonCharacter; break;
-        case 10: case 48: kind = kFontCharacter; break;
-        case 11: case 33: kind = kTextCharacter; break;
-        default: kind = kSpriteCharacter; break;
+        case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3:
+            characterKind = kShapeCharacter;
+            break;
+        case TagCode::DefineMorphShape: characterKind = kMorphCharacter; break;
+        case TagCode::DefineBits: case TagCode::DefineBitsLossless: case TagCode::DefineBitsJpeg2:
+        case TagCode::DefineBitsJpeg3: case TagCode::DefineBitsLossless2:
+            characterKind = kBitmapCharacter;
+            break;
+        case TagCode::DefineButton: case TagCode::DefineButton2: characterKind = kButtonCharacter; break;
+        case TagCode::DefineFont: case TagCode::DefineFont2: characterKind = kFontCharacter; break;
+        case TagCode::DefineText: case TagCode::DefineText2: characterKind = kTextCharacter; break;
+        default: characterKind = kSpriteCharacter; break;
     }
-    auto ch = dictionary->Define(id, kind);
+    auto ch = dictionary->Define(id, characterKind);
     if (!ch) return;  // the first definition wins
     ch->tagCode = code;
     ch->movie = data;
     ch->url = url;
     ch->dataEnd = end;
-    switch (kind) {
+    switch (characterKind) {
         case kShapeCharacter:
         case kTextCharacter:
             ch->bounds = c.ReadRect();
@@ -216,10 +229,10 @@ void Timeline::DefineCharacter(uint16_t code, int64_t start, int64_t end) {
             ch->endBounds = c.ReadRect();
             break;
         case kButtonCharacter:
-            if (code == 34) ch->trackAsMenu = c.U8() & 1;
+            if (code == TagCode::DefineButton2) ch->trackAsMenu = c.U8() & 1;
             break;
         case kFontCharacter:
-            if (code == 48) {
+            if (code == TagCode::DefineFont2) {
                 ch->fontFlags = c.U8();
                 ch->language = c.U8();
                 c.Skip(c.U8());
@@ -234,11 +247,11 @@ void Timeline::DefineCharacter(uint16_t code, int64_t start, int64_t end) {
     ch->data = std::min(c.Position(), end);
 }
 
-void Timeline::PlaceTag(uint16_t code, int64_t start, int64_t end) {
+void Timeline::PlaceTag(TagCode code, int64_t start, int64_t end) {
     if (!player || !object) return;
     TagCursor c(Bytes(), start, end);
     PlaceRequest req;
-    if (code == 4) {
+    if (code == TagCode::PlaceObject) {
         uint16_t id = c.U16();
         req.depth = c.U16();
         req.matrix = c.ReadMatrix();
@@ -274,39 +287,39 @@ void Timeline::PlaceTag(uint16_t code, int64_t start, int64_t end) {
 int Timeline::FindLabel(const std::string& name) const {
     if (!data || !headerParsed) return -1;
     TagCursor c(Bytes(), firstTagPosition, Limit());
-    uint16_t code;
+    TagCode code;
     int64_t end;
     int frames = 0;
     while (c.ReadRecordHeader(code, end)) {
-        if (code == 1) ++frames;
-        if (code == 43) {
+        if (code == TagCode::ShowFrame) ++frames;
+        if (code == TagCode::FrameLabel) {
             TagCursor s(Bytes(), c.Position(), end);
             if (EqualsIgnoreCase(s.String(), name)) return frames;
         }
-        if (code == 0) break;
+        if (code == TagCode::End) break;
         c.SetPosition(end);
     }
     return -1;
 }
 
-int Timeline::ExecuteFrame(bool silent) {
+Timeline::Progress Timeline::ExecuteFrame(bool silent) {
     int32_t target = currentFrame + 1;
     seeking = silent;
-    int r = 0;
+    Progress r = Progress::Done;
     while (currentFrame < target) {
         r = ExecuteTag();
-        if (r != 0) break;
+        if (r != Progress::Done) break;
     }
     seeking = false;
     return r;
 }
 
-int Timeline::Seek(int32_t n, bool allowRewind) {
-    if (error) return error;
-    if (WholeMovie() && !headerParsed) return 1;
-    if (kind == kVariables || !player) return 1;
+Timeline::Progress Timeline::Seek(int32_t n, bool allowRewind) {
+    if (error) return Progress::Failed;
+    if (WholeMovie() && !headerParsed) return Progress::WaitingForData;
+    if (kind == kVariables || !player) return Progress::WaitingForData;
     if (kind == kLevel) player->EnsureLevelRoot(this);
-    if (!object) return 1;
+    if (!object) return Progress::WaitingForData;
     if (n < 0) n = 0;
     if (allowRewind && n < currentFrame) {
         position = firstTagPosition;
@@ -315,13 +328,13 @@ int Timeline::Seek(int32_t n, bool allowRewind) {
         atEnd = false;
         std::vector<std::unique_ptr<PlacedObject>> saved = std::move(object->children);
         object->children.clear();
-        int r = 0;
-        while (currentFrame < n && r == 0) r = ExecuteFrame(currentFrame + 1 < n);
+        Progress r = Progress::Done;
+        while (currentFrame < n && r == Progress::Done) r = ExecuteFrame(currentFrame + 1 < n);
         MergeAfterRewind(std::move(saved));
         return r;
     }
-    int r = 0;
-    while (currentFrame < n && r == 0) r = ExecuteFrame(allowRewind && currentFrame + 1 < n);
+    Progress r = Progress::Done;
+    while (currentFrame < n && r == Progress::Done) r = ExecuteFrame(allowRewind && currentFrame + 1 < n);
     return r;
 }
 
@@ -361,22 +374,22 @@ void Timeline::MergeAfterRewind(std::vector<std::unique_ptr<PlacedObject>> saved
     }
 }
 
-int Timeline::Advance() {
-    if (!playing) return 0;
+Timeline::Progress Timeline::Advance() {
+    if (!playing) return Progress::Done;
     int32_t target = currentFrame + 1;
     if (WholeMovie() && target > framesLoaded) {
         // Never run ahead of the frames that have arrived.
-        if (framesLoaded <= currentFrame) return 1;
+        if (framesLoaded <= currentFrame) return Progress::WaitingForData;
         target = framesLoaded;
     }
-    int r = Seek(target, false);
-    if (r == 2) {
+    Progress r = Seek(target, false);
+    if (r == Progress::AtEnd) {
         if (currentFrame != 0) {
             r = Seek(0, true);
         } else {
             playing = false;
         }
-    } else if (r < 0) {
+    } else if (r == Progress::Failed) {
         playing = false;
     }
     return r;
@@ -417,7 +430,7 @@ void Timeline::SetVariable(const std::string& name, const std::string& value) {
     auto fits = [&](size_t add, size_t remove) {
         if (!player) return true;
         size_t now = player->variableBytes - std::min(remove, player->variableBytes);
-        if (now + add > SPlayer::kMaxVariableBytes) return false;
+        if (now + add > MoviePlayer::kMaxVariableBytes) return false;
         player->variableBytes = now + add;
         return true;
     };

@@ -9,10 +9,11 @@
 #include "character_dictionary.h"
 #include "movie_data.h"
 #include "rect.h"
+#include "tag_code.h"
 
 namespace swf {
 
-class SPlayer;
+class MoviePlayer;
 struct PlacedObject;
 
 // The frames of one movie level, sprite, loaded clone or variables load, and the
@@ -20,21 +21,28 @@ struct PlacedObject;
 class Timeline {
 public:
     enum Kind : uint8_t { kLevel, kSprite, kClone, kVariables };
+    // How far a step through the records got.
+    enum class Progress : uint8_t {
+        Done,            // the record ran, or the frame was reached
+        WaitingForData,  // the next record has not fully arrived (or nothing can play yet)
+        AtEnd,           // the records are used up
+        Failed,          // the movie's header is broken; see `error`
+    };
     static constexpr int32_t kAllFramesLoaded = 16000;
 
-    Timeline(SPlayer* player, Kind kind);
+    Timeline(MoviePlayer* player, Kind kind);
     ~Timeline();
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
 
     // Appends a chunk of a movie (header check, frame counting).
     void Append(const uint8_t* bytes, size_t count);
-    // 0 executed, 1 record incomplete, 2 already at the end, or the error code.
-    int ExecuteTag();
+    // Runs the record at the read position.
+    Progress ExecuteTag();
     int FindLabel(const std::string& name) const;
-    // 0, 1 waiting for data, 2 at the end, or an error.
-    int Seek(int32_t n, bool allowRewind);
-    int Advance();
+    // Runs frames until index n is current; Done once it is (or already was passed).
+    Progress Seek(int32_t n, bool allowRewind);
+    Progress Advance();
     void GotoFrame(int32_t n);
     void Play() { playing = true; }
     void Stop() { playing = false; }
@@ -49,7 +57,7 @@ public:
 
     // Identity used by queues and streams, never reused.
     const uint32_t serial;
-    SPlayer* const player;
+    MoviePlayer* const player;
     const Kind kind;
 
     std::shared_ptr<MovieData> data;
@@ -88,10 +96,10 @@ private:
     void ReleaseVariables();
     void ParseHeaderIfReady();
     void CountFrames();
-    void ExecuteRecord(uint16_t code, int64_t start, int64_t end);
-    void DefineCharacter(uint16_t code, int64_t start, int64_t end);
-    void PlaceTag(uint16_t code, int64_t start, int64_t end);
-    int ExecuteFrame(bool silent);
+    void ExecuteRecord(TagCode code, int64_t start, int64_t end);
+    void DefineCharacter(TagCode code, int64_t start, int64_t end);
+    void PlaceTag(TagCode code, int64_t start, int64_t end);
+    Progress ExecuteFrame(bool silent);
     void MergeAfterRewind(std::vector<std::unique_ptr<PlacedObject>> saved);
 };
 

@@ -4,11 +4,11 @@
 
 namespace swf_test {
 
-static void Color(BitWriter& w, uint16_t tag, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+static void Color(BitWriter& w, swf::TagCode tag, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     w.U8(r);
     w.U8(g);
     w.U8(b);
-    if (tag == 32) w.U8(a);
+    if (tag == swf::TagCode::DefineShape3) w.U8(a);
 }
 
 int ShapeBuilder::Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

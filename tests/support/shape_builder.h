@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bit_writer.h"
+#include "swf/tag_code.h"
 
 namespace swf_test {
 
@@ -10,7 +11,7 @@ namespace swf_test {
 class ShapeBuilder {
 public:
     struct Stop { uint8_t ratio; uint8_t r, g, b, a; };
-    explicit ShapeBuilder(uint16_t tagCode = 2) : tagCode_(tagCode) {}
+    explicit ShapeBuilder(swf::TagCode tagCode = swf::TagCode::DefineShape) : tagCode_(tagCode) {}
 
     int Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
     // Gradient square (-16384..16384 twips) scaled by `scale` (16.16) and moved.
@@ -37,7 +38,7 @@ private:
     struct Op { int kind; int32_t a, b, c, d; int f0, f1, ln; };
     void WriteStyles(BitWriter& w, const std::vector<std::vector<uint8_t>>& fills, size_t lines) const;
     void WriteRecords(BitWriter& w, int fillBits, int lineBits) const;
-    uint16_t tagCode_;
+    swf::TagCode tagCode_;
     std::vector<std::vector<uint8_t>> fills_;
     std::vector<std::vector<uint8_t>> lines_;
     std::vector<Op> ops_;

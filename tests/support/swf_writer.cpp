@@ -6,16 +6,19 @@
 
 namespace swf_test {
 
+using swf::TagCode;
+
 SwfWriter::SwfWriter(int w, int h, uint16_t rate, uint8_t version)
     : width_(w), height_(h), rate_(rate), version_(version) {}
 
-void SwfWriter::Tag(uint16_t code, const std::vector<uint8_t>& body, bool longForm) {
+void SwfWriter::Tag(TagCode code, const std::vector<uint8_t>& body, bool longForm) {
     BitWriter w;
+    uint16_t shifted = uint16_t(uint16_t(code) << 6);
     if (body.size() >= 63 || longForm) {
-        w.U16(uint16_t(code << 6 | 63));
+        w.U16(uint16_t(shifted | 63));
         w.U32(uint32_t(body.size()));
     } else {
-        w.U16(uint16_t(code << 6 | body.size()));
+        w.U16(uint16_t(shifted | body.size()));
     }
     w.Bytes(body);
     const auto& d = w.Data();
@@ -25,11 +28,11 @@ void SwfWriter::Tag(uint16_t code, const std::vector<uint8_t>& body, bool longFo
 void SwfWriter::FrameLabel(const std::string& label) {
     BitWriter w;
     w.String(label);
-    Tag(43, w.Data());
+    Tag(TagCode::FrameLabel, w.Data());
 }
 
 void SwfWriter::DefineShape(uint16_t id, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax,
-                            const ShapeBuilder& shape, uint16_t tagCode) {
+                            const ShapeBuilder& shape, TagCode tagCode) {
     BitWriter w;
     w.U16(id);
     w.Rect(xmin, xmax, ymin, ymax);
@@ -39,7 +42,7 @@ void SwfWriter::DefineShape(uint16_t id, int32_t xmin, int32_t xmax, int32_t ymi
 
 void SwfWriter::DefineRect(uint16_t id, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t r, uint8_t g,
                            uint8_t b, uint8_t a) {
-    uint16_t code = a == 255 ? 2 : 32;
+    TagCode code = a == 255 ? TagCode::DefineShape : TagCode::DefineShape3;
     ShapeBuilder s(code);
     int f = s.Solid(r, g, b, a);
     s.Rect(x0, y0, x1, y1, f);
@@ -70,7 +73,7 @@ void SwfWriter::DefineMorphRect(uint16_t id, int32_t w0, int32_t w1, uint32_t c0
     w.Bytes(st);
     w.Bytes(sr);
     w.Bytes(end.GlyphBody());
-    Tag(46, w.Data());
+    Tag(TagCode::DefineMorphShape, w.Data());
 }
 
 void SwfWriter::PlaceObject(uint16_t id, uint16_t depth, int32_t tx, int32_t ty) {
@@ -78,7 +81,7 @@ void SwfWriter::PlaceObject(uint16_t id, uint16_t depth, int32_t tx, int32_t ty)
     w.U16(id);
     w.U16(depth);
     w.Translate(tx, ty);
-    Tag(4, w.Data());
+    Tag(TagCode::PlaceObject, w.Data());
 }
 
 void SwfWriter::PlaceObject2(const Place& p) {
@@ -99,36 +102,36 @@ void SwfWriter::PlaceObject2(const Place& p) {
     if (p.ratio >= 0) w.U16(uint16_t(p.ratio));
     if (!p.name.empty()) w.String(p.name);
     if (p.clipDepth >= 0) w.U16(uint16_t(p.clipDepth));
-    Tag(26, w.Data());
+    Tag(TagCode::PlaceObject2, w.Data());
 }
 
 void SwfWriter::RemoveObject(uint16_t id, uint16_t depth) {
     BitWriter w;
     w.U16(id);
     w.U16(depth);
-    Tag(5, w.Data());
+    Tag(TagCode::RemoveObject, w.Data());
 }
 
 void SwfWriter::RemoveObject2(uint16_t depth) {
     BitWriter w;
     w.U16(depth);
-    Tag(28, w.Data());
+    Tag(TagCode::RemoveObject2, w.Data());
 }
 
 void SwfWriter::FreeCharacter(uint16_t id) {
     BitWriter w;
     w.U16(id);
-    Tag(3, w.Data());
+    Tag(TagCode::FreeCharacter, w.Data());
 }
 
-void SwfWriter::DoAction(const ActionWriter& a) { Tag(12, a.Bytes()); }
+void SwfWriter::DoAction(const ActionWriter& a) { Tag(TagCode::DoAction, a.Bytes()); }
 
 void SwfWriter::DefineSprite(uint16_t id, const SwfWriter& inner) {
     BitWriter w;
     w.U16(id);
     w.U16(uint16_t(inner.Frames()));
     w.Bytes(inner.TagBytes());
-    Tag(39, w.Data());
+    Tag(TagCode::DefineSprite, w.Data());
 }
 
 void SwfWriter::PlaceNamedSprite(uint16_t id, const SwfWriter& sprite, const std::string& name) {
@@ -165,7 +168,7 @@ void SwfWriter::DefineButton(uint16_t id, const std::vector<ButtonRecord>& recs,
     w.U16(id);
     Records(w, recs, false);
     w.Bytes(a.Bytes());
-    Tag(7, w.Data());
+    Tag(TagCode::DefineButton, w.Data());
 }
 
 void SwfWriter::DefineButton2(uint16_t id, bool menu, const std::vector<ButtonRecord>& recs,
@@ -184,7 +187,7 @@ void SwfWriter::DefineButton2(uint16_t id, bool menu, const std::vector<ButtonRe
         w.U16(conds[i].conditions);
         w.Bytes(body);
     }
-    Tag(34, w.Data());
+    Tag(TagCode::DefineButton2, w.Data());
 }
 
 void SwfWriter::DefineButtonCxform(uint16_t id, const std::vector<std::vector<int16_t>>& mulAdd) {
@@ -194,7 +197,7 @@ void SwfWriter::DefineButtonCxform(uint16_t id, const std::vector<std::vector<in
         int16_t mul[4] = {m[0], m[1], m[2], 256}, add[4] = {m[3], m[4], m[5], 0};
         w.ColorTransform(mul, add, false);
     }
-    Tag(23, w.Data());
+    Tag(TagCode::DefineButtonCxform, w.Data());
 }
 
 void SwfWriter::DefineBitsLossless(uint16_t id, uint8_t format, uint16_t wdt, uint16_t h, int colors,
@@ -210,7 +213,7 @@ void SwfWriter::DefineBitsLossless(uint16_t id, uint8_t format, uint16_t wdt, ui
     compress(z.data(), &size, raw.data(), uLong(raw.size()));
     z.resize(size);
     w.Bytes(z);
-    Tag(alpha ? 36 : 20, w.Data(), true);
+    Tag(alpha ? TagCode::DefineBitsLossless2 : TagCode::DefineBitsLossless, w.Data(), true);
 }
 
 void SwfWriter::DefineFont(uint16_t id, const std::vector<ShapeBuilder>& glyphs) {
@@ -221,7 +224,7 @@ void SwfWriter::DefineFont(uint16_t id, const std::vector<ShapeBuilder>& glyphs)
     uint32_t off = uint32_t(2 * glyphs.size());
     for (const auto& b : bodies) { w.U16(uint16_t(off)); off += uint32_t(b.size()); }
     for (const auto& b : bodies) w.Bytes(b);
-    Tag(10, w.Data());
+    Tag(TagCode::DefineFont, w.Data());
 }
 
 void SwfWriter::DefineFont2(uint16_t id, const std::vector<ShapeBuilder>& glyphs, bool wide) {
@@ -242,7 +245,7 @@ void SwfWriter::DefineFont2(uint16_t id, const std::vector<ShapeBuilder>& glyphs
     }
     if (wide) w.U32(off); else w.U16(uint16_t(off));
     for (const auto& b : bodies) w.Bytes(b);
-    Tag(48, w.Data());
+    Tag(TagCode::DefineFont2, w.Data());
 }
 
 void SwfWriter::DefineFontInfo(uint16_t id, const std::string& name) {
@@ -251,11 +254,11 @@ void SwfWriter::DefineFontInfo(uint16_t id, const std::string& name) {
     w.U8(uint8_t(name.size()));
     for (char c : name) w.U8(uint8_t(c));
     w.U8(0);
-    Tag(13, w.Data());
+    Tag(TagCode::DefineFontInfo, w.Data());
 }
 
 void SwfWriter::DefineText(uint16_t id, uint16_t fontId, uint16_t height, uint8_t r, uint8_t g, uint8_t b,
-                           int16_t x, int16_t y, const std::vector<Glyph>& glyphs, uint16_t tagCode) {
+                           int16_t x, int16_t y, const std::vector<Glyph>& glyphs, TagCode tagCode) {
     BitWriter w;
     w.U16(id);
     w.Rect(0, width_ * 20, 0, height_ * 20);
@@ -276,7 +279,7 @@ void SwfWriter::DefineText(uint16_t id, uint16_t fontId, uint16_t height, uint8_
     w.U8(r);
     w.U8(g);
     w.U8(b);
-    if (tagCode == 33) w.U8(255);
+    if (tagCode == TagCode::DefineText2) w.U8(255);
     w.U16(uint16_t(x));
     w.U16(uint16_t(y));
     w.U16(height);

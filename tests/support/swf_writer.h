@@ -6,6 +6,7 @@
 #include "action_writer.h"
 #include "bit_writer.h"
 #include "shape_builder.h"
+#include "swf/tag_code.h"
 
 namespace swf_test {
 
@@ -38,13 +39,13 @@ public:
 
     explicit SwfWriter(int widthPx = 100, int heightPx = 100, uint16_t rate8_8 = 12 << 8, uint8_t version = 4);
 
-    void Tag(uint16_t code, const std::vector<uint8_t>& body, bool longForm = false);
-    void ShowFrame() { Tag(1, {}); ++frames_; }
-    void End() { Tag(0, {}); }
-    void Background(uint8_t r, uint8_t g, uint8_t b) { Tag(9, {r, g, b}); }
+    void Tag(swf::TagCode code, const std::vector<uint8_t>& body, bool longForm = false);
+    void ShowFrame() { Tag(swf::TagCode::ShowFrame, {}); ++frames_; }
+    void End() { Tag(swf::TagCode::End, {}); }
+    void Background(uint8_t r, uint8_t g, uint8_t b) { Tag(swf::TagCode::SetBackgroundColor, {r, g, b}); }
     void FrameLabel(const std::string& label);
     void DefineShape(uint16_t id, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax,
-                     const ShapeBuilder& shape, uint16_t tagCode = 2);
+                     const ShapeBuilder& shape, swf::TagCode tagCode = swf::TagCode::DefineShape);
     // A filled rectangle in twips.
     void DefineRect(uint16_t id, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t r, uint8_t g,
                     uint8_t b, uint8_t a = 255);
@@ -72,7 +73,8 @@ public:
     void DefineFontInfo(uint16_t id, const std::string& name);
     struct Glyph { uint32_t index; int32_t advance; };
     void DefineText(uint16_t id, uint16_t fontId, uint16_t height, uint8_t r, uint8_t g, uint8_t b,
-                    int16_t x, int16_t y, const std::vector<Glyph>& glyphs, uint16_t tagCode = 11);
+                    int16_t x, int16_t y, const std::vector<Glyph>& glyphs,
+                    swf::TagCode tagCode = swf::TagCode::DefineText);
 
     int Frames() const { return frames_; }
     const std::vector<uint8_t>& TagBytes() const { return tags_; }

@@ -7,6 +7,7 @@
 #include "swf/url_encoding.h"
 #include "swf_writer.h"
 
+using swf::ActionCode;
 using swf_test::ActionWriter;
 using swf_test::PlayerFixture;
 using swf_test::SwfWriter;
@@ -24,50 +25,50 @@ std::vector<uint8_t> Movie(const ActionWriter& a, int extraFrames = 0) {
 }  // namespace
 
 TEST(ActionInterpreter, ArithmeticOnTexts) {
-    struct Case { const char* a; const char* b; uint8_t op; const char* result; } cases[] = {
-        {"3", "4", ActionWriter::kAdd, "7"},
-        {"1", "3", ActionWriter::kDivide, "0.333333333333333"},
-        {"1", "0", ActionWriter::kDivide, "#ERROR#"},
-        {"#ERROR#", "2", ActionWriter::kAdd, "2"},
-        {"10", "4", ActionWriter::kSubtract, "6"},
-        {"2.5", "4", ActionWriter::kMultiply, "10"},
-        {"2", "2.0", ActionWriter::kEquals, "1"},
-        {"abc", "0", ActionWriter::kEquals, "1"},
-        {"1", "2", ActionWriter::kLess, "1"},
-        {"0.9", "3", ActionWriter::kAnd, "0"},
-        {"0.9", "3", ActionWriter::kOr, "1"},
-        {"abc", "abd", ActionWriter::kStringLess, "1"},
-        {"ab", "ab", ActionWriter::kStringEquals, "1"},
-        {"2", "2.0", ActionWriter::kStringEquals, "0"},
-        {"foo", "bar", ActionWriter::kStringAdd, "foobar"},
+    struct Case { const char* a; const char* b; ActionCode op; const char* result; } cases[] = {
+        {"3", "4", ActionCode::Add, "7"},
+        {"1", "3", ActionCode::Divide, "0.333333333333333"},
+        {"1", "0", ActionCode::Divide, "#ERROR#"},
+        {"#ERROR#", "2", ActionCode::Add, "2"},
+        {"10", "4", ActionCode::Subtract, "6"},
+        {"2.5", "4", ActionCode::Multiply, "10"},
+        {"2", "2.0", ActionCode::Equals, "1"},
+        {"abc", "0", ActionCode::Equals, "1"},
+        {"1", "2", ActionCode::Less, "1"},
+        {"0.9", "3", ActionCode::And, "0"},
+        {"0.9", "3", ActionCode::Or, "1"},
+        {"abc", "abd", ActionCode::StringLess, "1"},
+        {"ab", "ab", ActionCode::StringEquals, "1"},
+        {"2", "2.0", ActionCode::StringEquals, "0"},
+        {"foo", "bar", ActionCode::StringAdd, "foobar"},
     };
     for (const auto& k : cases) {
         ActionWriter a;
-        a.Push("r").Push(k.a).Push(k.b).Op(k.op).Op(ActionWriter::kSetVariable);
+        a.Push("r").Push(k.a).Push(k.b).Op(k.op).Op(ActionCode::SetVariable);
         PlayerFixture f(Movie(a));
         EXPECT_EQ(f.Var("r"), k.result) << k.a << " op " << int(k.op) << " " << k.b;
     }
 }
 
 TEST(ActionInterpreter, UnaryAndStringActions) {
-    struct Case { std::vector<std::string> pushes; uint8_t op; const char* result; } cases[] = {
-        {{"0"}, ActionWriter::kNot, "1"},
-        {{"-3.7"}, ActionWriter::kToInteger, "-3"},
-        {{"hello"}, ActionWriter::kStringLength, "5"},
-        {{"hello", "2", "3"}, ActionWriter::kStringExtract, "ell"},
-        {{"hello", "0", "-1"}, ActionWriter::kStringExtract, "hello"},
-        {{"hello", "4", "10"}, ActionWriter::kMBStringExtract, "lo"},
-        {{"A"}, ActionWriter::kCharToAscii, "65"},
-        {{""}, ActionWriter::kCharToAscii, "0"},
-        {{"66"}, ActionWriter::kAsciiToChar, "B"},
-        {{"16706"}, ActionWriter::kMBAsciiToChar, "AB"},
-        {{"0"}, ActionWriter::kRandom, "0"},
+    struct Case { std::vector<std::string> pushes; ActionCode op; const char* result; } cases[] = {
+        {{"0"}, ActionCode::Not, "1"},
+        {{"-3.7"}, ActionCode::ToInteger, "-3"},
+        {{"hello"}, ActionCode::StringLength, "5"},
+        {{"hello", "2", "3"}, ActionCode::StringExtract, "ell"},
+        {{"hello", "0", "-1"}, ActionCode::StringExtract, "hello"},
+        {{"hello", "4", "10"}, ActionCode::MBStringExtract, "lo"},
+        {{"A"}, ActionCode::CharToAscii, "65"},
+        {{""}, ActionCode::CharToAscii, "0"},
+        {{"66"}, ActionCode::AsciiToChar, "B"},
+        {{"16706"}, ActionCode::MBAsciiToChar, "AB"},
+        {{"0"}, ActionCode::Random, "0"},
     };
     for (const auto& k : cases) {
         ActionWriter a;
         a.Push("r");
         for (const auto& p : k.pushes) a.Push(p);
-        a.Op(k.op).Op(ActionWriter::kSetVariable);
+        a.Op(k.op).Op(ActionCode::SetVariable);
         PlayerFixture f(Movie(a));
         EXPECT_EQ(f.Var("r"), k.result) << int(k.op);
     }
@@ -75,19 +76,19 @@ TEST(ActionInterpreter, UnaryAndStringActions) {
 
 TEST(ActionInterpreter, EmptyStackPopsEmptyText) {
     ActionWriter a;
-    a.Op(ActionWriter::kPop).Push("r").Push("5").Op(ActionWriter::kPop).Op(ActionWriter::kPop);
+    a.Op(ActionCode::Pop).Push("r").Push("5").Op(ActionCode::Pop).Op(ActionCode::Pop);
     // Stack now empty: Add pops "" twice.
     a.Push("r");
-    a.Op(ActionWriter::kStringAdd);  // "" + "r"
-    a.Op(ActionWriter::kAdd);        // "" + "r" -> 0 + 0
-    a.Push("s").Op(ActionWriter::kStringAdd).Push("x").Op(ActionWriter::kSetVariable);
+    a.Op(ActionCode::StringAdd);  // "" + "r"
+    a.Op(ActionCode::Add);        // "" + "r" -> 0 + 0
+    a.Push("s").Op(ActionCode::StringAdd).Push("x").Op(ActionCode::SetVariable);
     PlayerFixture f(Movie(a));
     EXPECT_EQ(f.Var("0s"), "x");
 }
 
 TEST(ActionInterpreter, PushedFloatIsWidenedToDouble) {
     ActionWriter a;
-    a.Push("r").PushFloat(0.1f).Op(ActionWriter::kSetVariable);
+    a.Push("r").PushFloat(0.1f).Op(ActionCode::SetVariable);
     PlayerFixture f(Movie(a));
     EXPECT_EQ(f.Var("r"), "0.100000001490116");
 }
@@ -96,11 +97,11 @@ TEST(ActionInterpreter, VariablesIgnoreAsciiCaseAndPathsReachSprites) {
     SwfWriter w(20, 20);
     w.PlaceNamedSprite(3, SwfWriter::EmptySprite(), "Menu");
     ActionWriter a;
-    a.Push("Count").Push("1").Op(ActionWriter::kSetVariable);
-    a.Push("count").Push("2").Op(ActionWriter::kSetVariable);
-    a.Push("/menu:inner").Push("deep").Op(ActionWriter::kSetVariable);
-    a.Push("copy").Push("/Menu:INNER").Op(ActionWriter::kGetVariable).Op(ActionWriter::kSetVariable);
-    a.Push("none").Push("/nothing:x").Op(ActionWriter::kGetVariable).Op(ActionWriter::kSetVariable);
+    a.Push("Count").Push("1").Op(ActionCode::SetVariable);
+    a.Push("count").Push("2").Op(ActionCode::SetVariable);
+    a.Push("/menu:inner").Push("deep").Op(ActionCode::SetVariable);
+    a.Push("copy").Push("/Menu:INNER").Op(ActionCode::GetVariable).Op(ActionCode::SetVariable);
+    a.Push("none").Push("/nothing:x").Op(ActionCode::GetVariable).Op(ActionCode::SetVariable);
     w.DoAction(a);
     w.ShowFrame();
     w.End();
@@ -138,8 +139,8 @@ TEST(ActionInterpreter, TimelineActionsFollowTheTarget) {
     SwfWriter w(20, 20);
     w.PlaceNamedSprite(3, SwfWriter::EmptySprite(3), "s");
     ActionWriter a;
-    a.SetTarget("s").GotoFrame(2).SetTarget("").Op(ActionWriter::kStop);
-    a.SetTarget("missing").Op(ActionWriter::kPlay).Op(ActionWriter::kNextFrame);
+    a.SetTarget("s").GotoFrame(2).SetTarget("").Op(ActionCode::Stop);
+    a.SetTarget("missing").Op(ActionCode::Play).Op(ActionCode::NextFrame);
     w.DoAction(a);
     w.ShowFrame();
     w.ShowFrame();
@@ -170,7 +171,7 @@ TEST(ActionInterpreter, GetUrlTargetsAndHostMessages) {
 
 TEST(ActionInterpreter, GetUrl2SendsVariables) {
     ActionWriter a;
-    a.Push("name").Push("a b&c").Op(ActionWriter::kSetVariable);
+    a.Push("name").Push("a b&c").Op(ActionCode::SetVariable);
     a.Push("http://host").Push("_blank").GetURL2(1);
     a.Push("http://host/post").Push("_blank").GetURL2(2);
     PlayerFixture f(Movie(a));
@@ -216,13 +217,13 @@ TEST(UrlEncoding, EncodesAndDecodes) {
 
 TEST(ActionInterpreter, RunawayLoopStopsAndActionsStayOff) {
     ActionWriter a;
-    a.Push("n").Push("n").Op(ActionWriter::kGetVariable).Push("1").Op(ActionWriter::kAdd).Op(ActionWriter::kSetVariable);
+    a.Push("n").Push("n").Op(ActionCode::GetVariable).Push("1").Op(ActionCode::Add).Op(ActionCode::SetVariable);
     a.Jump(int16_t(-int16_t(a.Size() + 5)));
     SwfWriter w(20, 20);
     w.DoAction(a);
     w.ShowFrame();
     ActionWriter later;
-    later.Push("later").Push("1").Op(ActionWriter::kSetVariable);
+    later.Push("later").Push("1").Op(ActionCode::SetVariable);
     w.DoAction(later);
     w.ShowFrame();
     w.End();
@@ -237,7 +238,7 @@ TEST(ActionInterpreter, RunawayLoopStopsAndActionsStayOff) {
 TEST(ActionInterpreter, JumpsOutOfTheBlockEndIt) {
     for (int16_t off : {int16_t(-2000), int16_t(3000)}) {
         ActionWriter a;
-        a.Jump(off).Push("r").Push("1").Op(ActionWriter::kSetVariable);
+        a.Jump(off).Push("r").Push("1").Op(ActionCode::SetVariable);
         PlayerFixture f(Movie(a));
         EXPECT_EQ(f.Var("r"), "<unset>");
     }
@@ -246,11 +247,11 @@ TEST(ActionInterpreter, JumpsOutOfTheBlockEndIt) {
 TEST(ActionInterpreter, IfAndWaitForFrameSkip) {
     ActionWriter a;
     ActionWriter skipped;
-    skipped.Push("bad").Push("1").Op(ActionWriter::kSetVariable);
+    skipped.Push("bad").Push("1").Op(ActionCode::SetVariable);
     size_t skippedLen = skipped.Size();
     a.Push("1").If(int16_t(skippedLen));
-    a.Push("bad").Push("1").Op(ActionWriter::kSetVariable);
-    a.WaitForFrame(5, 1).Push("w").Push("2").Op(ActionWriter::kSetVariable);
+    a.Push("bad").Push("1").Op(ActionCode::SetVariable);
+    a.WaitForFrame(5, 1).Push("w").Push("2").Op(ActionCode::SetVariable);
     PlayerFixture f(Movie(a));
     EXPECT_EQ(f.Var("bad"), "<unset>");
     // The movie has arrived completely, so frame 5 counts as loaded.
@@ -260,15 +261,15 @@ TEST(ActionInterpreter, IfAndWaitForFrameSkip) {
 TEST(ActionInterpreter, CallFrameRunsThatFramesActionsAndRecursionIsBounded) {
     SwfWriter w(20, 20);
     ActionWriter first;
-    first.Push("sub").Op(ActionWriter::kCallFrame).Push("after").Push("1").Op(ActionWriter::kSetVariable);
-    first.Op(ActionWriter::kStop);
+    first.Push("sub").Op(ActionCode::CallFrame).Push("after").Push("1").Op(ActionCode::SetVariable);
+    first.Op(ActionCode::Stop);
     w.DoAction(first);
     w.ShowFrame();
     w.FrameLabel("sub");
     ActionWriter sub;
-    sub.Push("depth").Push("depth").Op(ActionWriter::kGetVariable).Push("1").Op(ActionWriter::kAdd)
-        .Op(ActionWriter::kSetVariable);
-    sub.Push("sub").Op(ActionWriter::kCallFrame);  // calls itself
+    sub.Push("depth").Push("depth").Op(ActionCode::GetVariable).Push("1").Op(ActionCode::Add)
+        .Op(ActionCode::SetVariable);
+    sub.Push("sub").Op(ActionCode::CallFrame);  // calls itself
     w.DoAction(sub);
     w.ShowFrame();
     w.End();
@@ -296,7 +297,7 @@ TEST(ActionInterpreter, PropertiesGetAndSet) {
     w.PlaceObject2(p);
     ActionWriter a;
     auto get = [&](const char* var, int idx) {
-        a.Push(var).Push("s").Push(std::to_string(idx)).Op(ActionWriter::kGetProperty).Op(ActionWriter::kSetVariable);
+        a.Push(var).Push("s").Push(std::to_string(idx)).Op(ActionCode::GetProperty).Op(ActionCode::SetVariable);
     };
     get("x", 0);
     get("y", 1);
@@ -313,12 +314,12 @@ TEST(ActionInterpreter, PropertiesGetAndSet) {
     get("hq", 16);
     get("sb", 18);
     get("odd", 99);
-    a.Push("s").Push("0").Push("12.5").Op(ActionWriter::kSetProperty);
-    a.Push("s").Push("6").Push("50").Op(ActionWriter::kSetProperty);
-    a.Push("s").Push("2").Push("200").Op(ActionWriter::kSetProperty);
-    a.Push("s").Push("1").Push("oops").Op(ActionWriter::kSetProperty);  // not a number: ignored
-    a.Push("s").Push("13").Push("t").Op(ActionWriter::kSetProperty);
-    a.Push("miss").Push("/nothing").Push("0").Op(ActionWriter::kGetProperty).Op(ActionWriter::kSetVariable);
+    a.Push("s").Push("0").Push("12.5").Op(ActionCode::SetProperty);
+    a.Push("s").Push("6").Push("50").Op(ActionCode::SetProperty);
+    a.Push("s").Push("2").Push("200").Op(ActionCode::SetProperty);
+    a.Push("s").Push("1").Push("oops").Op(ActionCode::SetProperty);  // not a number: ignored
+    a.Push("s").Push("13").Push("t").Op(ActionCode::SetProperty);
+    a.Push("miss").Push("/nothing").Push("0").Op(ActionCode::GetProperty).Op(ActionCode::SetVariable);
     w.DoAction(a);
     w.ShowFrame();
     w.End();
@@ -354,7 +355,7 @@ TEST(SwfRandom, FollowsTheGeneratorFormula) {
 
 TEST(ActionInterpreter, TraceReachesTheHost) {
     ActionWriter a;
-    a.Push("hello").Op(ActionWriter::kTrace).Push("1").Push("2").Op(ActionWriter::kAdd).Op(ActionWriter::kTrace);
+    a.Push("hello").Op(ActionCode::Trace).Push("1").Push("2").Op(ActionCode::Add).Op(ActionCode::Trace);
     PlayerFixture f(Movie(a));
     EXPECT_EQ(f.host.traces, (std::vector<std::string>{"hello", "3"}));
 }

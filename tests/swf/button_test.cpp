@@ -3,6 +3,7 @@
 #include "player_fixture.h"
 #include "swf_writer.h"
 
+using swf::ActionCode;
 using swf_test::ActionWriter;
 using swf_test::PlayerFixture;
 using swf_test::SwfWriter;
@@ -11,8 +12,8 @@ namespace {
 // Appends the transition code to the variable "log".
 ActionWriter Log(const std::string& what) {
     ActionWriter a;
-    a.Push("log").Push("log").Op(ActionWriter::kGetVariable).Push(what).Op(ActionWriter::kStringAdd);
-    a.Op(ActionWriter::kSetVariable);
+    a.Push("log").Push("log").Op(ActionCode::GetVariable).Push(what).Op(ActionCode::StringAdd);
+    a.Op(ActionCode::SetVariable);
     return a;
 }
 
@@ -53,7 +54,7 @@ TEST(Buttons, PressLeaveReturnRelease) {
     p.MouseMove(6, 5, true);
     p.MouseMove(6, 5, false);
     EXPECT_EQ(f.Var("log"), "0245" "3");
-    EXPECT_EQ(p.buttons.transitions, (std::vector<int>{0, 2, 4, 5, 3}));
+    EXPECT_EQ(p.buttons.Transitions(), (std::vector<int>{0, 2, 4, 5, 3}));
     p.MouseMove(30, 5, false);
     EXPECT_EQ(f.Var("log"), "024531");
     EXPECT_EQ(p.CursorKind(), 0);
@@ -130,7 +131,7 @@ TEST(Buttons, FirstVersionButtonWithColourTransformClicksOnRelease) {
     SwfWriter w(20, 20);
     w.DefineRect(1, 0, 0, 400, 400, 255, 0, 0);
     ActionWriter click;
-    click.Push("clicked").Push("yes").Op(ActionWriter::kSetVariable);
+    click.Push("clicked").Push("yes").Op(ActionCode::SetVariable);
     w.DefineButton(2, {{1 | 2 | 4 | 8, 1, 1}}, click);
     w.DefineButtonCxform(2, {{0, 256, 256, 0, 0, 0}});  // red removed
     w.PlaceObject(2, 1);
@@ -200,7 +201,7 @@ TEST(Dragging, LockCentreConstraintAndDropTarget) {
     w.PlaceObject2(d);
     ActionWriter a;
     // constrain: left 0, top 0, right 30, bottom 10 (popped bottom, right, top, left)
-    a.Push("0").Push("0").Push("30").Push("10").Push("1").Push("1").Push("ball").Op(ActionWriter::kStartDrag);
+    a.Push("0").Push("0").Push("30").Push("10").Push("1").Push("1").Push("ball").Op(ActionCode::StartDrag);
     w.DoAction(a);
     w.ShowFrame();
     w.End();
@@ -216,7 +217,7 @@ TEST(Dragging, LockCentreConstraintAndDropTarget) {
     EXPECT_EQ(ball->matrix.ty, 200);
     EXPECT_EQ(ball->dropTarget, "/bin");
     ActionWriter stop;
-    stop.Op(ActionWriter::kEndDrag);
+    stop.Op(ActionCode::EndDrag);
     f.player->tree.queue.Push({std::make_shared<swf::MovieData>(swf::MovieData{stop.Bytes()}), 0,
                                int64_t(stop.Bytes().size()), f.Root()->serial});
     f.player->RunActions();

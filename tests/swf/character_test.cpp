@@ -7,6 +7,7 @@
 #include "swf/native_bitmap.h"
 #include "swf_writer.h"
 
+using swf::TagCode;
 using swf_test::PlayerFixture;
 using swf_test::ShapeBuilder;
 using swf_test::SwfWriter;
@@ -36,13 +37,13 @@ TEST(Characters, DuplicateShapeIdKeepsTheFirstShape) {
 }
 
 TEST(Characters, NewStylesInVersionOneShapeSwitchArrays) {
-    ShapeBuilder s(2);
+    ShapeBuilder s(TagCode::DefineShape);
     int red = s.Solid(255, 0, 0);
     s.Rect(0, 0, 100, 200, red);
     s.NewStylesSolid(0, 255, 0);
     s.MoveTo(100, 0).LineTo(200, 0).LineTo(200, 200).LineTo(100, 200).LineTo(100, 0);
     SwfWriter w(20, 20);
-    w.DefineShape(1, 0, 200, 0, 200, s, 2);
+    w.DefineShape(1, 0, 200, 0, 200, s, TagCode::DefineShape);
     w.PlaceObject(1, 1);
     w.ShowFrame();
     w.End();
@@ -153,7 +154,7 @@ TEST(Characters, Font2WithWideOffsetsAndGlyphWinding) {
     glyph.MoveTo(300, -1024).LineTo(1000, -1024).LineTo(1000, 0).LineTo(300, 0).LineTo(300, -1024);
     SwfWriter w(40, 20);
     w.DefineFont2(1, {glyph}, true);
-    w.DefineText(2, 1, 400, 0, 0, 255, 0, 400, {{0, 0}}, 33);
+    w.DefineText(2, 1, 400, 0, 0, 255, 0, 400, {{0, 0}}, TagCode::DefineText2);
     w.PlaceObject(2, 1);
     w.ShowFrame();
     w.End();

@@ -3,6 +3,7 @@
 #include "player_fixture.h"
 #include "swf_writer.h"
 
+using swf::ActionCode;
 using swf_test::ActionWriter;
 using swf_test::PlayerFixture;
 using swf_test::SwfWriter;
@@ -115,7 +116,7 @@ TEST(Timeline, DuplicatedSpriteSurvivesRewind) {
     w.PlaceNamedSprite(10, SwfWriter::EmptySprite(), "a");
     w.ShowFrame();
     ActionWriter a;
-    a.Push("a").Push("b").Push("16385").Op(ActionWriter::kCloneSprite);
+    a.Push("a").Push("b").Push("16385").Op(ActionCode::CloneSprite);
     w.DoAction(a);
     w.ShowFrame();
     w.ShowFrame();
@@ -163,7 +164,7 @@ TEST(Timeline, PlaybackWaitsForFramesThatHaveNotArrived) {
     w.End();
     auto bytes = w.Bytes();
     swf_test::FakePlayerHost host;
-    swf::SPlayer p(&host);
+    swf::MoviePlayer p(&host);
     host.player = &p;
     p.firstMoviePending = true;
     swf::LoadStream* s = p.StreamInNew("m.swf", nullptr);
@@ -233,7 +234,7 @@ TEST(Timeline, LevelsLoadAndUnload) {
     w.End();
     swf_test::FakePlayerHost host;
     host.width = host.height = 20;
-    swf::SPlayer p(&host);
+    swf::MoviePlayer p(&host);
     host.player = &p;
     host.files["m.swf"] = w.Bytes();
     host.files["sub.swf"] = sub.Bytes();
@@ -272,7 +273,7 @@ TEST(Timeline, MovieLoadedIntoASpriteReplacesIt) {
     w.End();
     swf_test::FakePlayerHost host;
     host.width = host.height = 20;
-    swf::SPlayer pl(&host);
+    swf::MoviePlayer pl(&host);
     host.player = &pl;
     host.files["m.swf"] = w.Bytes();
     host.files["sub.swf"] = sub.Bytes();

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "swf/movie_player.h"
 #include "swf/player_host.h"
-#include "swf/s_player.h"
 
 namespace swf_test {
 
 // Host for tests: serves movies from memory in chunks and records every request.
 class FakePlayerHost : public swf::PlayerHost {
 public:
-    swf::SPlayer* player = nullptr;
+    swf::MoviePlayer* player = nullptr;
     std::map<std::string, std::vector<uint8_t>> files;
     size_t chunk = 256;
     int width = 100, height = 100;

@@ -5,6 +5,8 @@
 #include "player_fixture.h"
 #include "swf_writer.h"
 
+using swf::ActionCode;
+using swf::TagCode;
 using swf_test::ActionWriter;
 using swf_test::BitWriter;
 using swf_test::PlayerFixture;
@@ -62,7 +64,7 @@ std::vector<uint8_t> HugeBitmapAndCounts() {
     s.Rect(0, 0, 400, 400, b);
     w.DefineShape(1, 0, 400, 0, 400, s);
     // A fill-style count of 65535 with no styles behind it.
-    w.Tag(2, {2, 0, 0, 255, 255, 255});
+    w.Tag(TagCode::DefineShape, {2, 0, 0, 255, 255, 255});
     w.PlaceObject(1, 1);
     w.PlaceObject(2, 2);
     w.ShowFrame();
@@ -107,23 +109,23 @@ std::vector<uint8_t> ActionAbuse() {
     inner.ShowFrame();
     inner.End();
     w.PlaceNamedSprite(2, inner, "s");
-    for (int i = 0; i < 40; ++i) a.Push("s").Push("c" + std::to_string(i)).Push(std::to_string(16384 + i)).Op(ActionWriter::kCloneSprite);
-    a.Push(std::string(5000, '/') + "x").Op(ActionWriter::kSetTarget2);
-    a.Push("../../..").Push("99").Push("1e308").Op(ActionWriter::kSetProperty);
-    a.Push("s").Push("0").Push("1e308").Op(ActionWriter::kSetProperty);
-    a.Push("s").Push("2").Push("-1e308").Op(ActionWriter::kSetProperty);
-    a.Push("s").Push("10").Push("1e300").Op(ActionWriter::kSetProperty);
+    for (int i = 0; i < 40; ++i) a.Push("s").Push("c" + std::to_string(i)).Push(std::to_string(16384 + i)).Op(ActionCode::CloneSprite);
+    a.Push(std::string(5000, '/') + "x").Op(ActionCode::SetTarget2);
+    a.Push("../../..").Push("99").Push("1e308").Op(ActionCode::SetProperty);
+    a.Push("s").Push("0").Push("1e308").Op(ActionCode::SetProperty);
+    a.Push("s").Push("2").Push("-1e308").Op(ActionCode::SetProperty);
+    a.Push("s").Push("10").Push("1e300").Op(ActionCode::SetProperty);
     a.Push("_level99999").Push("").GetURL2(0);
     a.Push("").Push("_level65535").GetURL2(0x80);
-    a.Push("x").Push("1e10").Push("-5").Op(ActionWriter::kStringExtract);
-    a.Push("99999999").Op(ActionWriter::kMBAsciiToChar);
-    a.Op(0x9A, {});      // GetURL2 without its byte
-    a.Op(0x96, {7, 1});  // Push of an unknown type
-    a.Op(0x81, {});      // GotoFrame without its frame
+    a.Push("x").Push("1e10").Push("-5").Op(ActionCode::StringExtract);
+    a.Push("99999999").Op(ActionCode::MBAsciiToChar);
+    a.Op(ActionCode::GetURL2, {});    // GetURL2 without its byte
+    a.Op(ActionCode::Push, {7, 1});   // Push of an unknown type
+    a.Op(ActionCode::GotoFrame, {});  // GotoFrame without its frame
     w.DoAction(a);
     w.ShowFrame();
-    w.Tag(12, {0x99, 0x02, 0x00, 0xFF});  // Jump whose argument is cut off by the record
-    w.Tag(12, {0x96, 0xFF, 0xFF});        // Push longer than its record
+    w.Tag(TagCode::DoAction, {0x99, 0x02, 0x00, 0xFF});  // Jump whose argument is cut off by the record
+    w.Tag(TagCode::DoAction, {0x96, 0xFF, 0xFF});        // Push longer than its record
     w.ShowFrame();
     w.End();
     return w.Bytes();
@@ -132,7 +134,7 @@ std::vector<uint8_t> ActionAbuse() {
 std::vector<uint8_t> TruncatedEverything() {
     // Every record of a rich movie cut to its first half.
     SwfWriter w(20, 20);
-    auto cut = [&](uint16_t code, std::vector<uint8_t> body) {
+    auto cut = [&](TagCode code, std::vector<uint8_t> body) {
         body.resize(body.size() / 2);
         w.Tag(code, body);
     };
@@ -142,15 +144,15 @@ std::vector<uint8_t> TruncatedEverything() {
     shape.U16(1);
     shape.Rect(0, 100, 0, 100);
     shape.Bytes(s.Body());
-    cut(32, shape.Data());
-    cut(46, std::vector<uint8_t>(40, 0xFF));
-    cut(48, std::vector<uint8_t>(40, 0xFF));
-    cut(10, std::vector<uint8_t>(40, 0xFF));
-    cut(11, std::vector<uint8_t>(60, 0xFF));
-    cut(34, std::vector<uint8_t>(60, 0xFF));
-    cut(39, std::vector<uint8_t>(60, 0xFF));
-    cut(26, {0xFF, 1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    cut(36, std::vector<uint8_t>(60, 0xFF));
+    cut(TagCode::DefineShape3, shape.Data());
+    cut(TagCode::DefineMorphShape, std::vector<uint8_t>(40, 0xFF));
+    cut(TagCode::DefineFont2, std::vector<uint8_t>(40, 0xFF));
+    cut(TagCode::DefineFont, std::vector<uint8_t>(40, 0xFF));
+    cut(TagCode::DefineText, std::vector<uint8_t>(60, 0xFF));
+    cut(TagCode::DefineButton2, std::vector<uint8_t>(60, 0xFF));
+    cut(TagCode::DefineSprite, std::vector<uint8_t>(60, 0xFF));
+    cut(TagCode::PlaceObject2, {0xFF, 1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    cut(TagCode::DefineBitsLossless2, std::vector<uint8_t>(60, 0xFF));
     w.PlaceObject(1, 1);
     w.ShowFrame();
     w.End();
@@ -229,14 +231,14 @@ TEST(HostileInput, RewindingInALoopIsStopped) {
 TEST(HostileInput, DoublingTextsAndVariablesStayBounded) {
     // s = s + s forty times, stored under many names.
     ActionWriter a;
-    a.Push("s").Push("abcdefgh").Op(ActionWriter::kSetVariable);
+    a.Push("s").Push("abcdefgh").Op(ActionCode::SetVariable);
     ActionWriter body;
-    body.Push("s").Push("s").Op(ActionWriter::kGetVariable).Push("s").Op(ActionWriter::kGetVariable)
-        .Op(ActionWriter::kStringAdd).Op(ActionWriter::kSetVariable);
-    body.Push("n").Push("n").Op(ActionWriter::kGetVariable).Push("1").Op(ActionWriter::kAdd)
-        .Op(ActionWriter::kSetVariable);
-    body.Push("n").Op(ActionWriter::kGetVariable).Push("s").Op(ActionWriter::kGetVariable)
-        .Op(ActionWriter::kSetVariable);
+    body.Push("s").Push("s").Op(ActionCode::GetVariable).Push("s").Op(ActionCode::GetVariable)
+        .Op(ActionCode::StringAdd).Op(ActionCode::SetVariable);
+    body.Push("n").Push("n").Op(ActionCode::GetVariable).Push("1").Op(ActionCode::Add)
+        .Op(ActionCode::SetVariable);
+    body.Push("n").Op(ActionCode::GetVariable).Push("s").Op(ActionCode::GetVariable)
+        .Op(ActionCode::SetVariable);
     // The set-up, then the body with a jump back to its start.
     std::vector<uint8_t> code = a.Bytes();
     code.pop_back();  // the ending 0
@@ -246,12 +248,12 @@ TEST(HostileInput, DoublingTextsAndVariablesStayBounded) {
     int16_t back = int16_t(-int16_t(b.size() + 5));
     code.insert(code.end(), {0x99, 2, 0, uint8_t(back), uint8_t(uint16_t(back) >> 8), 0});
     SwfWriter w(20, 20);
-    w.Tag(12, code);
+    w.Tag(TagCode::DoAction, code);
     w.ShowFrame();
     w.End();
     PlayerFixture f(w.Bytes());
     EXPECT_TRUE(f.player->actions.Aborted());
     EXPECT_LE(f.Var("s").size(), swf::ActionInterpreter::kMaxText);
-    EXPECT_LE(f.player->variableBytes, swf::SPlayer::kMaxVariableBytes);
+    EXPECT_LE(f.player->variableBytes, swf::MoviePlayer::kMaxVariableBytes);
     EXPECT_GT(f.Root()->variables.size(), 100u);
 }

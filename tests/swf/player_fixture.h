@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fake_player_host.h"
-#include "swf/s_player.h"
+#include "swf/movie_player.h"
 
 namespace swf_test {
 
@@ -15,7 +15,7 @@ public:
                            bool highQuality = false, int screenBits = 32) {
         host.width = width;
         host.height = height;
-        player = std::make_unique<swf::SPlayer>(&host);
+        player = std::make_unique<swf::MoviePlayer>(&host);
         host.player = player.get();
         player->tree.highQuality = highQuality;
         player->SetScreenDepth(screenBits);
@@ -42,7 +42,7 @@ public:
     }
 
     FakePlayerHost host;
-    std::unique_ptr<swf::SPlayer> player;
+    std::unique_ptr<swf::MoviePlayer> player;
     uint32_t now = 1000;
 };
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "player_fixture.h"
-#include "swf/c_bit_buffer.h"
+#include "swf/pixel_buffer.h"
 #include "swf/dirty_list.h"
 #include "swf/rasterizer.h"
 #include "swf_writer.h"
@@ -13,7 +13,7 @@ using swf_test::ShapeBuilder;
 using swf_test::SwfWriter;
 
 namespace {
-std::vector<uint8_t> OneShape(const ShapeBuilder& s, uint16_t tag = 2, int w = 20, int h = 20) {
+std::vector<uint8_t> OneShape(const ShapeBuilder& s, swf::TagCode tag = swf::TagCode::DefineShape, int w = 20, int h = 20) {
     SwfWriter m(w, h);
     m.DefineShape(1, 0, w * 20, 0, h * 20, s, tag);
     m.PlaceObject(1, 1);
@@ -233,13 +233,13 @@ TEST(Rasterizer, BackgroundColourFirstOneWins) {
     EXPECT_EQ(f.Pixel(7, 7), 0x010203u);
 }
 
-TEST(CBitBuffer, FormatsAndRows) {
+TEST(PixelBuffer, FormatsAndRows) {
     // Width 3 is rounded up to 4 pixels.
     struct Case { int bits; int format; int stride; } cases[] = {
         {32, 7, 16}, {24, 6, 12}, {16, 4, 8}, {15, 4, 8}, {8, 3, 4}, {4, 3, 4},
     };
     for (const auto& k : cases) {
-        swf::CBitBuffer b;
+        swf::PixelBuffer b;
         ASSERT_TRUE(b.Create(3, 2, k.bits));
         EXPECT_EQ(b.FormatIndex(), k.format);
         EXPECT_EQ(b.Width(), 4);
@@ -251,18 +251,18 @@ TEST(CBitBuffer, FormatsAndRows) {
         // Rows are stored bottom-up: row 0 is the last in memory.
         EXPECT_EQ(b.Row(0), b.Row(1) + b.Stride());
     }
-    swf::CBitBuffer huge;
+    swf::PixelBuffer huge;
     EXPECT_FALSE(huge.Create(100000, 100000, 32));
 }
 
-TEST(CBitBuffer, OrderedDitherMixesTwoPaletteColours) {
-    swf::CBitBuffer b;
+TEST(PixelBuffer, OrderedDitherMixesTwoPaletteColours) {
+    swf::PixelBuffer b;
     ASSERT_TRUE(b.Create(4, 4, 8));
     // (25, 0, 0): nearest cube colour black at distance 25; reflected (50, 0, 0) picks
     // (51, 0, 0) at distance 26, so the level is 16 * 25 / 51 = 7: pattern 0x5A5E.
     uint8_t black = b.Nearest(0, 0, 0), red51 = b.Nearest(51, 0, 0);
     ASSERT_NE(black, red51);
-    uint16_t pattern = swf::CBitBuffer::kDitherPatterns[7];
+    uint16_t pattern = swf::PixelBuffer::kDitherPatterns[7];
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             bool nearer = (pattern >> (15 - (y * 4 + x))) & 1;
@@ -270,7 +270,7 @@ TEST(CBitBuffer, OrderedDitherMixesTwoPaletteColours) {
         }
     // A palette colour is written as itself everywhere.
     EXPECT_EQ(b.DitherIndex(51, 102, 153, 3, 1), b.Nearest(51, 102, 153));
-    auto pal = swf::CBitBuffer::WindowPalette({}, 0);
+    auto pal = swf::PixelBuffer::WindowPalette({}, 0);
     EXPECT_EQ(pal[215], (swf::Rgba{255, 255, 255, 255}));
     EXPECT_EQ(pal[43], (swf::Rgba{51, 51, 51, 255}));
 }
@@ -334,7 +334,7 @@ TEST(Renderer, MovingAnObjectInvalidatesOldAndNewBoundsOnly) {
 
 TEST(DisplayTree, ScaleModesAndMode3) {
     swf_test::FakePlayerHost host;
-    swf::SPlayer p(&host);
+    swf::MoviePlayer p(&host);
     swf::Rect frame = swf::Rect::Make(0, 2000, 0, 1000);  // 100 x 50 px
     swf::Rect client = swf::Rect::Make(0, 200, 0, 200);
     // Translation = anchor(client) - anchor(frame) * scale.

@@ -11,6 +11,7 @@
 
 #ifdef SWF_RENDER_PATH
 
+using swf::ActionCode;
 using swf_test::ActionWriter;
 using swf_test::SwfWriter;
 
@@ -70,11 +71,11 @@ TEST(SwfRender, PrintsHostRequestsInOrderAndWritesThePng) {
     w.DefineRect(1, 0, 0, 200, 400, 255, 0, 0);
     ActionWriter click;
     click.GetURL("http://media/clip.wmv", "video").GetURL("FSCommand:fullscreen", "true");
-    click.Push("clicked").Op(ActionWriter::kTrace);
+    click.Push("clicked").Op(ActionCode::Trace);
     w.DefineButton(2, {{1 | 2 | 4 | 8, 1, 1}}, click);
     w.PlaceObject(2, 1);
     ActionWriter first;
-    first.Push("frame one").Op(ActionWriter::kTrace).GetURL("page\twith tab", "top");
+    first.Push("frame one").Op(ActionCode::Trace).GetURL("page\twith tab", "top");
     w.DoAction(first);
     w.ShowFrame();
     w.ShowFrame();

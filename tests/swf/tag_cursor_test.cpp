@@ -4,6 +4,7 @@
 
 #include <vector>
 
+using swf::TagCode;
 using swf::TagCursor;
 
 TEST(TagCursor, ReadsBitFieldsFromTheHighEnd) {
@@ -54,20 +55,20 @@ TEST(TagCursor, RecordHeaders) {
     struct Case {
         std::vector<uint8_t> bytes;
         bool ok;
-        uint16_t code;
+        TagCode code;
         int64_t end;
     } cases[] = {
-        {{0x40, 0x00}, true, 1, 2},                         // ShowFrame, no body
-        {{0x43, 0x02, 1, 2, 3}, true, 9, 5},                // SetBackgroundColor, 3 bytes
-        {{0x43, 0x02, 1, 2}, false, 0, 0},                  // body not fully arrived
-        {{0x3F, 0x03, 2, 0, 0, 0, 7, 8}, true, 12, 8},      // long form, 2-byte body
-        {{0x3F, 0x03, 2, 0, 0}, false, 0, 0},               // long length split
-        {{0x3F, 0x03, 0xFF, 0xFF, 0xFF, 0x7F}, false, 0, 0},  // absurd length
-        {{0x40}, false, 0, 0},
+        {{0x40, 0x00}, true, TagCode::ShowFrame, 2},                    // no body
+        {{0x43, 0x02, 1, 2, 3}, true, TagCode::SetBackgroundColor, 5},  // 3 bytes
+        {{0x43, 0x02, 1, 2}, false, TagCode::End, 0},                   // body not fully arrived
+        {{0x3F, 0x03, 2, 0, 0, 0, 7, 8}, true, TagCode::DoAction, 8},   // long form, 2-byte body
+        {{0x3F, 0x03, 2, 0, 0}, false, TagCode::End, 0},                // long length split
+        {{0x3F, 0x03, 0xFF, 0xFF, 0xFF, 0x7F}, false, TagCode::End, 0},  // absurd length
+        {{0x40}, false, TagCode::End, 0},
     };
     for (const auto& k : cases) {
         TagCursor c(k.bytes.data(), 0, int64_t(k.bytes.size()));
-        uint16_t code = 0;
+        TagCode code = TagCode::End;
         int64_t end = 0;
         bool ok = c.ReadRecordHeader(code, end);
         EXPECT_EQ(ok, k.ok);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_player_host.h"
-#include "swf/s_player.h"
+#include "swf/movie_player.h"
 #include "swf_writer.h"
 
 using swf::Timeline;
@@ -58,7 +58,7 @@ TEST(Timeline, BadHeaders) {
         Timeline t(nullptr, Timeline::kLevel);
         t.Append(k.bytes.data(), k.bytes.size());
         EXPECT_EQ(t.error, k.error);
-        EXPECT_EQ(t.ExecuteTag(), k.error);
+        EXPECT_EQ(t.ExecuteTag(), Timeline::Progress::Failed);
         t.Append(k.bytes.data(), k.bytes.size());  // later data is ignored
         EXPECT_EQ(t.error, k.error);
     }
@@ -91,7 +91,7 @@ TEST(Timeline, OneByteChunksCountLikeWhole) {
 TEST(Timeline, FrameWithIncompleteLastRecordIsNotCounted) {
     SwfWriter w;
     w.ShowFrame();
-    w.Tag(12, std::vector<uint8_t>(80, 0));  // long-form DoAction
+    w.Tag(swf::TagCode::DoAction, std::vector<uint8_t>(80, 0));  // long-form DoAction
     w.ShowFrame();
     w.End();
     auto b = w.Bytes();
@@ -103,7 +103,7 @@ TEST(Timeline, FrameWithIncompleteLastRecordIsNotCounted) {
 
 TEST(Timeline, LongHeaderSplitAcrossChunksIsRetriedWhole) {
     SwfWriter w;
-    w.Tag(43, {'a', 0}, true);  // long-form FrameLabel
+    w.Tag(swf::TagCode::FrameLabel, {'a', 0}, true);  // long-form FrameLabel
     w.ShowFrame();
     w.End();
     auto b = w.Bytes();
@@ -115,10 +115,10 @@ TEST(Timeline, LongHeaderSplitAcrossChunksIsRetriedWhole) {
     std::vector<uint8_t> rest(b.begin() + 21, b.end());
     size_t split = size_t(tagStart + 3 - 21);  // inside the 6-byte header
     t.Append(rest.data(), split);
-    EXPECT_EQ(t.ExecuteTag(), 1);
+    EXPECT_EQ(t.ExecuteTag(), Timeline::Progress::WaitingForData);
     EXPECT_EQ(t.position, tagStart);
     t.Append(rest.data() + split, rest.size() - split);
-    EXPECT_EQ(t.ExecuteTag(), 0);
+    EXPECT_EQ(t.ExecuteTag(), Timeline::Progress::Done);
     EXPECT_EQ(t.currentLabel, "a");
 }
 
@@ -174,7 +174,7 @@ TEST(Timeline, WholeAndOneByteDeliveryPlayTheSame) {
     auto run = [&](size_t chunk) {
         swf_test::FakePlayerHost host;
         host.chunk = chunk;
-        swf::SPlayer p(&host);
+        swf::MoviePlayer p(&host);
         host.player = &p;
         host.files["m.swf"] = movie;
         p.LoadMovie("m.swf");

@@ -10,10 +10,10 @@
 
 #include "action_interpreter.h"
 #include "button_tracker.h"
-#include "c_bit_buffer.h"
 #include "display_tree.h"
 #include "load_request.h"
 #include "load_stream.h"
+#include "pixel_buffer.h"
 #include "player_host.h"
 #include "renderer.h"
 #include "timeline.h"
@@ -21,12 +21,12 @@
 namespace swf {
 
 // The engine object: levels, the display tree, actions, mouse and drawing.
-class SPlayer {
+class MoviePlayer {
 public:
-    explicit SPlayer(PlayerHost* host);
-    ~SPlayer();
-    SPlayer(const SPlayer&) = delete;
-    SPlayer& operator=(const SPlayer&) = delete;
+    explicit MoviePlayer(PlayerHost* host);
+    ~MoviePlayer();
+    MoviePlayer(const MoviePlayer&) = delete;
+    MoviePlayer& operator=(const MoviePlayer&) = delete;
 
     // Stream-in operations, called by the host for every load.
     LoadStream* StreamInNew(const std::string& url, const LoadRequest* request);
@@ -47,8 +47,8 @@ public:
     void SetScaleMode(int mode);
     // Releases the pixel buffer (palette change); the next Render creates it again.
     void ReleaseBuffer();
-    void SetScreenDepth(int bitsPerPixel) { screenBits_ = bitsPerPixel; }
-    CBitBuffer* Buffer() { return buffer_.get(); }
+    void SetScreenDepth(int bitsPerPixel) { screenBits = bitsPerPixel; }
+    PixelBuffer* Buffer() { return buffer.get(); }
 
     Timeline* Level(int32_t n) const;
     Timeline* GetLevel(int32_t n, bool keepExisting);
@@ -100,14 +100,14 @@ public:
     Rect dragConstraint;
 
 private:
-    std::map<int32_t, std::unique_ptr<Timeline>> levels_;
-    std::unordered_map<uint32_t, Timeline*> timelines_;
-    std::vector<std::unique_ptr<LoadStream>> streams_;
-    std::vector<std::unique_ptr<Timeline>> variablesLoads_;
-    std::unique_ptr<CBitBuffer> buffer_;
-    int screenBits_ = 32;
-    uint32_t nextSerial_ = 1;
-    std::shared_ptr<Character> rootCharacter_;
+    std::map<int32_t, std::unique_ptr<Timeline>> levels;
+    std::unordered_map<uint32_t, Timeline*> timelines;
+    std::vector<std::unique_ptr<LoadStream>> streams;
+    std::vector<std::unique_ptr<Timeline>> variablesLoads;
+    std::unique_ptr<PixelBuffer> buffer;
+    int screenBits = 32;
+    uint32_t nextSerial = 1;
+    std::shared_ptr<Character> rootCharacter;
     void DeliverVariables(Timeline* vars);
     void FreeStream(LoadStream* stream);
 };

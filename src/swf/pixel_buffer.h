@@ -9,7 +9,7 @@ namespace swf {
 
 // The offscreen pixel buffer the stage is drawn into: bottom-up rows in one of
 // the screen formats (3 = 8-bit indexed, 4 = 5-5-5, 6 = 24-bit BGR, 7 = 32-bit BGRX).
-class CBitBuffer {
+class PixelBuffer {
 public:
     static int FormatIndexFor(int bitsPerPixel);
 

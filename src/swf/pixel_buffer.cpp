@@ -1,22 +1,22 @@
-#include "c_bit_buffer.h"
+#include "pixel_buffer.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace swf {
 
-const uint16_t CBitBuffer::kDitherPatterns[16] = {
+const uint16_t PixelBuffer::kDitherPatterns[16] = {
     0xFFFF, 0x7FFF, 0x7FDF, 0x5FDF, 0x5F5F, 0x5B5F, 0x5B5E, 0x5A5E,
     0x5A5A, 0x1A5A, 0x1A4A, 0x0A4A, 0x0A0A, 0x020A, 0x0208, 0x0008};
 
-int CBitBuffer::FormatIndexFor(int bits) {
+int PixelBuffer::FormatIndexFor(int bits) {
     if (bits <= 8) return 3;
     if (bits <= 16) return 4;  // 15 and 16 bits both get 5-5-5
     if (bits <= 24) return 6;
     return 7;
 }
 
-bool CBitBuffer::Create(int width, int height, int bitsPerPixel) {
+bool PixelBuffer::Create(int width, int height, int bitsPerPixel) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
     format_ = FormatIndexFor(bitsPerPixel);
     bits_ = format_ == 3 ? 8 : format_ == 4 ? 16 : format_ == 6 ? 24 : 32;
@@ -28,7 +28,7 @@ bool CBitBuffer::Create(int width, int height, int bitsPerPixel) {
     return true;
 }
 
-std::vector<Rgba> CBitBuffer::WindowPalette(const std::vector<Rgba>& system, int reserved) {
+std::vector<Rgba> PixelBuffer::WindowPalette(const std::vector<Rgba>& system, int reserved) {
     static const uint8_t level[6] = {0, 51, 102, 153, 204, 255};
     std::vector<Rgba> pal(256);
     int half = reserved / 2;
@@ -48,14 +48,14 @@ std::vector<Rgba> CBitBuffer::WindowPalette(const std::vector<Rgba>& system, int
     return pal;
 }
 
-void CBitBuffer::SetPalette(const std::vector<Rgba>& palette) {
+void PixelBuffer::SetPalette(const std::vector<Rgba>& palette) {
     palette_ = palette;
     if (palette_.size() > 256) palette_.resize(256);
     if (palette_.empty()) palette_.push_back(Rgba{0, 0, 0, 255});
     BuildInverseTable();
 }
 
-void CBitBuffer::BuildInverseTable() {
+void PixelBuffer::BuildInverseTable() {
     // Each cell (4 bits per channel) keeps the palette colour nearest in Manhattan
     // distance; the first colour wins ties.
     inverse_.assign(4096, 0);
@@ -71,11 +71,11 @@ void CBitBuffer::BuildInverseTable() {
     }
 }
 
-uint8_t CBitBuffer::Nearest(uint8_t r, uint8_t g, uint8_t b) const {
+uint8_t PixelBuffer::Nearest(uint8_t r, uint8_t g, uint8_t b) const {
     return inverse_[size_t(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4))];
 }
 
-uint8_t CBitBuffer::DitherIndex(uint8_t r, uint8_t g, uint8_t b, int x, int y) const {
+uint8_t PixelBuffer::DitherIndex(uint8_t r, uint8_t g, uint8_t b, int x, int y) const {
     uint8_t i1 = Nearest(r, g, b);
     const Rgba& p1 = palette_[i1];
     int d1 = std::abs(r - p1.r) + std::abs(g - p1.g) + std::abs(b - p1.b);
@@ -90,7 +90,7 @@ uint8_t CBitBuffer::DitherIndex(uint8_t r, uint8_t g, uint8_t b, int x, int y) c
     return ((pattern >> bit) & 1) ? i1 : i2;
 }
 
-void CBitBuffer::WriteSpan(int x, int y, int count, const uint32_t* src) {
+void PixelBuffer::WriteSpan(int x, int y, int count, const uint32_t* src) {
     if (y < 0 || y >= height_ || x < 0 || count <= 0) return;
     count = std::min(count, width_ - x);
     uint8_t* row = Row(y);
@@ -128,7 +128,7 @@ void CBitBuffer::WriteSpan(int x, int y, int count, const uint32_t* src) {
     }
 }
 
-uint32_t CBitBuffer::PixelRgb(int x, int y) const {
+uint32_t PixelBuffer::PixelRgb(int x, int y) const {
     const uint8_t* row = Row(y);
     switch (format_) {
         case 7: {

@@ -1,4 +1,4 @@
-#include "s_player.h"
+#include "movie_player.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,67 +7,67 @@
 
 namespace swf {
 
-SPlayer::SPlayer(PlayerHost* h)
+MoviePlayer::MoviePlayer(PlayerHost* h)
     : host(h), tree(this), actions(this), buttons(this), renderer(this) {
     clock = [] {
         using namespace std::chrono;
         return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
     creationTime = NowMs();
-    rootCharacter_ = std::make_shared<Character>();
-    rootCharacter_->id = 0xFFFE;
-    rootCharacter_->kind = kRootCharacter;
+    rootCharacter = std::make_shared<Character>();
+    rootCharacter->id = 0xFFFE;
+    rootCharacter->kind = kRootCharacter;
     GetLevel(0, true);
 }
 
-SPlayer::~SPlayer() {
+MoviePlayer::~MoviePlayer() {
     if (timersRunning && host) host->StopTimers();
     dragObject = nullptr;
     tree.trackedButton = nullptr;
     tree.root.children.clear();
-    levels_.clear();
-    streams_.clear();
-    buffer_.reset();
+    levels.clear();
+    streams.clear();
+    buffer.reset();
 }
 
-uint32_t SPlayer::NowMs() const { return clock() & 0x7FFFFFFF; }
+uint32_t MoviePlayer::NowMs() const { return clock() & 0x7FFFFFFF; }
 
-uint32_t SPlayer::RegisterTimeline(Timeline* t) {
-    uint32_t s = nextSerial_++;
-    timelines_[s] = t;
+uint32_t MoviePlayer::RegisterTimeline(Timeline* t) {
+    uint32_t s = nextSerial++;
+    timelines[s] = t;
     return s;
 }
 
-void SPlayer::UnregisterTimeline(Timeline* t) {
-    timelines_.erase(t->serial);
+void MoviePlayer::UnregisterTimeline(Timeline* t) {
+    timelines.erase(t->serial);
     auto& c = tree.clock;
     c.erase(std::remove(c.begin(), c.end(), t), c.end());
     tree.queue.CancelTimeline(t->serial);
-    for (auto& s : streams_)
+    for (auto& s : streams)
         if (s->timeline == t->serial) s->timeline = 0;
 }
 
-Timeline* SPlayer::FindTimeline(uint32_t serial) const {
-    auto it = timelines_.find(serial);
-    return it == timelines_.end() ? nullptr : it->second;
+Timeline* MoviePlayer::FindTimeline(uint32_t serial) const {
+    auto it = timelines.find(serial);
+    return it == timelines.end() ? nullptr : it->second;
 }
 
-Timeline* SPlayer::Level(int32_t n) const {
-    auto it = levels_.find(n);
-    return it == levels_.end() ? nullptr : it->second.get();
+Timeline* MoviePlayer::Level(int32_t n) const {
+    auto it = levels.find(n);
+    return it == levels.end() ? nullptr : it->second.get();
 }
 
-void SPlayer::EnsureLevelRoot(Timeline* level) {
+void MoviePlayer::EnsureLevelRoot(Timeline* level) {
     if (level->object) return;
     auto o = std::make_unique<PlacedObject>();
-    o->character = rootCharacter_;
+    o->character = rootCharacter;
     o->depth = uint16_t(std::clamp(level->level, 0, 65535));
     o->level = level->level;
     o->timeline = level;
     level->object = tree.Insert(&tree.root, std::move(o));
 }
 
-static void ResetLevel(SPlayer& p, Timeline* t) {
+static void ResetLevel(MoviePlayer& p, Timeline* t) {
     if (t->object) {
         PlacedObject* o = t->object;
         t->object = nullptr;
@@ -76,13 +76,13 @@ static void ResetLevel(SPlayer& p, Timeline* t) {
     t->Reset();
 }
 
-Timeline* SPlayer::GetLevel(int32_t n, bool keepExisting) {
+Timeline* MoviePlayer::GetLevel(int32_t n, bool keepExisting) {
     if (Timeline* t = Level(n)) {
         if (keepExisting) return t;
         if (n == 0 && t->data) {
             UnloadLevel(0);
         } else if (t->data || n != 0) {
-            for (auto& s : streams_)
+            for (auto& s : streams)
                 if (s->timeline == t->serial) {
                     if (host) host->CancelStream(s.get());
                     s->timeline = 0;
@@ -94,39 +94,39 @@ Timeline* SPlayer::GetLevel(int32_t n, bool keepExisting) {
     auto t = std::make_unique<Timeline>(this, Timeline::kLevel);
     t->level = n;
     Timeline* raw = t.get();
-    levels_[n] = std::move(t);
+    levels[n] = std::move(t);
     tree.clock.insert(tree.clock.begin(), raw);
     return raw;
 }
 
-void SPlayer::UnloadLevel(int32_t n) {
+void MoviePlayer::UnloadLevel(int32_t n) {
     if (n == 0) {
         if (timersRunning && host) host->StopTimers();
         timersRunning = false;
         started = false;
         StopDrag();
-        for (auto it = levels_.begin(); it != levels_.end();) {
+        for (auto it = levels.begin(); it != levels.end();) {
             if (it->first == 0) { ++it; continue; }
             if (it->second->object) tree.Destroy(it->second->object);
             it->second->object = nullptr;
-            it = levels_.erase(it);
+            it = levels.erase(it);
         }
         Timeline* l0 = Level(0);
-        for (auto& s : streams_)
+        for (auto& s : streams)
             if (s->timeline == l0->serial) s->timeline = 0;
         ResetLevel(*this, l0);
         tree.queue.Clear();
         tree.InvalidateAll();
         return;
     }
-    auto it = levels_.find(n);
-    if (it == levels_.end()) return;
+    auto it = levels.find(n);
+    if (it == levels.end()) return;
     if (it->second->object) tree.Destroy(it->second->object);
     it->second->object = nullptr;
-    levels_.erase(it);
+    levels.erase(it);
 }
 
-Timeline* SPlayer::LoadIntoSprite(PlacedObject* sprite) {
+Timeline* MoviePlayer::LoadIntoSprite(PlacedObject* sprite) {
     if (!sprite || !sprite->parent || !sprite->IsSpriteLike()) return nullptr;
     auto t = std::make_unique<Timeline>(this, Timeline::kClone);
     auto ch = std::make_shared<Character>();
@@ -155,7 +155,7 @@ Timeline* SPlayer::LoadIntoSprite(PlacedObject* sprite) {
     return raw;
 }
 
-LoadStream* SPlayer::StreamInNew(const std::string& url, const LoadRequest* request) {
+LoadStream* MoviePlayer::StreamInNew(const std::string& url, const LoadRequest* request) {
     auto s = std::make_unique<LoadStream>();
     s->url = url;
     Timeline* t = nullptr;
@@ -168,7 +168,7 @@ LoadStream* SPlayer::StreamInNew(const std::string& url, const LoadRequest* requ
         v->variablesLevel = request->level;
         v->variablesTarget = request->target;
         t = v.get();
-        variablesLoads_.push_back(std::move(v));
+        variablesLoads.push_back(std::move(v));
     } else if (request && !request->target.empty()) {
         PlacedObject* o = actions.ResolveObject(request->target, Level(0));
         if (o && o->IsSpriteLike()) t = LoadIntoSprite(o);
@@ -186,11 +186,11 @@ LoadStream* SPlayer::StreamInNew(const std::string& url, const LoadRequest* requ
         t->url = url;
     }
     if (first) firstMoviePending = false;
-    streams_.push_back(std::move(s));
-    return streams_.back().get();
+    streams.push_back(std::move(s));
+    return streams.back().get();
 }
 
-int SPlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count) {
+int MoviePlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count) {
     Timeline* t = s ? FindTimeline(s->timeline) : nullptr;
     if (!t) return -1;
     t->Append(bytes, count);
@@ -202,13 +202,13 @@ int SPlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count) {
     return int(count);
 }
 
-void SPlayer::FreeStream(LoadStream* s) {
-    streams_.erase(std::remove_if(streams_.begin(), streams_.end(),
+void MoviePlayer::FreeStream(LoadStream* s) {
+    streams.erase(std::remove_if(streams.begin(), streams.end(),
                                   [&](auto& p) { return p.get() == s; }),
-                   streams_.end());
+                   streams.end());
 }
 
-void SPlayer::StreamInDestroy(LoadStream* s) {
+void MoviePlayer::StreamInDestroy(LoadStream* s) {
     if (!s) return;
     Timeline* t = FindTimeline(s->timeline);
     if (s->resizePending && t && t->headerParsed && host)
@@ -217,7 +217,7 @@ void SPlayer::StreamInDestroy(LoadStream* s) {
     FreeStream(s);
 }
 
-void SPlayer::DeliverVariables(Timeline* v) {
+void MoviePlayer::DeliverVariables(Timeline* v) {
     Timeline* dest = nullptr;
     if (!v->variablesTarget.empty()) {
         PlacedObject* o = actions.ResolveObject(v->variablesTarget, Level(0));
@@ -229,12 +229,12 @@ void SPlayer::DeliverVariables(Timeline* v) {
         EnsureLevelRoot(dest);
     }
     if (dest) UrlEncoding::DecodeInto(v->variablesText, *dest);
-    variablesLoads_.erase(std::remove_if(variablesLoads_.begin(), variablesLoads_.end(),
+    variablesLoads.erase(std::remove_if(variablesLoads.begin(), variablesLoads.end(),
                                          [&](auto& p) { return p.get() == v; }),
-                          variablesLoads_.end());
+                          variablesLoads.end());
 }
 
-void SPlayer::LoadMovie(const std::string& path) {
+void MoviePlayer::LoadMovie(const std::string& path) {
     if (path.empty()) return;
     tree.ResetBackground();
     UnloadLevel(0);
@@ -245,12 +245,12 @@ void SPlayer::LoadMovie(const std::string& path) {
         host->Resize(int(l0->frameRect.Width() / 20), int(l0->frameRect.Height() / 20));
 }
 
-void SPlayer::StartLevel0IfReady() {
+void MoviePlayer::StartLevel0IfReady() {
     if (started) return;
     Timeline* l0 = Level(0);
     if (!l0->headerParsed || l0->error) return;
-    int r = l0->Seek(0, true);
-    if (r != 0 && l0->framesLoaded != Timeline::kAllFramesLoaded) return;
+    Timeline::Progress r = l0->Seek(0, true);
+    if (r != Timeline::Progress::Done && l0->framesLoaded != Timeline::kAllFramesLoaded) return;
     started = true;
     if (host) timersRunning = host->StartTimers(std::max(1, l0->frameInterval / 10), 400);
     nextFrameTime = NowMs() + uint32_t(l0->frameInterval);
@@ -259,9 +259,9 @@ void SPlayer::StartLevel0IfReady() {
     Render();
 }
 
-void SPlayer::RunActions() { actions.Run(); }
+void MoviePlayer::RunActions() { actions.Run(); }
 
-void SPlayer::Tick(bool fromTimer) {
+void MoviePlayer::Tick(bool fromTimer) {
     if (!started || actions.Running()) return;
     uint32_t now = NowMs();
     if (fromTimer && int32_t(now - nextFrameTime) < 0) return;
@@ -277,20 +277,20 @@ void SPlayer::Tick(bool fromTimer) {
     Render();
 }
 
-void SPlayer::MouseMove(int x, int y, bool leftDown) {
+void MoviePlayer::MouseMove(int x, int y, bool leftDown) {
     if (!started) return;
     if (dragObject) buttons.DragStep(x, y);
     buttons.Evaluate(x, y, leftDown, true);
 }
 
-void SPlayer::MouseDown(int x, int y) {
+void MoviePlayer::MouseDown(int x, int y) {
     if (!started) return;
     buttons.Evaluate(x, y, true, true);
 }
 
-int SPlayer::CursorKind() const { return tree.trackedButton ? 2 : 0; }
+int MoviePlayer::CursorKind() const { return tree.trackedButton ? 2 : 0; }
 
-void SPlayer::RecomputeView() {
+void MoviePlayer::RecomputeView() {
     Timeline* l0 = Level(0);
     Rect client = host ? host->GetClientRect() : Rect::Make(0, 0, 0, 0);
     Rect frame = l0->headerParsed ? l0->frameRect : Rect::Make(0, 2000 * 20, 0, 2000 * 20);
@@ -298,45 +298,45 @@ void SPlayer::RecomputeView() {
     tree.smoothBitmaps = tree.highQuality && (l0->frameCount < 2 || bestQuality);
 }
 
-void SPlayer::SetQuality(bool high, bool best) {
+void MoviePlayer::SetQuality(bool high, bool best) {
     tree.highQuality = high;
     bestQuality = best;
     RecomputeView();
 }
 
-void SPlayer::SetScaleMode(int mode) {
+void MoviePlayer::SetScaleMode(int mode) {
     tree.scaleMode = mode;
     RecomputeView();
 }
 
-void SPlayer::ReleaseBuffer() {
-    buffer_.reset();
+void MoviePlayer::ReleaseBuffer() {
+    buffer.reset();
     tree.InvalidateAll();
 }
 
-void SPlayer::Render() {
+void MoviePlayer::Render() {
     Rect client = host ? host->GetClientRect() : Rect::Make(0, 0, 0, 0);
     if (client.Width() <= 0 || client.Height() <= 0) return;
-    if (!buffer_ || buffer_->Width() < client.Width() || buffer_->Height() != client.Height() ||
-        buffer_->Bits() != screenBits_) {
-        buffer_ = std::make_unique<CBitBuffer>();
-        buffer_->Create(int(client.Width()), int(client.Height()), screenBits_);
+    if (!buffer || buffer->Width() < client.Width() || buffer->Height() != client.Height() ||
+        buffer->Bits() != screenBits) {
+        buffer = std::make_unique<PixelBuffer>();
+        buffer->Create(int(client.Width()), int(client.Height()), screenBits);
         RecomputeView();
     }
-    Rect drawn = renderer.Render(*buffer_);
+    Rect drawn = renderer.Render(*buffer);
     if (!drawn.IsEmpty() && host) host->Invalidate(drawn);
 }
 
-void SPlayer::GetURL(const std::string& url, const std::string& target, const std::string& post,
-                     int flags) {
+void MoviePlayer::GetURL(const std::string& url, const std::string& target, const std::string& post,
+                         int flags) {
     actions.GetURL(url, target, post, flags);
 }
 
-void SPlayer::OnObjectDestroyed(PlacedObject* o) {
+void MoviePlayer::OnObjectDestroyed(PlacedObject* o) {
     if (dragObject == o) dragObject = nullptr;
 }
 
-void SPlayer::StartDrag(PlacedObject* o, bool lockCentre, const Rect* c) {
+void MoviePlayer::StartDrag(PlacedObject* o, bool lockCentre, const Rect* c) {
     if (!o) return;
     dragObject = o;
     dragLockCentre = lockCentre;
@@ -352,7 +352,7 @@ void SPlayer::StartDrag(PlacedObject* o, bool lockCentre, const Rect* c) {
     }
 }
 
-void SPlayer::StopDrag() {
+void MoviePlayer::StopDrag() {
     if (!dragObject) return;
     buttons.UpdateDropTarget();
     dragObject = nullptr;
