@@ -23,13 +23,13 @@ int main(int argc, char** argv) {
 
     PlayerApp player(CommandLine::fromArguments(args), PlayerApp::Options{});
     std::unique_ptr<SplashScreen> splash;
-    player.setMainWindowFactory([&splash](PlayerApp& app, const CommandLine& commandLine) {
-        MainFrame::setAnotherPlayerOpen(app.anotherPlayerRunning());
+    player.setMainWindowFactory([&splash](PlayerApp& playerApp, const CommandLine& commandLine) {
+        MainFrame::setAnotherPlayerOpen(playerApp.anotherPlayerRunning());
         if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
-        auto* frame = new MainFrame(&app.settings(), [&app] {
+        auto* frame = new MainFrame(&playerApp.settings(), [&playerApp] {
             MpvControl::Options options;
             options.videoOutput = true;
-            options.soundFont = app.settings().GetProfileString("Options", "SoundFont", "");
+            options.soundFont = playerApp.settings().GetProfileString("Options", "SoundFont", "");
             return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
         });
         frame->show();

@@ -47,8 +47,8 @@ void RenderHost::FSCommand(const std::string& command, const std::string& argume
     std::printf("FSCommand\t%s\t%s\n", Printable(command).c_str(), Printable(arguments).c_str());
 }
 
-void RenderHost::HostMessage(int code, const std::string& url) {
-    std::printf("relay\t%d\t%s\n", code, Printable(url).c_str());
+void RenderHost::HostMessage(swf::RelayTarget target, const std::string& url) {
+    std::printf("relay\t%d\t%s\n", static_cast<int>(target), Printable(url).c_str());
 }
 
 void RenderHost::Trace(const std::string& value) {

@@ -4,14 +4,14 @@
 
 #include "busy_scene.h"
 #include "swf/movie_player.h"
-#include "swf/player_host.h"
+#include "swf/movie_player_link.h"
 #ifdef SWF_BENCH_CAIRO
 #include "cairo_scene.h"
 #endif
 
 namespace {
 
-class MemoryHost : public swf::PlayerHost {
+class MemoryHost : public swf::MoviePlayerLink {
 public:
     swf::MoviePlayer* player = nullptr;
     std::vector<uint8_t> movie;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "swf/movie_player.h"
-#include "swf/player_host.h"
+#include "swf/movie_player_link.h"
 
 namespace {
 
-class FuzzHost : public swf::PlayerHost {
+class FuzzHost : public swf::MoviePlayerLink {
 public:
     swf::MoviePlayer* player = nullptr;
     const uint8_t* data = nullptr;

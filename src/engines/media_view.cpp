@@ -339,16 +339,16 @@ void MediaView::dropEvent(QDropEvent* event) {
     event->accept();
 }
 
-Qt::DropAction MediaView::Drop(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+Qt::DropAction MediaView::Drop(const QMimeData* mime, Qt::KeyboardModifiers modifiers,
                                 Qt::DropActions allowed) {
     const Qt::DropAction action = dropActionFor(modifiers, allowed);
-    if (action == Qt::IgnoreAction || !data) return Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction || !mime) return Qt::IgnoreAction;
     QString text;
-    if (data->hasUrls() && !data->urls().isEmpty()) {
-        const QUrl url = data->urls().first();
+    if (mime->hasUrls() && !mime->urls().isEmpty()) {
+        const QUrl url = mime->urls().first();
         text = url.isLocalFile() ? url.toLocalFile() : url.toString();
-    } else if (data->hasText()) {
-        text = data->text().trimmed();
+    } else if (mime->hasText()) {
+        text = mime->text().trimmed();
     }
     if (text.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Error"), QStringLiteral("Invalid File Passed"));

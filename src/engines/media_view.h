@@ -109,7 +109,7 @@ public:
 
     // A drop on the view: the address read from the data goes to the pane.
     // The answer is the drop effect; a link (Control with Shift) is refused.
-    Qt::DropAction Drop(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+    Qt::DropAction Drop(const QMimeData* mime, Qt::KeyboardModifiers modifiers,
                         Qt::DropActions allowed);
 
     void DeleteLog();

@@ -1,5 +1,6 @@
 #include "library_tree.h"
 
+#include "base/ascii_text.h"
 #include "library/library_ids.h"
 #include "library/local_media_search.h"
 #include "library/media_category_table.h"
@@ -32,8 +33,8 @@ std::vector<std::string_view> splitPath(std::string_view path) {
 }
 
 bool isRootName(std::string_view name) {
-    return LibraryTree::equalsNoCase(name, ids::kLocalMedia) || LibraryTree::equalsNoCase(name, ids::kMyFavorites) ||
-           LibraryTree::equalsNoCase(name, ids::kRecentFiles) || LibraryTree::equalsNoCase(name, ids::kAudioCd);
+    return equalsNoCase(name, ids::kLocalMedia) || equalsNoCase(name, ids::kMyFavorites) ||
+           equalsNoCase(name, ids::kRecentFiles) || equalsNoCase(name, ids::kAudioCd);
 }
 
 void resetRunTimeFields(MediaEntry& e) {
@@ -47,15 +48,6 @@ void resetRunTimeFields(MediaEntry& e) {
 LibraryTree::LibraryTree() = default;
 
 LibraryTree::~LibraryTree() { clear(); }
-
-bool LibraryTree::equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 void LibraryTree::clear() {
     // Aggregates refer to entries of their siblings; empty them first.

@@ -153,7 +153,6 @@ public:
     bool isEmpty() const { return empty_; }
     void setEmpty(bool empty) { empty_ = empty; }
 
-    static bool equalsNoCase(std::string_view a, std::string_view b);
 
 private:
     template <class F>

@@ -137,36 +137,36 @@ void LibraryTreeView::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
 }
 
-bool LibraryTreeView::acceptsDrop(const QMimeData* data, const LibraryTree::Node* node) const {
-    if (!data || !node) return false;
+bool LibraryTreeView::acceptsDrop(const QMimeData* mime, const LibraryTree::Node* node) const {
+    if (!mime || !node) return false;
     const LibraryTree& tree = pane_.tree();
-    const QString text = data->hasText() ? data->text() : QString();
+    const QString text = mime->hasText() ? mime->text() : QString();
     // A drag out of the library starts at the shown folder: dropping it back
     // there does nothing. Files from the desktop come from no folder.
-    const bool fromDesktop = data->hasUrls() && !hasOwnFormat(data) && !text.startsWith(QLatin1Char('|'));
+    const bool fromDesktop = mime->hasUrls() && !hasOwnFormat(mime) && !text.startsWith(QLatin1Char('|'));
     if (!fromDesktop && node == tree.selected()) return false;
     if (text.startsWith(QLatin1Char('|'))) {
         const LibraryTree::Node* lm = tree.localMedia();
         const bool underLocal = node->parent && (node->parent == lm || (node->parent->parent == lm));
         return node != lm && node != tree.recentFiles() && !underLocal;
     }
-    if (data->hasUrls() && !hasOwnFormat(data)) {
-        for (const QUrl& u : data->urls()) {
+    if (mime->hasUrls() && !hasOwnFormat(mime)) {
+        for (const QUrl& u : mime->urls()) {
             if (u.isLocalFile() && MediaCategoryTable::findRow(u.toLocalFile().toStdString()) > 0) return true;
         }
         return false;
     }
-    if (data->hasFormat(QString::fromLatin1(MediaListModel::kMediaFileMime))) return true;
-    if (data->hasFormat(QString::fromLatin1(MediaListModel::kAudioCdMime)))
+    if (mime->hasFormat(QString::fromLatin1(MediaListModel::kMediaFileMime))) return true;
+    if (mime->hasFormat(QString::fromLatin1(MediaListModel::kAudioCdMime)))
         return node->parent && node->parent == tree.audioCd();
     return false;
 }
 
-bool LibraryTreeView::dropOnNode(const QMimeData* data, LibraryTree::Node* node) {
-    if (!acceptsDrop(data, node)) return false;
+bool LibraryTreeView::dropOnNode(const QMimeData* mime, LibraryTree::Node* node) {
+    if (!acceptsDrop(mime, node)) return false;
     LibraryTree& tree = pane_.tree();
     LibraryTree::Node* source = tree.selected();
-    const QString text = data->hasText() ? data->text() : QString();
+    const QString text = mime->hasText() ? mime->text() : QString();
     if (text.startsWith(QLatin1Char('|'))) {
         if (!source) return false;
         const bool keepSource = source->parent && (source->parent == tree.audio() || source->parent == tree.video());
@@ -179,10 +179,10 @@ bool LibraryTreeView::dropOnNode(const QMimeData* data, LibraryTree::Node* node)
         pane_.showNode(source);
         return true;
     }
-    if (data->hasUrls() && !hasOwnFormat(data)) {
+    if (mime->hasUrls() && !hasOwnFormat(mime)) {
         LibraryTree::Node* where = nullptr;
         MediaEntry* last = nullptr;
-        for (const QUrl& u : data->urls()) {
+        for (const QUrl& u : mime->urls()) {
             if (!u.isLocalFile()) continue;
             const std::string path = u.toLocalFile().toStdString();
             const int row = MediaCategoryTable::findRow(path);
@@ -204,9 +204,9 @@ bool LibraryTreeView::dropOnNode(const QMimeData* data, LibraryTree::Node* node)
     }
     MediaListView* list = pane_.shownList();
     if (!list) return false;
-    const bool cd = !data->hasFormat(QString::fromLatin1(MediaListModel::kMediaFileMime));
+    const bool cd = !mime->hasFormat(QString::fromLatin1(MediaListModel::kMediaFileMime));
     const QByteArray block =
-        data->data(QString::fromLatin1(cd ? MediaListModel::kAudioCdMime : MediaListModel::kMediaFileMime));
+        mime->data(QString::fromLatin1(cd ? MediaListModel::kAudioCdMime : MediaListModel::kMediaFileMime));
     std::vector<const MediaEntry*> entries;
     for (int r : MediaListModel::decodeRows(block)) {
         if (r < static_cast<int>(list->model().list().size())) entries.push_back(list->model().list().at(static_cast<std::size_t>(r)));

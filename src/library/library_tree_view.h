@@ -31,8 +31,8 @@ public:
     void runMenuCommand(int command, LibraryTree::Node* node);
 
     // Drops: whether a drop of this data onto node is accepted, and carrying it out.
-    bool acceptsDrop(const QMimeData* data, const LibraryTree::Node* node) const;
-    bool dropOnNode(const QMimeData* data, LibraryTree::Node* node);
+    bool acceptsDrop(const QMimeData* mime, const LibraryTree::Node* node) const;
+    bool dropOnNode(const QMimeData* mime, LibraryTree::Node* node);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

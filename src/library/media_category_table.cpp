@@ -1,5 +1,7 @@
 #include "media_category_table.h"
 
+#include "base/ascii_text.h"
+
 #include <cctype>
 #include <iterator>
 
@@ -44,15 +46,6 @@ constexpr MediaCategory kRows[] = {
     {".mp2v", "Mpeg", kVideoFile},
 };
 
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int MediaCategoryTable::rowCount() { return static_cast<int>(std::size(kRows)); }
@@ -66,7 +59,7 @@ int MediaCategoryTable::findRow(std::string_view path) {
     // Row 0 stands for folder entries, not for files named "*.***".
     for (int i = 1; i < rowCount(); ++i) {
         if (kRows[i].kindFlags == 0x80000000u) continue;
-        if (sameNoCase(ext, kRows[i].extension)) return i;
+        if (equalsNoCase(ext, kRows[i].extension)) return i;
     }
     return -1;
 }

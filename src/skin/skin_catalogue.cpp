@@ -1,5 +1,6 @@
 #include "skin/skin_catalogue.h"
 
+#include "base/ascii_text.h"
 #include "skin/skin_ids.h"
 
 #include <algorithm>
@@ -124,12 +125,6 @@ const std::array kBuiltins{
 
 const SkinRect kLibraryArea{7, 37, 362, 180};
 
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 }  // namespace
 
 const SkinCatalogue::Window& SkinCatalogue::navigator() { return kNavigator; }
@@ -151,18 +146,18 @@ std::span<const SkinCatalogue::Element> SkinCatalogue::browserElements() { retur
 
 const SkinCatalogue::Button* SkinCatalogue::findButton(std::string_view section) {
     for (const Button& b : kMainButtons)
-        if (sameNoCase(b.section, section)) return &b;
-    if (sameNoCase(kRestore.section, section)) return &kRestore;
+        if (equalsNoCase(b.section, section)) return &b;
+    if (equalsNoCase(kRestore.section, section)) return &kRestore;
     for (const Button& b : kPlayerButtons)
-        if (sameNoCase(b.section, section)) return &b;
+        if (equalsNoCase(b.section, section)) return &b;
     return nullptr;
 }
 
 const SkinCatalogue::Element* SkinCatalogue::findElement(std::string_view section) {
     for (const Element& e : kPlayerElements)
-        if (sameNoCase(e.section, section)) return &e;
+        if (equalsNoCase(e.section, section)) return &e;
     for (const Element& e : kBrowserElements)
-        if (sameNoCase(e.section, section)) return &e;
+        if (equalsNoCase(e.section, section)) return &e;
     return nullptr;
 }
 

@@ -1,6 +1,9 @@
 #include "action_interpreter.h"
 
+#include "base/ascii_text.h"
+
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "action_code.h"
@@ -15,15 +18,10 @@ namespace swf {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-bool IEquals(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
-}
+using myravia::equalsNoCase;
 
 bool IStartsWith(const std::string& s, const std::string& prefix) {
-    return s.size() >= prefix.size() && IEquals(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() && equalsNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 bool AllDigits(const std::string& s) {
@@ -99,7 +97,7 @@ PlacedObject* ActionInterpreter::ResolveObject(const std::string& path, Timeline
         } else {
             PlacedObject* found = nullptr;
             for (auto& c : o->children)
-                if (c->IsSpriteLike() && IEquals(c->name, name)) { found = c.get(); break; }
+                if (c->IsSpriteLike() && equalsNoCase(c->name, name)) { found = c.get(); break; }
             o = found;
         }
     }
@@ -691,14 +689,14 @@ void ActionInterpreter::ProcessDeferred() {
     std::vector<Deferred> list;
     list.swap(deferred_);
     for (const Deferred& d : list) {
-        if (!d.target.empty() && !IEquals(d.target, "guide")) GetURL(d.url, d.target, d.post, d.flags);
+        if (!d.target.empty() && !equalsNoCase(d.target, "guide")) GetURL(d.url, d.target, d.post, d.flags);
         if (!player_->host) continue;
-        int code = 0;
-        if (IEquals(d.target, "video")) code = 41025;
-        else if (IEquals(d.target, "minibrowser")) code = 41026;
-        else if (IEquals(d.target, "guide")) code = 41027;
-        else if (IEquals(d.target, "top")) code = 41028;
-        if (code) player_->host->HostMessage(code, d.url);
+        std::optional<RelayTarget> relay;
+        if (equalsNoCase(d.target, "video")) relay = RelayTarget::Video;
+        else if (equalsNoCase(d.target, "minibrowser")) relay = RelayTarget::MiniBrowser;
+        else if (equalsNoCase(d.target, "guide")) relay = RelayTarget::Guide;
+        else if (equalsNoCase(d.target, "top")) relay = RelayTarget::Top;
+        if (relay) player_->host->HostMessage(*relay, d.url);
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace swf {
 
-MoviePlayer::MoviePlayer(PlayerHost* h)
+MoviePlayer::MoviePlayer(MoviePlayerLink* h)
     : host(h), tree(this), actions(this), buttons(this), renderer(this) {
     clock = [] {
         using namespace std::chrono;

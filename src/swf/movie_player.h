@@ -14,7 +14,7 @@
 #include "load_request.h"
 #include "load_stream.h"
 #include "pixel_buffer.h"
-#include "player_host.h"
+#include "movie_player_link.h"
 #include "renderer.h"
 #include "timeline.h"
 
@@ -23,7 +23,7 @@ namespace swf {
 // The engine object: levels, the display tree, actions, mouse and drawing.
 class MoviePlayer {
 public:
-    explicit MoviePlayer(PlayerHost* host);
+    explicit MoviePlayer(MoviePlayerLink* host);
     ~MoviePlayer();
     MoviePlayer(const MoviePlayer&) = delete;
     MoviePlayer& operator=(const MoviePlayer&) = delete;
@@ -70,7 +70,7 @@ public:
     uint32_t RegisterTimeline(Timeline* t);
     void UnregisterTimeline(Timeline* t);
 
-    PlayerHost* host;
+    MoviePlayerLink* host;
     DisplayTree tree;
     ActionInterpreter actions;
     ButtonTracker buttons;

@@ -1,5 +1,7 @@
 #include "timeline.h"
 
+#include "base/ascii_text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,16 +14,6 @@ namespace swf {
 namespace {
 constexpr size_t kMaxVariablesText = 16u * 1024 * 1024;
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x += 32;
-        if (y >= 'A' && y <= 'Z') y += 32;
-        if (x != y) return false;
-    }
-    return true;
-}
 }  // namespace
 
 Timeline::Timeline(MoviePlayer* p, Kind k)
@@ -294,7 +286,7 @@ int Timeline::FindLabel(const std::string& name) const {
         if (code == TagCode::ShowFrame) ++frames;
         if (code == TagCode::FrameLabel) {
             TagCursor s(Bytes(), c.Position(), end);
-            if (EqualsIgnoreCase(s.String(), name)) return frames;
+            if (myravia::equalsNoCase(s.String(), name)) return frames;
         }
         if (code == TagCode::End) break;
         c.SetPosition(end);
@@ -422,7 +414,7 @@ void Timeline::Reset() {
 
 const std::string* Timeline::FindVariable(const std::string& name) const {
     for (const auto& v : variables)
-        if (EqualsIgnoreCase(v.first, name)) return &v.second;
+        if (myravia::equalsNoCase(v.first, name)) return &v.second;
     return nullptr;
 }
 
@@ -435,7 +427,7 @@ void Timeline::SetVariable(const std::string& name, const std::string& value) {
         return true;
     };
     for (auto& v : variables)
-        if (EqualsIgnoreCase(v.first, name)) {
+        if (myravia::equalsNoCase(v.first, name)) {
             if (fits(value.size(), v.second.size())) v.second = value;
             return;
         }

@@ -116,7 +116,7 @@ MainFrame::~MainFrame() {
 void MainFrame::ConnectLibrary() {
     libraryBridge_ = std::make_unique<LibraryPaneAdapter>(library_);
     libraryLink_ = libraryBridge_.get();
-    // 21032 is a synchronous send: the player has acted when the list goes on.
+    // A synchronous call: the player has acted when the list goes on.
     connect(library_, &MediaLibraryPane::playRequested, this, [this](PlayMode mode, MediaEntry* entry) {
         if (player_) player_->PlayEntry(mode, entry);
     }, Qt::DirectConnection);

@@ -43,7 +43,7 @@ public:
     // A hand-over from a second start: to the front, then the path if any.
     void ReceiveHandOver(const std::string& payload);
 
-    // 21035: the process's command line.
+    // The process's command line.
     void ActOnCommandLine(const std::string& text);
     // A hand-over from another start, or the command line's path.
     void OpenPath(const std::string& path);

@@ -26,7 +26,7 @@ public:
     // The pane a command leaves shown (the same one when it does nothing).
     Pane Apply(int command);
 
-    // What a media event (21027 in play mode 0) asks of the main window.
+    // What a playback event of a clip opened directly asks of the main window.
     struct MediaEventActions {
         bool countPlay = false;     // increment the entry's play count
         bool goBack = false;        // back to the remembered rectangle, post the return command

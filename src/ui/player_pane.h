@@ -39,11 +39,11 @@ public:
 
     // Plays a path or address opened directly.
     void OpenMedia(const std::string& address) override;
-    // 21032: play a library entry in play mode 1, 2 or 3.
+    // Play a library entry on its own, as part of "Play All", or (null) the list has ended.
     void PlayEntry(PlayMode playMode, MediaEntry* entry);
-    // 21036: stop everything.
+    // Stop everything.
     void StopAll();
-    // 21025: the clip display from the engine's title, author and copyright.
+    // The clip display from the engine's title, author and copyright.
     void RefreshClipDisplay();
     // Mute look and flag without telling the engine.
     void SetMuteLook(bool muted);

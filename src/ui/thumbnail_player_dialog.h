@@ -28,7 +28,7 @@ public:
 
     bool isFullScreenForm() const { return fullScreen_; }
     MediaView* mediaView() const { return view_; }
-    // 11026 while the dialog holds the view: the picture keeps filling it.
+    // A picture size while the dialog holds the view: the picture keeps filling it.
     void OnPictureSize();
     // Puts the thumbnail beside a main window: left edge at its right edge,
     // bottoms aligned.

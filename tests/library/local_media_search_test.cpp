@@ -139,13 +139,13 @@ TEST_F(SearchTree, CancelFromEitherCallbackStopsTheWalk) {
             if (e.path() != "/proc") others.push_back(e.path().string());
         }
         rootOnly.setSkippedFolders(others);
-        std::vector<std::string> seen;
-        rootOnly.setFolderCallback([&seen](const std::string& f) {
-            seen.push_back(f);
+        std::vector<std::string> visited;
+        rootOnly.setFolderCallback([&visited](const std::string& f) {
+            visited.push_back(f);
             return true;
         });
         EXPECT_TRUE(rootOnly.search("/"));
-        EXPECT_EQ(seen, (std::vector<std::string>{"/"}));
+        EXPECT_EQ(visited, (std::vector<std::string>{"/"}));
     }
 
     LocalMediaSearch missing;

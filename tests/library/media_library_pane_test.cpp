@@ -676,18 +676,18 @@ TEST_F(PaneTest, PrivateMessagesOfTheLibrary) {
                S("||") + List({"|Local Media|"}) + S("|Local Media|") + S("|Local Media|");
     makePane();
     auto& tree = pane->tree();
-    // 31031: the store loads once; a second request does nothing.
+    // The store loads once; a second request does nothing.
     EXPECT_TRUE(tree.isLoaded());
     auto* mp3 = tree.findPath("|Local Media|Audio|Mp3|");
     ASSERT_EQ(mp3->folder.size(), 2u);
     pane->ensureLoaded();
     EXPECT_EQ(mp3->folder.size(), 2u);
-    // A library with entries never prompts (31028).
+    // A library with entries never prompts.
     QApplication::processEvents();
     pane->showFirstRunPrompt();
     EXPECT_TRUE(dialogs.empty());
 
-    // 31024: expanded, selected and first-visible folders are applied.
+    // Expanded, selected and first-visible folders are applied.
     LibraryTree::ViewState state;
     state.expanded = {"|Local Media|", "|Local Media|audio|"};
     state.selected = "|local media|Audio|Mp3|";
@@ -698,13 +698,13 @@ TEST_F(PaneTest, PrivateMessagesOfTheLibrary) {
     EXPECT_EQ(pane->shownList()->shownNode(), mp3);
     EXPECT_TRUE(pane->treeView()->isExpanded(pane->treeView()->treeModel().indexOf(tree.audio())));
 
-    // 31025: a button of the bar is enabled and disabled by its command.
+    // A button of the bar is enabled and disabled by its command.
     pane->enableButton(MediaLibraryPane::kCmdPlay, false);
     EXPECT_FALSE(pane->button(MediaLibraryPane::kCmdPlay)->isEnabled());
     pane->enableButton(MediaLibraryPane::kCmdPlay, true);
     EXPECT_TRUE(pane->button(MediaLibraryPane::kCmdPlay)->isEnabled());
 
-    // 31029: a file opened outside the library empties the shown list's queue.
+    // A file opened outside the library empties the shown list's queue.
     pane->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
     ASSERT_EQ(pane->shownList()->queue().queue().size(), 2u);
     pane->onFileOpenedDirectly();
@@ -721,7 +721,7 @@ TEST_F(PaneTest, PrivateMessagesOfTheLibrary) {
     pane->onPlaybackNotice({PlayMode::Direct, PlaybackEvent::PlayStateChanged}, mp3->folder.at(1));  // no event: ignored
     EXPECT_EQ(tree.recentFiles()->folder.size(), 1u);
 
-    // 31030: a file on an audio CD shows Audio CD and hands the track on.
+    // A file on an audio CD shows Audio CD and hands the track on.
     QString started;
     QObject::connect(pane.get(), &MediaLibraryPane::audioCdStartRequested, [&started](const QString& t) { started = t; });
     pane->onAudioCdOpened(QStringLiteral("Track01.cda"));

@@ -161,8 +161,8 @@ TEST(ActionInterpreter, GetUrlTargetsAndHostMessages) {
     PlayerFixture f(Movie(a));
     std::vector<std::string> want{
         "getURL movie.swf _self",
-        "getURL http://x/a.wmv video", "message 41025 http://x/a.wmv",
-        "message 41027 page.htm",
+        "getURL http://x/a.wmv video", "message Video http://x/a.wmv",
+        "message Guide page.htm",
         "fscommand allowscale false",
         "getURL http://x/b _blank",
     };

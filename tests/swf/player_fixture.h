@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_player_host.h"
+#include "fake_movie_player_link.h"
 #include "swf/movie_player.h"
 
 namespace swf_test {
@@ -41,7 +41,7 @@ public:
         return v ? *v : "<unset>";
     }
 
-    FakePlayerHost host;
+    FakeMoviePlayerLink host;
     std::unique_ptr<swf::MoviePlayer> player;
     uint32_t now = 1000;
 };

@@ -333,7 +333,7 @@ TEST(Renderer, MovingAnObjectInvalidatesOldAndNewBoundsOnly) {
 }
 
 TEST(DisplayTree, ScaleModesAndMode3) {
-    swf_test::FakePlayerHost host;
+    swf_test::FakeMoviePlayerLink host;
     swf::MoviePlayer p(&host);
     swf::Rect frame = swf::Rect::Make(0, 2000, 0, 1000);  // 100 x 50 px
     swf::Rect client = swf::Rect::Make(0, 200, 0, 200);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_player_host.h"
+#include "fake_movie_player_link.h"
 #include "swf/movie_player.h"
 #include "swf_writer.h"
 
@@ -172,7 +172,7 @@ TEST(Timeline, WideRectangleWaitsForRateAndCount) {
 TEST(Timeline, WholeAndOneByteDeliveryPlayTheSame) {
     auto movie = ThreeFrames();
     auto run = [&](size_t chunk) {
-        swf_test::FakePlayerHost host;
+        swf_test::FakeMoviePlayerLink host;
         host.chunk = chunk;
         swf::MoviePlayer p(&host);
         host.player = &p;

@@ -201,7 +201,7 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
     ASSERT_EQ(library()->shownList()->queue().queue().size(), 2u);
     EXPECT_EQ(requests.back(), "PlayAll:a.wav");
-    // A file opened directly empties the shown list's queue (31029).
+    // A file opened directly empties the shown list's queue.
     frame->OpenPath(LocalFile("direct.wav"));
     EXPECT_TRUE(library()->shownList()->queue().queue().empty());
     EXPECT_EQ(frame->playerPane()->GetPlayMode(), PlayMode::Direct);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "swf/movie_player.h"
-#include "swf/player_host.h"
+#include "swf/movie_player_link.h"
 
 namespace swf_test {
 
 // Host for tests: serves movies from memory in chunks and records every request.
-class FakePlayerHost : public swf::PlayerHost {
+class FakeMoviePlayerLink : public swf::MoviePlayerLink {
 public:
     swf::MoviePlayer* player = nullptr;
     std::map<std::string, std::vector<uint8_t>> files;
@@ -39,8 +39,8 @@ public:
         log.push_back("postURL " + url + " " + target + " " + body);
     }
     void FSCommand(const std::string& c, const std::string& a) override { log.push_back("fscommand " + c + " " + a); }
-    void HostMessage(int code, const std::string& url) override {
-        log.push_back("message " + std::to_string(code) + " " + url);
+    void HostMessage(swf::RelayTarget target, const std::string& url) override {
+        log.push_back(std::string("message ") + swf::RelayTargetName(target) + " " + url);
     }
     void Trace(const std::string& v) override { traces.push_back(v); }
 };

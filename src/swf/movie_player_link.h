@@ -7,10 +7,21 @@
 
 namespace swf {
 
+// Where the program's own targets of a getURL go; the numbers are the host
+// window's message codes.
+enum class RelayTarget : int {
+    Video = 41025,
+    MiniBrowser = 41026,
+    Guide = 41027,
+    Top = 41028,
+};
+
+const char* RelayTargetName(RelayTarget target);
+
 // Operations the engine needs from whatever hosts it (a window, a test, the renderer tool).
-class PlayerHost {
+class MoviePlayerLink {
 public:
-    virtual ~PlayerHost() = default;
+    virtual ~MoviePlayerLink() = default;
     virtual bool StartTimers(int /*frameTickMs*/, int /*slowMs*/) { return true; }
     virtual void StopTimers() {}
     virtual void Invalidate(const Rect& /*rect*/) {}
@@ -23,9 +34,8 @@ public:
     virtual void CancelStream(LoadStream* /*stream*/) {}
     virtual void FSCommand(const std::string& /*command*/, const std::string& /*arguments*/) {}
     virtual bool SetCursor() { return false; }
-    // The host-window message for program targets: code 41025 video, 41026 minibrowser,
-    // 41027 guide, 41028 top.
-    virtual void HostMessage(int /*code*/, const std::string& /*url*/) {}
+    // A getURL to one of the program's own targets.
+    virtual void HostMessage(RelayTarget /*target*/, const std::string& /*url*/) {}
     // Value popped by a Trace action (a debugging aid; the default drops it).
     virtual void Trace(const std::string& /*value*/) {}
 };
