@@ -1,5 +1,6 @@
 #include "yahoo_playlist.h"
 
+#include "base/ascii_text.h"
 #include "base/ini_file.h"
 
 #include <algorithm>
@@ -11,14 +12,21 @@ namespace {
 
 constexpr std::string_view kSection = "PlayList";
 
-// Highest number that ends a key of the section ("File12" -> 12): entries
-// past it hold only defaults, so a hostile count is not walked to its end.
+constexpr std::string_view kEntryKeys[] = {"File", "Title", "Artist", "Album", "Length"};
+
+// Highest number that ends an entry key of the section ("File12" -> 12):
+// entries past it hold only defaults, so a hostile count is not walked to
+// its end. Other keys ("x999999999") do not count.
 long long highestIndex(const IniFile& ini) {
     long long highest = 0;
     for (const std::string& key : ini.keys(kSection)) {
         std::size_t i = key.size();
         while (i > 0 && std::isdigit(static_cast<unsigned char>(key[i - 1]))) --i;
         if (i == key.size() || key.size() - i > 9) continue;
+        const std::string_view name = std::string_view(key).substr(0, i);
+        if (std::none_of(std::begin(kEntryKeys), std::end(kEntryKeys),
+                         [name](std::string_view k) { return equalsNoCase(name, k); }))
+            continue;
         highest = std::max(highest, std::stoll(key.substr(i)));
     }
     return highest;
@@ -29,7 +37,8 @@ long long highestIndex(const IniFile& ini) {
 std::vector<std::unique_ptr<MediaEntry>> YahooPlaylist::parse(std::string_view text) {
     std::vector<std::unique_ptr<MediaEntry>> entries;
     const IniFile ini = IniFile::parse(text);
-    const long long count = std::min<long long>(ini.getInt(kSection, "NumberOfEntries", 0), highestIndex(ini));
+    const long long count = std::min<long long>(
+        {ini.getInt(kSection, "NumberOfEntries", 0), highestIndex(ini), kMaxEntries});
     const std::size_t buffer = kMaxText + 1;
     for (long long i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);

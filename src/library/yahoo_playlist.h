@@ -16,6 +16,8 @@ class YahooPlaylist {
 public:
     // Longest text kept from a value (the rest is cut).
     static constexpr std::size_t kMaxText = 79;
+    // Most entries one import adds: a small file must not fill the library.
+    static constexpr long long kMaxEntries = 10000;
 
     // Entries in file order, not yet derived (the library derives them when
     // it adds them).

@@ -64,6 +64,10 @@ TEST(YahooPlaylist, HostileAndEmptyFiles) {
         {"huge count with one entry", "[PlayList]\nNumberOfEntries=2147483647\nFile1=http://media.test/a.mp3\n", 1},
         {"negative count", "[PlayList]\nNumberOfEntries=-5\nFile1=a\n", 0},
         {"count beyond a far key", "[PlayList]\nNumberOfEntries=99\nFile7=http://media.test/g.mp3\n", 7},
+        {"a far key that is no entry's", "[PlayList]\nx999999999=1\nNumberOfEntries=999999999\n", 0},
+        {"entry keys in any case", "[PlayList]\nNumberOfEntries=9\nlength3=5\n", 3},
+        {"a far entry key is walked only to the cap", "[PlayList]\nNumberOfEntries=999999999\nFile999999999=a\n",
+         static_cast<std::size_t>(YahooPlaylist::kMaxEntries)},
         {"binary junk", std::string("\0\xFF[\n=\r\n[PlayList\n", 17), 0},
     };
     for (const Case& c : cases) {
