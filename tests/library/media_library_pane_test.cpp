@@ -837,10 +837,3 @@ TEST(SearchMediaDialog, SearchesTheChosenVolumeAndIgnoresEscape) {
     // Real volumes never include pseudo file systems.
     for (const auto& v : SearchMediaDialog::mountedVolumes()) EXPECT_NE(v, "/proc");
 }
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -4,7 +4,6 @@
 
 #include "support/fake_http_server.h"
 
-#include <QCoreApplication>
 #include <QTcpServer>
 
 #include <string>
@@ -49,10 +48,4 @@ TEST(UpgradeQuery, FailuresAnswerUnknownAndAreReportedOnce) {
         EXPECT_EQ(q.Run("1.0", "QT", 0).answer, "Unknown") << bad;
     }
     UpgradeQuery::setErrorReporter(nullptr);
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
