@@ -7,6 +7,7 @@
 #include "skin/skin_button.h"
 #include "skin_fixture.h"
 #include "support/fake_media_player_control.h"
+#include "support/modal_answer.h"
 #include "support/test_media.h"
 #include "ui/library_pane_link.h"
 #include "ui/main_frame.h"
@@ -20,13 +21,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
+using myravia::test::ModalAnswer;
 using myravia::test::SkinFixture;
 using myravia::test::TestMedia;
 
@@ -294,10 +295,7 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(kPlayPlaying);
     CMediaView* view = frame->playerPane()->mediaView();
-    bool checked = false;
-    QTimer::singleShot(100, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+    ModalAnswer fullScreen([&](QWidget* dialog) {
         EXPECT_EQ(view->parentWidget(), dialog);
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_EQ(dialog->size(), QSize(work.width(), work.height() + 28));
@@ -305,10 +303,9 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
         dialog->close();  // Alt+F4: nothing
         EXPECT_TRUE(dialog->isVisible());
         QTest::keyClick(dialog, Qt::Key_F8);
-        checked = true;
     });
     frame->RunCommand(CMainFrame::kCmdFullScreen);
-    EXPECT_TRUE(checked);
+    EXPECT_TRUE(fullScreen.answered());
     EXPECT_EQ(view->parentWidget(), frame->playerPane());
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
 }
