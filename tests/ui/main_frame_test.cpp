@@ -148,8 +148,8 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     control->RaisePlayState(kPlayPlaying);
     control->RaiseEndOfStream();
     EXPECT_EQ(frame->geometry(), before);
-    QTest::qWait(50);  // the posted return command
-    EXPECT_TRUE(frame->guidePane()->isVisible());
+    // The return command is posted: it runs once the event loop turns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->guidePane()->isVisible(); }));
     EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->playCount, 1);
     // The library hears of it (its Recent Files); play-state events stay with the frame.
     ASSERT_EQ(library.events.size(), 1u);
@@ -159,7 +159,8 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     frame->OpenPath("/media/clip2.avi");
     control->RaisePlayState(kPlayPlaying);
     control->RaiseEndOfStream();
-    QTest::qWait(50);
+    // Whatever was posted has run by now: no return command came.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(frame->playerPane()->isVisible());
 }
 
@@ -201,11 +202,14 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     frame->OpenPath(clip);
     CMediaView* view = frame->playerPane()->mediaView();
+    // Until mpv has decoded a frame, a picture may be drawn black: wait for the
+    // clip's own colour in the picture, then look for it in the window.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         EngineWidget* w = view->currentEngineWidget();
-        return w && !w->picture().isNull();
+        if (!w || w->picture().isNull()) return false;
+        const QImage& picture = w->picture();
+        return picture.pixelColor(picture.rect().center()).red() > 200;
     }, 10000));
-    QTest::qWait(100);
     const QImage shot = frame->grab().toImage();
     const QPoint centre = view->currentEngineWidget()->mapTo(frame.get(),
                                                             view->currentEngineWidget()->rect().center());
@@ -234,8 +238,7 @@ TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
     // It plays to its end with "StayOnEnd" set: the library pane comes back.
     control->RaisePlayState(kPlayPlaying);
     control->RaiseEndOfStream();
-    QTest::qWait(50);
-    EXPECT_TRUE(frame->libraryPane()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->libraryPane()->isVisible(); }));
 }
 
 TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
