@@ -246,18 +246,10 @@ void PlayerPane::onCommand(int commandId, SkinButton* button) {
     case kCmdPrevious: OnPlaybackEvent(MakeEventParam(0, engine_ids::kEventPrevious)); return;
     case kCmdNext: OnPlaybackEvent(MakeEventParam(0, engine_ids::kEventCdTrackFinished)); return;
     case kCmdRecord: return;
-    case kCmdMute: {
-        muted_ = !muted_;
-        if (SkinButton* mute = this->button("MovieMute")) {
-            const ButtonLayout& l = mute->layout();
-            if (muted_) mute->SetRaisedLook(l.pushedX, l.raisedY);
-            else mute->SetRaisedLook(l.raisedX, l.raisedY);
-            mute->update();
-        }
-        volume_->setEnabled(!muted_);
+    case kCmdMute:
+        SetMuteLook(!muted_);
         view_->SetMute(muted_);
         return;
-    }
     case kCmdZoomIn:
         if (owner_ && !owner_->IsFrameMaximized()) Zoom(1.1);
         if (button) button->Release();
@@ -279,7 +271,10 @@ void PlayerPane::SetMuteLook(bool muted) {
     muted_ = muted;
     if (SkinButton* mute = button("MovieMute")) {
         const ButtonLayout& l = mute->layout();
-        mute->SetRaisedLook(muted ? l.pushedX : l.raisedX, l.raisedY);
+        // Muting replaced the raised look: unmuting takes the skin's own again.
+        const SkinCatalogue::Button* def = SkinCatalogue::findButton("MovieMute");
+        const int raisedX = def ? ReadLayout("MovieMute", def->layout).raisedX : l.raisedX;
+        mute->SetRaisedLook(muted ? l.pushedX : raisedX, l.raisedY);
         mute->update();
     }
     volume_->setEnabled(!muted);
