@@ -109,7 +109,8 @@ TEST_F(PlaybackFixture, PauseResumesWithoutReopeningAndStopNotifiesOnce) {
 
     view->Pause();
     EXPECT_EQ(view->GetPlayState(), kPlayPaused);
-    QTest::qWait(200);
+    // mpv has paused when the call returns. The wait below is the span in
+    // which a playing clip would have moved on, not a wait for an event.
     const double pausedAt = view->GetPosition();
     QTest::qWait(400);
     EXPECT_NEAR(view->GetPosition(), pausedAt, 0.05);
@@ -127,7 +128,11 @@ TEST_F(PlaybackFixture, PauseResumesWithoutReopeningAndStopNotifiesOnce) {
     view->Stop();
     EXPECT_EQ(view->GetPlayState(), kPlayStopped);
     view->Stop();
-    QTest::qWait(300);
+    EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 1);
+    // mpv's notices come in order: once the next clip plays, the stopped
+    // clip's own end has arrived, and it neither ends nor stops anything.
+    ASSERT_TRUE(view->OpenAndPlay(wav));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == kPlayPlaying; }));
     EXPECT_EQ(pane.CountEvent(kEventStoppedByUser), 1);
     EXPECT_EQ(pane.CountEvent(kEventEndOfMedia), 0);
 }

@@ -1,6 +1,7 @@
 // The player pane over the real libmpv control with null outputs.
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
+#include "engines/windows_media_engine.h"
 #include "platform/app_paths.h"
 #include "platform/mpv_control.h"
 #include "shell/settings_store.h"
@@ -117,11 +118,15 @@ TEST_F(PanePlaybackFixture, StopAndMissingFile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == kPlayPlaying; }, 10000));
     pane->onButtonCommand(113, nullptr);  // Stop
     pane->onButtonCommand(113, nullptr);
-    QTest::qWait(300);
     EXPECT_EQ(owner.count(engine_ids::kEventStoppedByUser), 1);
 
+    // A missing file: the engine reports mpv's error for it. mpv's notices
+    // come in order, so the stopped clip's own end has arrived before it.
+    auto* engine = dynamic_cast<CWindowsMediaEngine*>(pane->mediaView()->engine(kEngineWindowsMedia));
+    ASSERT_NE(engine, nullptr);
     pane->OpenMedia(media.Path("nowhere.wav"));
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->lastError().empty(); }, 10000));
+    EXPECT_EQ(owner.count(engine_ids::kEventStoppedByUser), 1);
     EXPECT_EQ(owner.count(engine_ids::kEventEndOfMedia), 0);
-    EXPECT_NE(pane->mediaView()->GetPlayState(), kPlayPlaying);
+    EXPECT_EQ(pane->mediaView()->GetPlayState(), kPlayStopped);
 }
