@@ -531,7 +531,8 @@ TEST_F(PaneTest, SortingByColumnAndMovingInAPlaylist) {
     // A moved list can be saved: Save is offered and writes the order.
     QMenu menu;
     list->fillContextMenu(menu, 0);
-    EXPECT_NE(std::find(enabledItems(menu).begin(), enabledItems(menu).end(), "Save"), enabledItems(menu).end());
+    const Items offered = enabledItems(menu);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Save"), offered.end());
     list->runMenuCommand(32788);
     EXPECT_EQ(road->folder.at(0)->title, "a.mp3");
     EXPECT_EQ(road->folder.at(1)->title, "c.mp3");
