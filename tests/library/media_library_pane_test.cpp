@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <unistd.h>
 
@@ -835,6 +837,29 @@ TEST(SearchMediaDialog, SearchesTheChosenVolumeAndIgnoresEscape) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.results().size(), 2u);
     fs::remove_all(root);
-    // Real volumes never include pseudo file systems.
-    for (const auto& v : SearchMediaDialog::mountedVolumes()) EXPECT_NE(v, "/proc");
+}
+
+TEST(SearchMediaDialog, OffersRealVolumesOnlyEachOnce) {
+    // Judged by each volume's own file system: a pseudo type is never offered,
+    // a file system on a device is offered once; others are left unjudged.
+    static const std::set<QByteArray> pseudo = {"proc",   "sysfs",   "tmpfs",   "devtmpfs", "devpts", "cgroup",
+                                                "cgroup2", "overlay", "squashfs", "autofs",  "mqueue"};
+    const std::vector<std::string> offered = SearchMediaDialog::mountedVolumes();
+    int judged = 0;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady()) continue;
+        const QByteArray type = v.fileSystemType();
+        const std::string root = v.rootPath().toStdString();
+        const auto times = std::count(offered.begin(), offered.end(), root);
+        SCOPED_TRACE(root + " (" + type.toStdString() + " on " + v.device().toStdString() + ")");
+        if (pseudo.count(type)) {
+            EXPECT_EQ(times, 0);
+            ++judged;
+        } else if (v.device().startsWith("/dev/")) {
+            EXPECT_EQ(times, 1);
+            ++judged;
+        }
+    }
+    // The root folder is always mounted, on a device or as an overlay.
+    EXPECT_GT(judged, 0);
 }
