@@ -803,8 +803,8 @@ TEST(LibraryBitmaps, BuiltInImagesHaveTheirSizes) {
     // Through the pane's own resources: registered when a pane is made.
     auto settings = fs::temp_directory_path() / ("myravia_bitmaps_" + std::to_string(::getpid()) + ".ini");
     SkinManager manager(std::make_unique<SkinReader>(SettingsStore(settings.string()), std::string()));
-    MediaLibraryPane pane(SettingsStore(settings.string()), (fs::temp_directory_path() / "myravia_none" / "Tree.lst").string(),
-                          nullptr, &manager);
+    const fs::path none = fs::temp_directory_path() / ("myravia_none_" + std::to_string(::getpid())) / "Tree.lst";
+    MediaLibraryPane pane(SettingsStore(settings.string()), none.string(), nullptr, &manager);
     const std::pair<int, QSize> sizes[] = {{209, {210, 78}}, {234, {16, 16}}, {203, {16, 16}},
                                            {204, {16, 16}},  {205, {16, 16}}, {208, {380, 229}}};
     for (const auto& [id, size] : sizes) {
