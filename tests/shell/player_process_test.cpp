@@ -176,10 +176,11 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
     QProcess* quiet = start({});
     ASSERT_TRUE(waitForListening());
     sendSignal(quiet, SIGTERM);
-    ASSERT_TRUE(quiet->waitForFinished(10000));
-    EXPECT_EQ(quiet->exitCode(), 0);
+    const bool quietEnded = quiet->waitForFinished(10000);
     const QByteArray quietSaid = quiet->readAll();
     EXPECT_FALSE(quietSaid.contains("upgrade check")) << quietSaid.toStdString();
+    ASSERT_TRUE(quietEnded);
+    EXPECT_EQ(quiet->exitCode(), 0);
     EXPECT_EQ(upgrade.requestCount(), 0);
     settings().WriteProfileString("Options", "UpgradeServer", upgrade.baseUrl());
 
