@@ -82,6 +82,8 @@ bool PlayerApp::startUp() {
         });
     }
     if (options_.askQuestions && !UpgradeQuery::serverFromSettings(settings).empty()) {
+        // Said before the instance channel opens, so whoever sees the channel can tell.
+        qInfo().noquote() << "mvplayer: upgrade check started";
         auto env = std::make_shared<CheckEnvironment>(this, settings, [this] { return mainWindow_.get(); });
         BackgroundCheck(shared_, env, ownVersion_).start();
     }

@@ -245,18 +245,10 @@ void PlayerPane::onCommand(int commandId, SkinButton* button) {
     case PlayerPaneCommand::Previous: OnPlaybackEvent(PlaybackEvent::Previous); return;
     case PlayerPaneCommand::Next: OnPlaybackEvent(PlaybackEvent::Next); return;
     case PlayerPaneCommand::Record: return;
-    case PlayerPaneCommand::Mute: {
-        muted_ = !muted_;
-        if (SkinButton* mute = this->button("MovieMute")) {
-            const ButtonLayout& l = mute->layout();
-            if (muted_) mute->SetRaisedLook(l.pushedX, l.raisedY);
-            else mute->SetRaisedLook(l.raisedX, l.raisedY);
-            mute->update();
-        }
-        volume_->setEnabled(!muted_);
+    case PlayerPaneCommand::Mute:
+        SetMuteLook(!muted_);
         view_->SetMute(muted_);
         return;
-    }
     case PlayerPaneCommand::ZoomIn:
         if (owner_ && !owner_->IsFrameMaximized()) Zoom(1.1);
         if (button) button->Release();
@@ -278,7 +270,10 @@ void PlayerPane::SetMuteLook(bool muted) {
     muted_ = muted;
     if (SkinButton* mute = button("MovieMute")) {
         const ButtonLayout& l = mute->layout();
-        mute->SetRaisedLook(muted ? l.pushedX : l.raisedX, l.raisedY);
+        // Muting replaced the raised look: unmuting takes the skin's own again.
+        const SkinCatalogue::Button* def = SkinCatalogue::findButton("MovieMute");
+        const int raisedX = def ? ReadLayout("MovieMute", def->layout).raisedX : l.raisedX;
+        mute->SetRaisedLook(muted ? l.pushedX : raisedX, l.raisedY);
         mute->update();
     }
     volume_->setEnabled(!muted);

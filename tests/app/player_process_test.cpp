@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -65,15 +65,36 @@ protected:
         processes.push_back(std::move(p));
         return processes.back().get();
     }
-    bool waitForListening() const {
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
         QElapsedTimer t;
         t.start();
-        SingleInstance probe(socketName());
-        while (t.elapsed() < 10000) {
-            if (probe.isRunning()) return true;
+        while (t.elapsed() < timeoutMs) {
+            if (done()) return true;
             QThread::msleep(50);
         }
+        return done();
+    }
+    bool waitForListening() const {
+        SingleInstance probe(socketName());
+        return waitUntil([&probe] { return probe.isRunning(); });
+    }
+    // True once the process handles the signal itself; before its handler is
+    // in place the signal would just end it.
+    static bool catches(const QProcess* p, int signalNumber) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(p->processId()));
+        if (!status.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+        }
         return false;
+    }
+    static void sendSignal(QProcess* p, int signalNumber) {
+        EXPECT_TRUE(waitUntil([p, signalNumber] { return catches(p, signalNumber); }))
+            << "no handler for signal " << signalNumber;
+        ::kill(static_cast<pid_t>(p->processId()), signalNumber);
+    }
+    QString cacheIndex() const {
+        return home.filePath("cache/Vantrel Corporation/Myravia Player/Cache/mvCache.csf");
     }
     static bool waitForOutput(QProcess* p, const QByteArray& text, QByteArray& seen, int timeoutMs = 10000) {
         QElapsedTimer t;
@@ -99,8 +120,9 @@ TEST_F(PlayerProcessTest, SecondStartsHandOverAndSigtermSavesTheCache) {
     ASSERT_TRUE(waitForListening());
     EXPECT_EQ(settings().GetProfileInt("Options", "ShowMoreInfo", -1), 1);
     EXPECT_EQ(settings().GetProfileInt("Options", "OpenNewWindow", -1), 0);
-
     QByteArray seen;
+    EXPECT_TRUE(waitForOutput(player, "mvplayer: upgrade check started", seen)) << seen.toStdString();
+
     struct Case {
         QStringList args;
         QByteArray received;
@@ -124,13 +146,21 @@ TEST_F(PlayerProcessTest, SecondStartsHandOverAndSigtermSavesTheCache) {
     EXPECT_TRUE(waitForOutput(tooLong, "too long", refusal)) << refusal.toStdString();
     tooLong->kill();
     tooLong->waitForFinished(3000);
-    EXPECT_FALSE(waitForOutput(player, "xxxxxxxxxx", seen, 1500));
+    // The player prints what it receives in order: once a later hand-over is
+    // in, anything the refused start had sent would be in front of it.
+    const qsizetype before = seen.size();
+    QProcess* after = start({"/media/after.mp3"});
+    ASSERT_TRUE(after->waitForFinished(10000));
+    EXPECT_TRUE(waitForOutput(player, "received /media/after.mp3", seen)) << seen.toStdString();
+    EXPECT_FALSE(seen.mid(before).contains("xxxxxxxxxx")) << seen.toStdString();
 
-    ::kill(static_cast<pid_t>(player->processId()), SIGTERM);
+    // The upgrade server was asked by the start-up check before the player goes.
+    EXPECT_TRUE(waitUntil([this] { return upgrade.requestCount() >= 1; }));
+    sendSignal(player, SIGTERM);
     ASSERT_TRUE(player->waitForFinished(10000));
     EXPECT_EQ(player->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player->exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(home.filePath("cache/Vantrel Corporation/Myravia Player/Cache/mvCache.csf")));
+    EXPECT_TRUE(QFile::exists(cacheIndex()));
     EXPECT_GE(upgrade.requestCount(), 1) << "the background check asked the upgrade server";
 }
 
@@ -138,16 +168,18 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
     QProcess* uninstall = start({"/Uninstall"});
     ASSERT_TRUE(uninstall->waitForFinished(10000));
     EXPECT_EQ(uninstall->exitCode(), 0);
-    EXPECT_FALSE(QFile::exists(home.filePath("cache/Vantrel Corporation/Myravia Player/Cache/mvCache.csf")))
-        << "a process that never loaded the index does not write one";
+    EXPECT_FALSE(QFile::exists(cacheIndex())) << "a process that never loaded the index does not write one";
 
-    // Without an upgrade server there is nobody to ask.
+    // Without an upgrade server there is nobody to ask. Whether the check starts
+    // is settled before the player opens its channel.
     settings().WriteProfileString("Options", "UpgradeServer", "");
     QProcess* quiet = start({});
     ASSERT_TRUE(waitForListening());
-    QThread::msleep(500);
-    ::kill(static_cast<pid_t>(quiet->processId()), SIGTERM);
-    ASSERT_TRUE(quiet->waitForFinished(10000));
+    sendSignal(quiet, SIGTERM);
+    const bool quietEnded = quiet->waitForFinished(10000);
+    const QByteArray quietSaid = quiet->readAll();
+    EXPECT_FALSE(quietSaid.contains("upgrade check")) << quietSaid.toStdString();
+    ASSERT_TRUE(quietEnded);
     EXPECT_EQ(quiet->exitCode(), 0);
     EXPECT_EQ(upgrade.requestCount(), 0);
     settings().WriteProfileString("Options", "UpgradeServer", upgrade.baseUrl());
@@ -155,23 +187,24 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
     settings().WriteProfileInt("Options", "OpenNewWindow", 1);
     QProcess* first = start({});
     ASSERT_TRUE(waitForListening());
+    // Only a start that goes on to a window of its own loads the cache index,
+    // and loading takes the file away until that player ends; a start that
+    // hands over never touches it.
+    ASSERT_FALSE(QFile::exists(cacheIndex())) << "the first player has loaded it";
+    ASSERT_TRUE(QFile(cacheIndex()).open(QIODevice::WriteOnly));
     QProcess* second = start({"/PLAY", "/media/a.mp3"});
-    EXPECT_FALSE(second->waitForFinished(1500)) << "a second window of its own keeps running";
+    EXPECT_TRUE(waitUntil([this] { return !QFile::exists(cacheIndex()); })) << "the second start opened its own window";
+    EXPECT_EQ(second->state(), QProcess::Running);
     // The first player keeps the channel: a third start's hand-over reaches it.
     settings().WriteProfileInt("Options", "OpenNewWindow", 0);
     QProcess* third = start({"/media/b.mp3"});
     ASSERT_TRUE(third->waitForFinished(10000));
     QByteArray seen;
     EXPECT_TRUE(waitForOutput(first, "received /media/b.mp3", seen)) << seen.toStdString();
+    EXPECT_FALSE(seen.contains("/media/a.mp3")) << seen.toStdString();
     for (QProcess* p : {first, second}) {
-        ::kill(static_cast<pid_t>(p->processId()), SIGINT);
+        sendSignal(p, SIGINT);
         ASSERT_TRUE(p->waitForFinished(10000));
         EXPECT_EQ(p->exitCode(), 0);
     }
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

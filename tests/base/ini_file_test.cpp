@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 using myravia::IniFile;
 
 namespace {
@@ -63,7 +65,7 @@ TEST(IniFile, MissingFileGivesDefaults) {
 }
 
 TEST(IniFile, ReadsFromDisk) {
-    auto path = std::filesystem::temp_directory_path() / "myravia_ini_test.ini";
+    auto path = std::filesystem::temp_directory_path() / ("myravia_ini_" + std::to_string(::getpid()) + ".ini");
     {
         std::ofstream out(path);
         out << "[URL]\ntop=http://example.test/top.swf\nCount=3\n";

@@ -111,7 +111,8 @@ TEST_F(PlaybackFixture, PauseResumesWithoutReopeningAndStopNotifiesOnce) {
 
     view->Pause();
     EXPECT_EQ(view->GetPlayState(), PlayState::Paused);
-    QTest::qWait(200);
+    // mpv has paused when the call returns. The wait below is the span in
+    // which a playing clip would have moved on, not a wait for an event.
     const double pausedAt = view->GetPosition();
     QTest::qWait(400);
     EXPECT_NEAR(view->GetPosition(), pausedAt, 0.05);
@@ -129,7 +130,11 @@ TEST_F(PlaybackFixture, PauseResumesWithoutReopeningAndStopNotifiesOnce) {
     view->Stop();
     EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
     view->Stop();
-    QTest::qWait(300);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 1);
+    // mpv's notices come in order: once the next clip plays, the stopped
+    // clip's own end has arrived, and it neither ends nor stops anything.
+    ASSERT_TRUE(view->OpenAndPlay(wav));
+    ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 1);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
 }

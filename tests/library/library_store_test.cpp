@@ -389,65 +389,70 @@ TEST(LibraryStore, LoadFromFileMissingAndRepeated) {
     EXPECT_EQ(fileEntries(tree), 5u);
 }
 
-TEST(LibraryStore, UnreadableStoreIsNeverOverwritten) {
-    TempDir dir;
-    const fs::path store = dir.path() / "Tree.lst";
-    std::ofstream(store, std::ios::binary) << fixture(4);
-    LibraryTree tree;
-    tree.buildDefaultTree();
-    const auto status = LibraryStore::openFailed(tree, EACCES);
-    EXPECT_EQ(status, LibraryStore::LoadStatus::AccessDenied);
-    EXPECT_STREQ(LibraryStore::message(status), "Can't load media files. Please reboot system");
-    EXPECT_FALSE(tree.isLoaded());
-    EXPECT_EQ(LibraryStore::save(tree, store.string()), LibraryStore::SaveStatus::NotLoaded);
-    EXPECT_EQ(readFile(store), fixture(4));
-}
+// Each cause a store cannot be read for: what the load says, whether the
+// default tree stands in, and that nothing on disk is replaced by a save.
+TEST(LibraryStore, StoresThatCannotBeReadAreNeverReplaced) {
+    using Load = LibraryStore::LoadStatus;
+    using Save = LibraryStore::SaveStatus;
+    enum class Store { File, LockedFile, FailingRead, Folder };
+    struct Case {
+        const char* cause;
+        Store store;
+        bool refusedOpen;  // the open's error is handed over directly
+        Load status;
+        bool reported;  // with "Can't load media files"
+        bool loaded;    // the default tree stands in and may be saved
+        Save save;
+    };
+    const Case cases[] = {
+        {"an open refused with EACCES", Store::File, true, Load::AccessDenied, true, false, Save::NotLoaded},
+        {"a store no one may read", Store::LockedFile, false, Load::AccessDenied, true, false, Save::NotLoaded},
+        // The kernel refuses to read this file's first bytes (an I/O error), as
+        // a failing disk would; this holds for the superuser too.
+        {"a read that fails", Store::FailingRead, false, Load::ReadFailed, true, false, Save::NotLoaded},
+        // Not access denied: the default tree, loaded, and silent.
+        {"a path that is a folder", Store::Folder, false, Load::OpenFailed, false, true, Save::Failed},
+    };
+    auto text = [](const char* message) { return std::string(message ? message : "(none)"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        // File permissions do not bind the superuser.
+        if (c.store == Store::LockedFile && ::geteuid() == 0) continue;
+        TempDir dir;
+        const fs::path store = dir.path() / "Tree.lst";
+        std::string path = store.string();
+        switch (c.store) {
+        case Store::File:
+        case Store::LockedFile: std::ofstream(store, std::ios::binary) << fixture(4); break;
+        case Store::FailingRead: path = "/proc/self/mem"; break;
+        case Store::Folder:
+            fs::create_directories(store);
+            std::ofstream(store / "keep.txt") << "kept";
+            break;
+        }
+        if (c.store == Store::LockedFile) fs::permissions(store, fs::perms::none);
 
-TEST(LibraryStore, LockedStoreOnDiskIsNeverOverwritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
-    TempDir dir;
-    const fs::path store = dir.path() / "Tree.lst";
-    std::ofstream(store, std::ios::binary) << fixture(4);
-    fs::permissions(store, fs::perms::none);
-    LibraryTree locked;
-    locked.buildDefaultTree();
-    EXPECT_EQ(LibraryStore::load(locked, store.string()), LibraryStore::LoadStatus::AccessDenied);
-    EXPECT_EQ(LibraryStore::save(locked, store.string()), LibraryStore::SaveStatus::NotLoaded);
-    fs::permissions(store, fs::perms::owner_read);
-    EXPECT_EQ(readFile(store), fixture(4));
-}
+        LibraryTree tree;
+        tree.buildDefaultTree();
+        const Load status = c.refusedOpen ? LibraryStore::openFailed(tree, EACCES) : LibraryStore::load(tree, path);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(text(LibraryStore::message(status)),
+                  text(c.reported ? "Can't load media files. Please reboot system" : nullptr));
+        EXPECT_EQ(tree.isLoaded(), c.loaded);
+        EXPECT_EQ(LibraryStore::save(tree, path), c.save);
 
-// Stores that cannot be read for reasons other than permissions, so these
-// hold for the superuser too.
-TEST(LibraryStore, StoreWhoseReadFailsIsLeftNotLoadedAndNeverSaved) {
-    // The kernel refuses to read this file's first bytes (an I/O error), as a
-    // failing disk would.
-    const std::string failing = "/proc/self/mem";
-    LibraryTree tree;
-    tree.buildDefaultTree();
-    const auto status = LibraryStore::load(tree, failing);
-    EXPECT_EQ(status, LibraryStore::LoadStatus::ReadFailed);
-    EXPECT_FALSE(tree.isLoaded());
-    EXPECT_STREQ(LibraryStore::message(status), "Can't load media files. Please reboot system");
-    EXPECT_EQ(LibraryStore::save(tree, failing), LibraryStore::SaveStatus::NotLoaded);
-}
-
-TEST(LibraryStore, StorePathThatIsAFolderIsNeverReplaced) {
-    TempDir dir;
-    const fs::path store = dir.path() / "Tree.lst";
-    fs::create_directories(store);
-    std::ofstream(store / "keep.txt") << "kept";
-    LibraryTree tree;
-    tree.buildDefaultTree();
-    // Another cause than access denied: the default tree, loaded, and silent.
-    const auto status = LibraryStore::load(tree, store.string());
-    EXPECT_EQ(status, LibraryStore::LoadStatus::OpenFailed);
-    EXPECT_EQ(LibraryStore::message(status), nullptr);
-    EXPECT_TRUE(tree.isLoaded());
-    EXPECT_NE(LibraryStore::save(tree, store.string()), LibraryStore::SaveStatus::Saved);
-    ASSERT_TRUE(fs::is_directory(store));
-    EXPECT_EQ(readFile(store / "keep.txt"), "kept");
-    EXPECT_FALSE(fs::exists(dir.path() / "Tree.lst.tmp"));
+        if (c.store == Store::LockedFile) fs::permissions(store, fs::perms::owner_read);
+        switch (c.store) {
+        case Store::File:
+        case Store::LockedFile: EXPECT_EQ(readFile(store), fixture(4)); break;
+        case Store::FailingRead: break;  // not ours to look at
+        case Store::Folder:
+            ASSERT_TRUE(fs::is_directory(store));
+            EXPECT_EQ(readFile(store / "keep.txt"), "kept");
+            break;
+        }
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    }
 }
 
 TEST(LibraryStore, SaveIntoAReadOnlyFolderReportsAccessDenied) {

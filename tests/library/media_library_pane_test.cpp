@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <unistd.h>
 
@@ -531,7 +533,8 @@ TEST_F(PaneTest, SortingByColumnAndMovingInAPlaylist) {
     // A moved list can be saved: Save is offered and writes the order.
     QMenu menu;
     list->fillContextMenu(menu, 0);
-    EXPECT_NE(std::find(enabledItems(menu).begin(), enabledItems(menu).end(), "Save"), enabledItems(menu).end());
+    const Items offered = enabledItems(menu);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Save"), offered.end());
     list->runMenuCommand(32788);
     EXPECT_EQ(road->folder.at(0)->title, "a.mp3");
     EXPECT_EQ(road->folder.at(1)->title, "c.mp3");
@@ -800,8 +803,8 @@ TEST(LibraryBitmaps, BuiltInImagesHaveTheirSizes) {
     // Through the pane's own resources: registered when a pane is made.
     auto settings = fs::temp_directory_path() / ("myravia_bitmaps_" + std::to_string(::getpid()) + ".ini");
     SkinManager manager(std::make_unique<SkinReader>(SettingsStore(settings.string()), std::string()));
-    MediaLibraryPane pane(SettingsStore(settings.string()), (fs::temp_directory_path() / "myravia_none" / "Tree.lst").string(),
-                          nullptr, &manager);
+    const fs::path none = fs::temp_directory_path() / ("myravia_none_" + std::to_string(::getpid())) / "Tree.lst";
+    MediaLibraryPane pane(SettingsStore(settings.string()), none.string(), nullptr, &manager);
     const std::pair<int, QSize> sizes[] = {{209, {210, 78}}, {234, {16, 16}}, {203, {16, 16}},
                                            {204, {16, 16}},  {205, {16, 16}}, {208, {380, 229}}};
     for (const auto& [id, size] : sizes) {
@@ -834,13 +837,29 @@ TEST(SearchMediaDialog, SearchesTheChosenVolumeAndIgnoresEscape) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.results().size(), 2u);
     fs::remove_all(root);
-    // Real volumes never include pseudo file systems.
-    for (const auto& v : SearchMediaDialog::mountedVolumes()) EXPECT_NE(v, "/proc");
 }
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+TEST(SearchMediaDialog, OffersRealVolumesOnlyEachOnce) {
+    // Judged by each volume's own file system: a pseudo type is never offered,
+    // a file system on a device is offered once; others are left unjudged.
+    static const std::set<QByteArray> pseudo = {"proc",   "sysfs",   "tmpfs",   "devtmpfs", "devpts", "cgroup",
+                                                "cgroup2", "overlay", "squashfs", "autofs",  "mqueue"};
+    const std::vector<std::string> offered = SearchMediaDialog::mountedVolumes();
+    int judged = 0;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady()) continue;
+        const QByteArray type = v.fileSystemType();
+        const std::string root = v.rootPath().toStdString();
+        const auto times = std::count(offered.begin(), offered.end(), root);
+        SCOPED_TRACE(root + " (" + type.toStdString() + " on " + v.device().toStdString() + ")");
+        if (pseudo.count(type)) {
+            EXPECT_EQ(times, 0);
+            ++judged;
+        } else if (v.device().startsWith("/dev/")) {
+            EXPECT_EQ(times, 1);
+            ++judged;
+        }
+    }
+    // The root folder is always mounted, on a device or as an overlay.
+    EXPECT_GT(judged, 0);
 }

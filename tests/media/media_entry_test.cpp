@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 using myravia::MediaEntry;
 
 TEST(MediaEntry, DerivesLocalFilesAddressesTracksAndMissingFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / "myravia_entry_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("myravia_entry_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto song = dir / "song.mp3";
     std::ofstream(song) << std::string(3000, 'x');

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 using namespace myravia;
 
 TEST(MediaKinds, ClassifiersTable) {
@@ -71,7 +73,7 @@ TEST(AddressObject, SplitsUrlsAndRejectsWhatIsNotOne) {
 }
 
 TEST(MediaKinds, LocalFileNameFromAddresses) {
-    const auto dir = std::filesystem::temp_directory_path() / "myravia_kinds_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("myravia_kinds_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "a.avi";
     std::ofstream(file) << "x";

@@ -1,5 +1,6 @@
 #include "platform/media_header_probe.h"
 #include "support/midi_writer.h"
+#include "support/fake_http_server.h"
 #include "support/test_media.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 using namespace myravia;
 using myravia::test::TestMedia;
+using myravia::testing::FakeHttpServer;
 
 namespace {
 
@@ -69,18 +71,35 @@ TEST_F(ProbeFixture, BadFilesFailCleanly) {
     lyingWav[4] = lyingWav[5] = lyingWav[6] = lyingWav[7] = '\xff';
     lyingWav[40] = lyingWav[41] = lyingWav[42] = lyingWav[43] = '\xff';
 
-    struct Case { const char* name; std::string bytes; };
+    // Only the half file opens, and it tells its true length: 44078 of the
+    // 88200 bytes of samples are there, just under one second.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool opens;
+    };
     const Case cases[] = {
-        {"empty.mp3", ""},
-        {"garbage.wav", garbage},
-        {"head.mp3", mp3Bytes.substr(0, 100)},
-        {"half.wav", wavBytes.substr(0, wavBytes.size() / 2)},
-        {"lying.wav", lyingWav},
-        {"riff-only.wav", "RIFF"},
+        {"empty.mp3", "", false},
+        {"garbage.wav", garbage, false},
+        {"head.mp3", mp3Bytes.substr(0, 100), false},
+        {"half.wav", wavBytes.substr(0, wavBytes.size() / 2), true},
+        {"lying.wav", lyingWav, false},
+        {"riff-only.wav", "RIFF", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         MediaHeaderFacts facts;
-        MediaHeaderProbe::Probe(media.WriteBytes(c.name, c.bytes), facts);  // must not crash
+        facts.author = "kept";
+        EXPECT_EQ(MediaHeaderProbe::Probe(media.WriteBytes(c.name, c.bytes), facts), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(facts.lengthSeconds.value_or(-1), 0);
+            EXPECT_NEAR(facts.bitrateKbps.value_or(-1), 352, 2);
+        } else {
+            EXPECT_FALSE(facts.lengthSeconds);
+            EXPECT_FALSE(facts.bitrateKbps);
+        }
+        EXPECT_EQ(facts.author.value_or(""), "kept");
+        EXPECT_FALSE(facts.copyright);
     }
     MediaHeaderFacts facts;
     EXPECT_FALSE(MediaHeaderProbe::Probe(media.WriteBytes("empty2.wav", ""), facts));
@@ -92,10 +111,14 @@ TEST_F(ProbeFixture, BadFilesFailCleanly) {
 TEST_F(ProbeFixture, NamesThatLookLikeProtocolsAreOnlyFiles) {
     const std::string wav = media.SineWav("tone.wav", 1.0);
     ASSERT_FALSE(wav.empty());
+    // A server that would hand the probe a playable clip if it were asked.
+    FakeHttpServer server(QByteArray::fromStdString(readAll(wav)));
     MediaHeaderFacts facts;
-    // Neither may reach another protocol: each names a file that does not exist.
+    // None may reach another protocol: each names a file that does not exist,
+    // and each protocol would have found a clip.
     EXPECT_FALSE(MediaHeaderProbe::Probe("concat:" + wav + "|" + wav, facts));
-    EXPECT_FALSE(MediaHeaderProbe::Probe("http://127.0.0.1:9/a.mp3", facts));
+    EXPECT_FALSE(MediaHeaderProbe::Probe(server.baseUrl() + "/a.wav", facts));
+    EXPECT_EQ(server.requestCount(), 0);
     EXPECT_FALSE(MediaHeaderProbe::Probe("subfile,,start,0,end,10,,:" + wav, facts));
     EXPECT_FALSE(facts.lengthSeconds);
 }

@@ -3,10 +3,10 @@
 #include "skin/skin_folder_dialog.h"
 #include "skin/skin_progress.h"
 #include "skin_fixture.h"
+#include "support/modal_answer.h"
 
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,20 +53,26 @@ TEST(SkinFolderDialog, ChangeSkinStoresTheChosenFolder) {
     QObject::connect(&fx.manager(), &SkinManager::reloadSkin, [&] { ++reloads; });
     fx.useSkinFolder();
     // Answer the dialog as a user would: OK on the folder it opened in.
-    QTimer::singleShot(200, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<SkinFolderDialog*>(w)) d->accept();
+    ModalAnswer ok([](QWidget* w) {
+        auto* d = qobject_cast<SkinFolderDialog*>(w);
+        EXPECT_NE(d, nullptr) << "another window came first";
+        if (d) d->accept();
+        else w->close();
     });
     EXPECT_TRUE(fx.manager().ChangeSkin(nullptr));
+    EXPECT_TRUE(ok.answered());
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(SettingsStore(fx.path("settings.ini")).GetProfileString("Settings", "SkinFolder"),
               fx.skinDir().toStdString());
     // Cancel leaves everything as it was.
-    QTimer::singleShot(200, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<SkinFolderDialog*>(w)) d->reject();
+    ModalAnswer cancel([](QWidget* w) {
+        auto* d = qobject_cast<SkinFolderDialog*>(w);
+        EXPECT_NE(d, nullptr) << "another window came first";
+        if (d) d->reject();
+        else w->close();
     });
     EXPECT_FALSE(fx.manager().ChangeSkin(nullptr));
+    EXPECT_TRUE(cancel.answered());
     EXPECT_EQ(reloads, 1);
 }
 

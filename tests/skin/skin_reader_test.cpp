@@ -5,8 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+
+#include <unistd.h>
 
 using namespace myravia;
 namespace fs = std::filesystem;
@@ -16,8 +17,8 @@ namespace {
 class TempDir {
 public:
     TempDir() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("skin_reader_" + std::to_string(rd()));
+        path_ = fs::temp_directory_path() /
+                ("skin_reader_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
         fs::create_directories(path_);
     }
     ~TempDir() {
@@ -33,6 +34,7 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
+    static inline int counter_ = 0;
     fs::path path_;
 };
 

@@ -341,11 +341,13 @@ TEST(ActionInterpreter, PropertiesGetAndSet) {
 
 TEST(SwfRandom, FollowsTheGeneratorFormula) {
     swf::SwfRandom::Seed(12345);
-    // state 12345 is odd: shifted to 6172 and XORed with 0xA3000000.
-    uint32_t state = (12345u >> 1) ^ 0xA3000000u;
-    uint32_t h = swf::SwfRandom::Mix(state * 71u);
-    EXPECT_EQ(swf::SwfRandom::Next(1000, 1), int32_t((h & 0x7FFFFFFF) % 1000));
+    // Worked by hand: state 12345 is odd, so it becomes 6172 ^ 0xA3000000 =
+    // 0xA300181C; mixing 0xA300181C * 71 gives 0x500C276E, and 0x500C276E % 1000 = 806.
+    EXPECT_EQ(swf::SwfRandom::Next(1000, 1), 806);
+    // A range of nothing gives 0 but still moves the state on (to 0x51800C0E),
+    // so the next draw comes from 0x28C00607: mixed 0x40CA9FD2, % 1000 = 10.
     EXPECT_EQ(swf::SwfRandom::Next(-5, 1), 0);
+    EXPECT_EQ(swf::SwfRandom::Next(1000, 1), 10);
     for (int i = 0; i < 100; ++i) {
         int32_t v = swf::SwfRandom::Next(7, 1);
         EXPECT_GE(v, 0);

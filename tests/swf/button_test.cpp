@@ -41,7 +41,61 @@ std::vector<uint8_t> ButtonMovie(bool menu) {
 }
 }  // namespace
 
-TEST(Buttons, PressLeaveReturnRelease) {
+// Mouse sequences over a push button and a menu button, and the transitions
+// they fire (logged by their codes), checked after each step.
+TEST(Buttons, MouseSequencesFireTheirTransitions) {
+    struct Step {
+        enum { Move, Down } kind;
+        int x;
+        bool pressed;     // for a move: the button held down
+        const char* log;  // the log after this step
+    };
+    struct Case {
+        const char* what;
+        bool menu;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"press, leave, return, release, leave",
+         false,
+         {{Step::Move, 5, false, "0"},
+          {Step::Down, 5, true, "02"},
+          {Step::Move, 30, true, "024"},
+          {Step::Move, 6, true, "0245"},
+          {Step::Move, 6, false, "02453"},
+          {Step::Move, 30, false, "024531"}}},
+        {"release outside gives no click",
+         false,
+         {{Step::Move, 5, false, "0"},
+          {Step::Down, 5, true, "02"},
+          {Step::Move, 30, true, "024"},
+          {Step::Move, 30, false, "0246"}}},
+        {"press outside, then in and out of a push button",
+         false,
+         {{Step::Down, 30, true, "<unset>"}, {Step::Move, 5, true, "<unset>"}, {Step::Move, 30, true, "<unset>"}}},
+        {"press outside, then in and out of a menu button",
+         true,
+         {{Step::Down, 30, true, "<unset>"}, {Step::Move, 5, true, "7"}, {Step::Move, 30, true, "78"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerFixture f(ButtonMovie(c.menu), 40, 20);
+        auto& p = *f.player;
+        std::vector<int> codes;
+        for (const Step& st : c.steps) {
+            if (st.kind == Step::Down) p.MouseDown(st.x, 5);
+            else p.MouseMove(st.x, 5, st.pressed);
+            EXPECT_EQ(f.Var("log"), st.log) << "after the step to x " << st.x;
+        }
+        const std::string log = f.Var("log");
+        if (log != "<unset>")
+            for (char code : log) codes.push_back(code - '0');
+        EXPECT_EQ(p.buttons.Transitions(), codes);
+    }
+}
+
+// The layers and the cursor follow the button's state.
+TEST(Buttons, LayersAndCursorFollowTheState) {
     PlayerFixture f(ButtonMovie(false), 40, 20);
     auto& p = *f.player;
     p.MouseMove(5, 5, false);
@@ -53,34 +107,9 @@ TEST(Buttons, PressLeaveReturnRelease) {
     EXPECT_EQ(f.Pixel(5, 5), 0x00FF00u);  // out-down shows the over layer
     p.MouseMove(6, 5, true);
     p.MouseMove(6, 5, false);
-    EXPECT_EQ(f.Var("log"), "0245" "3");
-    EXPECT_EQ(p.buttons.Transitions(), (std::vector<int>{0, 2, 4, 5, 3}));
     p.MouseMove(30, 5, false);
-    EXPECT_EQ(f.Var("log"), "024531");
     EXPECT_EQ(p.CursorKind(), 0);
     EXPECT_EQ(f.Pixel(5, 5), 0xFF0000u);  // idle: up layer
-}
-
-TEST(Buttons, ReleaseOutsideGivesNoClick) {
-    PlayerFixture f(ButtonMovie(false), 40, 20);
-    auto& p = *f.player;
-    p.MouseMove(5, 5, false);
-    p.MouseDown(5, 5);
-    p.MouseMove(30, 5, true);
-    p.MouseMove(30, 5, false);
-    EXPECT_EQ(f.Var("log"), "0246");
-}
-
-TEST(Buttons, PressOutsideThenEnter) {
-    for (bool menu : {false, true}) {
-        PlayerFixture f(ButtonMovie(menu), 40, 20);
-        auto& p = *f.player;
-        p.MouseDown(30, 5);
-        p.MouseMove(5, 5, true);
-        EXPECT_EQ(f.Var("log"), menu ? "7" : "<unset>");
-        p.MouseMove(30, 5, true);
-        EXPECT_EQ(f.Var("log"), menu ? "78" : "<unset>");
-    }
 }
 
 TEST(Buttons, TopmostOfOverlappingButtonsWins) {

@@ -262,10 +262,11 @@ TEST(PixelBuffer, OrderedDitherMixesTwoPaletteColours) {
     // (51, 0, 0) at distance 26, so the level is 16 * 25 / 51 = 7: pattern 0x5A5E.
     uint8_t black = b.Nearest(0, 0, 0), red51 = b.Nearest(51, 0, 0);
     ASSERT_NE(black, red51);
-    uint16_t pattern = swf::PixelBuffer::kDitherPatterns[7];
+    // 0x5A5E row by row from its top bit: 'k' the nearer black, 'r' the other.
+    const char* pattern[4] = {"rkrk", "krkr", "rkrk", "kkkr"};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-            bool nearer = (pattern >> (15 - (y * 4 + x))) & 1;
+            bool nearer = pattern[y][x] == 'k';
             EXPECT_EQ(b.DitherIndex(25, 0, 0, x, y), nearer ? black : red51) << x << "," << y;
         }
     // A palette colour is written as itself everywhere.

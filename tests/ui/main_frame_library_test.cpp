@@ -280,8 +280,7 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdLibrary);
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
-    QTest::qWait(50);
-    EXPECT_TRUE(library()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library()->isVisible(); }));
     EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdGuide);
     EXPECT_EQ(RecentFiles(library()), std::vector<std::string>{clip});
 
@@ -290,8 +289,7 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     ASSERT_TRUE(frame->OpenLocation(clip));
     control->RaisePlayState(PlayState::Playing);
     frame->playerPane()->StopAll();
-    QTest::qWait(50);
-    EXPECT_TRUE(library()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return library()->isVisible(); }));
 }
 
 TEST_F(FrameLibraryFixture, DirectPlayBeforeTheLibraryWasShownReadsTheStoreFirst) {

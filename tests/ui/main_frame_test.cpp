@@ -7,6 +7,7 @@
 #include "skin/skin_button.h"
 #include "skin_fixture.h"
 #include "support/fake_media_player_control.h"
+#include "support/modal_answer.h"
 #include "support/test_media.h"
 #include "ui/library_pane_link.h"
 #include "ui/main_frame.h"
@@ -20,13 +21,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
+using myravia::test::ModalAnswer;
 using myravia::test::SkinFixture;
 using myravia::test::TestMedia;
 
@@ -147,8 +148,8 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     EXPECT_EQ(frame->geometry(), before);
-    QTest::qWait(50);  // the posted return command
-    EXPECT_TRUE(frame->guidePane()->isVisible());
+    // The return command is posted: it runs once the event loop turns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->guidePane()->isVisible(); }));
     EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->playCount, 1);
     // The library hears of it (its Recent Files); play-state events stay with the frame.
     ASSERT_EQ(library.events.size(), 1u);
@@ -158,7 +159,8 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     frame->OpenPath("/media/clip2.avi");
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
-    QTest::qWait(50);
+    // Whatever was posted has run by now: no return command came.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(frame->playerPane()->isVisible());
 }
 
@@ -200,11 +202,14 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     frame->OpenPath(clip);
     MediaView* view = frame->playerPane()->mediaView();
+    // Until mpv has decoded a frame, a picture may be drawn black: wait for the
+    // clip's own colour in the picture, then look for it in the window.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         EngineWidget* w = view->currentEngineWidget();
-        return w && !w->picture().isNull();
+        if (!w || w->picture().isNull()) return false;
+        const QImage& picture = w->picture();
+        return picture.pixelColor(picture.rect().center()).red() > 200;
     }, 10000));
-    QTest::qWait(100);
     const QImage shot = frame->grab().toImage();
     const QPoint centre = view->currentEngineWidget()->mapTo(frame.get(),
                                                             view->currentEngineWidget()->rect().center());
@@ -233,8 +238,7 @@ TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
     // It plays to its end with "StayOnEnd" set: the library pane comes back.
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
-    QTest::qWait(50);
-    EXPECT_TRUE(frame->libraryPane()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->libraryPane()->isVisible(); }));
 }
 
 TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
@@ -294,10 +298,7 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
     MediaView* view = frame->playerPane()->mediaView();
-    bool checked = false;
-    QTimer::singleShot(100, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+    ModalAnswer fullScreen([&](QWidget* dialog) {
         EXPECT_EQ(view->parentWidget(), dialog);
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_EQ(dialog->size(), QSize(work.width(), work.height() + 28));
@@ -305,10 +306,9 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
         dialog->close();  // Alt+F4: nothing
         EXPECT_TRUE(dialog->isVisible());
         QTest::keyClick(dialog, Qt::Key_F8);
-        checked = true;
     });
     frame->RunCommand(MainFrame::kCmdFullScreen);
-    EXPECT_TRUE(checked);
+    EXPECT_TRUE(fullScreen.answered());
     EXPECT_EQ(view->parentWidget(), frame->playerPane());
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
 }

@@ -1,6 +1,7 @@
 // The player pane over the real libmpv control with null outputs.
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
+#include "engines/windows_media_engine.h"
 #include "base/app_paths.h"
 #include "platform/mpv_control.h"
 #include "base/settings_store.h"
@@ -116,11 +117,15 @@ TEST_F(PanePlaybackFixture, StopAndMissingFile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == PlayState::Playing; }, 10000));
     pane->onButtonCommand(113, nullptr);  // Stop
     pane->onButtonCommand(113, nullptr);
-    QTest::qWait(300);
     EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 1);
 
+    // A missing file: the engine reports mpv's error for it. mpv's notices
+    // come in order, so the stopped clip's own end has arrived before it.
+    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->engine(kEngineWindowsMedia));
+    ASSERT_NE(engine, nullptr);
     pane->OpenMedia(media.Path("nowhere.wav"));
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->lastError().empty(); }, 10000));
+    EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 1);
     EXPECT_EQ(owner.count(PlaybackEvent::EndOfMedia), 0);
-    EXPECT_NE(pane->mediaView()->GetPlayState(), PlayState::Playing);
+    EXPECT_EQ(pane->mediaView()->GetPlayState(), PlayState::Stopped);
 }

@@ -252,25 +252,33 @@ TEST_F(PaneFixture, MutedStaysMutedForTheNextClip) {
     Make();
     pane->OpenMedia("/media/a.avi");
     SkinButton* mute = pane->button("MovieMute");
+    // The button shows its state in the look under the pointer: the pushed
+    // column while muted, its own raised look otherwise.
     const QPoint raised(mute->layout().raisedX, mute->layout().raisedY);
+    const QPoint mutedLook(mute->layout().pushedX, raised.y());
+    ASSERT_NE(mutedLook, raised);
+    auto lookUnderThePointer = [mute] { return QPoint(mute->layout().raisedX, mute->layout().raisedY); };
     pane->onButtonCommand(Command(PlayerPaneCommand::Mute), mute);
     EXPECT_TRUE(pane->isMuted());
     EXPECT_TRUE(control->mute);
     EXPECT_FALSE(pane->volumeSlider()->isEnabled());
+    EXPECT_EQ(lookUnderThePointer(), mutedLook);
 
     control->mute = false;
     pane->OpenMedia("/media/b.avi");
     EXPECT_TRUE(control->mute);
     EXPECT_FALSE(pane->volumeSlider()->isEnabled());
+    EXPECT_EQ(lookUnderThePointer(), mutedLook);
 
     pane->onButtonCommand(Command(PlayerPaneCommand::Mute), mute);
     EXPECT_FALSE(control->mute);
     EXPECT_TRUE(pane->volumeSlider()->isEnabled());
+    EXPECT_EQ(lookUnderThePointer(), raised);
 
     pane->SetMuteLook(true);  // the look only: the engine is not told
     EXPECT_TRUE(pane->isMuted());
     EXPECT_FALSE(control->mute);
-    (void)raised;
+    EXPECT_EQ(lookUnderThePointer(), mutedLook);
 }
 
 TEST_F(PaneFixture, WideningMovesTheTransportGroupByHalf) {

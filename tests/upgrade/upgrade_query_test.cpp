@@ -4,14 +4,46 @@
 
 #include "support/fake_http_server.h"
 
-#include <QCoreApplication>
-#include <QTcpServer>
-
 #include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using myravia::UpgradeQuery;
 
 using myravia::testing::FakeHttpServer;
+
+namespace {
+
+// A loopback port held bound but never listening for as long as the object
+// lives: nothing else can take it, and every connection to it is refused.
+class RefusingPort {
+public:
+    RefusingPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace
 
 TEST(UpgradeQuery, AsksTheServerAndDecides) {
     FakeHttpServer server("2.5;http://dl.example/myravia-2.5.tar.gz;9.0;\r\nignored second line\r\n");
@@ -33,12 +65,9 @@ TEST(UpgradeQuery, FailuresAnswerUnknownAndAreReportedOnce) {
     UpgradeQuery::resetErrorReportForTests();
     int reports = 0;
     UpgradeQuery::setErrorReporter([&](const std::string&) { ++reports; });
-    // Nothing listens on this port.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
-    UpgradeQuery dead("http://127.0.0.1:" + std::to_string(closedPort));
+    const RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    UpgradeQuery dead("http://127.0.0.1:" + std::to_string(closed.port()));
     EXPECT_EQ(dead.Run("1.0", "Quorvix", 1).answer, "Unknown");
     EXPECT_EQ(dead.Run("1.0", "Quorvix", 1).answer, "Unknown");
     EXPECT_EQ(reports, 1);
@@ -49,10 +78,4 @@ TEST(UpgradeQuery, FailuresAnswerUnknownAndAreReportedOnce) {
         EXPECT_EQ(q.Run("1.0", "QT", 0).answer, "Unknown") << bad;
     }
     UpgradeQuery::setErrorReporter(nullptr);
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
