@@ -1,11 +1,17 @@
 #pragma once
 
-namespace myravia::skin_ids {
+namespace myravia {
 
 // Commands of the skin menu; skinned panes pass them on to the main window.
-constexpr int kChangeSkin = 32773;
-constexpr int kRemoveSkin = 32785;
-constexpr int kCheckNewSkins = 32799;
+enum class SkinCommand : int {
+    ChangeSkin = 32773,
+    RemoveSkin = 32785,
+    CheckNewSkins = 32799,
+};
+
+}  // namespace myravia
+
+namespace myravia::skin_ids {
 
 // Built-in bitmaps.
 constexpr int kFrameBitmap = 159;

@@ -43,11 +43,11 @@ void SkinManager::ApplySkinFolder(const std::string& folder) {
 }
 
 bool SkinManager::ExecuteSkinCommand(int commandId, QWidget* owner) {
-    switch (commandId) {
-    case skin_ids::kChangeSkin:
+    switch (static_cast<SkinCommand>(commandId)) {
+    case SkinCommand::ChangeSkin:
         ChangeSkin(owner);
         return true;
-    case skin_ids::kRemoveSkin:
+    case SkinCommand::RemoveSkin:
         RemoveSkin();
         return true;
     default:

@@ -173,10 +173,10 @@ void SkinPane::contextMenuEvent(QContextMenuEvent* e) {
 void SkinPane::onButtonCommand(int commandId, SkinButton* button) { onCommand(commandId, button); }
 
 void SkinPane::onCommand(int commandId, SkinButton*) {
-    switch (commandId) {
-    case skin_ids::kChangeSkin:
-    case skin_ids::kRemoveSkin:
-    case skin_ids::kCheckNewSkins:
+    switch (static_cast<SkinCommand>(commandId)) {
+    case SkinCommand::ChangeSkin:
+    case SkinCommand::RemoveSkin:
+    case SkinCommand::CheckNewSkins:
         emit commandToMainWindow(commandId);
         return;
     default:

@@ -75,10 +75,10 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     browser_->hide();
 
     for (SkinPane* pane : {static_cast<SkinPane*>(player_), static_cast<SkinPane*>(library_)}) {
-        connect(pane, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(id); });
+        connect(pane, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
         connect(pane, &SkinPane::contextMenuRequested, this, [this](const QPoint& p) { contextMenuHook(p); });
     }
-    connect(this, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(id); });
+    connect(this, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
 
     CreateButtons();
     if (Setting("Options", "AlwaysOnTop", 1) != 0) {
@@ -86,16 +86,16 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     // Accelerator table: F5 to F8.
-    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_F5, kCmdMaximizeRestore},
-                                            {Qt::Key_F6, PaneSwitch::kCmdGuidePlayer},
-                                            {Qt::Key_F7, kCmdMinimizeToggle},
-                                            {Qt::Key_F8, kCmdFullScreen}};
+    const std::pair<Qt::Key, FrameCommand> keys[] = {{Qt::Key_F5, FrameCommand::MaximizeRestore},
+                                            {Qt::Key_F6, FrameCommand::GuidePlayer},
+                                            {Qt::Key_F7, FrameCommand::MinimizeToggle},
+                                            {Qt::Key_F8, FrameCommand::FullScreen}};
     for (const auto& [key, command] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command = command] { RunCommand(command); });
     }
-    panes_.setReturnCommand(PaneSwitch::kCmdGuide);
+    panes_.setReturnCommand(FrameCommand::Guide);
     LayoutChildren();
 }
 
@@ -128,8 +128,8 @@ void MainFrame::ConnectLibrary() {
         if (player_) player_->RememberFrameRect(FrameRect());
     });
     connect(library_, &MediaLibraryPane::showLibraryRequested, this,
-            [this] { RunCommand(PaneSwitch::kCmdLibrary); });
-    connect(library_, &MediaLibraryPane::openFileRequested, this, [this] { RunCommand(kCmdOpenFile); });
+            [this] { RunCommand(FrameCommand::Library); });
+    connect(library_, &MediaLibraryPane::openFileRequested, this, [this] { RunCommand(FrameCommand::OpenFile); });
     // A press on a pane's grip sizes the whole window.
     player_->installEventFilter(this);
     library_->installEventFilter(this);
@@ -210,7 +210,7 @@ QWidget* MainFrame::PaneWidget(PaneSwitch::Pane pane) const {
     }
 }
 
-void MainFrame::ShowPane(int command) {
+void MainFrame::ShowPane(FrameCommand command) {
     const PaneSwitch::Pane before = panes_.visible();
     const PaneSwitch::Pane after = panes_.Apply(command);
     if (after == before) return;
@@ -252,22 +252,22 @@ void MainFrame::CloseThumbnail() {
 }
 
 void MainFrame::onCommand(int commandId, SkinButton* button) {
-    RunCommand(commandId);
+    RunCommand(static_cast<FrameCommand>(commandId));
     Q_UNUSED(button);
 }
 
-void MainFrame::RunCommand(int id) {
+void MainFrame::RunCommand(FrameCommand id) {
     switch (id) {
-    case PaneSwitch::kCmdGuide:
-    case PaneSwitch::kCmdPlayer:
-    case PaneSwitch::kCmdLibrary:
-    case PaneSwitch::kCmdGuidePlayer:
-    case PaneSwitch::kCmdFavorites:
+    case FrameCommand::Guide:
+    case FrameCommand::Player:
+    case FrameCommand::Library:
+    case FrameCommand::GuidePlayer:
+    case FrameCommand::Favorites:
         ShowPane(id);
         return;
-    case kCmdTogglePlay: ShowPane(PaneSwitch::kCmdPlayer); return;
-    case kCmdToggleGuide: ShowPane(PaneSwitch::kCmdGuide); return;
-    case PaneSwitch::kCmdSwapPlayerLibrary: {
+    case FrameCommand::TogglePlay: ShowPane(FrameCommand::Player); return;
+    case FrameCommand::ToggleGuide: ShowPane(FrameCommand::Guide); return;
+    case FrameCommand::SwapPlayerLibrary: {
         const PaneSwitch::Pane before = panes_.visible();
         const PaneSwitch::Pane after = panes_.Apply(id);
         PaneWidget(before)->hide();
@@ -279,7 +279,7 @@ void MainFrame::RunCommand(int id) {
         }
         return;
     }
-    case kCmdMaximizeRestore: {
+    case FrameCommand::MaximizeRestore: {
         SkinButton* max = button("Maximize");
         if (isMaximized()) {
             if (firstRestore_) {
@@ -323,23 +323,23 @@ void MainFrame::RunCommand(int id) {
         if (max) max->Release();
         return;
     }
-    case kCmdMinimize:
+    case FrameCommand::Minimize:
         showMinimized();
         if (SkinButton* b = button("Minimize")) b->Release();
         return;
-    case kCmdMinimizeToggle:
+    case FrameCommand::MinimizeToggle:
         if (isMinimized()) showNormal();
         else showMinimized();
         return;
-    case kCmdFullScreen:
+    case FrameCommand::FullScreen:
         if (isVisible() && player_->mediaView()->currentEngine())
             player_->OnPictureSize(PictureSizeKind::FullScreen, 0, 0);
         return;
-    case kCmdClose:
+    case FrameCommand::Close:
         if (SkinButton* b = button("NavigatorClose")) b->Release();
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
-    case kCmdBrowser:
+    case FrameCommand::Browser:
         if (browser_->isVisible()) {
             browser_->hide();
             SetToggle("ToggleBrowser", true);
@@ -349,34 +349,34 @@ void MainFrame::RunCommand(int id) {
         }
         if (SkinButton* b = button("ToggleBrowser")) b->Release();
         return;
-    case kCmdToggleBrowser:
+    case FrameCommand::ToggleBrowser:
         SetToggle("ToggleBrowser", false);
         SetToggle("ToggleSearch", true);
         browser_->show();
         return;
-    case kCmdHelp:
+    case FrameCommand::Help:
         if (SkinButton* b = button("Help")) b->Release();
         ShowBrowserWith("/support/");
         return;
-    case kCmdLogo:
+    case FrameCommand::Logo:
         if (SkinButton* b = button("Logo")) b->Release();
         ShowBrowserWith(ReadString("Logo", "Link", std::string(SkinCatalogue::kLogoLink)));
         return;
-    case kCmdOpenFile:
+    case FrameCommand::OpenFile:
         if (settings_) {
             OpenLocationDialog dialog(*settings_, this);
             if (dialog.exec() == QDialog::Accepted) OpenLocation(dialog.address());
         }
         return;
-    case kCmdShowThumbnail:
+    case FrameCommand::ShowThumbnail:
         if (settings_)
             settings_->WriteProfileInt("Settings", "ShowThumbnails",
                                        Setting("Settings", "ShowThumbnails", 1) != 0 ? 0 : 1);
         CloseThumbnail();
         return;
-    case skin_ids::kChangeSkin:
-    case skin_ids::kRemoveSkin:
-        manager().ExecuteSkinCommand(id, this);
+    case FrameCommand::ChangeSkin:
+    case FrameCommand::RemoveSkin:
+        manager().ExecuteSkinCommand(static_cast<int>(id), this);
         return;
     default:
         return;  // commands of parts not built yet, and framework help
@@ -385,9 +385,9 @@ void MainFrame::RunCommand(int id) {
 
 std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     auto menu = std::make_unique<QMenu>(QStringLiteral("_MVPLAYER"), this);
-    auto add = [this, &menu](const QString& text, int id, bool enabled) {
+    auto add = [this, &menu](const QString& text, FrameCommand id, bool enabled) {
         QAction* a = menu->addAction(text);
-        a->setData(id);
+        a->setData(static_cast<int>(id));
         a->setEnabled(enabled);
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         return a;
@@ -396,25 +396,25 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
         a->setCheckable(true);
         a->setChecked(on);
     };
-    check(add(tr("&Guide"), PaneSwitch::kCmdGuide, true), panes_.visible() == PaneSwitch::kGuide);
-    check(add(tr("&Player"), PaneSwitch::kCmdPlayer, true), panes_.visible() == PaneSwitch::kPlayer);
-    check(add(tr("&Library"), PaneSwitch::kCmdLibrary, true), panes_.visible() == PaneSwitch::kLibrary);
-    check(add(tr("&Browser"), kCmdBrowser, true), browser_->isVisible());
+    check(add(tr("&Guide"), FrameCommand::Guide, true), panes_.visible() == PaneSwitch::kGuide);
+    check(add(tr("&Player"), FrameCommand::Player, true), panes_.visible() == PaneSwitch::kPlayer);
+    check(add(tr("&Library"), FrameCommand::Library, true), panes_.visible() == PaneSwitch::kLibrary);
+    check(add(tr("&Browser"), FrameCommand::Browser, true), browser_->isVisible());
     menu->addSeparator();
     // Items whose windows are not built yet stay disabled until they are.
-    add(tr("&Open File..."), kCmdOpenFile, settings_ != nullptr);
-    add(tr("&CD Audio"), kCmdCdAudio, false);
-    check(add(tr("&Show Player Thumbnail"), kCmdShowThumbnail, true),
+    add(tr("&Open File..."), FrameCommand::OpenFile, settings_ != nullptr);
+    add(tr("&CD Audio"), FrameCommand::CdAudio, false);
+    check(add(tr("&Show Player Thumbnail"), FrameCommand::ShowThumbnail, true),
           Setting("Settings", "ShowThumbnails", 1) != 0);
     menu->addSeparator();
-    add(tr("Check for &New Skins"), skin_ids::kCheckNewSkins, false);
-    add(tr("&Change Skin..."), skin_ids::kChangeSkin, true);
-    add(tr("&Remove Skin"), skin_ids::kRemoveSkin, true);
+    add(tr("Check for &New Skins"), FrameCommand::CheckNewSkins, false);
+    add(tr("&Change Skin..."), FrameCommand::ChangeSkin, true);
+    add(tr("&Remove Skin"), FrameCommand::RemoveSkin, true);
     menu->addSeparator();
-    add(tr("Sync to &Atomic Time"), kCmdSyncTime, false);
-    add(tr("Tell a friend"), kCmdTellFriend, false);
-    add(tr("O&ptions ..."), kCmdOptions, false);
-    add(tr("About"), kCmdAbout, false);
+    add(tr("Sync to &Atomic Time"), FrameCommand::SyncTime, false);
+    add(tr("Tell a friend"), FrameCommand::TellFriend, false);
+    add(tr("O&ptions ..."), FrameCommand::Options, false);
+    add(tr("About"), FrameCommand::About, false);
     return menu;
 }
 
@@ -436,7 +436,7 @@ void MainFrame::OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) {
     if (actions.goBack) {
         const QRect remembered = player_->rememberedFrameRect();
         if (remembered.isValid()) MoveFrame(remembered);
-        const int command = actions.postCommand;
+        const FrameCommand command = actions.postCommand;
         QMetaObject::invokeMethod(this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
     }
     if (actions.toLibrary && libraryLink_) libraryLink_->OnPlaybackEvent(notice, entry);
@@ -516,7 +516,7 @@ bool MainFrame::OpenLocation(const std::string& address) {
         return false;
     }
     panes_.setReturnCommand(panes_.CommandForVisible());
-    ShowPane(PaneSwitch::kCmdPlayer);
+    ShowPane(FrameCommand::Player);
     player_->OpenMedia(address);
     return true;
 }
@@ -529,7 +529,7 @@ void MainFrame::ReceiveHandOver(const std::string& payload) {
 }
 
 void MainFrame::OpenPath(const std::string& path) {
-    ShowPane(PaneSwitch::kCmdPlayer);
+    ShowPane(FrameCommand::Player);
     player_->OpenMedia(path);
     SetToggle("TogglePlay", false);
     SetToggle("ToggleGuide", true);

@@ -53,7 +53,7 @@ public:
     // Shows a failure text (a message box unless a test replaces it).
     void setFailureMessage(std::function<void(const QString&)> show) { failureMessage_ = std::move(show); }
     // Commands of the buttons, the context menu and the keys.
-    void RunCommand(int commandId);
+    void RunCommand(FrameCommand command);
 
     PlayerPane* playerPane() const { return player_; }
     QWidget* guidePane() const { return guide_; }
@@ -79,31 +79,10 @@ public:
     // replaced).
     void setLibraryLink(LibraryPaneLink* link) { libraryLink_ = link; }
     void ShowFullScreen(MediaView* view) override;
-    void OnClipAboutToStart() override { ShowPane(PaneSwitch::kCmdPlayer); }
+    void OnClipAboutToStart() override { ShowPane(FrameCommand::Player); }
     void OnMissingPlayer(const std::string& pageAddress) override;
-    void OnMaximize() override { RunCommand(kCmdMaximizeRestore); }
+    void OnMaximize() override { RunCommand(FrameCommand::MaximizeRestore); }
 
-    static constexpr int kCmdMaximizeRestore = 207;
-    static constexpr int kCmdMinimize = 106;
-    static constexpr int kCmdMinimizeToggle = 255;  // F7
-    static constexpr int kCmdFullScreen = 266;       // F8
-    static constexpr int kCmdClose = 136;
-    static constexpr int kCmdHelp = 245;
-    static constexpr int kCmdLogo = 229;
-    static constexpr int kCmdBrowser = 32797;
-    static constexpr int kCmdToggleBrowser = 205;
-    static constexpr int kCmdToggleSearch = 246;
-    static constexpr int kCmdTogglePlay = 177;
-    static constexpr int kCmdToggleGuide = 185;
-    static constexpr int kCmdCdAudio = 32805;
-    static constexpr int kCmdOpenCd = 32791;
-    static constexpr int kCmdOpenFile = 32789;
-    static constexpr int kCmdShowThumbnail = 32783;
-    static constexpr int kCmdSyncTime = 32784;
-    static constexpr int kCmdTellFriend = 32798;
-    static constexpr int kCmdOptions = 32781;
-    static constexpr int kCmdAbout = 32802;
-    static constexpr int kCmdDiagnostics = 32779;
 
 protected:
     void onCommand(int commandId, SkinButton* button) override;
@@ -125,7 +104,7 @@ private:
     void PlaceWindow();
     void CreateButtons();
     void LayoutChildren();
-    void ShowPane(int command);
+    void ShowPane(FrameCommand command);
     void SetToggle(const char* section, bool enabledAndShown);
     void ShowBrowserWith(const std::string& address);
     void OpenThumbnail();

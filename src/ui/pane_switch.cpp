@@ -2,27 +2,27 @@
 
 namespace myravia {
 
-int PaneSwitch::CommandForVisible() const {
+FrameCommand PaneSwitch::CommandForVisible() const {
     switch (visible_) {
-    case kPlayer: return kCmdPlayer;
-    case kLibrary: return kCmdLibrary;
-    default: return kCmdGuide;
+    case kPlayer: return FrameCommand::Player;
+    case kLibrary: return FrameCommand::Library;
+    default: return FrameCommand::Guide;
     }
 }
 
-PaneSwitch::Pane PaneSwitch::Apply(int command) {
+PaneSwitch::Pane PaneSwitch::Apply(FrameCommand command) {
     switch (command) {
-    case kCmdGuide: visible_ = kGuide; break;
-    case kCmdPlayer: visible_ = kPlayer; break;
-    case kCmdLibrary: visible_ = kLibrary; break;
-    case kCmdFavorites:
+    case FrameCommand::Guide: visible_ = kGuide; break;
+    case FrameCommand::Player: visible_ = kPlayer; break;
+    case FrameCommand::Library: visible_ = kLibrary; break;
+    case FrameCommand::Favorites:
         if (visible_ == kPlayer || visible_ == kGuide) visible_ = kLibrary;
         break;
-    case kCmdSwapPlayerLibrary:
+    case FrameCommand::SwapPlayerLibrary:
         if (visible_ == kGuide) visible_ = kPlayer;
         visible_ = visible_ == kPlayer ? kLibrary : kPlayer;
         break;
-    case kCmdGuidePlayer:
+    case FrameCommand::GuidePlayer:
         if (visible_ == kPlayer) visible_ = kGuide;
         else if (visible_ == kGuide) visible_ = kPlayer;
         break;
@@ -43,7 +43,7 @@ PaneSwitch::MediaEventActions PaneSwitch::OnMediaEvent(PlaybackEvent event, bool
     }
     if (a.goBack) a.postCommand = returnCommand_;
     a.toLibrary = event != PlaybackEvent::Failed;
-    returnCommand_ = kCmdGuide;
+    returnCommand_ = FrameCommand::Guide;
     return a;
 }
 

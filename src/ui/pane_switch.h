@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/playback.h"
+#include "ui/ui_ids.h"
 
 namespace myravia {
 
@@ -10,27 +11,21 @@ class PaneSwitch {
 public:
     enum Pane { kGuide, kPlayer, kLibrary };
 
-    static constexpr int kCmdGuide = 32794;
-    static constexpr int kCmdPlayer = 32795;
-    static constexpr int kCmdLibrary = 32796;
-    static constexpr int kCmdSwapPlayerLibrary = 32782;
-    static constexpr int kCmdGuidePlayer = 254;  // F6
-    static constexpr int kCmdFavorites = 186;
 
     Pane visible() const { return visible_; }
-    int returnCommand() const { return returnCommand_; }
-    void setReturnCommand(int command) { returnCommand_ = command; }
+    FrameCommand returnCommand() const { return returnCommand_; }
+    void setReturnCommand(FrameCommand command) { returnCommand_ = command; }
     // The pane command for the pane shown now.
-    int CommandForVisible() const;
+    FrameCommand CommandForVisible() const;
 
     // The pane a command leaves shown (the same one when it does nothing).
-    Pane Apply(int command);
+    Pane Apply(FrameCommand command);
 
     // What a playback event of a clip opened directly asks of the main window.
     struct MediaEventActions {
         bool countPlay = false;     // increment the entry's play count
         bool goBack = false;        // back to the remembered rectangle, post the return command
-        int postCommand = 0;        // the command to post when going back
+        FrameCommand postCommand = FrameCommand::Guide;  // the command to post when going back
         bool toLibrary = false;     // hand the event to the library
         bool any = false;           // false for event 0: nothing at all
     };
@@ -39,7 +34,7 @@ public:
 
 private:
     Pane visible_ = kGuide;
-    int returnCommand_ = kCmdGuide;
+    FrameCommand returnCommand_ = FrameCommand::Guide;
 };
 
 }  // namespace myravia

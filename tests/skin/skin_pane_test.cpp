@@ -154,7 +154,7 @@ TEST(SkinPane, SkinCommandsGoToTheMainWindow) {
     QSignalSpy toMain(&pane, &SkinPane::commandToMainWindow);
     QSignalSpy own(&pane, &SkinPane::command);
     SkinButton change;
-    ASSERT_TRUE(change.Create(&pane, skin_ids::kChangeSkin, 5, 5, solid(10, 10, 0xFF555555),
+    ASSERT_TRUE(change.Create(&pane, static_cast<int>(SkinCommand::ChangeSkin), 5, 5, solid(10, 10, 0xFF555555),
                               ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
     SkinButton play;
     ASSERT_TRUE(play.Create(&pane, 112, 30, 5, solid(10, 10, 0xFF555555), ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -162,10 +162,10 @@ TEST(SkinPane, SkinCommandsGoToTheMainWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     QTest::mousePress(&change, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mousePress(&play, Qt::LeftButton, {}, QPoint(3, 3));
-    pane.onButtonCommand(skin_ids::kRemoveSkin, nullptr);
+    pane.onButtonCommand(static_cast<int>(SkinCommand::RemoveSkin), nullptr);
     ASSERT_EQ(toMain.count(), 2);
-    EXPECT_EQ(toMain.at(0).at(0).toInt(), skin_ids::kChangeSkin);
-    EXPECT_EQ(toMain.at(1).at(0).toInt(), skin_ids::kRemoveSkin);
+    EXPECT_EQ(toMain.at(0).at(0).toInt(), static_cast<int>(SkinCommand::ChangeSkin));
+    EXPECT_EQ(toMain.at(1).at(0).toInt(), static_cast<int>(SkinCommand::RemoveSkin));
     ASSERT_EQ(own.count(), 1);
     EXPECT_EQ(own.at(0).at(0).toInt(), 112);
 }

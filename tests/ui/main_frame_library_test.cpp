@@ -129,7 +129,7 @@ TEST_F(FrameLibraryFixture, LibraryPaneLoadsOnFirstShowAndSavesItsStoreWhenTheWi
     const std::string store = library()->storePath();
     EXPECT_EQ(fs::path(store).filename(), "Tree.lst");
 
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(FrameCommand::Library);
     EXPECT_TRUE(library()->isVisible());
     EXPECT_TRUE(library()->tree().isLoaded());
     ASSERT_NE(frame->button("ToggleFavorites"), nullptr);
@@ -169,7 +169,7 @@ TEST_F(FrameLibraryFixture, StoreOfANeverShownLibraryIsLeftAlone) {
 TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     settings->WriteProfileInt("Options", "PlaylistCount", 1);
     Make();
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(FrameCommand::Library);
     const std::string a = LocalFile("a.wav"), b = LocalFile("b.wav");
     ShowPlaylist("Road", {a, b});
     library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
@@ -216,7 +216,7 @@ TEST_F(FrameLibraryFixture, StopDuringPlayAllFollowsStayOnStop) {
         SCOPED_TRACE(c.stayOnStop);
         settings->WriteProfileInt("Options", "StayOnStop", c.stayOnStop);
         Make();
-        frame->RunCommand(PaneSwitch::kCmdLibrary);
+        frame->RunCommand(FrameCommand::Library);
         ShowPlaylist("Road", {LocalFile("a.wav"), LocalFile("b.wav")});
         library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
         ASSERT_TRUE(frame->playerPane()->isVisible());
@@ -234,7 +234,7 @@ TEST_F(FrameLibraryFixture, StopDuringPlayAllFollowsStayOnStop) {
 
 TEST_F(FrameLibraryFixture, PlayerLetsGoOfEntriesTheLibraryFrees) {
     Make();
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(FrameCommand::Library);
     const std::string a = LocalFile("a.wav");
     LibraryTree::Node* road = ShowPlaylist("Road", {a, LocalFile("b.wav")});
     library()->onCommandForTest(MediaLibraryPane::kCmdPlay);  // nothing selected
@@ -256,19 +256,19 @@ TEST_F(FrameLibraryFixture, PlayerLetsGoOfEntriesTheLibraryFrees) {
 TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     Make();
     // 186 from the guide shows the library; F6 there does nothing.
-    frame->RunCommand(PaneSwitch::kCmdFavorites);
+    frame->RunCommand(FrameCommand::Favorites);
     EXPECT_TRUE(library()->isVisible());
-    frame->RunCommand(PaneSwitch::kCmdGuidePlayer);
+    frame->RunCommand(FrameCommand::GuidePlayer);
     EXPECT_TRUE(library()->isVisible());
     // 32782 swaps player and library without a thumbnail.
-    frame->RunCommand(PaneSwitch::kCmdSwapPlayerLibrary);
+    frame->RunCommand(FrameCommand::SwapPlayerLibrary);
     EXPECT_TRUE(frame->playerPane()->isVisible());
     EXPECT_FALSE(library()->isVisible());
-    frame->RunCommand(PaneSwitch::kCmdSwapPlayerLibrary);
+    frame->RunCommand(FrameCommand::SwapPlayerLibrary);
     EXPECT_TRUE(library()->isVisible());
     std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
     for (QAction* a : menu->actions()) {
-        if (a->data().toInt() == PaneSwitch::kCmdLibrary) {
+        if (a->data().toInt() == static_cast<int>(FrameCommand::Library)) {
             EXPECT_TRUE(a->isChecked() && a->isEnabled());
         }
     }
@@ -277,11 +277,11 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     // library comes back and the file is in Recent Files.
     const std::string clip = LocalFile("clip.wav");
     ASSERT_TRUE(frame->OpenLocation(clip));
-    EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdLibrary);
+    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Library);
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     ASSERT_TRUE(QTest::qWaitFor([&] { return library()->isVisible(); }));
-    EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdGuide);
+    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Guide);
     EXPECT_EQ(RecentFiles(library()), std::vector<std::string>{clip});
 
     // "StayOnStop" 1 brings back the pane the file was opened from.
@@ -340,7 +340,7 @@ TEST_F(FrameLibraryFixture, DraggingKeepsAStripOnTheWorkAreaAndSizingForgetsTheR
 
 TEST_F(FrameLibraryFixture, MaximisedFrameIsNotHeldOrMoved) {
     Make();
-    frame->RunCommand(MainFrame::kCmdMaximizeRestore);
+    frame->RunCommand(FrameCommand::MaximizeRestore);
     QApplication::processEvents();
     ASSERT_TRUE(frame->isMaximized());
     const QRect before = frame->geometry();
@@ -373,7 +373,7 @@ TEST_F(FrameLibraryPlayback, DirectFilePlaysToItsEndAndPlayAllPlaysAPlaylistInOr
 
     const std::string first = media.SineWav("first.wav", 1.0);
     const std::string second = media.SineWav("second.wav", 1.0);
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(FrameCommand::Library);
     ShowPlaylist("Road", {first, second});
     library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
     EXPECT_EQ(frame->playerPane()->currentAddress(), first);
@@ -438,7 +438,7 @@ TEST_F(FrameLibraryFixture, EmberSkinHasTheLibraryButtonBar) {
         ASSERT_TRUE(QFile::copy(f.filePath(), QDir(skins.skinDir()).filePath(f.fileName())));
     skins.useSkinFolder();
     Make();
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(FrameCommand::Library);
     SkinButton* play = library()->skinButton(MediaLibraryPane::kCmdPlay);
     ASSERT_TRUE(play->isVisible());
     const QImage shown = play->bitmap().convertToFormat(QImage::Format_RGB32);

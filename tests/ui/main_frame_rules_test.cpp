@@ -49,33 +49,33 @@ TEST(FramePlacement, DraggingKeepsTwentyPixelsOnScreen) {
 TEST(PaneSwitch, F6AndTheSwapCommands) {
     PaneSwitch s;
     EXPECT_EQ(s.visible(), PaneSwitch::kGuide);
-    EXPECT_EQ(s.Apply(PaneSwitch::kCmdGuidePlayer), PaneSwitch::kPlayer);
-    EXPECT_EQ(s.Apply(PaneSwitch::kCmdGuidePlayer), PaneSwitch::kGuide);
-    s.Apply(PaneSwitch::kCmdLibrary);
-    EXPECT_EQ(s.Apply(PaneSwitch::kCmdGuidePlayer), PaneSwitch::kLibrary);  // F6 on the library: nothing
+    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::kPlayer);
+    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::kGuide);
+    s.Apply(FrameCommand::Library);
+    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::kLibrary);  // F6 on the library: nothing
 
-    EXPECT_EQ(s.Apply(PaneSwitch::kCmdSwapPlayerLibrary), PaneSwitch::kPlayer);
-    EXPECT_EQ(s.Apply(PaneSwitch::kCmdSwapPlayerLibrary), PaneSwitch::kLibrary);
-    s.Apply(PaneSwitch::kCmdGuide);
-    EXPECT_EQ(s.Apply(PaneSwitch::kCmdSwapPlayerLibrary), PaneSwitch::kLibrary);  // via the player
-    s.Apply(PaneSwitch::kCmdPlayer);
-    EXPECT_EQ(s.Apply(PaneSwitch::kCmdFavorites), PaneSwitch::kLibrary);
-    EXPECT_EQ(s.CommandForVisible(), PaneSwitch::kCmdLibrary);
+    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::kPlayer);
+    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::kLibrary);
+    s.Apply(FrameCommand::Guide);
+    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::kLibrary);  // via the player
+    s.Apply(FrameCommand::Player);
+    EXPECT_EQ(s.Apply(FrameCommand::Favorites), PaneSwitch::kLibrary);
+    EXPECT_EQ(s.CommandForVisible(), FrameCommand::Library);
 }
 
 TEST(PaneSwitch, MediaEventsAndStayOnEnd) {
     PaneSwitch s;
-    s.setReturnCommand(PaneSwitch::kCmdLibrary);  // a file opened while the library was shown
+    s.setReturnCommand(FrameCommand::Library);  // a file opened while the library was shown
     auto none = s.OnMediaEvent(PlaybackEvent::PlayStateChanged, true, true);
     EXPECT_FALSE(none.any);
-    EXPECT_EQ(s.returnCommand(), PaneSwitch::kCmdLibrary);  // event 0 changes nothing
+    EXPECT_EQ(s.returnCommand(), FrameCommand::Library);  // event 0 changes nothing
 
     auto end = s.OnMediaEvent(PlaybackEvent::EndOfMedia, true, false);
     EXPECT_TRUE(end.countPlay);
     EXPECT_TRUE(end.goBack);
-    EXPECT_EQ(end.postCommand, PaneSwitch::kCmdLibrary);  // the library comes back
+    EXPECT_EQ(end.postCommand, FrameCommand::Library);  // the library comes back
     EXPECT_TRUE(end.toLibrary);
-    EXPECT_EQ(s.returnCommand(), PaneSwitch::kCmdGuide);
+    EXPECT_EQ(s.returnCommand(), FrameCommand::Guide);
 
     using E = PlaybackEvent;
     struct Case { PlaybackEvent event; bool stayOnEnd, stayOnStop; bool count, back, library; };

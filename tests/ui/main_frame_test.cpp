@@ -70,20 +70,20 @@ TEST_F(FrameFixture, StartsOnTheGuideWithEveryPaneMade) {
     ASSERT_NE(frame->button("ToggleGuide"), nullptr);
     EXPECT_FALSE(frame->button("ToggleGuide")->isEnabled());
     EXPECT_TRUE(frame->button("TogglePlay")->isEnabled());
-    EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdGuide);
+    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Guide);
 }
 
 TEST_F(FrameFixture, F6SwitchesGuideAndPlayerButNotTheLibrary) {
     Make();
-    frame->RunCommand(PaneSwitch::kCmdGuidePlayer);
+    frame->RunCommand(FrameCommand::GuidePlayer);
     EXPECT_TRUE(frame->playerPane()->isVisible());
     EXPECT_FALSE(frame->guidePane()->isVisible());
     EXPECT_FALSE(frame->button("TogglePlay")->isEnabled());
     EXPECT_TRUE(frame->button("ToggleGuide")->isEnabled());
-    frame->RunCommand(PaneSwitch::kCmdGuidePlayer);
+    frame->RunCommand(FrameCommand::GuidePlayer);
     EXPECT_TRUE(frame->guidePane()->isVisible());
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
-    frame->RunCommand(PaneSwitch::kCmdGuidePlayer);
+    frame->RunCommand(FrameCommand::Library);
+    frame->RunCommand(FrameCommand::GuidePlayer);
     EXPECT_TRUE(frame->libraryPane()->isVisible());
     EXPECT_FALSE(frame->playerPane()->isVisible());
     EXPECT_FALSE(frame->guidePane()->isVisible());
@@ -105,7 +105,7 @@ TEST_F(FrameFixture, ContextMenuHasEveryItem) {
     EXPECT_FALSE(items["O&ptions ..."]->isEnabled());  // arrives with the options sheet
     EXPECT_EQ(items["&Library"]->data().toInt(), 32796);
 
-    frame->RunCommand(MainFrame::kCmdShowThumbnail);
+    frame->RunCommand(FrameCommand::ShowThumbnail);
     EXPECT_EQ(settings->GetProfileInt("Settings", "ShowThumbnails", 1), 0);
 }
 
@@ -228,10 +228,10 @@ TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
     EXPECT_EQ(messages, std::vector<QString>{"Failed to open /no/such/clip.avi."});
     EXPECT_EQ(control, nullptr);
 
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(FrameCommand::Library);
     EXPECT_TRUE(frame->OpenLocation("http://example.test/live.asf"));  // no existence check
     EXPECT_TRUE(frame->playerPane()->isVisible());
-    EXPECT_EQ(frame->panes().returnCommand(), PaneSwitch::kCmdLibrary);
+    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Library);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->opened.back(), "http://example.test/live.asf");
 
@@ -247,7 +247,7 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     control->RaisePlayState(PlayState::Playing);
     MediaView* view = frame->playerPane()->mediaView();
 
-    frame->RunCommand(PaneSwitch::kCmdGuide);
+    frame->RunCommand(FrameCommand::Guide);
     ASSERT_NE(frame->thumbnail(), nullptr);
     EXPECT_EQ(view->parentWidget(), frame->thumbnail());
     EXPECT_EQ(view->size(), frame->thumbnail()->size());
@@ -265,7 +265,7 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     control->RaiseOpenState(OpenState::Open);
     EXPECT_EQ(frame->size(), frameSize);
 
-    frame->RunCommand(PaneSwitch::kCmdPlayer);
+    frame->RunCommand(FrameCommand::Player);
     EXPECT_EQ(frame->thumbnail(), nullptr);
     EXPECT_EQ(view->parentWidget(), frame->playerPane());
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
@@ -275,20 +275,20 @@ TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
     Make();
     frame->OpenPath("/media/song.mp3");
     control->RaisePlayState(PlayState::Playing);
-    frame->RunCommand(PaneSwitch::kCmdGuide);
+    frame->RunCommand(FrameCommand::Guide);
     EXPECT_EQ(frame->thumbnail(), nullptr);
 
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
-    frame->RunCommand(MainFrame::kCmdShowThumbnail);  // off
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(FrameCommand::ShowThumbnail);  // off
+    frame->RunCommand(FrameCommand::Library);
     EXPECT_EQ(frame->thumbnail(), nullptr);
-    frame->RunCommand(MainFrame::kCmdShowThumbnail);  // on again: none until the pane is left again
+    frame->RunCommand(FrameCommand::ShowThumbnail);  // on again: none until the pane is left again
     EXPECT_EQ(frame->thumbnail(), nullptr);
-    frame->RunCommand(PaneSwitch::kCmdPlayer);
-    frame->RunCommand(PaneSwitch::kCmdLibrary);
+    frame->RunCommand(FrameCommand::Player);
+    frame->RunCommand(FrameCommand::Library);
     EXPECT_NE(frame->thumbnail(), nullptr);
-    frame->RunCommand(MainFrame::kCmdShowThumbnail);  // switching closes it
+    frame->RunCommand(FrameCommand::ShowThumbnail);  // switching closes it
     EXPECT_EQ(frame->thumbnail(), nullptr);
     EXPECT_EQ(frame->playerPane()->mediaView()->parentWidget(), frame->playerPane());
 }
@@ -307,7 +307,7 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
         EXPECT_TRUE(dialog->isVisible());
         QTest::keyClick(dialog, Qt::Key_F8);
     });
-    frame->RunCommand(MainFrame::kCmdFullScreen);
+    frame->RunCommand(FrameCommand::FullScreen);
     EXPECT_TRUE(fullScreen.answered());
     EXPECT_EQ(view->parentWidget(), frame->playerPane());
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
@@ -315,7 +315,7 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
 
 TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     Make();
-    frame->RunCommand(MainFrame::kCmdMaximizeRestore);
+    frame->RunCommand(FrameCommand::MaximizeRestore);
     ASSERT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->button("Maximize")->toolTip(), "Restore");
     // Stored at the last close: narrower than the natural width, so that
@@ -324,7 +324,7 @@ TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     settings->WriteProfileInt("Settings", "Top", 20);
     settings->WriteProfileInt("Settings", "Right", 110);
     settings->WriteProfileInt("Settings", "Bottom", 620);
-    frame->RunCommand(MainFrame::kCmdMaximizeRestore);
+    frame->RunCommand(FrameCommand::MaximizeRestore);
     EXPECT_FALSE(frame->isMaximized());
     EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->naturalSize().width(), 600));
     EXPECT_EQ(frame->button("Maximize")->toolTip(), "Maximize");
