@@ -1,5 +1,20 @@
 #pragma once
 
+namespace myravia {
+
+// Commands of the library's button bar and menus.
+enum class LibraryCommand : int {
+    NewFolder = 198,
+    Search = 199,
+    Play = 200,
+    PlayAll = 201,
+    MoveUp = 202,
+    MoveDown = 203,
+    Open = 226,
+};
+
+}  // namespace myravia
+
 namespace myravia::library_ids {
 
 // String-table texts the library is built from.

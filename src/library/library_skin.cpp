@@ -1,5 +1,7 @@
 #include "library_skin.h"
 
+#include "base/ascii_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,20 +11,14 @@ namespace myravia {
 namespace {
 
 const std::array<LibrarySkin::BarButton, LibrarySkin::kColumns> kBar{{
-    {199, "Search", 57390, "Search Media Files"},
-    {226, "", 227, "Open"},
-    {200, "Play", 57369, "Play"},
-    {201, "PlayAll", 57391, "Play All"},
-    {202, "MoveUp", 57392, "Move Up"},
-    {203, "MoveDown", 57393, "Move Down"},
-    {198, "NewFolder", 57389, "New Folder"},
+    {LibraryCommand::Search, "Search", 57390, "Search Media Files"},
+    {LibraryCommand::Open, "", 227, "Open"},
+    {LibraryCommand::Play, "Play", 57369, "Play"},
+    {LibraryCommand::PlayAll, "PlayAll", 57391, "Play All"},
+    {LibraryCommand::MoveUp, "MoveUp", 57392, "Move Up"},
+    {LibraryCommand::MoveDown, "MoveDown", 57393, "Move Down"},
+    {LibraryCommand::NewFolder, "NewFolder", 57389, "New Folder"},
 }};
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 }  // namespace
 
@@ -31,7 +27,7 @@ std::span<const LibrarySkin::BarButton> LibrarySkin::barButtons() { return kBar;
 const LibrarySkin::BarButton* LibrarySkin::findByElement(std::string_view element) {
     if (element.empty()) return nullptr;
     for (const BarButton& b : kBar)
-        if (sameNoCase(b.element, element)) return &b;
+        if (equalsNoCase(b.element, element)) return &b;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/library_ids.h"
 #include "skin/button_layout.h"
 #include "skin/skin_rect.h"
 
@@ -15,7 +16,7 @@ namespace myravia {
 class LibrarySkin {
 public:
     struct BarButton {
-        int command;
+        LibraryCommand command;
         std::string_view element;  // skin section; empty: the skin cannot place it
         int tooltipId;
         std::string_view tooltip;

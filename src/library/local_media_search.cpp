@@ -1,5 +1,7 @@
 #include "local_media_search.h"
 
+#include "base/ascii_text.h"
+
 #include "library/media_category_table.h"
 
 #include <algorithm>
@@ -11,15 +13,6 @@
 namespace myravia {
 
 namespace {
-
-bool endsWithNoCase(std::string_view s, std::string_view suffix) {
-    if (s.size() < suffix.size()) return false;
-    s = s.substr(s.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(s[i])) != suffix[i]) return false;
-    }
-    return true;
-}
 
 struct Listed {
     std::string name;

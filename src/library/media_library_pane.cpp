@@ -130,7 +130,7 @@ void MediaLibraryPane::createButtons() {
         auto* stand = new QToolButton(this);
         stand->setText(QString::fromUtf8(b.tooltip.data(), static_cast<int>(b.tooltip.size())));
         stand->setToolTip(stand->text());
-        const int command = b.command;
+        const int command = static_cast<int>(b.command);
         connect(stand, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
         buttons_.insert(b.command, stand);
         auto* sb = new SkinButton(this);
@@ -177,7 +177,7 @@ void MediaLibraryPane::applyButtonSkin() {
         QAbstractButton* stand = buttons_.value(b.command);
         const bool skinned = !image.isNull() && layout.width > 0 && layout.height > 0 &&
                              (sb->commandId() ? sb->Apply(place.left, place.top, image, layout)
-                                              : sb->Create(this, b.command, place.left, place.top, image, layout));
+                                              : sb->Create(this, static_cast<int>(b.command), place.left, place.top, image, layout));
         sb->setVisible(skinned);
         stand->setVisible(!skinned);
         if (skinned) {
@@ -200,7 +200,7 @@ void MediaLibraryPane::ReloadSkin() {
     layoutChildren();
 }
 
-void MediaLibraryPane::enableButton(int command, bool enabled) {
+void MediaLibraryPane::enableButton(LibraryCommand command, bool enabled) {
     QAbstractButton* b = buttons_.value(command);
     if (!b) return;
     b->setEnabled(enabled);
@@ -208,9 +208,9 @@ void MediaLibraryPane::enableButton(int command, bool enabled) {
 }
 
 void MediaLibraryPane::applyButtons(const LibraryMenuState::Buttons& s) {
-    const std::pair<int, int> states[] = {{kCmdSearch, s.search},   {kCmdNewFolder, s.newFolder},
-                                          {kCmdPlay, s.play},       {kCmdPlayAll, s.playAll},
-                                          {kCmdMoveUp, s.moveUp},   {kCmdMoveDown, s.moveDown}};
+    const std::pair<LibraryCommand, int> states[] = {{LibraryCommand::Search, s.search},   {LibraryCommand::NewFolder, s.newFolder},
+                                          {LibraryCommand::Play, s.play},       {LibraryCommand::PlayAll, s.playAll},
+                                          {LibraryCommand::MoveUp, s.moveUp},   {LibraryCommand::MoveDown, s.moveDown}};
     for (const auto& [command, state] : states) {
         if (state >= 0) enableButton(command, state != 0);
     }
@@ -233,7 +233,7 @@ void MediaLibraryPane::resizeEvent(QResizeEvent* event) {
 
 void MediaLibraryPane::showEvent(QShowEvent* event) {
     SkinPane::showEvent(event);
-    enableButton(kCmdOpen, true);
+    enableButton(LibraryCommand::Open, true);
     ensureLoaded();
     if (!promptPending_) {
         promptPending_ = true;
@@ -327,17 +327,17 @@ void MediaLibraryPane::forgetEntries(const std::vector<const MediaEntry*>& entri
 }
 
 void MediaLibraryPane::onCommand(int commandId, SkinButton* button) {
-    switch (commandId) {
-    case kCmdSearch: searchLocalMedia(); break;
-    case kCmdOpen: emit openFileRequested(); break;
-    case kCmdPlay: if (shown_) shown_->playSelection(); break;
-    case kCmdPlayAll:
+    switch (static_cast<LibraryCommand>(commandId)) {
+    case LibraryCommand::Search: searchLocalMedia(); break;
+    case LibraryCommand::Open: emit openFileRequested(); break;
+    case LibraryCommand::Play: if (shown_) shown_->playSelection(); break;
+    case LibraryCommand::PlayAll:
         saveLibrary();
         if (shown_) shown_->playAll();
         break;
-    case kCmdMoveUp: if (shown_) shown_->moveUp(); break;
-    case kCmdMoveDown: if (shown_) shown_->moveDown(); break;
-    case kCmdNewFolder: newFolder(); break;
+    case LibraryCommand::MoveUp: if (shown_) shown_->moveUp(); break;
+    case LibraryCommand::MoveDown: if (shown_) shown_->moveDown(); break;
+    case LibraryCommand::NewFolder: newFolder(); break;
     default: SkinPane::onCommand(commandId, button); return;
     }
     if (button) button->Release();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/library_ids.h"
 #include "library/library_tree.h"
 #include "media/playback.h"
 #include "library/library_menu_state.h"
@@ -32,16 +33,6 @@ class MediaLibraryPane : public SkinPane {
     Q_OBJECT
 
 public:
-    // Commands of the button bar and the menus.
-    enum Command {
-        kCmdSearch = 199,
-        kCmdOpen = 226,
-        kCmdPlay = 200,
-        kCmdPlayAll = 201,
-        kCmdMoveUp = 202,
-        kCmdMoveDown = 203,
-        kCmdNewFolder = 198,
-    };
     static constexpr int kTreeControlId = 182;
     static constexpr int kLocalMediaViewId = 232;
     static constexpr int kVideoViewId = 183;
@@ -60,9 +51,9 @@ public:
     MediaListView* listFor(LibraryTree::View view) const;
     // The button-bar button of a command: its enabled state, and the button
     // pressed when the bar has no image at all.
-    QAbstractButton* button(int command) const { return buttons_.value(command); }
+    QAbstractButton* button(LibraryCommand command) const { return buttons_.value(command); }
     // The skinned button drawn for a command (hidden when there is no image).
-    SkinButton* skinButton(int command) const { return skinButtons_.value(command); }
+    SkinButton* skinButton(LibraryCommand command) const { return skinButtons_.value(command); }
     const std::string& storePath() const { return storePath_; }
     // The header probe that fills length, bit rate, author and copyright.
     void setMetadataReader(MetadataReader* reader) { tree_.setMetadataReader(reader); }
@@ -83,7 +74,7 @@ public:
     // Every list and queue forgets entries the tree is about to free.
     void forgetEntries(const std::vector<const MediaEntry*>& entries);
     void applyButtons(const LibraryMenuState::Buttons& states);
-    void enableButton(int command, bool enabled);
+    void enableButton(LibraryCommand command, bool enabled);
 
     // Commands of the tree window.
     void newFolder();
@@ -102,7 +93,7 @@ public:
     void ReloadSkin() override;
 
     // Runs a button-bar command as a press would.
-    void onCommandForTest(int commandId) { onCommand(commandId, nullptr); }
+    void onCommandForTest(LibraryCommand command) { onCommand(static_cast<int>(command), nullptr); }
     // Runs a modal dialog of the library; tests replace it.
     std::function<int(QDialog& dialog)> execDialog;
     // A message box with the library's titles; tests replace it.
@@ -157,8 +148,8 @@ private:
     PlaylistView* playlistView_ = nullptr;
     MediaListView* shown_ = nullptr;
     QWidget* buttonBar_ = nullptr;
-    QMap<int, QAbstractButton*> buttons_;
-    QMap<int, SkinButton*> skinButtons_;
+    QMap<LibraryCommand, QAbstractButton*> buttons_;
+    QMap<LibraryCommand, SkinButton*> skinButtons_;
     bool promptPending_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "music_match_playlist.h"
 
+#include "base/ascii_text.h"
+
 #include "media/address_object.h"
 
 #include <cctype>
@@ -22,13 +24,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    }
-    return true;
-}
 
 // Audio-CD entries ("Track03", "Track03.cda") name a disc track, not a file.
 bool isCdTrack(std::string_view s) {

@@ -110,12 +110,12 @@ TEST_F(PaneTest, FirstShowWithoutStoreShowsTheDefaultTreeAndAllowsThePrompt) {
     EXPECT_EQ(list->columnWidth(MediaList::kName), 1024);
     EXPECT_TRUE(list->isColumnHidden(MediaList::kSize));
     EXPECT_EQ(list->model().rowCount(), 2);
-    EXPECT_TRUE(pane->button(MediaLibraryPane::kCmdOpen)->isEnabled());
-    EXPECT_FALSE(pane->button(MediaLibraryPane::kCmdNewFolder)->isEnabled());
-    EXPECT_TRUE(pane->button(MediaLibraryPane::kCmdSearch)->isEnabled());
+    EXPECT_TRUE(pane->button(LibraryCommand::Open)->isEnabled());
+    EXPECT_FALSE(pane->button(LibraryCommand::NewFolder)->isEnabled());
+    EXPECT_TRUE(pane->button(LibraryCommand::Search)->isEnabled());
     // Nothing is chosen in the list yet: nothing to play or move.
-    for (int command : {MediaLibraryPane::kCmdPlay, MediaLibraryPane::kCmdMoveUp, MediaLibraryPane::kCmdMoveDown})
-        EXPECT_FALSE(pane->button(command)->isEnabled()) << command;
+    for (LibraryCommand command : {LibraryCommand::Play, LibraryCommand::MoveUp, LibraryCommand::MoveDown})
+        EXPECT_FALSE(pane->button(command)->isEnabled()) << static_cast<int>(command);
     // The empty library offers the first search once shown.
     QApplication::processEvents();
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Media Library"}));
@@ -148,7 +148,7 @@ TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
 
     // Play All saves first, then plays in list order; the playing row is green.
     fs::remove(store);
-    pane->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    pane->onCommandForTest(LibraryCommand::PlayAll);
     EXPECT_TRUE(fs::exists(store));
     ASSERT_EQ(played, (std::vector<std::string>{"PlayAll:a.mp3"}));
     EXPECT_EQ(list->model().data(list->model().index(0, 0), Qt::ForegroundRole).value<QBrush>().color(),
@@ -166,7 +166,7 @@ TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
     std::vector<const MediaEntry*> told;
     QObject::connect(pane.get(), &MediaLibraryPane::entriesAboutToBeFreed,
                      [&told](const std::vector<const MediaEntry*>& v) { told.insert(told.end(), v.begin(), v.end()); });
-    pane->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    pane->onCommandForTest(LibraryCommand::PlayAll);
     MediaEntry* first = list->model().list().at(0);
     list->setCurrentIndex(list->model().index(0, 0));
     list->deleteSelected();
@@ -309,7 +309,7 @@ TEST_F(PaneTest, TreeCommandsNewFolderRenameAndRemove) {
     // at the head of the parent's list, the parent expanded.
     answer = [](QDialog& d) { return nameAs(d, "Road"); };
     pane->selectNode(tree.myFavorites());
-    pane->onCommandForTest(MediaLibraryPane::kCmdNewFolder);
+    pane->onCommandForTest(LibraryCommand::NewFolder);
     auto* road = tree.findPath("|My Favorites|Road|");
     ASSERT_NE(road, nullptr);
     EXPECT_EQ(tree.myFavorites()->folder.at(0)->title, "Road");
@@ -517,17 +517,17 @@ TEST_F(PaneTest, SortingByColumnAndMovingInAPlaylist) {
     if (order() != "abc") emit list->header()->sectionClicked(MediaList::kName);
     ASSERT_EQ(order(), "abc");
     list->setCurrentIndex(list->model().index(1, 0));
-    pane->onCommandForTest(MediaLibraryPane::kCmdMoveUp);
+    pane->onCommandForTest(LibraryCommand::MoveUp);
     EXPECT_EQ(order(), "bac");
     EXPECT_EQ(list->markRow(), 0);
     EXPECT_EQ(list->selectedRows(), QList<int>{0});
-    pane->onCommandForTest(MediaLibraryPane::kCmdMoveUp);
+    pane->onCommandForTest(LibraryCommand::MoveUp);
     EXPECT_EQ(order(), "bac");
-    pane->onCommandForTest(MediaLibraryPane::kCmdMoveDown);
-    pane->onCommandForTest(MediaLibraryPane::kCmdMoveDown);
+    pane->onCommandForTest(LibraryCommand::MoveDown);
+    pane->onCommandForTest(LibraryCommand::MoveDown);
     EXPECT_EQ(order(), "acb");
     EXPECT_EQ(list->markRow(), 2);
-    pane->onCommandForTest(MediaLibraryPane::kCmdMoveDown);
+    pane->onCommandForTest(LibraryCommand::MoveDown);
     EXPECT_EQ(order(), "acb");
     EXPECT_EQ(road->folder.at(0)->title, "b.mp3");
     // A moved list can be saved: Save is offered and writes the order.
@@ -702,13 +702,13 @@ TEST_F(PaneTest, PrivateMessagesOfTheLibrary) {
     EXPECT_TRUE(pane->treeView()->isExpanded(pane->treeView()->treeModel().indexOf(tree.audio())));
 
     // A button of the bar is enabled and disabled by its command.
-    pane->enableButton(MediaLibraryPane::kCmdPlay, false);
-    EXPECT_FALSE(pane->button(MediaLibraryPane::kCmdPlay)->isEnabled());
-    pane->enableButton(MediaLibraryPane::kCmdPlay, true);
-    EXPECT_TRUE(pane->button(MediaLibraryPane::kCmdPlay)->isEnabled());
+    pane->enableButton(LibraryCommand::Play, false);
+    EXPECT_FALSE(pane->button(LibraryCommand::Play)->isEnabled());
+    pane->enableButton(LibraryCommand::Play, true);
+    EXPECT_TRUE(pane->button(LibraryCommand::Play)->isEnabled());
 
     // A file opened outside the library empties the shown list's queue.
-    pane->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    pane->onCommandForTest(LibraryCommand::PlayAll);
     ASSERT_EQ(pane->shownList()->queue().queue().size(), 2u);
     pane->onFileOpenedDirectly();
     EXPECT_TRUE(pane->shownList()->queue().queue().empty());
@@ -749,7 +749,7 @@ TEST_F(PaneTest, ButtonBarTakesItsPlacesAndLooksFromTheSkin) {
         EXPECT_EQ(b->bitmap().size(), QSize(210, 78));
         EXPECT_EQ(b->toolTip().toStdString(), std::string(bar[i].tooltip));
     }
-    SkinButton* newFolder = pane->skinButton(MediaLibraryPane::kCmdNewFolder);
+    SkinButton* newFolder = pane->skinButton(LibraryCommand::NewFolder);
     EXPECT_EQ(newFolder->currentLook(), QPoint(180, 26));  // disabled on Local Media
     pane->selectNode(pane->tree().myFavorites());
     EXPECT_EQ(newFolder->currentLook(), QPoint(180, 0));
@@ -764,14 +764,14 @@ TEST_F(PaneTest, ButtonBarTakesItsPlacesAndLooksFromTheSkin) {
                                            "NormalOffsetX=3\nNormalOffsetY=4\n"
                                            "[MoveUp]\nLeft=250\nTop=6\n";
     makePane();
-    newFolder = pane->skinButton(MediaLibraryPane::kCmdNewFolder);
+    newFolder = pane->skinButton(LibraryCommand::NewFolder);
     EXPECT_EQ(newFolder->geometry(), QRect(300, 5, 12, 11));
     EXPECT_EQ(newFolder->layout().normalX, 3);
     EXPECT_EQ(newFolder->bitmap().size(), QSize(140, 60));
     // Without a size of its own, a button keeps the look size of the image's cells.
-    EXPECT_EQ(pane->skinButton(MediaLibraryPane::kCmdMoveUp)->geometry(), QRect(250, 6, 20, 20));
-    EXPECT_EQ(pane->skinButton(MediaLibraryPane::kCmdSearch)->geometry(), QRect(7, 13, 20, 20));
-    QWidget* background = pane->skinButton(MediaLibraryPane::kCmdSearch)->parentWidget();
+    EXPECT_EQ(pane->skinButton(LibraryCommand::MoveUp)->geometry(), QRect(250, 6, 20, 20));
+    EXPECT_EQ(pane->skinButton(LibraryCommand::Search)->geometry(), QRect(7, 13, 20, 20));
+    QWidget* background = pane->skinButton(LibraryCommand::Search)->parentWidget();
     ASSERT_EQ(background, pane.get());
     bool coloured = false;
     for (QWidget* w : pane->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -142,7 +142,7 @@ TEST_F(FrameLibraryFixture, LibraryPaneLoadsOnFirstShowAndSavesItsStoreWhenTheWi
     // Play All saves the library first.
     ASSERT_FALSE(fs::exists(store));
     ShowPlaylist("Road", {LocalFile("a.mp3")});
-    library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    library()->onCommandForTest(LibraryCommand::PlayAll);
     EXPECT_TRUE(fs::exists(store));
     fs::remove(store);
 
@@ -172,7 +172,7 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     frame->RunCommand(FrameCommand::Library);
     const std::string a = LocalFile("a.wav"), b = LocalFile("b.wav");
     ShowPlaylist("Road", {a, b});
-    library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    library()->onCommandForTest(LibraryCommand::PlayAll);
     // The send is synchronous: the player opened the entry before the call returned.
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->opened, std::vector<std::string>{a});
@@ -198,7 +198,7 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     // Play All again while the last clip still plays: closing that clip is
     // no stop of the new run.
     control->RaisePlayState(PlayState::Playing);
-    library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    library()->onCommandForTest(LibraryCommand::PlayAll);
     ASSERT_EQ(library()->shownList()->queue().queue().size(), 2u);
     EXPECT_EQ(requests.back(), "PlayAll:a.wav");
     // A file opened directly empties the shown list's queue.
@@ -218,7 +218,7 @@ TEST_F(FrameLibraryFixture, StopDuringPlayAllFollowsStayOnStop) {
         Make();
         frame->RunCommand(FrameCommand::Library);
         ShowPlaylist("Road", {LocalFile("a.wav"), LocalFile("b.wav")});
-        library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+        library()->onCommandForTest(LibraryCommand::PlayAll);
         ASSERT_TRUE(frame->playerPane()->isVisible());
         control->RaisePlayState(PlayState::Playing);
         // "Stop All" ends the run: nothing more is played.
@@ -237,8 +237,8 @@ TEST_F(FrameLibraryFixture, PlayerLetsGoOfEntriesTheLibraryFrees) {
     frame->RunCommand(FrameCommand::Library);
     const std::string a = LocalFile("a.wav");
     LibraryTree::Node* road = ShowPlaylist("Road", {a, LocalFile("b.wav")});
-    library()->onCommandForTest(MediaLibraryPane::kCmdPlay);  // nothing selected
-    library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    library()->onCommandForTest(LibraryCommand::Play);  // nothing selected
+    library()->onCommandForTest(LibraryCommand::PlayAll);
     const MediaEntry* playing = frame->playerPane()->GetCurrentEntry();
     ASSERT_EQ(playing, road->folder.at(0));
     // The playlist goes while its first entry plays.
@@ -375,7 +375,7 @@ TEST_F(FrameLibraryPlayback, DirectFilePlaysToItsEndAndPlayAllPlaysAPlaylistInOr
     const std::string second = media.SineWav("second.wav", 1.0);
     frame->RunCommand(FrameCommand::Library);
     ShowPlaylist("Road", {first, second});
-    library()->onCommandForTest(MediaLibraryPane::kCmdPlayAll);
+    library()->onCommandForTest(LibraryCommand::PlayAll);
     EXPECT_EQ(frame->playerPane()->currentAddress(), first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty() && requests.back() == "ListEnded"; }, 20000));
     EXPECT_EQ(requests, (std::vector<std::string>{"PlayAll:first.wav", "PlayAll:second.wav", "ListEnded"}));
@@ -431,7 +431,7 @@ TEST_F(FrameLibraryFixture, EmberSkinHasTheLibraryButtonBar) {
     const QImage file(QDir(ember).filePath(QStringLiteral("LIBRARYBTN.BMP")));
     ASSERT_FALSE(file.isNull());
     Make();
-    const QImage builtIn = library()->skinButton(MediaLibraryPane::kCmdPlay)->bitmap();
+    const QImage builtIn = library()->skinButton(LibraryCommand::Play)->bitmap();
     frame.reset();
 
     for (const QFileInfo& f : QDir(ember).entryInfoList(QDir::Files))
@@ -439,7 +439,7 @@ TEST_F(FrameLibraryFixture, EmberSkinHasTheLibraryButtonBar) {
     skins.useSkinFolder();
     Make();
     frame->RunCommand(FrameCommand::Library);
-    SkinButton* play = library()->skinButton(MediaLibraryPane::kCmdPlay);
+    SkinButton* play = library()->skinButton(LibraryCommand::Play);
     ASSERT_TRUE(play->isVisible());
     const QImage shown = play->bitmap().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, file.convertToFormat(QImage::Format_RGB32));
