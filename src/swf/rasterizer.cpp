@@ -1,6 +1,7 @@
 #include "rasterizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace swf {
 
@@ -8,85 +9,59 @@ namespace {
 
 // Kept in this file so the per-pixel loops inline it.
 inline uint32_t Composite(uint32_t top, uint32_t below) {
-    uint32_t inv = 256 - (top >> 24);
-    if (inv == 1) return top;  // opaque
     // Two channels per word: alpha/green and red/blue. Colours are premultiplied
-    // (no channel above its alpha), so no sum can pass 255.
+    // (no channel above its alpha), so no sum can pass 255. An opaque top (inv 1)
+    // leaves nothing of below, so it needs no branch.
+    uint32_t inv = 256 - (top >> 24);
     uint32_t rb = (((below & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF;
     uint32_t ag = ((below >> 8) & 0x00FF00FF) * inv & 0xFF00FF00;
     return top + rb + ag;
 }
 
+// Ramp entry of a linear gradient at u (16.16 twips along the gradient square).
+inline size_t LinearIndex(int64_t u) {
+    return size_t(std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256));
+}
+
+// Ramp entry of a radial gradient: the largest i <= 256 with (64 i)^2 <= ux^2 + vy^2,
+// distances in twips. The square root of a number below 2^16 is exact in float;
+// the integer checks keep the result exact regardless.
+inline size_t RadialIndex(int64_t u, int64_t v) {
+    int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
+    int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
+    int64_t n = (ux * ux + vy * vy) >> 12;
+    if (n >= 65536) return 256;
+    int64_t i = int64_t(std::sqrt(float(n)));
+    if ((i + 1) * (i + 1) <= n) ++i;
+    else if (i * i > n) --i;
+    return size_t(i);
+}
+
+// How a fill's colour meets what is already in the span.
+struct Replace {
+    uint32_t operator()(uint32_t c, uint32_t) const { return c; }
+};
+struct OverBackground {
+    uint32_t background;
+    uint32_t operator()(uint32_t c, uint32_t) const { return Composite(c, background); }
+};
+struct OverBelow {
+    uint32_t operator()(uint32_t c, uint32_t below) const { return Composite(c, below); }
+};
+
 }  // namespace
 
 uint32_t Rasterizer::Over(uint32_t top, uint32_t below) { return Composite(top, below); }
 
-void Rasterizer::Toggle(int32_t g, int delta, bool parity) {
-    if (g < 0 || size_t(g) >= counts_.size()) return;
-    int32_t before = counts_[size_t(g)];
-    int32_t after = parity ? (before ^ 1) : before + delta;
-    counts_[size_t(g)] = after;
-    if ((before == 0) == (after == 0)) return;
-    auto it = std::lower_bound(active_.begin(), active_.end(), g);
-    if (after != 0) active_.insert(it, g);
-    else if (it != active_.end() && *it == g) active_.erase(it);
-}
-
-bool Rasterizer::ClipVisible(int32_t c) const {
-    for (int guard = 0; c >= 0 && guard < 256; ++guard) {
-        if (counts_[size_t(c)] == 0) return false;
-        c = fills_[size_t(c)].clipParent;
-    }
-    return true;
-}
-
-void Rasterizer::ResolveSpan() {
-    spanSolid_ = true;
-    bool opaque = false;
-    // Written through a pointer: this runs for every span of every sub-scanline.
-    visible_.resize(std::min<size_t>(active_.size(), 255));
-    int32_t* out = visible_.data();
-    size_t n = 0;
-    const int32_t* act = active_.data();
-    for (size_t i = active_.size(); i-- > 0 && n < 255;) {
-        const GlobalFill& gf = fills_[size_t(act[i])];
-        if (!gf.fill) continue;
-        if (gf.clipParent >= 0 && !ClipVisible(gf.clipParent)) continue;
-        out[n++] = act[i];
-        if (gf.fill->kind != swf::Fill::kSolid) spanSolid_ = false;
-        if (!gf.fill->transparent) { opaque = true; break; }
-    }
-    visible_.resize(n);
-    if (spanSolid_) {
-        uint32_t c = opaque ? 0 : background_;
-        for (size_t i = visible_.size(); i-- > 0;) c = Composite(fills_[size_t(visible_[i])].fill->color, c);
-        spanColor_ = c;
-    }
-    (void)opaque;
-}
+// ---- Colours ----
 
 uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
     switch (f.kind) {
         case swf::Fill::kGradient: {
             int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
-            int idx;
-            if (!f.radial) {
-                idx = int(std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256));
-            } else {
-                int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-                int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
-                int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
-                int64_t d2 = ux * ux + vy * vy;
-                // Squares of index * 64 twips, searched by halving (pixels drawn
-                // one at a time have no previous index to start from).
-                int lo = 0, hi = 256;
-                while (lo < hi) {
-                    int mid = (lo + hi + 1) / 2;
-                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid; else hi = mid - 1;
-                }
-                idx = lo;
-            }
-            return (*f.ramp)[size_t(idx)];
+            if (!f.radial) return (*f.ramp)[LinearIndex(u)];
+            int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
+            return (*f.ramp)[RadialIndex(u, v)];
         }
         case swf::Fill::kBitmap: {
             const NativeBitmap& bm = *f.bitmap;
@@ -138,235 +113,263 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
     }
 }
 
-void Rasterizer::FillSpan(const swf::Fill& f, int px, int py, int count, uint32_t* out) {
+namespace {
+
+// One fill over count pixels from (px, py), met with what out holds by op. Gradients
+// step their coordinates pixel by pixel.
+template <class Op>
+void ApplyFill(const swf::Fill& f, uint32_t (*fillColor)(const swf::Fill&, int, int), int px, int py, int count,
+               uint32_t* out, Op op) {
     if (f.kind == swf::Fill::kGradient) {
         const uint32_t* ramp = f.ramp->data();
         int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
         if (!f.radial) {
-            for (int i = 0; i < count; ++i, u += f.ia)
-                out[i] = ramp[std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256)];
+            for (int i = 0; i < count; ++i, u += f.ia) out[i] = op(ramp[LinearIndex(u)], out[i]);
             return;
         }
         int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-        // Distance from the centre in steps of 64 twips: a local search from the
-        // previous pixel's index over the squares of 0..256.
-        int idx = -1;
-        for (int i = 0; i < count; ++i, u += f.ia, v += f.ib) {
-            int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
-            int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
-            int64_t d2 = ux * ux + vy * vy;
-            if (idx < 0) {
-                // Seed the search with a binary search over the squares.
-                int lo = 0, hi = 256;
-                while (lo < hi) {
-                    int mid = (lo + hi + 1) / 2;
-                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid; else hi = mid - 1;
-                }
-                idx = lo;
-            }
-            while (idx < 256 && int64_t(idx + 1) * (idx + 1) * 4096 <= d2) ++idx;
-            while (idx > 0 && int64_t(idx) * idx * 4096 > d2) --idx;
-            out[i] = ramp[idx];
-        }
+        for (int i = 0; i < count; ++i, u += f.ia, v += f.ib) out[i] = op(ramp[RadialIndex(u, v)], out[i]);
         return;
     }
     if (f.kind == swf::Fill::kBitmap) {
-        for (int i = 0; i < count; ++i) out[i] = FillColor(f, px + i, py);
+        for (int i = 0; i < count; ++i) out[i] = op(fillColor(f, px + i, py), out[i]);
         return;
     }
-    std::fill(out, out + count, f.color);
+    uint32_t c = f.color;
+    for (int i = 0; i < count; ++i) out[i] = op(c, out[i]);
 }
 
-void Rasterizer::StackSpan(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
-    if (scratch_.size() < size_t(count)) scratch_.resize(size_t(count));
-    uint32_t* tmp = scratch_.data();
-    bool started = false;
-    for (uint32_t k = n; k-- > 0;) {
-        const swf::Fill& f = *fills_[size_t(fills[k])].fill;
-        if (!started) {
-            started = true;
-            FillSpan(f, px, py, count, out);
-            if (f.transparent)
-                for (int i = 0; i < count; ++i) out[i] = Composite(out[i], background_);
-            continue;
-        }
-        FillSpan(f, px, py, count, tmp);
-        for (int i = 0; i < count; ++i) out[i] = Composite(tmp[i], out[i]);
+}  // namespace
+
+void Rasterizer::PaintSolid(uint32_t color, int count, uint32_t* out) { std::fill(out, out + count, color); }
+
+void Rasterizer::PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
+    if (n == 0) {
+        PaintSolid(background_, count, out);
+        return;
     }
-    if (!started) std::fill(out, out + count, background_);
+    const Slot& bottom = slots_[size_t(fills[n - 1])];
+    if (bottom.transparent) ApplyFill(*bottom.fill, &FillColor, px, py, count, out, OverBackground{background_});
+    else ApplyFill(*bottom.fill, &FillColor, px, py, count, out, Replace{});
+    for (uint32_t k = n - 1; k-- > 0;) ApplyFill(*slots_[size_t(fills[k])].fill, &FillColor, px, py, count, out, OverBelow{});
 }
 
-uint32_t Rasterizer::StackColor(const Stack& st, int px, int py) {
-    if (st.solid) return st.color;
+uint32_t Rasterizer::FillColorAt(int32_t g, int px, int py) {
+    const Slot& s = slots_[size_t(g)];
+    if (s.kind == swf::Fill::kSolid) return s.color;
+    // The stacks met in one edge pixel share most of their fills.
+    if (colorStamp_[size_t(g)] != stamp_) {
+        colorStamp_[size_t(g)] = stamp_;
+        colorAt_[size_t(g)] = FillColor(*s.fill, px, py);
+    }
+    return colorAt_[size_t(g)];
+}
+
+uint32_t Rasterizer::StackColorAt(const Stack& s, int px, int py) {
+    if (s.solid) return s.color;
+    const int32_t* fills = stackFills_.data() + s.begin;
     uint32_t c = background_;
-    for (uint32_t i = st.count; i-- > 0;) {
-        int32_t g = stackFills_[st.begin + i];
-        const swf::Fill& f = *fills_[size_t(g)].fill;
-        uint32_t fc;
-        if (f.kind == swf::Fill::kSolid) {
-            fc = f.color;
-        } else {
-            // Stacks met in one edge pixel share most of their fills.
-            int hit = -1;
-            for (int k = 0; k < pixelCacheSize_; ++k)
-                if (pixelCacheFill_[k] == g) { hit = k; break; }
-            if (hit >= 0) {
-                fc = pixelCacheColor_[hit];
-            } else {
-                fc = FillColor(f, px, py);
-                if (pixelCacheSize_ < kPixelCache) {
-                    pixelCacheFill_[pixelCacheSize_] = g;
-                    pixelCacheColor_[pixelCacheSize_++] = fc;
-                }
-            }
-        }
-        c = Composite(fc, c);
-    }
+    for (uint32_t i = s.count; i-- > 0;) c = Composite(FillColorAt(fills[i], px, py), c);
     return c;
 }
 
-int32_t Rasterizer::InternStack() {
+uint32_t Rasterizer::EdgePixel(int px, int py, int32_t q0, int32_t q1, const Run* const* cur,
+                               const Run* const* end) {
+    // Samples per distinct stack: at most one run per sub-pixel column and row.
+    int32_t ids[kMaxUnits * kMaxUnits];
+    uint32_t counts[kMaxUnits * kMaxUnits];
+    int distinct = 0;
+    for (int r = 0; r < u_; ++r) {
+        for (const Run* k = cur[r]; k < end[r] && k->xa < q1; ++k) {
+            int32_t a = std::max(k->xa, q0), b = std::min(k->xb, q1);
+            if (b <= a) continue;
+            int i = 0;
+            while (i < distinct && ids[i] != k->stack) ++i;
+            if (i == distinct) ids[distinct] = k->stack, counts[distinct++] = 0;
+            counts[i] += uint32_t(b - a);
+        }
+    }
+    ++stamp_;
+    uint32_t rb = 0, ag = 0, samples = 0;
+    for (int i = 0; i < distinct; ++i) {
+        uint32_t c = StackColorAt(stacks_[size_t(ids[i])], px, py);
+        rb += (c & 0x00FF00FF) * counts[i];
+        ag += ((c >> 8) & 0x00FF00FF) * counts[i];
+        samples += counts[i];
+    }
+    if (samples == 16) {
+        rb = (rb >> 4) & 0x00FF00FF;
+        ag = (ag >> 4) & 0x00FF00FF;
+    } else if (samples) {
+        rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
+        ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
+    }
+    return rb | (ag << 8) | 0xFF000000u;
+}
+
+// ---- Fill state along a scanline ----
+
+bool Rasterizer::Toggle(int32_t g, int delta, bool parity) {
+    if (g < 0 || size_t(g) >= counts_.size()) return false;
+    int32_t before = counts_[size_t(g)];
+    int32_t after = parity ? (before ^ 1) : before + delta;
+    counts_[size_t(g)] = after;
+    if ((before == 0) == (after == 0)) return false;
+    // inside_ stays ascending; it is short, so it is searched from the top.
+    size_t i = inside_.size();
+    while (i > 0 && inside_[i - 1] > g) --i;
+    if (after != 0) inside_.insert(inside_.begin() + ptrdiff_t(i), g);
+    else if (i > 0 && inside_[i - 1] == g) inside_.erase(inside_.begin() + ptrdiff_t(i - 1));
+    return true;
+}
+
+bool Rasterizer::Cross(const Edge& e) {
+    if (e.rule == 0) {
+        bool a = Toggle(e.g0, 0, true);
+        bool b = Toggle(e.g1, 0, true);
+        return a || b;
+    }
+    if (e.rule == 1) return Toggle(e.g0, 0, true);
+    return Toggle(e.g0, e.dir, false);
+}
+
+bool Rasterizer::ClipVisible(int32_t c) const {
+    for (int guard = 0; c >= 0 && guard < 256; ++guard) {
+        if (counts_[size_t(c)] == 0) return false;
+        c = slots_[size_t(c)].clipParent;
+    }
+    return true;
+}
+
+uint32_t Rasterizer::Visible(int32_t* out) const {
+    uint32_t n = 0;
+    const int32_t* in = inside_.data();
+    for (size_t i = inside_.size(); i-- > 0 && n < kMaxVisible;) {
+        const Slot& s = slots_[size_t(in[i])];
+        if (!s.fill) continue;
+        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) continue;
+        out[n++] = in[i];
+        if (!s.transparent) break;
+    }
+    return n;
+}
+
+bool Rasterizer::AllSolid(const int32_t* fills, uint32_t n) const {
+    for (uint32_t i = 0; i < n; ++i)
+        if (slots_[size_t(fills[i])].kind != swf::Fill::kSolid) return false;
+    return true;
+}
+
+uint32_t Rasterizer::SolidColor(const int32_t* fills, uint32_t n) const {
+    // A list ends with an opaque fill or runs out over the background.
+    bool opaque = n > 0 && !slots_[size_t(fills[n - 1])].transparent;
+    uint32_t c = opaque ? 0 : background_;
+    for (uint32_t i = n; i-- > 0;) c = Composite(slots_[size_t(fills[i])].color, c);
+    return c;
+}
+
+template <class Sink>
+void Rasterizer::WalkCrossings(Sink&& sink) {
+    for (int32_t g : inside_) counts_[size_t(g)] = 0;
+    inside_.clear();
+    int32_t cur = dx0_;
+    bool changed = true;
+    for (const Edge& e : active_) {
+        int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
+        if (xc > cur) {
+            sink(cur, xc, changed);
+            changed = false;
+            cur = xc;
+            if (cur == dx1_) return;  // later crossings change nothing drawn
+        }
+        if (Cross(e)) changed = true;
+    }
+    if (cur < dx1_) sink(cur, dx1_, changed);
+}
+
+// ---- Stacks of one pixel row ----
+
+void Rasterizer::ClearStacks() {
+    stacks_.clear();
+    stackFills_.clear();
+    stackIndex_.assign(256, {0, -1});
+}
+
+int32_t Rasterizer::InternStack(const int32_t* fills, uint32_t n) {
     uint64_t h = 1469598103934665603ull;
-    for (int32_t g : visible_) h = (h ^ uint64_t(g + 1)) * 1099511628211ull;
+    for (uint32_t i = 0; i < n; ++i) h = (h ^ uint64_t(fills[i] + 1)) * 1099511628211ull;
     size_t mask = stackIndex_.size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
         auto& slot = stackIndex_[i];
-        if (slot.second < 0) {
-            Stack st{uint32_t(stackFills_.size()), uint32_t(visible_.size()), spanSolid_, spanColor_, h};
-            stackFills_.insert(stackFills_.end(), visible_.begin(), visible_.end());
-            slot = {h, int32_t(stacks_.size())};
-            stacks_.push_back(st);
-            if (stacks_.size() * 2 > stackIndex_.size()) {
-                // Grow the index and re-insert.
-                std::vector<std::pair<uint64_t, int32_t>> grown(stackIndex_.size() * 2, {0, -1});
-                size_t m = grown.size() - 1;
-                for (size_t k = 0; k < stacks_.size(); ++k) {
-                    size_t j = stacks_[k].hash & m;
-                    while (grown[j].second >= 0) j = (j + 1) & m;
-                    grown[j] = {stacks_[k].hash, int32_t(k)};
-                }
-                stackIndex_.swap(grown);
-            }
-            return int32_t(stacks_.size() - 1);
-        }
-        if (slot.first == h) {
-            const Stack& st = stacks_[size_t(slot.second)];
-            if (st.count == visible_.size() &&
-                std::equal(visible_.begin(), visible_.end(), stackFills_.begin() + st.begin))
-                return slot.second;
-        }
+        if (slot.second < 0) break;
+        if (slot.first != h) continue;
+        const Stack& st = stacks_[size_t(slot.second)];
+        if (st.count == n && std::equal(fills, fills + n, stackFills_.begin() + st.begin)) return slot.second;
     }
+    bool solid = AllSolid(fills, n);
+    stacks_.push_back({uint32_t(stackFills_.size()), n, solid, solid ? SolidColor(fills, n) : 0, h});
+    stackFills_.insert(stackFills_.end(), fills, fills + n);
+    int32_t id = int32_t(stacks_.size() - 1);
+    if (stacks_.size() * 2 > stackIndex_.size()) {
+        std::vector<std::pair<uint64_t, int32_t>> grown(stackIndex_.size() * 2, {0, -1});
+        size_t m = grown.size() - 1;
+        for (size_t k = 0; k < stacks_.size(); ++k) {
+            size_t j = stacks_[k].hash & m;
+            while (grown[j].second >= 0) j = (j + 1) & m;
+            grown[j] = {stacks_[k].hash, int32_t(k)};
+        }
+        stackIndex_.swap(grown);
+    } else {
+        size_t i = h & mask;
+        while (stackIndex_[i].second >= 0) i = (i + 1) & mask;
+        stackIndex_[i] = {h, id};
+    }
+    return id;
 }
 
-void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1, int py, int u, int rows) {
-    // Pixels whose sub-samples all see the same stack are evaluated once; the others
-    // average their 16 samples.
-    size_t cur[4] = {0, 0, 0, 0};
-    // Raw views of the runs: this loop visits every pixel.
-    const Run* rr[4];
-    size_t rn[4];
-    for (int r = 0; r < 4; ++r) rr[r] = runs_[r].data(), rn[r] = runs_[r].size();
-    uint32_t* out = row.data();
-    for (int32_t px = px0; px < px1;) {
-        int32_t q0 = px * u, q1 = q0 + u;
-        for (int r = 0; r < rows; ++r)
-            while (cur[r] < rn[r] && rr[r][cur[r]].xb <= q0) ++cur[r];
-        bool uniform = true;
-        int32_t end = INT32_MAX;
-        int32_t st = cur[0] < rn[0] ? rr[0][cur[0]].stack : -1;
-        for (int r = 0; r < rows && uniform; ++r) {
-            if (cur[r] >= rn[r]) { uniform = false; break; }
-            const Run& run = rr[r][cur[r]];
-            if (run.stack != st || run.xa > q0 || run.xb < q1) uniform = false;
-            end = std::min(end, run.xb);
-        }
-        if (uniform && rows == u) {
-            int32_t pend = std::min(px1, end / u);
-            const Stack& s = stacks_[size_t(st)];
-            if (s.solid) std::fill(out + (px - px0), out + (pend - px0), s.color | 0xFF000000u);
-            else
-                StackSpan(stackFills_.data() + s.begin, s.count, px, py, pend - px, out + (px - px0));
-            px = pend;
-            continue;
-        }
-        uint32_t rb = 0, ag = 0, samples = 0;
-        // The sub-rows of an edge pixel mostly share stacks: each is evaluated once.
-        int32_t seenStack[8];
-        uint32_t seenColor[8];
-        int seen = 0;
-        pixelCacheSize_ = 0;
-        for (int r = 0; r < rows; ++r) {
-            for (size_t k = cur[r]; k < rn[r] && rr[r][k].xa < q1; ++k) {
-                const Run& run = rr[r][k];
-                int32_t a = std::max(run.xa, q0), b = std::min(run.xb, q1);
-                if (b <= a) continue;
-                uint32_t n = uint32_t(b - a);
-                uint32_t c = 0;
-                int hit = -1;
-                for (int i = 0; i < seen; ++i)
-                    if (seenStack[i] == run.stack) { hit = i; break; }
-                if (hit >= 0) {
-                    c = seenColor[hit];
-                } else {
-                    c = StackColor(stacks_.data()[run.stack], px, py);
-                    if (seen < 8) { seenStack[seen] = run.stack; seenColor[seen++] = c; }
-                }
-                rb += (c & 0x00FF00FF) * n;
-                ag += ((c >> 8) & 0x00FF00FF) * n;
-                samples += n;
-            }
-        }
-        if (samples == 16) {
-            rb = (rb >> 4) & 0x00FF00FF;
-            ag = (ag >> 4) & 0x00FF00FF;
-        } else if (samples) {
-            rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
-            ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
-        }
-        out[px - px0] = rb | (ag << 8) | 0xFF000000u;
-        ++px;
-    }
-}
+// ---- The steps of Fill ----
 
-void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background,
-                      const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
-    if (P.IsEmpty() || P.Width() <= 0 || P.Height() <= 0) return;
-    background_ = background | 0xFF000000;
-    fills_.clear();
-    std::vector<int32_t> clipGlobal(clips.size(), -1);
+void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
+    slots_.clear();
+    clipSlot_.assign(clips.size(), -1);
     for (size_t c = 0; c < clips.size(); ++c) {
-        clipGlobal[c] = int32_t(fills_.size());
-        fills_.push_back({nullptr, -1});
+        clipSlot_[c] = int32_t(slots_.size());
+        slots_.push_back(Slot{});
     }
     for (size_t c = 0; c < clips.size(); ++c)
         if (clips[c].parent >= 0 && size_t(clips[c].parent) < clips.size())
-            fills_[size_t(clipGlobal[c])].clipParent = clipGlobal[size_t(clips[c].parent)];
-
-    const int32_t dy0 = P.ymin * u, dy1 = P.ymax * u, dx0 = P.xmin * u, dx1 = P.xmax * u;
-    std::vector<ActiveEdge>& pending = pending_;
-    pending.clear();
+            slots_[size_t(clipSlot_[c])].clipParent = clipSlot_[size_t(clips[c].parent)];
     for (const Layer& L : layers) {
-        int32_t base = int32_t(fills_.size());
-        int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipGlobal[size_t(L.clippedBy)] : -1;
+        if (L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size()) continue;
+        int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipSlot_[size_t(L.clippedBy)] : -1;
+        for (const swf::Fill& f : *L.fills) slots_.push_back({&f, clippedBy, f.color, uint8_t(f.kind), f.transparent});
+    }
+}
+
+void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
+    pending_.clear();
+    int32_t base = int32_t(clips.size());
+    for (const Layer& L : layers) {
         bool isClip = L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size();
-        if (!isClip)
-            for (const auto& f : *L.fills) fills_.push_back({&f, clippedBy});
         for (const EdgeRecord& e : *L.edges) {
-            if (e.y1 <= dy0 || e.y0 >= dy1) continue;
+            if (e.y1 <= dy0_ || e.y0 >= dy1_) continue;
+            // Right of the area an edge crosses every scanline at its end, after the
+            // last stretch: it changes nothing drawn.
+            if (std::min(e.x0, e.x1) >= dx1_) continue;
             int32_t g0, g1 = -1;
             uint8_t rule = e.rule;
             if (isClip) {
                 if (e.fill0 >= 0 && size_t(e.fill0) < L.fills->size() && (*L.fills)[size_t(e.fill0)].isLine) continue;
-                g0 = clipGlobal[size_t(L.clipGroup)];
-                if (rule == 0) rule = 1, g1 = -1;  // both sides are the clip fill: toggling twice is no change
-                if (e.rule == 0 && e.fill1 >= 0) continue;
+                if (e.rule == 0 && e.fill1 >= 0) continue;  // both sides are the clip fill: no change
+                g0 = clipSlot_[size_t(L.clipGroup)];
+                if (rule == 0) rule = 1;
             } else {
                 g0 = e.fill0 >= 0 ? base + e.fill0 : -1;
                 g1 = e.fill1 >= 0 ? base + e.fill1 : -1;
             }
-            ActiveEdge a;
-            a.y0 = std::max(e.y0, dy0);
-            a.y1 = std::min(e.y1, dy1);
+            Edge a;
+            a.y0 = std::max(e.y0, dy0_);
+            a.y1 = std::min(e.y1, dy1_);
             a.slope = ((int64_t(e.x1) - e.x0) << 16) / (int64_t(e.y1) - e.y0);
             // x at the centre of the first scanline.
             a.x = (int64_t(e.x0) << 16) + a.slope * (a.y0 - e.y0) + a.slope / 2;
@@ -374,117 +377,184 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
             a.rule = rule;
             a.g0 = g0;
             a.g1 = g1;
-            pending.push_back(a);
+            pending_.push_back(a);
         }
+        if (!isClip) base += int32_t(L.fills->size());
     }
+}
+
+void Rasterizer::SortEdgesByStart() {
     // Bucketed by first scanline, ordered by x within each (edges crossing at one
     // x toggle in either order to the same fill states).
-    {
-        std::vector<uint32_t>& start = bucketStart_;
-        start.assign(size_t(dy1 - dy0) + 1, 0);
-        for (const ActiveEdge& a : pending) ++start[size_t(a.y0 - dy0) + 1];
-        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-        std::vector<ActiveEdge>& sorted = bucketed_;
-        sorted.resize(pending.size());
-        for (const ActiveEdge& a : pending) sorted[start[size_t(a.y0 - dy0)]++] = a;
-        auto byX = [](const ActiveEdge& a, const ActiveEdge& b) { return a.x < b.x; };
-        size_t b = 0;
-        for (size_t i = 0; i + 1 < start.size(); ++i) {
-            size_t e = start[i];  // the end of bucket i after the scatter
-            if (e - b > 1) std::sort(sorted.begin() + ptrdiff_t(b), sorted.begin() + ptrdiff_t(e), byX);
-            b = e;
-        }
-        pending.swap(sorted);
+    std::vector<uint32_t>& start = bucketStart_;
+    start.assign(size_t(dy1_ - dy0_) + 1, 0);
+    for (const Edge& a : pending_) ++start[size_t(a.y0 - dy0_) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    sorted_.resize(pending_.size());
+    for (const Edge& a : pending_) sorted_[start[size_t(a.y0 - dy0_)]++] = a;
+    auto byX = [](const Edge& a, const Edge& b) { return a.x < b.x; };
+    size_t b = 0;
+    for (size_t i = 0; i + 1 < start.size(); ++i) {
+        size_t e = start[i];  // the end of bucket i after the scatter
+        if (e - b > 1) std::sort(sorted_.begin() + ptrdiff_t(b), sorted_.begin() + ptrdiff_t(e), byX);
+        b = e;
     }
-    counts_.assign(fills_.size(), 0);
-    active_.clear();
+    pending_.swap(sorted_);
+    next_ = 0;
+}
 
+void Rasterizer::AdvanceEdges(int32_t sy) {
+    // Insertion sort by x: the order of running edges changes little between
+    // scanlines. Edges starting here are merged in after it.
+    std::vector<Edge>& act = active_;
+    for (size_t i = 1; i < act.size(); ++i) {
+        if (!(act[i - 1].x > act[i].x)) continue;
+        Edge e = act[i];
+        size_t j = i;
+        while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
+        act[j] = e;
+    }
+    if (next_ < pending_.size() && pending_[next_].y0 <= sy) {
+        // pending_ is ordered by x within each first scanline: merge from the back.
+        size_t first = next_;
+        while (next_ < pending_.size() && pending_[next_].y0 <= sy) ++next_;
+        size_t i = act.size(), j = next_, k = act.size() + (next_ - first);
+        act.resize(k);
+        while (j > first) {
+            if (i > 0 && act[i - 1].x > pending_[j - 1].x) act[--k] = act[--i];
+            else act[--k] = pending_[--j];
+        }
+    }
+}
+
+void Rasterizer::StepEdges(int32_t sy) {
+    size_t keep = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Edge& e = active_[i];
+        if (e.y1 <= sy + 1) continue;
+        e.x += e.slope;
+        active_[keep++] = e;
+    }
+    active_.resize(keep);
+}
+
+void Rasterizer::DrawPlainRow(int32_t sy, uint32_t* row) {
+    // Neighbouring stretches with the same visible fills are painted as one.
+    bool pending = false;
+    uint32_t pn = 0;
+    int32_t pa = 0, pb = 0;
+    auto flush = [&] {
+        if (!pending) return;
+        const int32_t* fills = pendingFills_.data();
+        if (AllSolid(fills, pn)) PaintSolid(SolidColor(fills, pn), pb - pa, row + (pa - dx0_));
+        else PaintStack(fills, pn, pa, sy, pb - pa, row + (pa - dx0_));
+    };
+    WalkCrossings([&](int32_t xa, int32_t xb, bool changed) {
+        if (changed) {
+            uint32_t n = Visible(nextFills_.data());
+            if (!pending || n != pn || !std::equal(nextFills_.begin(), nextFills_.begin() + n, pendingFills_.begin())) {
+                flush();
+                pendingFills_.swap(nextFills_);
+                pn = n;
+                pa = xa;
+                pending = true;
+            }
+        }
+        pb = xb;
+    });
+    flush();
+}
+
+void Rasterizer::ScanSubrow(int32_t sy, int sub) {
+    (void)sy;
+    std::vector<Run>& runs = runs_[size_t(sub)];
+    runs.clear();
+    int32_t stack = -1;
+    WalkCrossings([&](int32_t xa, int32_t xb, bool changed) {
+        if (changed || stack < 0) {
+            uint32_t n = Visible(visible_.data());
+            bool same = false;
+            if (stack >= 0) {
+                const Stack& s = stacks_[size_t(stack)];
+                same = s.count == n && std::equal(visible_.begin(), visible_.begin() + n, stackFills_.begin() + s.begin);
+            }
+            if (!same) stack = InternStack(visible_.data(), n);
+        }
+        if (!runs.empty() && runs.back().stack == stack) runs.back().xb = xb;
+        else runs.push_back({xa, xb, stack});
+    });
+}
+
+void Rasterizer::ResolvePixelRow(int py, uint32_t* row) {
+    // Pixels whose samples all see one stack are painted as runs; the others sum
+    // the colours of their stacks weighted by samples.
+    const Run* cur[kMaxUnits];
+    const Run* end[kMaxUnits];
+    for (int r = 0; r < u_; ++r) cur[r] = runs_[size_t(r)].data(), end[r] = cur[r] + runs_[size_t(r)].size();
+    for (int32_t px = px0_; px < px1_;) {
+        int32_t q0 = px * u_, q1 = q0 + u_;
+        for (int r = 0; r < u_; ++r)
+            while (cur[r] + 1 < end[r] && cur[r]->xb <= q0) ++cur[r];
+        int32_t st = cur[0]->stack, reach = cur[0]->xb;
+        bool uniform = true;
+        for (int r = 1; r < u_; ++r) {
+            uniform &= cur[r]->stack == st;
+            reach = std::min(reach, cur[r]->xb);
+        }
+        if (uniform && reach >= q1) {
+            int32_t pend = std::min(px1_, reach / u_);
+            const Stack& s = stacks_[size_t(st)];
+            if (s.solid) PaintSolid(s.color | 0xFF000000u, pend - px, row + (px - px0_));
+            else PaintStack(stackFills_.data() + s.begin, s.count, px, py, pend - px, row + (px - px0_));
+            px = pend;
+            continue;
+        }
+        row[px - px0_] = EdgePixel(px, py, q0, q1, cur, end);
+        ++px;
+    }
+}
+
+void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background,
+                      const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
+    if (P.IsEmpty() || P.Width() <= 0 || P.Height() <= 0 || u < 1 || u > kMaxUnits) return;
+    u_ = u;
+    background_ = background | 0xFF000000;
+    px0_ = P.xmin;
+    px1_ = P.xmax;
+    dx0_ = P.xmin * u;
+    dx1_ = P.xmax * u;
+    dy0_ = P.ymin * u;
+    dy1_ = P.ymax * u;
+    PrepareSlots(layers, clips);
+    BuildEdges(layers, clips);
+    SortEdgesByStart();
+    active_.clear();
+    counts_.assign(slots_.size(), 0);
+    inside_.clear();
+    colorStamp_.assign(slots_.size(), 0);
+    colorAt_.resize(slots_.size());
+    stamp_ = 0;
+    visible_.resize(kMaxVisible);
+    pendingFills_.resize(kMaxVisible);
+    nextFills_.resize(kMaxVisible);
     const int width = int(P.xmax - P.xmin);
-    std::vector<uint32_t>& row = row_;
-    row.assign(static_cast<size_t>(width), 0);
-    std::vector<ActiveEdge>& act = act_;
-    act.clear();
-    size_t next = 0;
-    for (int32_t sy = dy0; sy < dy1; ++sy) {
-        int py = sy / u;
-        // Drop finished edges, add the ones starting here.
-        {
-            size_t keep = 0;
-            for (size_t i = 0; i < act.size(); ++i)
-                if (act[i].y1 > sy) act[keep++] = act[i];
-            act.resize(keep);
-        }
-        // Insertion sort by x: the order of running edges changes little between
-        // scanlines. Edges starting here are merged in after it.
-        for (size_t i = 1; i < act.size(); ++i) {
-            if (!(act[i - 1].x > act[i].x)) continue;
-            ActiveEdge e = act[i];
-            size_t j = i;
-            while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
-            act[j] = e;
-        }
-        if (next < pending.size() && pending[next].y0 <= sy) {
-            // pending is ordered by x within each first scanline: merge from the back.
-            size_t first = next;
-            while (next < pending.size() && pending[next].y0 <= sy) ++next;
-            size_t i = act.size(), j = next, k = act.size() + (next - first);
-            act.resize(k);
-            while (j > first) {
-                if (i > 0 && act[i - 1].x > pending[j - 1].x) act[--k] = act[--i];
-                else act[--k] = pending[--j];
-            }
-        }
-        for (int32_t g : active_) counts_[size_t(g)] = 0;
-        active_.clear();
-        int32_t cur = dx0;
-        bool dirtySpan = true;  // resolved lazily: several edges often cross at one x
-        spanStack_ = -1;
-        int sub = sy % u;
-        if (u > 1 && (sub == 0 || sy == dy0)) {
-            for (auto& r : runs_) r.clear();
-            stacks_.clear();
-            stackFills_.clear();
-            stackIndex_.assign(256, {0, -1});
-        }
-        auto emit = [&](int32_t xa, int32_t xb) {
-            xa = std::max(xa, cur);
-            xb = std::min(xb, dx1);
-            if (xb <= xa) return;
-            if (dirtySpan) {
-                // Crossings of hidden fills leave the visible stack as it was.
-                prevVisible_.swap(visible_);
-                bool wasSolid = spanSolid_;
-                ResolveSpan();
-                if (!(visible_ == prevVisible_ && wasSolid == spanSolid_)) spanStack_ = -1;
-                dirtySpan = false;
-            }
-            if (u == 1) {
-                if (spanSolid_) std::fill(row.begin() + (xa - dx0), row.begin() + (xb - dx0), spanColor_);
-                else StackSpan(visible_.data(), uint32_t(visible_.size()), xa, py, xb - xa, row.data() + (xa - dx0));
-            } else {
-                if (spanStack_ < 0) spanStack_ = InternStack();
-                auto& runs = runs_[sub];
-                if (!runs.empty() && runs.back().stack == spanStack_ && runs.back().xb == xa) runs.back().xb = xb;
-                else runs.push_back({xa, xb, spanStack_});
-            }
-            cur = xb;
-        };
-        for (const ActiveEdge& e : act) {
-            int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0, dx1));
-            if (xc > cur) emit(cur, xc);
-            if (e.rule == 0) { Toggle(e.g0, 0, true); Toggle(e.g1, 0, true); }
-            else if (e.rule == 1) Toggle(e.g0, 0, true);
-            else Toggle(e.g0, e.dir, false);
-            dirtySpan = true;
-        }
-        emit(cur, dx1);
-        for (ActiveEdge& e : act) e.x += e.slope;
+    row_.assign(size_t(width), 0);
+    for (int32_t py = P.ymin; py < P.ymax; ++py) {
         if (u == 1) {
-            buf.WriteSpan(P.xmin, py, width, row.data());
-        } else if ((sy + 1) % u == 0 || sy + 1 == dy1) {
-            ResolveRow(row, P.xmin, P.xmax, py, u, sub + 1);
-            buf.WriteSpan(P.xmin, py, width, row.data());
+            AdvanceEdges(py);
+            DrawPlainRow(py, row_.data());
+            StepEdges(py);
+        } else {
+            ClearStacks();
+            for (int sub = 0; sub < u; ++sub) {
+                int32_t sy = py * u + sub;
+                AdvanceEdges(sy);
+                ScanSubrow(sy, sub);
+                StepEdges(sy);
+            }
+            ResolvePixelRow(py, row_.data());
         }
+        buf.WriteSpan(P.xmin, py, width, row_.data());
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,69 +25,103 @@ public:
         int32_t parent = -1;      // enclosing clipping group
     };
 
-    // pixelRect in buffer pixels; device units are pixels times unitsPerPixel.
+    // pixelRect in buffer pixels; device units are pixels times unitsPerPixel (1 to 4).
     void Fill(CBitBuffer& buffer, const Rect& pixelRect, int unitsPerPixel, uint32_t background,
               const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
 
     static uint32_t Over(uint32_t top, uint32_t below);
 
 private:
-    struct GlobalFill {
-        const swf::Fill* fill = nullptr;  // null for a clip fill
-        int32_t clipParent = -1;          // global index of a clip fill
+    static constexpr int kMaxUnits = 4;
+    static constexpr size_t kMaxVisible = 255;  // fills composited at one point, top down
+
+    // A fill of one call: the clipping groups first, then every drawn layer's fills.
+    struct Slot {
+        const swf::Fill* fill = nullptr;  // null for a clipping group
+        int32_t clipParent = -1;          // clipping group that must be inside
+        uint32_t color = 0;               // premultiplied, for solid fills
+        uint8_t kind = 0;
+        bool transparent = false;
     };
-    struct ActiveEdge {
+    // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
+    struct Edge {
+        int64_t x, slope;  // 16.16 at the centre of the current scanline
         int32_t y0, y1;
-        int64_t x, slope;
+        int32_t g0, g1;    // slots toggled, -1 none
         int8_t dir;
         uint8_t rule;
-        int32_t g0, g1;
     };
-    // A visible stack of fills met on the sub-scanlines of one pixel row.
+    // The visible fills of one stretch of a sub-scanline, shared within a pixel row.
     struct Stack {
-        uint32_t begin, count;
+        uint32_t begin, count;  // in stackFills_, top down
         bool solid;
-        uint32_t color;
+        uint32_t color;         // when solid
         uint64_t hash;
     };
     struct Run {
         int32_t xa, xb;  // sub-pixel columns
         int32_t stack;
     };
-    void Toggle(int32_t g, int delta, bool parity);
-    bool ClipVisible(int32_t c) const;
-    void ResolveSpan();
-    uint32_t StackColor(const Stack& s, int px, int py);
-    uint32_t FillColor(const swf::Fill& f, int px, int py);
-    // Colours of one fill for `count` pixels from (px, py), stepping incrementally.
-    void FillSpan(const swf::Fill& f, int px, int py, int count, uint32_t* out);
-    // The composite of a stack (or of the current span's fills) over count pixels.
-    void StackSpan(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
-    int32_t InternStack();
-    void ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1, int py, int u, int rows);
 
-    std::vector<GlobalFill> fills_;
-    std::vector<int32_t> counts_;
-    std::vector<int32_t> active_;   // fills inside, ascending
-    std::vector<int32_t> visible_;  // top-down list for the current span
-    std::vector<int32_t> prevVisible_;
-    bool spanSolid_ = true;
-    uint32_t spanColor_ = 0;
+    // The steps of Fill.
+    void PrepareSlots(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
+    void BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
+    void SortEdgesByStart();
+    void AdvanceEdges(int32_t sy);
+    void StepEdges(int32_t sy);
+    void DrawPlainRow(int32_t sy, uint32_t* row);
+    void ScanSubrow(int32_t sy, int sub);
+    void ResolvePixelRow(int py, uint32_t* row);
+
+    // Crossing the edges of the current scanline: the sink receives every non-empty
+    // stretch [xa, xb) and whether the fills inside changed since the previous one.
+    template <class Sink> void WalkCrossings(Sink&& sink);
+    bool Cross(const Edge& e);
+    bool Toggle(int32_t g, int delta, bool parity);
+    bool ClipVisible(int32_t c) const;
+    // The fills seen at the current point, top down, into out; returns how many.
+    uint32_t Visible(int32_t* out) const;
+    bool AllSolid(const int32_t* fills, uint32_t n) const;
+    uint32_t SolidColor(const int32_t* fills, uint32_t n) const;
+    int32_t InternStack(const int32_t* fills, uint32_t n);
+    void ClearStacks();
+
+    // Colours. A stack painted over whole pixels keeps the old rule for its bottom fill
+    // (over the background only when marked transparent); edge pixels always
+    // composite over the background.
+    void PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
+    void PaintSolid(uint32_t color, int count, uint32_t* out);
+    uint32_t EdgePixel(int px, int py, int32_t q0, int32_t q1, const Run* const* cur, const Run* const* end);
+    uint32_t StackColorAt(const Stack& s, int px, int py);
+    uint32_t FillColorAt(int32_t g, int px, int py);
+    static uint32_t FillColor(const swf::Fill& f, int px, int py);
+
+    // Per call.
+    int u_ = 1;
+    int32_t dx0_ = 0, dx1_ = 0, dy0_ = 0, dy1_ = 0;
+    int32_t px0_ = 0, px1_ = 0;
     uint32_t background_ = 0xFFFFFFFF;
-    // Anti-aliasing: runs of the sub-scanlines of the current pixel row.
+    std::vector<Slot> slots_;
+    std::vector<int32_t> clipSlot_;  // clipping group -> slot
+    std::vector<Edge> pending_, sorted_;  // by first scanline, then x
+    std::vector<uint32_t> bucketStart_;
+    size_t next_ = 0;                  // first pending edge not yet active
+    std::vector<Edge> active_;         // crossing the current scanline, by x
+    // Fill state along the current scanline.
+    std::vector<int32_t> counts_;
+    std::vector<int32_t> inside_;      // slots with a non-zero count, ascending
+    // Plain drawing: the stretch waiting to be painted and the fills of the next.
+    std::vector<int32_t> pendingFills_, nextFills_;
+    // Anti-aliasing: the runs of the sub-scanlines of one pixel row and their stacks.
+    std::array<std::vector<Run>, kMaxUnits> runs_;
     std::vector<Stack> stacks_;
     std::vector<int32_t> stackFills_;
     std::vector<std::pair<uint64_t, int32_t>> stackIndex_;  // open-addressed by hash
-    std::vector<Run> runs_[4];
-    int32_t spanStack_ = -1;
-    std::vector<uint32_t> scratch_;
-    std::vector<ActiveEdge> pending_, act_, bucketed_;
-    std::vector<uint32_t> bucketStart_;
+    std::vector<int32_t> visible_;
+    // Fill colours of the edge pixel being resolved, valid while the stamp matches.
+    std::vector<uint32_t> colorStamp_, colorAt_;
+    uint32_t stamp_ = 0;
     std::vector<uint32_t> row_;
-    static constexpr int kPixelCache = 16;
-    int32_t pixelCacheFill_[kPixelCache];
-    uint32_t pixelCacheColor_[kPixelCache];
-    int pixelCacheSize_ = 0;
 };
 
 }  // namespace swf
