@@ -158,19 +158,53 @@ uint32_t Rasterizer::FillColorAt(int32_t g, int px, int py) {
     const Slot& s = slots_[size_t(g)];
     if (s.kind == swf::Fill::kSolid) return s.color;
     // The stacks met in one edge pixel share most of their fills.
-    if (colorStamp_[size_t(g)] != stamp_) {
-        colorStamp_[size_t(g)] = stamp_;
-        colorAt_[size_t(g)] = FillColor(*s.fill, px, py);
+    if (colorStamp_[size_t(g)] == stamp_) return colorAt_[size_t(g)];
+    colorStamp_[size_t(g)] = stamp_;
+    const swf::Fill& f = *s.fill;
+    uint32_t c;
+    if (s.kind == swf::Fill::kGradient) {
+        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
+        if (!f.radial) {
+            c = (*f.ramp)[LinearIndex(u)];
+        } else {
+            int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
+            c = (*f.ramp)[RadialIndex(u, v)];
+        }
+    } else {
+        c = FillColor(f, px, py);
     }
-    return colorAt_[size_t(g)];
+    colorAt_[size_t(g)] = c;
+    return c;
 }
 
-uint32_t Rasterizer::StackColorAt(const Stack& s, int px, int py) {
-    if (s.solid) return s.color;
-    const int32_t* fills = stackFills_.data() + s.begin;
-    uint32_t c = background_;
-    for (uint32_t i = s.count; i-- > 0;) c = Composite(FillColorAt(fills[i], px, py), c);
-    return c;
+void Rasterizer::StackColorsAt(const int32_t* ids, int n, int px, int py, uint32_t* colors) {
+    // The stacks of one pixel mostly differ near the top: the composites of the
+    // first non-solid stack's bottom fills are kept for the others to start from.
+    uint32_t partial[kMaxVisible + 1];
+    const int32_t* ref = nullptr;
+    uint32_t refCount = 0;
+    for (int i = 0; i < n; ++i) {
+        const Stack& s = stacks_[size_t(ids[i])];
+        if (s.solid) {
+            colors[i] = s.color;
+            continue;
+        }
+        const int32_t* fills = stackFills_.data() + s.begin;
+        uint32_t count = s.count;
+        uint32_t c;
+        if (!ref) {
+            ref = fills;
+            refCount = count;
+            c = partial[0] = background_;
+            for (uint32_t j = 0; j < count; ++j) partial[j + 1] = c = Composite(FillColorAt(fills[count - 1 - j], px, py), c);
+        } else {
+            uint32_t k = 0;
+            while (k < count && k < refCount && fills[count - 1 - k] == ref[refCount - 1 - k]) ++k;
+            c = partial[k];
+            for (uint32_t j = k; j < count; ++j) c = Composite(FillColorAt(fills[count - 1 - j], px, py), c);
+        }
+        colors[i] = c;
+    }
 }
 
 uint32_t Rasterizer::EdgePixel(int px, int py, int32_t q0, int32_t q1, const Run* const* cur,
@@ -190,9 +224,11 @@ uint32_t Rasterizer::EdgePixel(int px, int py, int32_t q0, int32_t q1, const Run
         }
     }
     ++stamp_;
+    uint32_t colors[kMaxUnits * kMaxUnits];
+    StackColorsAt(ids, distinct, px, py, colors);
     uint32_t rb = 0, ag = 0, samples = 0;
     for (int i = 0; i < distinct; ++i) {
-        uint32_t c = StackColorAt(stacks_[size_t(ids[i])], px, py);
+        uint32_t c = colors[i];
         rb += (c & 0x00FF00FF) * counts[i];
         ag += ((c >> 8) & 0x00FF00FF) * counts[i];
         samples += counts[i];
@@ -215,6 +251,7 @@ bool Rasterizer::Toggle(int32_t g, int delta, bool parity) {
     int32_t after = parity ? (before ^ 1) : before + delta;
     counts_[size_t(g)] = after;
     if ((before == 0) == (after == 0)) return false;
+    insideKey_ ^= slots_[size_t(g)].key;
     // inside_ stays ascending; it is short, so it is searched from the top.
     size_t i = inside_.size();
     while (i > 0 && inside_[i - 1] > g) --i;
@@ -272,6 +309,7 @@ template <class Sink>
 void Rasterizer::WalkCrossings(Sink&& sink) {
     for (int32_t g : inside_) counts_[size_t(g)] = 0;
     inside_.clear();
+    insideKey_ = 0;
     int32_t cur = dx0_;
     bool changed = true;
     for (const Edge& e : active_) {
@@ -293,6 +331,35 @@ void Rasterizer::ClearStacks() {
     stacks_.clear();
     stackFills_.clear();
     stackIndex_.assign(256, {0, -1});
+    insideSets_.clear();
+    insideSlots_.clear();
+    insideIndex_.assign(256, -1);
+}
+
+int32_t Rasterizer::StackOfInside() {
+    size_t mask = insideIndex_.size() - 1;
+    size_t i = insideKey_ & mask;
+    for (; insideIndex_[i] >= 0; i = (i + 1) & mask) {
+        const InsideSet& set = insideSets_[size_t(insideIndex_[i])];
+        if (set.key == insideKey_ && set.count == inside_.size() &&
+            std::equal(inside_.begin(), inside_.end(), insideSlots_.begin() + set.begin))
+            return set.stack;
+    }
+    uint32_t n = Visible(visible_.data());
+    int32_t stack = InternStack(visible_.data(), n);
+    insideIndex_[i] = int32_t(insideSets_.size());
+    insideSets_.push_back({insideKey_, uint32_t(insideSlots_.size()), uint32_t(inside_.size()), stack});
+    insideSlots_.insert(insideSlots_.end(), inside_.begin(), inside_.end());
+    if (insideSets_.size() * 2 > insideIndex_.size()) {
+        insideIndex_.assign(insideIndex_.size() * 2, -1);
+        size_t m = insideIndex_.size() - 1;
+        for (size_t k = 0; k < insideSets_.size(); ++k) {
+            size_t j = insideSets_[k].key & m;
+            while (insideIndex_[j] >= 0) j = (j + 1) & m;
+            insideIndex_[j] = int32_t(k);
+        }
+    }
+    return stack;
 }
 
 int32_t Rasterizer::InternStack(const int32_t* fills, uint32_t n) {
@@ -342,7 +409,14 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
     for (const Layer& L : layers) {
         if (L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size()) continue;
         int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipSlot_[size_t(L.clippedBy)] : -1;
-        for (const swf::Fill& f : *L.fills) slots_.push_back({&f, clippedBy, f.color, uint8_t(f.kind), f.transparent});
+        for (const swf::Fill& f : *L.fills) slots_.push_back({&f, clippedBy, f.color, uint8_t(f.kind), f.transparent, 0});
+    }
+    // Keys mixed from the slot number (splitmix64).
+    for (size_t g = 0; g < slots_.size(); ++g) {
+        uint64_t z = (uint64_t(g) + 1) * 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        slots_[g].key = z ^ (z >> 31);
     }
 }
 
@@ -471,15 +545,7 @@ void Rasterizer::ScanSubrow(int32_t sy, int sub) {
     runs.clear();
     int32_t stack = -1;
     WalkCrossings([&](int32_t xa, int32_t xb, bool changed) {
-        if (changed || stack < 0) {
-            uint32_t n = Visible(visible_.data());
-            bool same = false;
-            if (stack >= 0) {
-                const Stack& s = stacks_[size_t(stack)];
-                same = s.count == n && std::equal(visible_.begin(), visible_.begin() + n, stackFills_.begin() + s.begin);
-            }
-            if (!same) stack = InternStack(visible_.data(), n);
-        }
+        if (changed) stack = StackOfInside();
         if (!runs.empty() && runs.back().stack == stack) runs.back().xb = xb;
         else runs.push_back({xa, xb, stack});
     });

@@ -42,6 +42,7 @@ private:
         uint32_t color = 0;               // premultiplied, for solid fills
         uint8_t kind = 0;
         bool transparent = false;
+        uint64_t key = 0;                 // random bits: the inside set's key is their xor
     };
     // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
     struct Edge {
@@ -60,6 +61,12 @@ private:
     };
     struct Run {
         int32_t xa, xb;  // sub-pixel columns
+        int32_t stack;
+    };
+    // A set of slots met inside within the current pixel row, and the stack it shows.
+    struct InsideSet {
+        uint64_t key;
+        uint32_t begin, count;  // in insideSlots_
         int32_t stack;
     };
 
@@ -84,6 +91,8 @@ private:
     bool AllSolid(const int32_t* fills, uint32_t n) const;
     uint32_t SolidColor(const int32_t* fills, uint32_t n) const;
     int32_t InternStack(const int32_t* fills, uint32_t n);
+    // The stack shown by the current inside set, from the sets met before in this row.
+    int32_t StackOfInside();
     void ClearStacks();
 
     // Colours. A stack painted over whole pixels keeps the old rule for its bottom fill
@@ -92,7 +101,8 @@ private:
     void PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
     void PaintSolid(uint32_t color, int count, uint32_t* out);
     uint32_t EdgePixel(int px, int py, int32_t q0, int32_t q1, const Run* const* cur, const Run* const* end);
-    uint32_t StackColorAt(const Stack& s, int px, int py);
+    // Colours at (px, py) of the stacks met in an edge pixel.
+    void StackColorsAt(const int32_t* ids, int n, int px, int py, uint32_t* colors);
     uint32_t FillColorAt(int32_t g, int px, int py);
     static uint32_t FillColor(const swf::Fill& f, int px, int py);
 
@@ -110,6 +120,7 @@ private:
     // Fill state along the current scanline.
     std::vector<int32_t> counts_;
     std::vector<int32_t> inside_;      // slots with a non-zero count, ascending
+    uint64_t insideKey_ = 0;
     // Plain drawing: the stretch waiting to be painted and the fills of the next.
     std::vector<int32_t> pendingFills_, nextFills_;
     // Anti-aliasing: the runs of the sub-scanlines of one pixel row and their stacks.
@@ -118,6 +129,9 @@ private:
     std::vector<int32_t> stackFills_;
     std::vector<std::pair<uint64_t, int32_t>> stackIndex_;  // open-addressed by hash
     std::vector<int32_t> visible_;
+    std::vector<InsideSet> insideSets_;
+    std::vector<int32_t> insideSlots_;
+    std::vector<int32_t> insideIndex_;  // open-addressed by key, -1 empty
     // Fill colours of the edge pixel being resolved, valid while the stamp matches.
     std::vector<uint32_t> colorStamp_, colorAt_;
     uint32_t stamp_ = 0;
