@@ -37,6 +37,13 @@ inline size_t RadialIndex(int64_t u, int64_t v) {
     return size_t(i);
 }
 
+inline uint32_t SampleCount(uint32_t bits) {
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return (bits * 0x01010101u) >> 24;
+}
+
 // How a fill's colour meets what is already in the span.
 struct Replace {
     uint32_t operator()(uint32_t c, uint32_t) const { return c; }
@@ -113,182 +120,63 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
     }
 }
 
-namespace {
-
-// One fill over count pixels from (px, py), met with what out holds by op. Gradients
-// step their coordinates pixel by pixel.
 template <class Op>
-void ApplyFill(const swf::Fill& f, uint32_t (*fillColor)(const swf::Fill&, int, int), int px, int py, int count,
-               uint32_t* out, Op op) {
-    if (f.kind == swf::Fill::kGradient) {
-        const uint32_t* ramp = f.ramp->data();
-        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
-        if (!f.radial) {
-            for (int i = 0; i < count; ++i, u += f.ia) out[i] = op(ramp[LinearIndex(u)], out[i]);
+void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const {
+    // Gradients step their coordinates pixel by pixel.
+    if (s.kind == swf::Fill::kGradient) {
+        const uint32_t* ramp = s.ramp;
+        int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
+        if (!s.radial) {
+            for (int i = 0; i < count; ++i, u += s.ia) out[i] = op(ramp[LinearIndex(u)], out[i]);
             return;
         }
-        int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-        for (int i = 0; i < count; ++i, u += f.ia, v += f.ib) out[i] = op(ramp[RadialIndex(u, v)], out[i]);
+        int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
+        for (int i = 0; i < count; ++i, u += s.ia, v += s.ib) out[i] = op(ramp[RadialIndex(u, v)], out[i]);
         return;
     }
-    if (f.kind == swf::Fill::kBitmap) {
-        for (int i = 0; i < count; ++i) out[i] = op(fillColor(f, px + i, py), out[i]);
+    if (s.kind == swf::Fill::kBitmap) {
+        for (int i = 0; i < count; ++i) out[i] = op(FillColor(*s.fill, px + i, py), out[i]);
         return;
     }
-    uint32_t c = f.color;
+    uint32_t c = s.color;
     for (int i = 0; i < count; ++i) out[i] = op(c, out[i]);
 }
 
-}  // namespace
-
-void Rasterizer::PaintSolid(uint32_t color, int count, uint32_t* out) { std::fill(out, out + count, color); }
-
 void Rasterizer::PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
     if (n == 0) {
-        PaintSolid(background_, count, out);
+        std::fill(out, out + count, background_);
         return;
     }
     const Slot& bottom = slots_[size_t(fills[n - 1])];
-    if (bottom.transparent) ApplyFill(*bottom.fill, &FillColor, px, py, count, out, OverBackground{background_});
-    else ApplyFill(*bottom.fill, &FillColor, px, py, count, out, Replace{});
-    for (uint32_t k = n - 1; k-- > 0;) ApplyFill(*slots_[size_t(fills[k])].fill, &FillColor, px, py, count, out, OverBelow{});
+    if (bottom.transparent) PaintFill(bottom, px, py, count, out, OverBackground{background_});
+    else PaintFill(bottom, px, py, count, out, Replace{});
+    for (uint32_t k = n - 1; k-- > 0;) PaintFill(slots_[size_t(fills[k])], px, py, count, out, OverBelow{});
+}
+
+void Rasterizer::PaintList(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
+    if (AllSolid(fills, n)) std::fill(out, out + count, SolidColor(fills, n) | 0xFF000000u);
+    else PaintStack(fills, n, px, py, count, out);
 }
 
 uint32_t Rasterizer::FillColorAt(int32_t g, int px, int py) {
     const Slot& s = slots_[size_t(g)];
     if (s.kind == swf::Fill::kSolid) return s.color;
-    // The stacks met in one edge pixel share most of their fills.
-    if (colorStamp_[size_t(g)] == stamp_) return colorAt_[size_t(g)];
-    colorStamp_[size_t(g)] = stamp_;
-    const swf::Fill& f = *s.fill;
-    uint32_t c;
+    // The classes of one pixel share most of their fills.
+    Scratch& sc = scratch_[size_t(g)];
+    if (sc.colorStamp == stamp_) return sc.color;
+    sc.colorStamp = stamp_;
     if (s.kind == swf::Fill::kGradient) {
-        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
-        if (!f.radial) {
-            c = (*f.ramp)[LinearIndex(u)];
+        int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
+        if (!s.radial) {
+            sc.color = s.ramp[LinearIndex(u)];
         } else {
-            int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-            c = (*f.ramp)[RadialIndex(u, v)];
+            int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
+            sc.color = s.ramp[RadialIndex(u, v)];
         }
     } else {
-        c = FillColor(f, px, py);
+        sc.color = FillColor(*s.fill, px, py);
     }
-    colorAt_[size_t(g)] = c;
-    return c;
-}
-
-void Rasterizer::StackColorsAt(const int32_t* ids, int n, int px, int py, uint32_t* colors) {
-    // The stacks of one pixel mostly differ near the top: the composites of the
-    // first non-solid stack's bottom fills are kept for the others to start from.
-    uint32_t partial[kMaxVisible + 1];
-    const int32_t* ref = nullptr;
-    uint32_t refCount = 0;
-    for (int i = 0; i < n; ++i) {
-        const Stack& s = stacks_[size_t(ids[i])];
-        if (s.solid) {
-            colors[i] = s.color;
-            continue;
-        }
-        const int32_t* fills = stackFills_.data() + s.begin;
-        uint32_t count = s.count;
-        uint32_t c;
-        if (!ref) {
-            ref = fills;
-            refCount = count;
-            c = partial[0] = background_;
-            for (uint32_t j = 0; j < count; ++j) partial[j + 1] = c = Composite(FillColorAt(fills[count - 1 - j], px, py), c);
-        } else {
-            uint32_t k = 0;
-            while (k < count && k < refCount && fills[count - 1 - k] == ref[refCount - 1 - k]) ++k;
-            c = partial[k];
-            for (uint32_t j = k; j < count; ++j) c = Composite(FillColorAt(fills[count - 1 - j], px, py), c);
-        }
-        colors[i] = c;
-    }
-}
-
-uint32_t Rasterizer::EdgePixel(int px, int py, int32_t q0, int32_t q1, const Run* const* cur,
-                               const Run* const* end) {
-    // Samples per distinct stack: at most one run per sub-pixel column and row.
-    int32_t ids[kMaxUnits * kMaxUnits];
-    uint32_t counts[kMaxUnits * kMaxUnits];
-    int distinct = 0;
-    for (int r = 0; r < u_; ++r) {
-        for (const Run* k = cur[r]; k < end[r] && k->xa < q1; ++k) {
-            int32_t a = std::max(k->xa, q0), b = std::min(k->xb, q1);
-            if (b <= a) continue;
-            int i = 0;
-            while (i < distinct && ids[i] != k->stack) ++i;
-            if (i == distinct) ids[distinct] = k->stack, counts[distinct++] = 0;
-            counts[i] += uint32_t(b - a);
-        }
-    }
-    ++stamp_;
-    uint32_t colors[kMaxUnits * kMaxUnits];
-    StackColorsAt(ids, distinct, px, py, colors);
-    uint32_t rb = 0, ag = 0, samples = 0;
-    for (int i = 0; i < distinct; ++i) {
-        uint32_t c = colors[i];
-        rb += (c & 0x00FF00FF) * counts[i];
-        ag += ((c >> 8) & 0x00FF00FF) * counts[i];
-        samples += counts[i];
-    }
-    if (samples == 16) {
-        rb = (rb >> 4) & 0x00FF00FF;
-        ag = (ag >> 4) & 0x00FF00FF;
-    } else if (samples) {
-        rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
-        ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
-    }
-    return rb | (ag << 8) | 0xFF000000u;
-}
-
-// ---- Fill state along a scanline ----
-
-bool Rasterizer::Toggle(int32_t g, int delta, bool parity) {
-    if (g < 0 || size_t(g) >= counts_.size()) return false;
-    int32_t before = counts_[size_t(g)];
-    int32_t after = parity ? (before ^ 1) : before + delta;
-    counts_[size_t(g)] = after;
-    if ((before == 0) == (after == 0)) return false;
-    insideKey_ ^= slots_[size_t(g)].key;
-    // inside_ stays ascending; it is short, so it is searched from the top.
-    size_t i = inside_.size();
-    while (i > 0 && inside_[i - 1] > g) --i;
-    if (after != 0) inside_.insert(inside_.begin() + ptrdiff_t(i), g);
-    else if (i > 0 && inside_[i - 1] == g) inside_.erase(inside_.begin() + ptrdiff_t(i - 1));
-    return true;
-}
-
-bool Rasterizer::Cross(const Edge& e) {
-    if (e.rule == 0) {
-        bool a = Toggle(e.g0, 0, true);
-        bool b = Toggle(e.g1, 0, true);
-        return a || b;
-    }
-    if (e.rule == 1) return Toggle(e.g0, 0, true);
-    return Toggle(e.g0, e.dir, false);
-}
-
-bool Rasterizer::ClipVisible(int32_t c) const {
-    for (int guard = 0; c >= 0 && guard < 256; ++guard) {
-        if (counts_[size_t(c)] == 0) return false;
-        c = slots_[size_t(c)].clipParent;
-    }
-    return true;
-}
-
-uint32_t Rasterizer::Visible(int32_t* out) const {
-    uint32_t n = 0;
-    const int32_t* in = inside_.data();
-    for (size_t i = inside_.size(); i-- > 0 && n < kMaxVisible;) {
-        const Slot& s = slots_[size_t(in[i])];
-        if (!s.fill) continue;
-        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) continue;
-        out[n++] = in[i];
-        if (!s.transparent) break;
-    }
-    return n;
+    return sc.color;
 }
 
 bool Rasterizer::AllSolid(const int32_t* fills, uint32_t n) const {
@@ -305,96 +193,283 @@ uint32_t Rasterizer::SolidColor(const int32_t* fills, uint32_t n) const {
     return c;
 }
 
-template <class Sink>
-void Rasterizer::WalkCrossings(Sink&& sink) {
-    for (int32_t g : inside_) counts_[size_t(g)] = 0;
-    inside_.clear();
-    insideKey_ = 0;
-    int32_t cur = dx0_;
-    bool changed = true;
-    for (const Edge& e : active_) {
-        int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
-        if (xc > cur) {
-            sink(cur, xc, changed);
-            changed = false;
-            cur = xc;
-            if (cur == dx1_) return;  // later crossings change nothing drawn
-        }
-        if (Cross(e)) changed = true;
+// ---- Fill state ----
+
+inline bool Rasterizer::Toggle(int32_t g, int row, int delta, bool parity) {
+    if (g < 0 || size_t(g) >= slots_.size()) return false;
+    int32_t& count = counts_[size_t(g) * size_t(u_) + size_t(row)];
+    int32_t before = count;
+    int32_t after = parity ? (before ^ 1) : before + delta;
+    count = after;
+    if ((before == 0) == (after == 0)) return false;
+    uint32_t m0 = mask_[size_t(g)], m1 = m0 ^ (1u << row);
+    mask_[size_t(g)] = uint8_t(m1);
+    ++version_;
+    partial_ += int(m1 != 0 && m1 != allRows_) - int(m0 != 0 && m0 != allRows_);
+    // inside_ stays ascending; it is short, so it is searched from the top.
+    int32_t* in = inside_.data();
+    if (m0 == 0) {
+        uint32_t i = insideCount_++;
+        for (; i > 0 && in[i - 1] > g; --i) in[i] = in[i - 1];
+        in[i] = g;
+    } else if (m1 == 0) {
+        uint32_t i = insideCount_;
+        while (i > 0 && in[i - 1] != g) --i;
+        for (; i < insideCount_; ++i) in[i - 1] = in[i];
+        --insideCount_;
     }
-    if (cur < dx1_) sink(cur, dx1_, changed);
+    return true;
 }
 
-// ---- Stacks of one pixel row ----
-
-void Rasterizer::ClearStacks() {
-    stacks_.clear();
-    stackFills_.clear();
-    stackIndex_.assign(256, {0, -1});
-    insideSets_.clear();
-    insideSlots_.clear();
-    insideIndex_.assign(256, -1);
+template <class E, class OnFlip>
+inline void Rasterizer::Cross(const E& e, int row, OnFlip&& onFlip) {
+    if (e.rule == 0) {
+        if (Toggle(e.g0, row, 0, true)) onFlip(e.g0);
+        if (Toggle(e.g1, row, 0, true)) onFlip(e.g1);
+    } else if (e.rule == 1) {
+        if (Toggle(e.g0, row, 0, true)) onFlip(e.g0);
+    } else if (Toggle(e.g0, row, e.dir, false)) {
+        onFlip(e.g0);
+    }
 }
 
-int32_t Rasterizer::StackOfInside() {
-    size_t mask = insideIndex_.size() - 1;
-    size_t i = insideKey_ & mask;
-    for (; insideIndex_[i] >= 0; i = (i + 1) & mask) {
-        const InsideSet& set = insideSets_[size_t(insideIndex_[i])];
-        if (set.key == insideKey_ && set.count == inside_.size() &&
-            std::equal(inside_.begin(), inside_.end(), insideSlots_.begin() + set.begin))
-            return set.stack;
+void Rasterizer::ClearInside() {
+    for (uint32_t i = 0; i < insideCount_; ++i) {
+        int32_t g = inside_[i];
+        std::fill_n(counts_.begin() + ptrdiff_t(size_t(g) * size_t(u_)), u_, 0);
+        mask_[size_t(g)] = 0;
     }
-    uint32_t n = Visible(visible_.data());
-    int32_t stack = InternStack(visible_.data(), n);
-    insideIndex_[i] = int32_t(insideSets_.size());
-    insideSets_.push_back({insideKey_, uint32_t(insideSlots_.size()), uint32_t(inside_.size()), stack});
-    insideSlots_.insert(insideSlots_.end(), inside_.begin(), inside_.end());
-    if (insideSets_.size() * 2 > insideIndex_.size()) {
-        insideIndex_.assign(insideIndex_.size() * 2, -1);
-        size_t m = insideIndex_.size() - 1;
-        for (size_t k = 0; k < insideSets_.size(); ++k) {
-            size_t j = insideSets_[k].key & m;
-            while (insideIndex_[j] >= 0) j = (j + 1) & m;
-            insideIndex_[j] = int32_t(k);
-        }
-    }
-    return stack;
+    insideCount_ = 0;
+    partial_ = 0;
 }
 
-int32_t Rasterizer::InternStack(const int32_t* fills, uint32_t n) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint32_t i = 0; i < n; ++i) h = (h ^ uint64_t(fills[i] + 1)) * 1099511628211ull;
-    size_t mask = stackIndex_.size() - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-        auto& slot = stackIndex_[i];
-        if (slot.second < 0) break;
-        if (slot.first != h) continue;
-        const Stack& st = stacks_[size_t(slot.second)];
-        if (st.count == n && std::equal(fills, fills + n, stackFills_.begin() + st.begin)) return slot.second;
+bool Rasterizer::ClipVisible(int32_t c) const {
+    for (int guard = 0; c >= 0 && guard < 256; ++guard) {
+        if (mask_[size_t(c)] == 0) return false;
+        c = slots_[size_t(c)].clipParent;
     }
-    bool solid = AllSolid(fills, n);
-    stacks_.push_back({uint32_t(stackFills_.size()), n, solid, solid ? SolidColor(fills, n) : 0, h});
-    stackFills_.insert(stackFills_.end(), fills, fills + n);
-    int32_t id = int32_t(stacks_.size() - 1);
-    if (stacks_.size() * 2 > stackIndex_.size()) {
-        std::vector<std::pair<uint64_t, int32_t>> grown(stackIndex_.size() * 2, {0, -1});
-        size_t m = grown.size() - 1;
-        for (size_t k = 0; k < stacks_.size(); ++k) {
-            size_t j = stacks_[k].hash & m;
-            while (grown[j].second >= 0) j = (j + 1) & m;
-            grown[j] = {stacks_[k].hash, int32_t(k)};
+    return true;
+}
+
+uint32_t Rasterizer::Visible(int32_t* out) const {
+    uint32_t n = 0;
+    const int32_t* in = inside_.data();
+    for (uint32_t i = insideCount_; i-- > 0 && n < kMaxVisible;) {
+        const Slot& s = slots_[size_t(in[i])];
+        if (!s.fill) continue;
+        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) continue;
+        out[n++] = in[i];
+        if (!s.transparent) break;
+    }
+    return n;
+}
+
+// ---- Anti-aliased pixels ----
+
+inline uint32_t Rasterizer::Coverage(int32_t g) const {
+    const Scratch& sc = scratch_[size_t(g)];
+    return sc.coverStamp == stamp_ ? sc.cover : rowSamples_[mask_[size_t(g)]];
+}
+
+bool Rasterizer::CrossPixel(int32_t px) {
+    ++stamp_;
+    touched_.clear();
+    int32_t q0 = px * u_;
+    uint32_t begin = px == px0_ ? 0 : pixelEnd_[size_t(px - px0_ - 1)];
+    uint32_t end = pixelEnd_[size_t(px - px0_)];
+    for (uint32_t i = begin; i < end; ++i) {
+        const Crossing& c = rowCrossings_[i];
+        // The samples of the crossing's sub-scanline from its column on.
+        int shift = c.x - q0;
+        int row = c.row;
+        uint32_t cols = ((allRows_ >> shift) << shift) << (row * u_);
+        Cross(c, row, [&](int32_t g) {
+            Scratch& sc = scratch_[size_t(g)];
+            if (sc.coverStamp != stamp_) {
+                sc.coverStamp = stamp_;
+                sc.cover = rowSamples_[mask_[size_t(g)] ^ (1u << row)];
+                touched_.push_back(g);
+            }
+            sc.cover ^= cols;
+        });
+    }
+    if (partial_ != 0) return false;
+    for (int32_t g : touched_) {
+        uint32_t c = scratch_[size_t(g)].cover;
+        if (c != 0 && c != allSamples_) return false;
+    }
+    return true;
+}
+
+void Rasterizer::EndRun(int32_t px, int py, uint32_t* row) {
+    if (running_ && px > runStart_)
+        PaintList(runFills_.data(), runCount_, runStart_, py, px - runStart_, row + (runStart_ - px0_));
+    running_ = false;
+}
+
+void Rasterizer::AlikePixels(int32_t from, int32_t to, int py, uint32_t* row) {
+    if (partial_ != 0) {
+        // Inside on some sub-scanlines only: every pixel is mixed.
+        EndRun(from, py, row);
+        for (int32_t px = from; px < to; ++px) {
+            ++stamp_;
+            touched_.clear();
+            row[px - px0_] = MixedPixel(px, py);
         }
-        stackIndex_.swap(grown);
+        return;
+    }
+    if (running_ && version_ == runVersion_) return;  // the run goes on
+    uint32_t n = Visible(nextFills_.data());
+    if (!running_ || n != runCount_ || !std::equal(nextFills_.begin(), nextFills_.begin() + n, runFills_.begin())) {
+        EndRun(from, py, row);
+        runFills_.swap(nextFills_);
+        runCount_ = n;
+        runStart_ = from;
+        running_ = true;
+    }
+    runVersion_ = version_;
+}
+
+bool Rasterizer::ClipVisibleAt(int32_t c, uint32_t sample) const {
+    for (int guard = 0; c >= 0 && guard < 256; ++guard) {
+        if (!(Coverage(c) & sample)) return false;
+        c = slots_[size_t(c)].clipParent;
+    }
+    return true;
+}
+
+uint32_t Rasterizer::VisibleAt(uint32_t candidates, uint32_t sample, int32_t* out, bool& solid) const {
+    const int32_t* cand = candidates_.data();
+    const uint32_t* cover = candidateCover_.data();
+    uint32_t k = 0;
+    solid = true;
+    for (uint32_t i = candidates; i-- > 0 && k < kMaxVisible;) {
+        if (!(cover[i] & sample)) continue;
+        const Slot& s = slots_[size_t(cand[i])];
+        if (!s.fill) continue;
+        if (s.clipParent >= 0 && !ClipVisibleAt(s.clipParent, sample)) continue;
+        out[k++] = cand[i];
+        solid &= s.kind == swf::Fill::kSolid;
+        if (!s.transparent) break;
+    }
+    return k;
+}
+
+void Rasterizer::ClassColors(int classes, int px, int py, uint32_t* colors) {
+    // Classes mostly differ near the top: the composites of the first non-solid
+    // list's bottom fills are kept for the others to start from.
+    uint32_t partial[kMaxVisible + 1];
+    const int32_t* ref = nullptr;
+    uint32_t refCount = 0;
+    for (int k = 0; k < classes; ++k) {
+        const int32_t* fills = classFills_.data() + size_t(k) * kMaxVisible;
+        uint32_t n = classCount_[size_t(k)];
+        if (classSolid_[size_t(k)]) {
+            colors[k] = SolidColor(fills, n);
+            continue;
+        }
+        uint32_t c;
+        if (!ref) {
+            ref = fills;
+            refCount = n;
+            c = partial[0] = background_;
+            for (uint32_t j = 0; j < n; ++j) partial[j + 1] = c = Composite(FillColorAt(fills[n - 1 - j], px, py), c);
+        } else {
+            uint32_t j = 0;
+            while (j < n && j < refCount && fills[n - 1 - j] == ref[refCount - 1 - j]) ++j;
+            c = partial[j];
+            for (; j < n; ++j) c = Composite(FillColorAt(fills[n - 1 - j], px, py), c);
+        }
+        colors[k] = c;
+    }
+}
+
+uint32_t Rasterizer::MixedPixel(int px, int py) {
+    // The slots inside anywhere in the pixel, ascending, with their samples.
+    int32_t* cand = candidates_.data();
+    uint32_t* cover = candidateCover_.data();
+    uint32_t nc = 0;
+    for (uint32_t i = 0; i < insideCount_; ++i) {
+        int32_t g = inside_[i];
+        cand[nc] = g;
+        cover[nc++] = Coverage(g);
+    }
+    for (int32_t g : touched_) {
+        uint32_t c = scratch_[size_t(g)].cover;
+        if (mask_[size_t(g)] != 0 || c == 0) continue;  // listed already, or never inside
+        uint32_t i = nc++;
+        for (; i > 0 && cand[i - 1] > g; --i) cand[i] = cand[i - 1], cover[i] = cover[i - 1];
+        cand[i] = g;
+        cover[i] = c;
+    }
+    // Classes of samples with the same slots inside.
+    int classes = 1;
+    classSamples_[0] = allSamples_;
+    for (uint32_t i = 0; i < nc; ++i) {
+        uint32_t c = cover[i];
+        if (c == allSamples_) continue;
+        for (int k = 0, n = classes; k < n; ++k) {
+            uint32_t in = classSamples_[size_t(k)] & c, out = classSamples_[size_t(k)] & ~c;
+            if (in && out) {
+                classSamples_[size_t(k)] = in;
+                classSamples_[size_t(classes++)] = out;
+            }
+        }
+    }
+    bool same = true;
+    for (int k = 0; k < classes; ++k) {
+        uint32_t samples = classSamples_[size_t(k)];
+        int32_t* fills = classFills_.data() + size_t(k) * kMaxVisible;
+        bool solid;
+        uint32_t n = VisibleAt(nc, samples & (0u - samples), fills, solid);
+        classCount_[size_t(k)] = n;
+        classSolid_[size_t(k)] = solid;
+        if (k > 0 && same) same = n == classCount_[0] && std::equal(fills, fills + n, classFills_.data());
+    }
+    if (same) {
+        // Every sample sees the same fills: painted as a whole pixel.
+        uint32_t out;
+        PaintList(classFills_.data(), classCount_[0], px, py, 1, &out);
+        return out;
+    }
+    uint32_t colors[kMaxUnits * kMaxUnits];
+    ClassColors(classes, px, py, colors);
+    uint32_t rb = 0, ag = 0, samples = 0;
+    for (int k = 0; k < classes; ++k) {
+        uint32_t n = SampleCount(classSamples_[size_t(k)]);
+        rb += (colors[k] & 0x00FF00FF) * n;
+        ag += ((colors[k] >> 8) & 0x00FF00FF) * n;
+        samples += n;
+    }
+    if (samples == 16) {
+        rb = (rb >> 4) & 0x00FF00FF;
+        ag = (ag >> 4) & 0x00FF00FF;
     } else {
-        size_t i = h & mask;
-        while (stackIndex_[i].second >= 0) i = (i + 1) & mask;
-        stackIndex_[i] = {h, id};
+        rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
+        ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
     }
-    return id;
+    return rb | (ag << 8) | 0xFF000000u;
 }
 
 // ---- The steps of Fill ----
+
+void Rasterizer::Prepare(const Rect& P, int u, uint32_t background) {
+    u_ = u;
+    background_ = background | 0xFF000000;
+    px0_ = P.xmin;
+    px1_ = P.xmax;
+    dx0_ = P.xmin * u;
+    dx1_ = P.xmax * u;
+    dy0_ = P.ymin * u;
+    dy1_ = P.ymax * u;
+    allRows_ = (1u << u) - 1;
+    allSamples_ = u == kMaxUnits ? 0xFFFFu : (1u << (u * u)) - 1;
+    for (uint32_t m = 0; m < rowSamples_.size(); ++m) {
+        rowSamples_[m] = 0;
+        for (int r = 0; r < u; ++r)
+            if (m & (1u << r)) rowSamples_[m] |= allRows_ << (r * u);
+    }
+}
 
 void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
     slots_.clear();
@@ -409,15 +484,29 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
     for (const Layer& L : layers) {
         if (L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size()) continue;
         int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipSlot_[size_t(L.clippedBy)] : -1;
-        for (const swf::Fill& f : *L.fills) slots_.push_back({&f, clippedBy, f.color, uint8_t(f.kind), f.transparent, 0});
+        for (const swf::Fill& f : *L.fills) {
+            Slot s;
+            s.fill = &f;
+            s.ramp = f.kind == swf::Fill::kGradient ? f.ramp->data() : nullptr;
+            s.ia = f.ia, s.ib = f.ib, s.ic = f.ic, s.id = f.id, s.itx = f.itx, s.ity = f.ity;
+            s.clipParent = clippedBy;
+            s.color = f.color;
+            s.kind = uint8_t(f.kind);
+            s.transparent = f.transparent;
+            s.radial = f.radial;
+            slots_.push_back(s);
+        }
     }
-    // Keys mixed from the slot number (splitmix64).
-    for (size_t g = 0; g < slots_.size(); ++g) {
-        uint64_t z = (uint64_t(g) + 1) * 0x9E3779B97F4A7C15ull;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        slots_[g].key = z ^ (z >> 31);
-    }
+    // Per slot scratch and state, sized once per call.
+    counts_.assign(slots_.size() * size_t(u_), 0);
+    mask_.assign(slots_.size(), 0);
+    inside_.resize(slots_.size());
+    insideCount_ = 0;
+    partial_ = 0;
+    stamp_ = 0;
+    scratch_.assign(slots_.size(), Scratch{});
+    candidates_.resize(slots_.size());
+    candidateCover_.resize(slots_.size());
 }
 
 void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
@@ -456,7 +545,6 @@ void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<
         if (!isClip) base += int32_t(L.fills->size());
     }
 }
-
 void Rasterizer::SortEdgesByStart() {
     // Bucketed by first scanline, ordered by x within each (edges crossing at one
     // x toggle in either order to the same fill states).
@@ -476,7 +564,6 @@ void Rasterizer::SortEdgesByStart() {
     pending_.swap(sorted_);
     next_ = 0;
 }
-
 void Rasterizer::AdvanceEdges(int32_t sy) {
     // Insertion sort by x: the order of running edges changes little between
     // scanlines. Edges starting here are merged in after it.
@@ -500,7 +587,6 @@ void Rasterizer::AdvanceEdges(int32_t sy) {
         }
     }
 }
-
 void Rasterizer::StepEdges(int32_t sy) {
     size_t keep = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
@@ -512,97 +598,107 @@ void Rasterizer::StepEdges(int32_t sy) {
     active_.resize(keep);
 }
 
-void Rasterizer::DrawPlainRow(int32_t sy, uint32_t* row) {
+void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
+    ClearInside();
     // Neighbouring stretches with the same visible fills are painted as one.
-    bool pending = false;
-    uint32_t pn = 0;
-    int32_t pa = 0, pb = 0;
-    auto flush = [&] {
-        if (!pending) return;
-        const int32_t* fills = pendingFills_.data();
-        if (AllSolid(fills, pn)) PaintSolid(SolidColor(fills, pn), pb - pa, row + (pa - dx0_));
-        else PaintStack(fills, pn, pa, sy, pb - pa, row + (pa - dx0_));
+    running_ = false;
+    auto stretch = [&](int32_t xa, bool changed) {
+        if (!changed && running_) return;
+        uint32_t n = Visible(nextFills_.data());
+        if (running_ && n == runCount_ && std::equal(nextFills_.begin(), nextFills_.begin() + n, runFills_.begin())) return;
+        EndRun(xa, y, row);
+        runFills_.swap(nextFills_);
+        runCount_ = n;
+        runStart_ = xa;
+        running_ = true;
     };
-    WalkCrossings([&](int32_t xa, int32_t xb, bool changed) {
-        if (changed) {
-            uint32_t n = Visible(nextFills_.data());
-            if (!pending || n != pn || !std::equal(nextFills_.begin(), nextFills_.begin() + n, pendingFills_.begin())) {
-                flush();
-                pendingFills_.swap(nextFills_);
-                pn = n;
-                pa = xa;
-                pending = true;
-            }
+    int32_t cur = dx0_;
+    bool changed = true;
+    for (const Edge& e : active_) {
+        int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
+        if (xc > cur) {
+            stretch(cur, changed);
+            changed = false;
+            cur = xc;
+            if (cur == dx1_) break;  // later crossings change nothing drawn
         }
-        pb = xb;
-    });
-    flush();
-}
-
-void Rasterizer::ScanSubrow(int32_t sy, int sub) {
-    (void)sy;
-    std::vector<Run>& runs = runs_[size_t(sub)];
-    runs.clear();
-    int32_t stack = -1;
-    WalkCrossings([&](int32_t xa, int32_t xb, bool changed) {
-        if (changed) stack = StackOfInside();
-        if (!runs.empty() && runs.back().stack == stack) runs.back().xb = xb;
-        else runs.push_back({xa, xb, stack});
-    });
-}
-
-void Rasterizer::ResolvePixelRow(int py, uint32_t* row) {
-    // Pixels whose samples all see one stack are painted as runs; the others sum
-    // the colours of their stacks weighted by samples.
-    const Run* cur[kMaxUnits];
-    const Run* end[kMaxUnits];
-    for (int r = 0; r < u_; ++r) cur[r] = runs_[size_t(r)].data(), end[r] = cur[r] + runs_[size_t(r)].size();
-    for (int32_t px = px0_; px < px1_;) {
-        int32_t q0 = px * u_, q1 = q0 + u_;
-        for (int r = 0; r < u_; ++r)
-            while (cur[r] + 1 < end[r] && cur[r]->xb <= q0) ++cur[r];
-        int32_t st = cur[0]->stack, reach = cur[0]->xb;
-        bool uniform = true;
-        for (int r = 1; r < u_; ++r) {
-            uniform &= cur[r]->stack == st;
-            reach = std::min(reach, cur[r]->xb);
-        }
-        if (uniform && reach >= q1) {
-            int32_t pend = std::min(px1_, reach / u_);
-            const Stack& s = stacks_[size_t(st)];
-            if (s.solid) PaintSolid(s.color | 0xFF000000u, pend - px, row + (px - px0_));
-            else PaintStack(stackFills_.data() + s.begin, s.count, px, py, pend - px, row + (px - px0_));
-            px = pend;
-            continue;
-        }
-        row[px - px0_] = EdgePixel(px, py, q0, q1, cur, end);
-        ++px;
+        Cross(e, 0, [&](int32_t) { changed = true; });
     }
+    if (cur < dx1_) stretch(cur, changed);
+    EndRun(dx1_, y, row);
+}
+
+void Rasterizer::CollectCrossings(int sub) {
+    std::vector<Crossing>& out = crossings_[size_t(sub)];
+    out.clear();
+    for (const Edge& e : active_) {
+        int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
+        if (x >= dx1_) break;  // at the right end: changes nothing drawn
+        out.push_back({x, e.g0, e.g1, e.dir, e.rule, uint8_t(sub)});
+    }
+}
+
+void Rasterizer::SortCrossingsByPixel() {
+    // A counting sort by pixel, taking the sub-scanlines in turn: each pixel's crossings
+    // of one sub-scanline stay in x order, which their coverage depends on.
+    size_t width = size_t(px1_ - px0_);
+    pixelEnd_.assign(width, 0);
+    size_t total = 0;
+    for (int r = 0; r < u_; ++r) {
+        total += crossings_[size_t(r)].size();
+        for (const Crossing& c : crossings_[size_t(r)]) ++pixelEnd_[size_t((c.x - dx0_) / u_)];
+    }
+    busyPixels_.clear();
+    uint32_t sum = 0;
+    for (size_t p = 0; p < width; ++p) {
+        if (pixelEnd_[p]) busyPixels_.push_back(int32_t(p) + px0_);
+        uint32_t n = pixelEnd_[p];
+        pixelEnd_[p] = sum;  // the start, until the scatter moves it to the end
+        sum += n;
+    }
+    rowCrossings_.resize(total);
+    for (int r = 0; r < u_; ++r)
+        for (const Crossing& c : crossings_[size_t(r)]) rowCrossings_[pixelEnd_[size_t((c.x - dx0_) / u_)]++] = c;
+}
+
+void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
+    for (int sub = 0; sub < u_; ++sub) {
+        int32_t sy = py * u_ + sub;
+        AdvanceEdges(sy);
+        CollectCrossings(sub);
+        StepEdges(sy);
+    }
+    SortCrossingsByPixel();
+    // Left to right over the pixels with crossings; the pixels between keep the state.
+    ClearInside();
+    running_ = false;
+    int32_t px = px0_;
+    for (size_t i = 0;; ++i) {
+        int32_t busy = i < busyPixels_.size() ? busyPixels_[i] : px1_;
+        if (busy > px) AlikePixels(px, busy, py, row);
+        if (busy == px1_) break;
+        if (CrossPixel(busy)) {
+            AlikePixels(busy, busy + 1, py, row);
+        } else {
+            EndRun(busy, py, row);
+            row[busy - px0_] = MixedPixel(busy, py);
+        }
+        px = busy + 1;
+    }
+    EndRun(px1_, py, row);
 }
 
 void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background,
                       const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
     if (P.IsEmpty() || P.Width() <= 0 || P.Height() <= 0 || u < 1 || u > kMaxUnits) return;
-    u_ = u;
-    background_ = background | 0xFF000000;
-    px0_ = P.xmin;
-    px1_ = P.xmax;
-    dx0_ = P.xmin * u;
-    dx1_ = P.xmax * u;
-    dy0_ = P.ymin * u;
-    dy1_ = P.ymax * u;
+    Prepare(P, u, background);
     PrepareSlots(layers, clips);
     BuildEdges(layers, clips);
     SortEdgesByStart();
     active_.clear();
-    counts_.assign(slots_.size(), 0);
-    inside_.clear();
-    colorStamp_.assign(slots_.size(), 0);
-    colorAt_.resize(slots_.size());
-    stamp_ = 0;
-    visible_.resize(kMaxVisible);
-    pendingFills_.resize(kMaxVisible);
+    runFills_.resize(kMaxVisible);
     nextFills_.resize(kMaxVisible);
+    classFills_.resize(size_t(kMaxVisible) * kMaxUnits * kMaxUnits);
     const int width = int(P.xmax - P.xmin);
     row_.assign(size_t(width), 0);
     for (int32_t py = P.ymin; py < P.ymax; ++py) {
@@ -611,14 +707,7 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
             DrawPlainRow(py, row_.data());
             StepEdges(py);
         } else {
-            ClearStacks();
-            for (int sub = 0; sub < u; ++sub) {
-                int32_t sy = py * u + sub;
-                AdvanceEdges(sy);
-                ScanSubrow(sy, sub);
-                StepEdges(sy);
-            }
-            ResolvePixelRow(py, row_.data());
+            DrawAntialiasedRow(py, row_.data());
         }
         buf.WriteSpan(P.xmin, py, width, row_.data());
     }

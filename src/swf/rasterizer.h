@@ -33,16 +33,24 @@ public:
 
 private:
     static constexpr int kMaxUnits = 4;
-    static constexpr size_t kMaxVisible = 255;  // fills composited at one point, top down
+    static constexpr uint32_t kMaxVisible = 255;  // fills composited at one point, top down
 
-    // A fill of one call: the clipping groups first, then every drawn layer's fills.
+    // A fill of one call: the clipping groups first, then every drawn layer's fills,
+    // with what colouring needs copied out of the fill.
     struct Slot {
         const swf::Fill* fill = nullptr;  // null for a clipping group
+        const uint32_t* ramp = nullptr;   // gradients
+        int64_t ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;
         int32_t clipParent = -1;          // clipping group that must be inside
         uint32_t color = 0;               // premultiplied, for solid fills
         uint8_t kind = 0;
         bool transparent = false;
-        uint64_t key = 0;                 // random bits: the inside set's key is their xor
+        bool radial = false;
+    };
+    // Per slot, for the mixed pixel being resolved: valid while the stamps match.
+    struct Scratch {
+        uint32_t coverStamp = 0, cover = 0;  // samples inside, when crossings change it
+        uint32_t colorStamp = 0, color = 0;  // the fill's colour at the pixel
     };
     // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
     struct Edge {
@@ -52,57 +60,58 @@ private:
         int8_t dir;
         uint8_t rule;
     };
-    // The visible fills of one stretch of a sub-scanline, shared within a pixel row.
-    struct Stack {
-        uint32_t begin, count;  // in stackFills_, top down
-        bool solid;
-        uint32_t color;         // when solid
-        uint64_t hash;
-    };
-    struct Run {
-        int32_t xa, xb;  // sub-pixel columns
-        int32_t stack;
-    };
-    // A set of slots met inside within the current pixel row, and the stack it shows.
-    struct InsideSet {
-        uint64_t key;
-        uint32_t begin, count;  // in insideSlots_
-        int32_t stack;
+    // Where an edge crosses one sub-scanline of the current pixel row.
+    struct Crossing {
+        int32_t x;  // first sub-pixel column on the far side
+        int32_t g0, g1;
+        int8_t dir;
+        uint8_t rule;
+        uint8_t row;
     };
 
     // The steps of Fill.
+    void Prepare(const Rect& pixelRect, int unitsPerPixel, uint32_t background);
     void PrepareSlots(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
     void BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
     void SortEdgesByStart();
     void AdvanceEdges(int32_t sy);
     void StepEdges(int32_t sy);
-    void DrawPlainRow(int32_t sy, uint32_t* row);
-    void ScanSubrow(int32_t sy, int sub);
-    void ResolvePixelRow(int py, uint32_t* row);
+    void DrawPlainRow(int32_t y, uint32_t* row);
+    void DrawAntialiasedRow(int32_t py, uint32_t* row);
+    void CollectCrossings(int sub);
+    void SortCrossingsByPixel();
 
-    // Crossing the edges of the current scanline: the sink receives every non-empty
-    // stretch [xa, xb) and whether the fills inside changed since the previous one.
-    template <class Sink> void WalkCrossings(Sink&& sink);
-    bool Cross(const Edge& e);
-    bool Toggle(int32_t g, int delta, bool parity);
+    // Fill state: per slot a count for each sub-scanline of the pixel row, and a mask
+    // of the sub-scanlines where it is non-zero. Returns whether the mask changed.
+    bool Toggle(int32_t g, int row, int delta, bool parity);
+    template <class E, class OnFlip> void Cross(const E& e, int row, OnFlip&& onFlip);
+    void ClearInside();
     bool ClipVisible(int32_t c) const;
-    // The fills seen at the current point, top down, into out; returns how many.
+    // The fills seen where every slot of inside_ is inside, top down; returns how many.
     uint32_t Visible(int32_t* out) const;
     bool AllSolid(const int32_t* fills, uint32_t n) const;
     uint32_t SolidColor(const int32_t* fills, uint32_t n) const;
-    int32_t InternStack(const int32_t* fills, uint32_t n);
-    // The stack shown by the current inside set, from the sets met before in this row.
-    int32_t StackOfInside();
-    void ClearStacks();
 
-    // Colours. A stack painted over whole pixels keeps the old rule for its bottom fill
-    // (over the background only when marked transparent); edge pixels always
+    // Anti-aliased pixels. Pixels whose samples all have the same slots inside are
+    // painted in runs of the same visible fills; a mixed pixel is the average of its
+    // classes of samples (the samples with the same slots inside), each coloured once.
+    // Applies a pixel's crossings, noting the samples of the slots they change;
+    // returns whether all its samples still have the same slots inside.
+    bool CrossPixel(int32_t px);
+    void AlikePixels(int32_t from, int32_t to, int py, uint32_t* row);
+    void EndRun(int32_t px, int py, uint32_t* row);
+    uint32_t MixedPixel(int px, int py);
+    uint32_t Coverage(int32_t g) const;  // samples of the pixel where g is inside
+    bool ClipVisibleAt(int32_t c, uint32_t sample) const;
+    uint32_t VisibleAt(uint32_t candidates, uint32_t sample, int32_t* out, bool& solid) const;
+    void ClassColors(int classes, int px, int py, uint32_t* colors);
+
+    // Colours. A list painted over whole pixels keeps the old rule for its bottom fill
+    // (over the background only when marked transparent); mixed pixels always
     // composite over the background.
+    void PaintList(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
     void PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
-    void PaintSolid(uint32_t color, int count, uint32_t* out);
-    uint32_t EdgePixel(int px, int py, int32_t q0, int32_t q1, const Run* const* cur, const Run* const* end);
-    // Colours at (px, py) of the stacks met in an edge pixel.
-    void StackColorsAt(const int32_t* ids, int n, int px, int py, uint32_t* colors);
+    template <class Op> void PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const;
     uint32_t FillColorAt(int32_t g, int px, int py);
     static uint32_t FillColor(const swf::Fill& f, int px, int py);
 
@@ -111,30 +120,41 @@ private:
     int32_t dx0_ = 0, dx1_ = 0, dy0_ = 0, dy1_ = 0;
     int32_t px0_ = 0, px1_ = 0;
     uint32_t background_ = 0xFFFFFFFF;
+    uint32_t allRows_ = 1;      // mask of every sub-scanline
+    uint32_t allSamples_ = 1;   // bits of every sample of a pixel, row by row
+    std::array<uint32_t, 1 << kMaxUnits> rowSamples_{};  // sub-scanline mask -> sample bits
     std::vector<Slot> slots_;
     std::vector<int32_t> clipSlot_;  // clipping group -> slot
     std::vector<Edge> pending_, sorted_;  // by first scanline, then x
     std::vector<uint32_t> bucketStart_;
     size_t next_ = 0;                  // first pending edge not yet active
     std::vector<Edge> active_;         // crossing the current scanline, by x
-    // Fill state along the current scanline.
-    std::vector<int32_t> counts_;
-    std::vector<int32_t> inside_;      // slots with a non-zero count, ascending
-    uint64_t insideKey_ = 0;
-    // Plain drawing: the stretch waiting to be painted and the fills of the next.
-    std::vector<int32_t> pendingFills_, nextFills_;
-    // Anti-aliasing: the runs of the sub-scanlines of one pixel row and their stacks.
-    std::array<std::vector<Run>, kMaxUnits> runs_;
-    std::vector<Stack> stacks_;
-    std::vector<int32_t> stackFills_;
-    std::vector<std::pair<uint64_t, int32_t>> stackIndex_;  // open-addressed by hash
-    std::vector<int32_t> visible_;
-    std::vector<InsideSet> insideSets_;
-    std::vector<int32_t> insideSlots_;
-    std::vector<int32_t> insideIndex_;  // open-addressed by key, -1 empty
-    // Fill colours of the edge pixel being resolved, valid while the stamp matches.
-    std::vector<uint32_t> colorStamp_, colorAt_;
+    std::array<std::vector<Crossing>, kMaxUnits> crossings_;
+    // The pixel row's crossings by pixel; in one pixel, by sub-scanline, then x.
+    std::vector<Crossing> rowCrossings_;
+    std::vector<uint32_t> pixelEnd_;   // end of each pixel's crossings
+    std::vector<int32_t> busyPixels_;  // pixels with crossings, ascending
+    std::vector<int32_t> counts_;      // slot * u_ + sub-scanline
+    std::vector<uint8_t> mask_;
+    std::vector<int32_t> inside_;      // slots with a non-zero mask, ascending
+    uint32_t insideCount_ = 0;
+    int partial_ = 0;                  // slots inside on some sub-scanlines only
+    uint64_t version_ = 0;             // counts changes of the masks
+    // The run of alike pixels waiting to be painted, and the visible fills of the next.
+    bool running_ = false;
+    int32_t runStart_ = 0;
+    uint32_t runCount_ = 0;
+    uint64_t runVersion_ = 0;
+    std::vector<int32_t> runFills_, nextFills_;
+    // The mixed pixel being resolved.
     uint32_t stamp_ = 0;
+    std::vector<Scratch> scratch_;
+    std::vector<int32_t> touched_, candidates_;
+    std::vector<uint32_t> candidateCover_;
+    std::array<uint32_t, kMaxUnits * kMaxUnits> classSamples_{};
+    std::array<uint32_t, kMaxUnits * kMaxUnits> classCount_{};
+    std::array<bool, kMaxUnits * kMaxUnits> classSolid_{};
+    std::vector<int32_t> classFills_;  // kMaxVisible per class
     std::vector<uint32_t> row_;
 };
 
