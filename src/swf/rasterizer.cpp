@@ -158,27 +158,6 @@ void Rasterizer::PaintList(const int32_t* fills, uint32_t n, int px, int py, int
     else PaintStack(fills, n, px, py, count, out);
 }
 
-uint32_t Rasterizer::FillColorAt(int32_t g, int px, int py) {
-    const Slot& s = slots_[size_t(g)];
-    if (s.kind == swf::Fill::kSolid) return s.color;
-    // The classes of one pixel share most of their fills.
-    Scratch& sc = scratch_[size_t(g)];
-    if (sc.colorStamp == stamp_) return sc.color;
-    sc.colorStamp = stamp_;
-    if (s.kind == swf::Fill::kGradient) {
-        int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
-        if (!s.radial) {
-            sc.color = s.ramp[LinearIndex(u)];
-        } else {
-            int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
-            sc.color = s.ramp[RadialIndex(u, v)];
-        }
-    } else {
-        sc.color = FillColor(*s.fill, px, py);
-    }
-    return sc.color;
-}
-
 bool Rasterizer::AllSolid(const int32_t* fills, uint32_t n) const {
     for (uint32_t i = 0; i < n; ++i)
         if (slots_[size_t(fills[i])].kind != swf::Fill::kSolid) return false;
@@ -221,16 +200,18 @@ inline bool Rasterizer::Toggle(int32_t g, int row, int delta, bool parity) {
     return true;
 }
 
-template <class E, class OnFlip>
-inline void Rasterizer::Cross(const E& e, int row, OnFlip&& onFlip) {
+template <class E>
+inline int Rasterizer::Cross(const E& e, int row, int32_t* flipped) {
+    int n = 0;
     if (e.rule == 0) {
-        if (Toggle(e.g0, row, 0, true)) onFlip(e.g0);
-        if (Toggle(e.g1, row, 0, true)) onFlip(e.g1);
+        if (Toggle(e.g0, row, 0, true)) flipped[n++] = e.g0;
+        if (Toggle(e.g1, row, 0, true)) flipped[n++] = e.g1;
     } else if (e.rule == 1) {
-        if (Toggle(e.g0, row, 0, true)) onFlip(e.g0);
+        if (Toggle(e.g0, row, 0, true)) flipped[n++] = e.g0;
     } else if (Toggle(e.g0, row, e.dir, false)) {
-        onFlip(e.g0);
+        flipped[n++] = e.g0;
     }
+    return n;
 }
 
 void Rasterizer::ClearInside() {
@@ -283,7 +264,9 @@ bool Rasterizer::CrossPixel(int32_t px) {
         int shift = c.x - q0;
         int row = c.row;
         uint32_t cols = ((allRows_ >> shift) << shift) << (row * u_);
-        Cross(c, row, [&](int32_t g) {
+        int32_t flipped[2];
+        for (int k = 0, n = Cross(c, row, flipped); k < n; ++k) {
+            int32_t g = flipped[k];
             Scratch& sc = scratch_[size_t(g)];
             if (sc.coverStamp != stamp_) {
                 sc.coverStamp = stamp_;
@@ -291,7 +274,7 @@ bool Rasterizer::CrossPixel(int32_t px) {
                 touched_.push_back(g);
             }
             sc.cover ^= cols;
-        });
+        }
     }
     if (partial_ != 0) return false;
     for (int32_t g : touched_) {
@@ -338,50 +321,15 @@ bool Rasterizer::ClipVisibleAt(int32_t c, uint32_t sample) const {
     return true;
 }
 
-uint32_t Rasterizer::VisibleAt(uint32_t candidates, uint32_t sample, int32_t* out, bool& solid) const {
-    const int32_t* cand = candidates_.data();
-    const uint32_t* cover = candidateCover_.data();
-    uint32_t k = 0;
-    solid = true;
-    for (uint32_t i = candidates; i-- > 0 && k < kMaxVisible;) {
-        if (!(cover[i] & sample)) continue;
-        const Slot& s = slots_[size_t(cand[i])];
-        if (!s.fill) continue;
-        if (s.clipParent >= 0 && !ClipVisibleAt(s.clipParent, sample)) continue;
-        out[k++] = cand[i];
-        solid &= s.kind == swf::Fill::kSolid;
-        if (!s.transparent) break;
+uint32_t Rasterizer::ColorAt(const Slot& s, int px, int py) {
+    if (s.kind == swf::Fill::kGradient) {
+        int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
+        if (!s.radial) return s.ramp[LinearIndex(u)];
+        int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
+        return s.ramp[RadialIndex(u, v)];
     }
-    return k;
-}
-
-void Rasterizer::ClassColors(int classes, int px, int py, uint32_t* colors) {
-    // Classes mostly differ near the top: the composites of the first non-solid
-    // list's bottom fills are kept for the others to start from.
-    uint32_t partial[kMaxVisible + 1];
-    const int32_t* ref = nullptr;
-    uint32_t refCount = 0;
-    for (int k = 0; k < classes; ++k) {
-        const int32_t* fills = classFills_.data() + size_t(k) * kMaxVisible;
-        uint32_t n = classCount_[size_t(k)];
-        if (classSolid_[size_t(k)]) {
-            colors[k] = SolidColor(fills, n);
-            continue;
-        }
-        uint32_t c;
-        if (!ref) {
-            ref = fills;
-            refCount = n;
-            c = partial[0] = background_;
-            for (uint32_t j = 0; j < n; ++j) partial[j + 1] = c = Composite(FillColorAt(fills[n - 1 - j], px, py), c);
-        } else {
-            uint32_t j = 0;
-            while (j < n && j < refCount && fills[n - 1 - j] == ref[refCount - 1 - j]) ++j;
-            c = partial[j];
-            for (; j < n; ++j) c = Composite(FillColorAt(fills[n - 1 - j], px, py), c);
-        }
-        colors[k] = c;
-    }
+    if (s.kind == swf::Fill::kBitmap) return FillColor(*s.fill, px, py);
+    return s.color;
 }
 
 uint32_t Rasterizer::MixedPixel(int px, int py) {
@@ -402,43 +350,77 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
         cand[i] = g;
         cover[i] = c;
     }
-    // Classes of samples with the same slots inside.
+    // Classes of samples with the same slots inside: every cover holds a class whole
+    // or not at all.
+    uint32_t cls[kMaxUnits * kMaxUnits];
     int classes = 1;
-    classSamples_[0] = allSamples_;
+    cls[0] = allSamples_;
     for (uint32_t i = 0; i < nc; ++i) {
         uint32_t c = cover[i];
         if (c == allSamples_) continue;
         for (int k = 0, n = classes; k < n; ++k) {
-            uint32_t in = classSamples_[size_t(k)] & c, out = classSamples_[size_t(k)] & ~c;
-            if (in && out) {
-                classSamples_[size_t(k)] = in;
-                classSamples_[size_t(classes++)] = out;
-            }
+            uint32_t in = cls[k] & c, out = cls[k] & ~c;
+            if (in && out) cls[k] = in, cls[classes++] = out;
         }
     }
-    bool same = true;
-    for (int k = 0; k < classes; ++k) {
-        uint32_t samples = classSamples_[size_t(k)];
-        int32_t* fills = classFills_.data() + size_t(k) * kMaxVisible;
-        bool solid;
-        uint32_t n = VisibleAt(nc, samples & (0u - samples), fills, solid);
-        classCount_[size_t(k)] = n;
-        classSolid_[size_t(k)] = solid;
-        if (k > 0 && same) same = n == classCount_[0] && std::equal(fills, fills + n, classFills_.data());
+    // Top down, the classes that see each slot: a class sees at most kMaxVisible
+    // fills and none under its first opaque one.
+    const uint32_t all = (1u << classes) - 1;
+    uint32_t open = all, notSolid = 0, ne = 0;
+    uint32_t seen[kMaxUnits * kMaxUnits] = {};
+    const bool capped = nc > kMaxVisible;
+    int32_t* entry = classFills_.data();
+    uint32_t* entryClasses = entryClasses_.data();
+    for (uint32_t i = nc; i-- > 0 && open;) {
+        const Slot& s = slots_[size_t(cand[i])];
+        if (!s.fill) continue;
+        uint32_t members = 0;
+        for (int k = 0; k < classes; ++k) members |= uint32_t((cls[k] & cover[i]) != 0) << k;
+        members &= open;
+        if (s.clipParent >= 0)
+            for (int k = 0; k < classes; ++k)
+                if ((members >> k & 1) && !ClipVisibleAt(s.clipParent, cls[k] & (0u - cls[k]))) members &= ~(1u << k);
+        if (!members) continue;
+        entry[ne] = cand[i];
+        entryClasses[ne++] = members;
+        if (s.kind != swf::Fill::kSolid) notSolid |= members;
+        if (!s.transparent) open &= ~members;
+        if (capped)
+            for (int k = 0; k < classes; ++k)
+                if ((members >> k & 1) && ++seen[k] == kMaxVisible) open &= ~(1u << k);
     }
+    bool same = true;
+    for (uint32_t e = 0; e < ne && same; ++e) same = entryClasses[e] == all;
     if (same) {
         // Every sample sees the same fills: painted as a whole pixel.
         uint32_t out;
-        PaintList(classFills_.data(), classCount_[0], px, py, 1, &out);
+        PaintList(entry, ne, px, py, 1, &out);
         return out;
     }
+    // Bottom up, each fill's colour composited into the classes that see it. A list
+    // of solid fills ending opaque starts from its bottom colour, the others over
+    // the background.
     uint32_t colors[kMaxUnits * kMaxUnits];
-    ClassColors(classes, px, py, colors);
+    uint32_t started = 0;
+    for (uint32_t e = ne; e-- > 0;) {
+        const Slot& s = slots_[size_t(entry[e])];
+        uint32_t fc = ColorAt(s, px, py);
+        for (uint32_t m = entryClasses[e]; m; m &= m - 1) {
+            int k = __builtin_ctz(m);
+            if (started >> k & 1) {
+                colors[k] = Composite(fc, colors[k]);
+            } else {
+                started |= 1u << k;
+                colors[k] = (!(notSolid >> k & 1) && !s.transparent) ? fc : Composite(fc, background_);
+            }
+        }
+    }
     uint32_t rb = 0, ag = 0, samples = 0;
     for (int k = 0; k < classes; ++k) {
-        uint32_t n = SampleCount(classSamples_[size_t(k)]);
-        rb += (colors[k] & 0x00FF00FF) * n;
-        ag += ((colors[k] >> 8) & 0x00FF00FF) * n;
+        uint32_t c = (started >> k & 1) ? colors[k] : background_;
+        uint32_t n = SampleCount(cls[k]);
+        rb += (c & 0x00FF00FF) * n;
+        ag += ((c >> 8) & 0x00FF00FF) * n;
         samples += n;
     }
     if (samples == 16) {
@@ -507,6 +489,8 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
     scratch_.assign(slots_.size(), Scratch{});
     candidates_.resize(slots_.size());
     candidateCover_.resize(slots_.size());
+    classFills_.resize(slots_.size());
+    entryClasses_.resize(slots_.size());
 }
 
 void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
@@ -622,7 +606,8 @@ void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
             cur = xc;
             if (cur == dx1_) break;  // later crossings change nothing drawn
         }
-        Cross(e, 0, [&](int32_t) { changed = true; });
+        int32_t flipped[2];
+        if (Cross(e, 0, flipped)) changed = true;
     }
     if (cur < dx1_) stretch(cur, changed);
     EndRun(dx1_, y, row);
@@ -643,10 +628,11 @@ void Rasterizer::SortCrossingsByPixel() {
     // of one sub-scanline stay in x order, which their coverage depends on.
     size_t width = size_t(px1_ - px0_);
     pixelEnd_.assign(width, 0);
+    auto pixel = [this](int32_t x) { return size_t(u_ == 4 ? (x - dx0_) >> 2 : (x - dx0_) / u_); };
     size_t total = 0;
     for (int r = 0; r < u_; ++r) {
         total += crossings_[size_t(r)].size();
-        for (const Crossing& c : crossings_[size_t(r)]) ++pixelEnd_[size_t((c.x - dx0_) / u_)];
+        for (const Crossing& c : crossings_[size_t(r)]) ++pixelEnd_[pixel(c.x)];
     }
     busyPixels_.clear();
     uint32_t sum = 0;
@@ -658,7 +644,7 @@ void Rasterizer::SortCrossingsByPixel() {
     }
     rowCrossings_.resize(total);
     for (int r = 0; r < u_; ++r)
-        for (const Crossing& c : crossings_[size_t(r)]) rowCrossings_[pixelEnd_[size_t((c.x - dx0_) / u_)]++] = c;
+        for (const Crossing& c : crossings_[size_t(r)]) rowCrossings_[pixelEnd_[pixel(c.x)]++] = c;
 }
 
 void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
@@ -698,7 +684,7 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
     active_.clear();
     runFills_.resize(kMaxVisible);
     nextFills_.resize(kMaxVisible);
-    classFills_.resize(size_t(kMaxVisible) * kMaxUnits * kMaxUnits);
+
     const int width = int(P.xmax - P.xmin);
     row_.assign(size_t(width), 0);
     for (int32_t py = P.ymin; py < P.ymax; ++py) {

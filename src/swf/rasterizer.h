@@ -47,10 +47,9 @@ private:
         bool transparent = false;
         bool radial = false;
     };
-    // Per slot, for the mixed pixel being resolved: valid while the stamps match.
+    // Per slot, the samples inside of the pixel being crossed, valid while the stamp matches.
     struct Scratch {
-        uint32_t coverStamp = 0, cover = 0;  // samples inside, when crossings change it
-        uint32_t colorStamp = 0, color = 0;  // the fill's colour at the pixel
+        uint32_t coverStamp = 0, cover = 0;
     };
     // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
     struct Edge {
@@ -84,7 +83,8 @@ private:
     // Fill state: per slot a count for each sub-scanline of the pixel row, and a mask
     // of the sub-scanlines where it is non-zero. Returns whether the mask changed.
     bool Toggle(int32_t g, int row, int delta, bool parity);
-    template <class E, class OnFlip> void Cross(const E& e, int row, OnFlip&& onFlip);
+    // Applies an edge's toggles on a sub-scanline; returns how many slots changed mask.
+    template <class E> int Cross(const E& e, int row, int32_t* flipped);
     void ClearInside();
     bool ClipVisible(int32_t c) const;
     // The fills seen where every slot of inside_ is inside, top down; returns how many.
@@ -103,8 +103,6 @@ private:
     uint32_t MixedPixel(int px, int py);
     uint32_t Coverage(int32_t g) const;  // samples of the pixel where g is inside
     bool ClipVisibleAt(int32_t c, uint32_t sample) const;
-    uint32_t VisibleAt(uint32_t candidates, uint32_t sample, int32_t* out, bool& solid) const;
-    void ClassColors(int classes, int px, int py, uint32_t* colors);
 
     // Colours. A list painted over whole pixels keeps the old rule for its bottom fill
     // (over the background only when marked transparent); mixed pixels always
@@ -112,7 +110,7 @@ private:
     void PaintList(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
     void PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
     template <class Op> void PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const;
-    uint32_t FillColorAt(int32_t g, int px, int py);
+    static uint32_t ColorAt(const Slot& s, int px, int py);
     static uint32_t FillColor(const swf::Fill& f, int px, int py);
 
     // Per call.
@@ -151,10 +149,8 @@ private:
     std::vector<Scratch> scratch_;
     std::vector<int32_t> touched_, candidates_;
     std::vector<uint32_t> candidateCover_;
-    std::array<uint32_t, kMaxUnits * kMaxUnits> classSamples_{};
-    std::array<uint32_t, kMaxUnits * kMaxUnits> classCount_{};
-    std::array<bool, kMaxUnits * kMaxUnits> classSolid_{};
-    std::vector<int32_t> classFills_;  // kMaxVisible per class
+    std::vector<int32_t> classFills_;     // the fills seen in a mixed pixel, top down
+    std::vector<uint32_t> entryClasses_;  // and the classes that see each
     std::vector<uint32_t> row_;
 };
 
