@@ -1,6 +1,7 @@
 #include "rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace swf {
@@ -174,52 +175,64 @@ uint32_t Rasterizer::SolidColor(const int32_t* fills, uint32_t n) const {
 
 // ---- Fill state ----
 
-inline bool Rasterizer::Toggle(int32_t g, int row, int delta, bool parity) {
-    if (g < 0 || size_t(g) >= slots_.size()) return false;
+inline void Rasterizer::FlipInside(int32_t g) {
+    // Kept ascending; it is short, so it is searched from the top.
+    int32_t* in = inside_.data();
+    uint32_t i = insideCount_;
+    while (i > 0 && in[i - 1] > g) --i;
+    if (i > 0 && in[i - 1] == g) {
+        for (; i < insideCount_; ++i) in[i - 1] = in[i];
+        --insideCount_;
+    } else {
+        for (uint32_t j = insideCount_++; j > i; --j) in[j] = in[j - 1];
+        in[i] = g;
+    }
+}
+
+template <class Visit>
+inline void Rasterizer::ForInsideDown(Visit&& visit) const {
+    for (uint32_t i = insideCount_; i-- > 0;)
+        if (!visit(inside_[i])) return;
+}
+
+template <class Visit>
+inline void Rasterizer::ForInsideUp(Visit&& visit) const {
+    for (uint32_t i = 0; i < insideCount_; ++i) visit(inside_[i]);
+}
+
+inline bool Rasterizer::Toggle(int32_t g, int row, int32_t flip, int32_t add) {
     int32_t& count = counts_[size_t(g) * size_t(u_) + size_t(row)];
     int32_t before = count;
-    int32_t after = parity ? (before ^ 1) : before + delta;
+    int32_t after = (before ^ flip) + add;
     count = after;
     if ((before == 0) == (after == 0)) return false;
     uint32_t m0 = mask_[size_t(g)], m1 = m0 ^ (1u << row);
     mask_[size_t(g)] = uint8_t(m1);
     ++version_;
     partial_ += int(m1 != 0 && m1 != allRows_) - int(m0 != 0 && m0 != allRows_);
-    // inside_ stays ascending; it is short, so it is searched from the top.
-    int32_t* in = inside_.data();
-    if (m0 == 0) {
-        uint32_t i = insideCount_++;
-        for (; i > 0 && in[i - 1] > g; --i) in[i] = in[i - 1];
-        in[i] = g;
-    } else if (m1 == 0) {
-        uint32_t i = insideCount_;
-        while (i > 0 && in[i - 1] != g) --i;
-        for (; i < insideCount_; ++i) in[i - 1] = in[i];
-        --insideCount_;
-    }
+    if ((m0 == 0) != (m1 == 0)) FlipInside(g);
     return true;
 }
 
-template <class E>
-inline int Rasterizer::Cross(const E& e, int row, int32_t* flipped) {
-    int n = 0;
+template <class Emit>
+inline void Rasterizer::Toggles(const Edge& e, Emit&& emit) const {
+    // Parity flips the count's low bit; winding adds the direction.
+    auto valid = [this](int32_t g) { return g >= 0 && size_t(g) < slots_.size(); };
     if (e.rule == 0) {
-        if (Toggle(e.g0, row, 0, true)) flipped[n++] = e.g0;
-        if (Toggle(e.g1, row, 0, true)) flipped[n++] = e.g1;
+        if (valid(e.g0)) emit(e.g0, 1, 0);
+        if (valid(e.g1)) emit(e.g1, 1, 0);
     } else if (e.rule == 1) {
-        if (Toggle(e.g0, row, 0, true)) flipped[n++] = e.g0;
-    } else if (Toggle(e.g0, row, e.dir, false)) {
-        flipped[n++] = e.g0;
+        if (valid(e.g0)) emit(e.g0, 1, 0);
+    } else if (valid(e.g0)) {
+        emit(e.g0, 0, e.dir);
     }
-    return n;
 }
 
 void Rasterizer::ClearInside() {
-    for (uint32_t i = 0; i < insideCount_; ++i) {
-        int32_t g = inside_[i];
+    ForInsideUp([&](int32_t g) {
         std::fill_n(counts_.begin() + ptrdiff_t(size_t(g) * size_t(u_)), u_, 0);
         mask_[size_t(g)] = 0;
-    }
+    });
     insideCount_ = 0;
     partial_ = 0;
 }
@@ -234,14 +247,13 @@ bool Rasterizer::ClipVisible(int32_t c) const {
 
 uint32_t Rasterizer::Visible(int32_t* out) const {
     uint32_t n = 0;
-    const int32_t* in = inside_.data();
-    for (uint32_t i = insideCount_; i-- > 0 && n < kMaxVisible;) {
-        const Slot& s = slots_[size_t(in[i])];
-        if (!s.fill) continue;
-        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) continue;
-        out[n++] = in[i];
-        if (!s.transparent) break;
-    }
+    ForInsideDown([&](int32_t g) {
+        const Slot& s = slots_[size_t(g)];
+        if (!s.fill) return true;
+        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) return true;
+        out[n++] = g;
+        return s.transparent && n < kMaxVisible;
+    });
     return n;
 }
 
@@ -260,21 +272,18 @@ bool Rasterizer::CrossPixel(int32_t px) {
     uint32_t end = pixelEnd_[size_t(px - px0_)];
     for (uint32_t i = begin; i < end; ++i) {
         const Crossing& c = rowCrossings_[i];
-        // The samples of the crossing's sub-scanline from its column on.
-        int shift = c.x - q0;
         int row = c.row;
+        if (!Toggle(c.g, row, c.flip, c.add)) continue;
+        // The samples of the crossing's sub-scanline from its column on change.
+        int shift = c.x - q0;
         uint32_t cols = ((allRows_ >> shift) << shift) << (row * u_);
-        int32_t flipped[2];
-        for (int k = 0, n = Cross(c, row, flipped); k < n; ++k) {
-            int32_t g = flipped[k];
-            Scratch& sc = scratch_[size_t(g)];
-            if (sc.coverStamp != stamp_) {
-                sc.coverStamp = stamp_;
-                sc.cover = rowSamples_[mask_[size_t(g)] ^ (1u << row)];
-                touched_.push_back(g);
-            }
-            sc.cover ^= cols;
+        Scratch& sc = scratch_[size_t(c.g)];
+        if (sc.coverStamp != stamp_) {
+            sc.coverStamp = stamp_;
+            sc.cover = rowSamples_[mask_[size_t(c.g)] ^ (1u << row)];
+            touched_.push_back(c.g);
         }
+        sc.cover ^= cols;
     }
     if (partial_ != 0) return false;
     for (int32_t g : touched_) {
@@ -337,11 +346,10 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     int32_t* cand = candidates_.data();
     uint32_t* cover = candidateCover_.data();
     uint32_t nc = 0;
-    for (uint32_t i = 0; i < insideCount_; ++i) {
-        int32_t g = inside_[i];
+    ForInsideUp([&](int32_t g) {
         cand[nc] = g;
         cover[nc++] = Coverage(g);
-    }
+    });
     for (int32_t g : touched_) {
         uint32_t c = scratch_[size_t(g)].cover;
         if (mask_[size_t(g)] != 0 || c == 0) continue;  // listed already, or never inside
@@ -606,21 +614,33 @@ void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
             cur = xc;
             if (cur == dx1_) break;  // later crossings change nothing drawn
         }
-        int32_t flipped[2];
-        if (Cross(e, 0, flipped)) changed = true;
+        Toggles(e, [&](int32_t g, int32_t flip, int32_t add) { changed |= Toggle(g, 0, flip, add); });
     }
     if (cur < dx1_) stretch(cur, changed);
     EndRun(dx1_, y, row);
 }
 
-void Rasterizer::CollectCrossings(int sub) {
+void Rasterizer::CrossAndStep(int32_t sy, int sub) {
+    // The toggles of this sub-scanline, then every edge one step down.
     std::vector<Crossing>& out = crossings_[size_t(sub)];
     out.clear();
-    for (const Edge& e : active_) {
-        int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
-        if (x >= dx1_) break;  // at the right end: changes nothing drawn
-        out.push_back({x, e.g0, e.g1, e.dir, e.rule, uint8_t(sub)});
+    bool right = false;
+    size_t keep = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Edge e = active_[i];
+        if (!right) {
+            int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
+            right = x >= dx1_;  // at the right end: changes nothing drawn
+            if (!right)
+                Toggles(e, [&](int32_t g, int32_t flip, int32_t add) {
+                    out.push_back({x, g, int8_t(add), uint8_t(flip), uint8_t(sub)});
+                });
+        }
+        if (e.y1 <= sy + 1) continue;
+        e.x += e.slope;
+        active_[keep++] = e;
     }
+    active_.resize(keep);
 }
 
 void Rasterizer::SortCrossingsByPixel() {
@@ -651,8 +671,7 @@ void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
     for (int sub = 0; sub < u_; ++sub) {
         int32_t sy = py * u_ + sub;
         AdvanceEdges(sy);
-        CollectCrossings(sub);
-        StepEdges(sy);
+        CrossAndStep(sy, sub);
     }
     SortCrossingsByPixel();
     // Left to right over the pixels with crossings; the pixels between keep the state.

@@ -59,12 +59,13 @@ private:
         int8_t dir;
         uint8_t rule;
     };
-    // Where an edge crosses one sub-scanline of the current pixel row.
+    // A toggle where an edge crosses one sub-scanline of the current pixel row: the
+    // slot's count becomes (count ^ flip) + add.
     struct Crossing {
         int32_t x;  // first sub-pixel column on the far side
-        int32_t g0, g1;
-        int8_t dir;
-        uint8_t rule;
+        int32_t g;
+        int8_t add;
+        uint8_t flip;
         uint8_t row;
     };
 
@@ -77,17 +78,20 @@ private:
     void StepEdges(int32_t sy);
     void DrawPlainRow(int32_t y, uint32_t* row);
     void DrawAntialiasedRow(int32_t py, uint32_t* row);
-    void CollectCrossings(int sub);
+    void CrossAndStep(int32_t sy, int sub);
     void SortCrossingsByPixel();
 
     // Fill state: per slot a count for each sub-scanline of the pixel row, and a mask
     // of the sub-scanlines where it is non-zero. Returns whether the mask changed.
-    bool Toggle(int32_t g, int row, int delta, bool parity);
-    // Applies an edge's toggles on a sub-scanline; returns how many slots changed mask.
-    template <class E> int Cross(const E& e, int row, int32_t* flipped);
+    bool Toggle(int32_t g, int row, int32_t flip, int32_t add);
+    // The toggles of an edge's crossing, as emit(slot, flip, add).
+    template <class Emit> void Toggles(const Edge& e, Emit&& emit) const;
+    void FlipInside(int32_t g);
+    template <class Visit> void ForInsideDown(Visit&& visit) const;  // until visit says stop
+    template <class Visit> void ForInsideUp(Visit&& visit) const;
     void ClearInside();
     bool ClipVisible(int32_t c) const;
-    // The fills seen where every slot of inside_ is inside, top down; returns how many.
+    // The fills seen where every slot inside is inside, top down; returns how many.
     uint32_t Visible(int32_t* out) const;
     bool AllSolid(const int32_t* fills, uint32_t n) const;
     uint32_t SolidColor(const int32_t* fills, uint32_t n) const;
