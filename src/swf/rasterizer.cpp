@@ -214,20 +214,6 @@ inline bool Rasterizer::Toggle(int32_t g, int row, int32_t flip, int32_t add) {
     return true;
 }
 
-template <class Emit>
-inline void Rasterizer::Toggles(const Edge& e, Emit&& emit) const {
-    // Parity flips the count's low bit; winding adds the direction.
-    auto valid = [this](int32_t g) { return g >= 0 && size_t(g) < slots_.size(); };
-    if (e.rule == 0) {
-        if (valid(e.g0)) emit(e.g0, 1, 0);
-        if (valid(e.g1)) emit(e.g1, 1, 0);
-    } else if (e.rule == 1) {
-        if (valid(e.g0)) emit(e.g0, 1, 0);
-    } else if (valid(e.g0)) {
-        emit(e.g0, 0, e.dir);
-    }
-}
-
 void Rasterizer::ClearInside() {
     ForInsideUp([&](int32_t g) {
         std::fill_n(counts_.begin() + ptrdiff_t(size_t(g) * size_t(u_)), u_, 0);
@@ -503,6 +489,9 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
 
 void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
     pending_.clear();
+    pendingY0_.clear();
+    const int32_t slots = int32_t(slots_.size());
+    auto slot = [slots](int32_t g) { return g >= 0 && g < slots ? g : -1; };
     int32_t base = int32_t(clips.size());
     for (const Layer& L : layers) {
         bool isClip = L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size();
@@ -511,28 +500,29 @@ void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<
             // Right of the area an edge crosses every scanline at its end, after the
             // last stretch: it changes nothing drawn.
             if (std::min(e.x0, e.x1) >= dx1_) continue;
-            int32_t g0, g1 = -1;
+            Edge a;
+            // Two fills each flip parity; one fill flips parity, or with the winding
+            // rule adds the direction.
             uint8_t rule = e.rule;
             if (isClip) {
                 if (e.fill0 >= 0 && size_t(e.fill0) < L.fills->size() && (*L.fills)[size_t(e.fill0)].isLine) continue;
                 if (e.rule == 0 && e.fill1 >= 0) continue;  // both sides are the clip fill: no change
-                g0 = clipSlot_[size_t(L.clipGroup)];
+                a.ga = slot(clipSlot_[size_t(L.clipGroup)]);
+                a.gb = -1;
                 if (rule == 0) rule = 1;
             } else {
-                g0 = e.fill0 >= 0 ? base + e.fill0 : -1;
-                g1 = e.fill1 >= 0 ? base + e.fill1 : -1;
+                a.ga = slot(e.fill0 >= 0 ? base + e.fill0 : -1);
+                a.gb = rule == 0 ? slot(e.fill1 >= 0 ? base + e.fill1 : -1) : -1;
             }
-            Edge a;
-            a.y0 = std::max(e.y0, dy0_);
+            a.flip = rule <= 1 ? 1 : 0;
+            a.add = rule <= 1 ? 0 : e.direction;
+            int32_t y0 = std::max(e.y0, dy0_);
             a.y1 = std::min(e.y1, dy1_);
             a.slope = ((int64_t(e.x1) - e.x0) << 16) / (int64_t(e.y1) - e.y0);
             // x at the centre of the first scanline.
-            a.x = (int64_t(e.x0) << 16) + a.slope * (a.y0 - e.y0) + a.slope / 2;
-            a.dir = e.direction;
-            a.rule = rule;
-            a.g0 = g0;
-            a.g1 = g1;
+            a.x = (int64_t(e.x0) << 16) + a.slope * (y0 - e.y0) + a.slope / 2;
             pending_.push_back(a);
+            pendingY0_.push_back(y0);
         }
         if (!isClip) base += int32_t(L.fills->size());
     }
@@ -542,14 +532,15 @@ void Rasterizer::SortEdgesByStart() {
     // x toggle in either order to the same fill states).
     std::vector<uint32_t>& start = bucketStart_;
     start.assign(size_t(dy1_ - dy0_) + 1, 0);
-    for (const Edge& a : pending_) ++start[size_t(a.y0 - dy0_) + 1];
+    for (int32_t y0 : pendingY0_) ++start[size_t(y0 - dy0_) + 1];
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     sorted_.resize(pending_.size());
-    for (const Edge& a : pending_) sorted_[start[size_t(a.y0 - dy0_)]++] = a;
+    for (size_t i = 0; i < pending_.size(); ++i) sorted_[start[size_t(pendingY0_[i] - dy0_)]++] = pending_[i];
+    // Now start[i] is the end of bucket i.
     auto byX = [](const Edge& a, const Edge& b) { return a.x < b.x; };
     size_t b = 0;
     for (size_t i = 0; i + 1 < start.size(); ++i) {
-        size_t e = start[i];  // the end of bucket i after the scatter
+        size_t e = start[i];
         if (e - b > 1) std::sort(sorted_.begin() + ptrdiff_t(b), sorted_.begin() + ptrdiff_t(e), byX);
         b = e;
     }
@@ -559,33 +550,37 @@ void Rasterizer::SortEdgesByStart() {
 void Rasterizer::AdvanceEdges(int32_t sy) {
     // Insertion sort by x: the order of running edges changes little between
     // scanlines. Edges starting here are merged in after it.
-    std::vector<Edge>& act = active_;
-    for (size_t i = 1; i < act.size(); ++i) {
+    Edge* act = active_.data();
+    size_t n = active_.size();
+    for (size_t i = 1; i < n; ++i) {
         if (!(act[i - 1].x > act[i].x)) continue;
         Edge e = act[i];
         size_t j = i;
         while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
         act[j] = e;
     }
-    if (next_ < pending_.size() && pending_[next_].y0 <= sy) {
+    size_t first = next_, last = bucketStart_[size_t(sy - dy0_)];
+    if (last > first) {
         // pending_ is ordered by x within each first scanline: merge from the back.
-        size_t first = next_;
-        while (next_ < pending_.size() && pending_[next_].y0 <= sy) ++next_;
-        size_t i = act.size(), j = next_, k = act.size() + (next_ - first);
-        act.resize(k);
+        next_ = last;
+        size_t i = n, j = last, k = n + (last - first);
+        active_.resize(k);
+        act = active_.data();
+        const Edge* in = pending_.data();
         while (j > first) {
-            if (i > 0 && act[i - 1].x > pending_[j - 1].x) act[--k] = act[--i];
-            else act[--k] = pending_[--j];
+            if (i > 0 && act[i - 1].x > in[j - 1].x) act[--k] = act[--i];
+            else act[--k] = in[--j];
         }
     }
 }
 void Rasterizer::StepEdges(int32_t sy) {
     size_t keep = 0;
+    Edge* act = active_.data();
     for (size_t i = 0; i < active_.size(); ++i) {
-        Edge& e = active_[i];
-        if (e.y1 <= sy + 1) continue;
-        e.x += e.slope;
-        active_[keep++] = e;
+        if (act[i].y1 <= sy + 1) continue;
+        act[i].x += act[i].slope;
+        if (keep != i) act[keep] = act[i];
+        ++keep;
     }
     active_.resize(keep);
 }
@@ -614,7 +609,8 @@ void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
             cur = xc;
             if (cur == dx1_) break;  // later crossings change nothing drawn
         }
-        Toggles(e, [&](int32_t g, int32_t flip, int32_t add) { changed |= Toggle(g, 0, flip, add); });
+        if (e.ga >= 0) changed |= Toggle(e.ga, 0, e.flip, e.add);
+        if (e.gb >= 0) changed |= Toggle(e.gb, 0, 1, 0);
     }
     if (cur < dx1_) stretch(cur, changed);
     EndRun(dx1_, y, row);
@@ -622,25 +618,30 @@ void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
 
 void Rasterizer::CrossAndStep(int32_t sy, int sub) {
     // The toggles of this sub-scanline, then every edge one step down.
-    std::vector<Crossing>& out = crossings_[size_t(sub)];
-    out.clear();
+    std::vector<Crossing>& crossings = crossings_[size_t(sub)];
+    crossings.resize(2 * active_.size());
+    Crossing* out = crossings.data();
+    size_t n = 0, keep = 0;
     bool right = false;
-    size_t keep = 0;
+    Edge* act = active_.data();
+    const int64_t xmin = dx0_, xmax = dx1_;
     for (size_t i = 0; i < active_.size(); ++i) {
-        Edge e = active_[i];
+        Edge& e = act[i];
         if (!right) {
-            int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
+            int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, xmin, xmax));
             right = x >= dx1_;  // at the right end: changes nothing drawn
-            if (!right)
-                Toggles(e, [&](int32_t g, int32_t flip, int32_t add) {
-                    out.push_back({x, g, int8_t(add), uint8_t(flip), uint8_t(sub)});
-                });
+            if (!right) {
+                if (e.ga >= 0) out[n++] = {x, e.ga, e.add, e.flip, uint8_t(sub)};
+                if (e.gb >= 0) out[n++] = {x, e.gb, 0, 1, uint8_t(sub)};
+            }
         }
         if (e.y1 <= sy + 1) continue;
         e.x += e.slope;
-        active_[keep++] = e;
+        if (keep != i) act[keep] = e;
+        ++keep;
     }
     active_.resize(keep);
+    crossings.resize(n);
 }
 
 void Rasterizer::SortCrossingsByPixel() {
@@ -654,14 +655,18 @@ void Rasterizer::SortCrossingsByPixel() {
         total += crossings_[size_t(r)].size();
         for (const Crossing& c : crossings_[size_t(r)]) ++pixelEnd_[pixel(c.x)];
     }
-    busyPixels_.clear();
+    busyPixels_.resize(width);
+    int32_t* busy = busyPixels_.data();
+    size_t nb = 0;
     uint32_t sum = 0;
     for (size_t p = 0; p < width; ++p) {
-        if (pixelEnd_[p]) busyPixels_.push_back(int32_t(p) + px0_);
         uint32_t n = pixelEnd_[p];
+        busy[nb] = int32_t(p) + px0_;
+        nb += n != 0;
         pixelEnd_[p] = sum;  // the start, until the scatter moves it to the end
         sum += n;
     }
+    busyPixels_.resize(nb);
     rowCrossings_.resize(total);
     for (int r = 0; r < u_; ++r)
         for (const Crossing& c : crossings_[size_t(r)]) rowCrossings_[pixelEnd_[pixel(c.x)]++] = c;

@@ -52,12 +52,14 @@ private:
         uint32_t coverStamp = 0, cover = 0;
     };
     // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
+    // Crossing it makes the count of slot ga (count ^ flip) + add, and flips the
+    // parity of slot gb; -1 for none.
     struct Edge {
         int64_t x, slope;  // 16.16 at the centre of the current scanline
-        int32_t y0, y1;
-        int32_t g0, g1;    // slots toggled, -1 none
-        int8_t dir;
-        uint8_t rule;
+        int32_t y1;
+        int32_t ga, gb;
+        int8_t add;
+        uint8_t flip;
     };
     // A toggle where an edge crosses one sub-scanline of the current pixel row: the
     // slot's count becomes (count ^ flip) + add.
@@ -84,8 +86,6 @@ private:
     // Fill state: per slot a count for each sub-scanline of the pixel row, and a mask
     // of the sub-scanlines where it is non-zero. Returns whether the mask changed.
     bool Toggle(int32_t g, int row, int32_t flip, int32_t add);
-    // The toggles of an edge's crossing, as emit(slot, flip, add).
-    template <class Emit> void Toggles(const Edge& e, Emit&& emit) const;
     void FlipInside(int32_t g);
     template <class Visit> void ForInsideDown(Visit&& visit) const;  // until visit says stop
     template <class Visit> void ForInsideUp(Visit&& visit) const;
@@ -128,7 +128,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<int32_t> clipSlot_;  // clipping group -> slot
     std::vector<Edge> pending_, sorted_;  // by first scanline, then x
-    std::vector<uint32_t> bucketStart_;
+    std::vector<int32_t> pendingY0_;
+    std::vector<uint32_t> bucketStart_;   // after sorting, the end of each scanline's edges
     size_t next_ = 0;                  // first pending edge not yet active
     std::vector<Edge> active_;         // crossing the current scanline, by x
     std::array<std::vector<Crossing>, kMaxUnits> crossings_;
