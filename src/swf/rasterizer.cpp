@@ -308,15 +308,16 @@ void Rasterizer::AlikePixels(int32_t from, int32_t to, int py, uint32_t* row) {
     runVersion_ = version_;
 }
 
-bool Rasterizer::ClipVisibleAt(int32_t c, uint32_t sample) const {
-    for (int guard = 0; c >= 0 && guard < 256; ++guard) {
-        if (!(Coverage(c) & sample)) return false;
+uint32_t Rasterizer::ClipSamples(int32_t c) const {
+    uint32_t samples = allSamples_;
+    for (int guard = 0; c >= 0 && guard < 256 && samples; ++guard) {
+        samples &= Coverage(c);
         c = slots_[size_t(c)].clipParent;
     }
-    return true;
+    return samples;
 }
 
-uint32_t Rasterizer::ColorAt(const Slot& s, int px, int py) {
+inline uint32_t Rasterizer::ColorAt(const Slot& s, int px, int py) {
     if (s.kind == swf::Fill::kGradient) {
         int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
         if (!s.radial) return s.ramp[LinearIndex(u)];
@@ -328,91 +329,82 @@ uint32_t Rasterizer::ColorAt(const Slot& s, int px, int py) {
 }
 
 uint32_t Rasterizer::MixedPixel(int px, int py) {
-    // The slots inside anywhere in the pixel, ascending, with their samples.
-    int32_t* cand = candidates_.data();
-    uint32_t* cover = candidateCover_.data();
-    uint32_t nc = 0;
-    ForInsideUp([&](int32_t g) {
-        cand[nc] = g;
-        cover[nc++] = Coverage(g);
-    });
+    // Slots that left within the pixel are inside for some samples only; they join
+    // the slots inside now, walked top down.
+    int32_t* left = leftSlots_.data();
+    int nl = 0;
     for (int32_t g : touched_) {
-        uint32_t c = scratch_[size_t(g)].cover;
-        if (mask_[size_t(g)] != 0 || c == 0) continue;  // listed already, or never inside
-        uint32_t i = nc++;
-        for (; i > 0 && cand[i - 1] > g; --i) cand[i] = cand[i - 1], cover[i] = cover[i - 1];
-        cand[i] = g;
-        cover[i] = c;
+        if (mask_[size_t(g)] != 0 || scratch_[size_t(g)].cover == 0) continue;
+        int i = nl++;
+        for (; i > 0 && left[i - 1] > g; --i) left[i] = left[i - 1];
+        left[i] = g;
     }
-    // Classes of samples with the same slots inside: every cover holds a class whole
-    // or not at all.
-    uint32_t cls[kMaxUnits * kMaxUnits];
-    int classes = 1;
-    cls[0] = allSamples_;
-    for (uint32_t i = 0; i < nc; ++i) {
-        uint32_t c = cover[i];
-        if (c == allSamples_) continue;
-        for (int k = 0, n = classes; k < n; ++k) {
-            uint32_t in = cls[k] & c, out = cls[k] & ~c;
-            if (in && out) cls[k] = in, cls[classes++] = out;
-        }
-    }
-    // Top down, the classes that see each slot: a class sees at most kMaxVisible
+    // Top down, the samples that see each fill: a sample sees at most kMaxVisible
     // fills and none under its first opaque one.
-    const uint32_t all = (1u << classes) - 1;
-    uint32_t open = all, notSolid = 0, ne = 0;
-    uint32_t seen[kMaxUnits * kMaxUnits] = {};
-    const bool capped = nc > kMaxVisible;
-    int32_t* entry = classFills_.data();
-    uint32_t* entryClasses = entryClasses_.data();
-    for (uint32_t i = nc; i-- > 0 && open;) {
-        const Slot& s = slots_[size_t(cand[i])];
+    int32_t* fills = pixelFills_.data();
+    uint32_t* seenBy = pixelSamples_.data();
+    uint32_t ne = 0, open = allSamples_, notSolid = 0;
+    const bool capped = insideCount_ + uint32_t(nl) > kMaxVisible;
+    uint8_t seen[kMaxUnits * kMaxUnits] = {};
+    for (uint32_t i = insideCount_; open && (i > 0 || nl > 0);) {
+        int32_t g;
+        if (nl > 0 && (i == 0 || left[nl - 1] > inside_[i - 1])) g = left[--nl];
+        else g = inside_[--i];
+        const Slot& s = slots_[size_t(g)];
         if (!s.fill) continue;
-        uint32_t members = 0;
-        for (int k = 0; k < classes; ++k) members |= uint32_t((cls[k] & cover[i]) != 0) << k;
-        members &= open;
-        if (s.clipParent >= 0)
-            for (int k = 0; k < classes; ++k)
-                if ((members >> k & 1) && !ClipVisibleAt(s.clipParent, cls[k] & (0u - cls[k]))) members &= ~(1u << k);
-        if (!members) continue;
-        entry[ne] = cand[i];
-        entryClasses[ne++] = members;
-        if (s.kind != swf::Fill::kSolid) notSolid |= members;
-        if (!s.transparent) open &= ~members;
+        uint32_t vis = Coverage(g) & open;
+        if (vis && s.clipParent >= 0) vis &= ClipSamples(s.clipParent);
+        if (!vis) continue;
+        fills[ne] = g;
+        seenBy[ne++] = vis;
+        if (s.kind != swf::Fill::kSolid) notSolid |= vis;
+        if (!s.transparent) open &= ~vis;
         if (capped)
-            for (int k = 0; k < classes; ++k)
-                if ((members >> k & 1) && ++seen[k] == kMaxVisible) open &= ~(1u << k);
+            for (uint32_t m = vis; m; m &= m - 1) {
+                int k = std::countr_zero(m);
+                if (++seen[k] == kMaxVisible) open &= ~(1u << k);
+            }
     }
     bool same = true;
-    for (uint32_t e = 0; e < ne && same; ++e) same = entryClasses[e] == all;
+    for (uint32_t e = 0; e < ne && same; ++e) same = seenBy[e] == allSamples_;
     if (same) {
         // Every sample sees the same fills: painted as a whole pixel.
         uint32_t out;
-        PaintList(entry, ne, px, py, 1, &out);
+        PaintList(fills, ne, px, py, 1, &out);
         return out;
     }
-    // Bottom up, each fill's colour composited into the classes that see it. A list
-    // of solid fills ending opaque starts from its bottom colour, the others over
-    // the background.
-    uint32_t colors[kMaxUnits * kMaxUnits];
-    uint32_t started = 0;
+    // Bottom up, the samples split into classes that see the same fills, each with
+    // its composite. A list of solid fills ending opaque starts from its bottom
+    // colour, the others over the background.
+    uint32_t classSamples[kMaxUnits * kMaxUnits], classColor[kMaxUnits * kMaxUnits];
+    uint32_t started = 0;  // samples with a fill composited
+    int classes = 1;
+    classSamples[0] = allSamples_;
+    classColor[0] = background_;
     for (uint32_t e = ne; e-- > 0;) {
-        const Slot& s = slots_[size_t(entry[e])];
+        const Slot& s = slots_[size_t(fills[e])];
         uint32_t fc = ColorAt(s, px, py);
-        for (uint32_t m = entryClasses[e]; m; m &= m - 1) {
-            int k = __builtin_ctz(m);
-            if (started >> k & 1) {
-                colors[k] = Composite(fc, colors[k]);
-            } else {
-                started |= 1u << k;
-                colors[k] = (!(notSolid >> k & 1) && !s.transparent) ? fc : Composite(fc, background_);
+        uint32_t vis = seenBy[e];
+        // The bottom fill of a class's list: over the background (the class's colour
+        // so far), or as it is when the list is solid and this fill opaque.
+        uint32_t asIs = !s.transparent ? vis & ~notSolid & ~started : 0;
+        for (int k = 0, n = classes; k < n; ++k) {
+            uint32_t in = classSamples[k] & vis;
+            if (!in) continue;
+            uint32_t out = classSamples[k] & ~vis;
+            if (out) {
+                classSamples[classes] = out;
+                classColor[classes++] = classColor[k];
+                classSamples[k] = in;
             }
+            classColor[k] = (in & asIs) ? fc : Composite(fc, classColor[k]);
         }
+        started |= vis;
     }
     uint32_t rb = 0, ag = 0, samples = 0;
     for (int k = 0; k < classes; ++k) {
-        uint32_t c = (started >> k & 1) ? colors[k] : background_;
-        uint32_t n = SampleCount(cls[k]);
+        uint32_t c = classColor[k];
+        uint32_t n = SampleCount(classSamples[k]);
         rb += (c & 0x00FF00FF) * n;
         ag += ((c >> 8) & 0x00FF00FF) * n;
         samples += n;
@@ -481,10 +473,9 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
     partial_ = 0;
     stamp_ = 0;
     scratch_.assign(slots_.size(), Scratch{});
-    candidates_.resize(slots_.size());
-    candidateCover_.resize(slots_.size());
-    classFills_.resize(slots_.size());
-    entryClasses_.resize(slots_.size());
+    pixelFills_.resize(slots_.size());
+    leftSlots_.resize(slots_.size());
+    pixelSamples_.resize(slots_.size());
 }
 
 void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {

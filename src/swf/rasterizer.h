@@ -106,7 +106,7 @@ private:
     void EndRun(int32_t px, int py, uint32_t* row);
     uint32_t MixedPixel(int px, int py);
     uint32_t Coverage(int32_t g) const;  // samples of the pixel where g is inside
-    bool ClipVisibleAt(int32_t c, uint32_t sample) const;
+    uint32_t ClipSamples(int32_t c) const;  // samples inside every group of the chain
 
     // Colours. A list painted over whole pixels keeps the old rule for its bottom fill
     // (over the background only when marked transparent); mixed pixels always
@@ -152,10 +152,9 @@ private:
     // The mixed pixel being resolved.
     uint32_t stamp_ = 0;
     std::vector<Scratch> scratch_;
-    std::vector<int32_t> touched_, candidates_;
-    std::vector<uint32_t> candidateCover_;
-    std::vector<int32_t> classFills_;     // the fills seen in a mixed pixel, top down
-    std::vector<uint32_t> entryClasses_;  // and the classes that see each
+    std::vector<int32_t> touched_, leftSlots_;
+    std::vector<int32_t> pixelFills_;     // the fills seen in a mixed pixel, top down
+    std::vector<uint32_t> pixelSamples_;  // and the samples that see each
     std::vector<uint32_t> row_;
 };
 
