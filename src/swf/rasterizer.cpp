@@ -1,6 +1,7 @@
 #include "rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -209,7 +210,7 @@ inline bool Rasterizer::Toggle(int32_t g, int row, int32_t flip, int32_t add) {
     uint32_t m0 = mask_[size_t(g)], m1 = m0 ^ (1u << row);
     mask_[size_t(g)] = uint8_t(m1);
     ++version_;
-    partial_ += int(m1 != 0 && m1 != allRows_) - int(m0 != 0 && m0 != allRows_);
+    partial_ += partialMask_[m1] - partialMask_[m0];
     if ((m0 == 0) != (m1 == 0)) FlipInside(g);
     return true;
 }
@@ -343,20 +344,18 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     // fills and none under its first opaque one.
     int32_t* fills = pixelFills_.data();
     uint32_t* seenBy = pixelSamples_.data();
-    uint32_t ne = 0, open = allSamples_, notSolid = 0;
+    uint32_t ne = 0, open = allSamples_, notSolid = 0, same = allSamples_;
     const bool capped = insideCount_ + uint32_t(nl) > kMaxVisible;
     uint8_t seen[kMaxUnits * kMaxUnits] = {};
-    for (uint32_t i = insideCount_; open && (i > 0 || nl > 0);) {
-        int32_t g;
-        if (nl > 0 && (i == 0 || left[nl - 1] > inside_[i - 1])) g = left[--nl];
-        else g = inside_[--i];
+    auto see = [&](int32_t g) {
         const Slot& s = slots_[size_t(g)];
-        if (!s.fill) continue;
+        if (!s.fill) return;
         uint32_t vis = Coverage(g) & open;
         if (vis && s.clipParent >= 0) vis &= ClipSamples(s.clipParent);
-        if (!vis) continue;
+        if (!vis) return;
         fills[ne] = g;
         seenBy[ne++] = vis;
+        same &= vis;
         if (s.kind != swf::Fill::kSolid) notSolid |= vis;
         if (!s.transparent) open &= ~vis;
         if (capped)
@@ -364,10 +363,12 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
                 int k = std::countr_zero(m);
                 if (++seen[k] == kMaxVisible) open &= ~(1u << k);
             }
-    }
-    bool same = true;
-    for (uint32_t e = 0; e < ne && same; ++e) same = seenBy[e] == allSamples_;
-    if (same) {
+    };
+    const int32_t* in = inside_.data();
+    uint32_t i = insideCount_;
+    for (; nl > 0 && open; ) see(i > 0 && in[i - 1] > left[nl - 1] ? in[--i] : left[--nl]);
+    for (; i > 0 && open;) see(in[--i]);
+    if (same == allSamples_) {
         // Every sample sees the same fills: painted as a whole pixel.
         uint32_t out;
         PaintList(fills, ne, px, py, 1, &out);
@@ -433,6 +434,7 @@ void Rasterizer::Prepare(const Rect& P, int u, uint32_t background) {
     allRows_ = (1u << u) - 1;
     allSamples_ = u == kMaxUnits ? 0xFFFFu : (1u << (u * u)) - 1;
     for (uint32_t m = 0; m < rowSamples_.size(); ++m) {
+        partialMask_[m] = m != 0 && m != allRows_;
         rowSamples_[m] = 0;
         for (int r = 0; r < u; ++r)
             if (m & (1u << r)) rowSamples_[m] |= allRows_ << (r * u);

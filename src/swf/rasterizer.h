@@ -125,6 +125,7 @@ private:
     uint32_t allRows_ = 1;      // mask of every sub-scanline
     uint32_t allSamples_ = 1;   // bits of every sample of a pixel, row by row
     std::array<uint32_t, 1 << kMaxUnits> rowSamples_{};  // sub-scanline mask -> sample bits
+    std::array<int, 1 << kMaxUnits> partialMask_{};      // 1 for a mask of some sub-scanlines only
     std::vector<Slot> slots_;
     std::vector<int32_t> clipSlot_;  // clipping group -> slot
     std::vector<Edge> pending_, sorted_;  // by first scanline, then x
