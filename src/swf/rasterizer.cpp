@@ -332,10 +332,13 @@ inline uint32_t Rasterizer::ColorAt(const Slot& s, int px, int py) {
 uint32_t Rasterizer::MixedPixel(int px, int py) {
     // Slots that left within the pixel are inside for some samples only; they join
     // the slots inside now, walked top down.
+    const Slot* slots = slots_.data();
+    const Scratch* scratch = scratch_.data();
+    const uint8_t* mask = mask_.data();
     int32_t* left = leftSlots_.data();
     int nl = 0;
     for (int32_t g : touched_) {
-        if (mask_[size_t(g)] != 0 || scratch_[size_t(g)].cover == 0) continue;
+        if (mask[g] != 0 || scratch[g].cover == 0) continue;
         int i = nl++;
         for (; i > 0 && left[i - 1] > g; --i) left[i] = left[i - 1];
         left[i] = g;
@@ -347,27 +350,28 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     uint32_t ne = 0, open = allSamples_, notSolid = 0, same = allSamples_;
     const bool capped = insideCount_ + uint32_t(nl) > kMaxVisible;
     uint8_t seen[kMaxUnits * kMaxUnits] = {};
-    auto see = [&](int32_t g) {
-        const Slot& s = slots_[size_t(g)];
-        if (!s.fill) return;
-        uint32_t vis = Coverage(g) & open;
-        if (vis && s.clipParent >= 0) vis &= ClipSamples(s.clipParent);
-        if (!vis) return;
+    const int32_t* in = inside_.data();
+    const uint32_t stamp = stamp_;
+    // Branch-free where the outcome is data: what a slot covers, and whether it is
+    // solid, opaque or a clipping group (no fill).
+    for (uint32_t i = insideCount_; open && (i > 0 || nl > 0);) {
+        int32_t g = nl > 0 && (i == 0 || left[nl - 1] > in[i - 1]) ? left[--nl] : in[--i];
+        const Slot& s = slots[g];
+        uint32_t cover = scratch[g].coverStamp == stamp ? scratch[g].cover : rowSamples_[mask[g]];
+        uint32_t vis = cover & open & (0u - uint32_t(s.fill != nullptr));
+        if (s.clipParent >= 0 && vis) vis &= ClipSamples(s.clipParent);
         fills[ne] = g;
-        seenBy[ne++] = vis;
-        same &= vis;
-        if (s.kind != swf::Fill::kSolid) notSolid |= vis;
-        if (!s.transparent) open &= ~vis;
+        seenBy[ne] = vis;
+        ne += vis != 0;
+        same &= vis | (0u - uint32_t(vis == 0));
+        notSolid |= vis & (0u - uint32_t(s.kind != swf::Fill::kSolid));
+        open &= ~(vis & (0u - uint32_t(!s.transparent)));
         if (capped)
             for (uint32_t m = vis; m; m &= m - 1) {
                 int k = std::countr_zero(m);
                 if (++seen[k] == kMaxVisible) open &= ~(1u << k);
             }
-    };
-    const int32_t* in = inside_.data();
-    uint32_t i = insideCount_;
-    for (; nl > 0 && open; ) see(i > 0 && in[i - 1] > left[nl - 1] ? in[--i] : left[--nl]);
-    for (; i > 0 && open;) see(in[--i]);
+    }
     if (same == allSamples_) {
         // Every sample sees the same fills: painted as a whole pixel.
         uint32_t out;
@@ -377,7 +381,7 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     // Bottom up, the samples split into classes that see the same fills, each with
     // its composite. A list of solid fills ending opaque starts from its bottom
     // colour, the others over the background.
-    uint32_t classSamples[kMaxUnits * kMaxUnits], classColor[kMaxUnits * kMaxUnits];
+    uint32_t classSamples[kMaxUnits * kMaxUnits + 1], classColor[kMaxUnits * kMaxUnits + 1];
     uint32_t started = 0;  // samples with a fill composited
     int classes = 1;
     classSamples[0] = allSamples_;
@@ -392,12 +396,12 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
         for (int k = 0, n = classes; k < n; ++k) {
             uint32_t in = classSamples[k] & vis;
             if (!in) continue;
+            // The samples of the class not seeing this fill become a class of their own.
             uint32_t out = classSamples[k] & ~vis;
-            if (out) {
-                classSamples[classes] = out;
-                classColor[classes++] = classColor[k];
-                classSamples[k] = in;
-            }
+            classSamples[classes] = out;
+            classColor[classes] = classColor[k];
+            classes += out != 0;
+            classSamples[k] = in;
             classColor[k] = (in & asIs) ? fc : Composite(fc, classColor[k]);
         }
         started |= vis;
