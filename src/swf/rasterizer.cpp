@@ -202,13 +202,14 @@ inline void Rasterizer::ForInsideUp(Visit&& visit) const {
 }
 
 inline bool Rasterizer::Toggle(int32_t g, int row, int32_t flip, int32_t add) {
-    int32_t& count = counts_[size_t(g) * size_t(u_) + size_t(row)];
+    State& st = state_[size_t(g)];
+    int32_t& count = st.count[row];
     int32_t before = count;
     int32_t after = (before ^ flip) + add;
     count = after;
     if ((before == 0) == (after == 0)) return false;
-    uint32_t m0 = mask_[size_t(g)], m1 = m0 ^ (1u << row);
-    mask_[size_t(g)] = uint8_t(m1);
+    uint32_t m0 = st.mask, m1 = m0 ^ (1u << row);
+    st.mask = m1;
     ++version_;
     partial_ += partialMask_[m1] - partialMask_[m0];
     if ((m0 == 0) != (m1 == 0)) FlipInside(g);
@@ -217,8 +218,9 @@ inline bool Rasterizer::Toggle(int32_t g, int row, int32_t flip, int32_t add) {
 
 void Rasterizer::ClearInside() {
     ForInsideUp([&](int32_t g) {
-        std::fill_n(counts_.begin() + ptrdiff_t(size_t(g) * size_t(u_)), u_, 0);
-        mask_[size_t(g)] = 0;
+        State& st = state_[size_t(g)];
+        std::fill(std::begin(st.count), std::end(st.count), 0);
+        st.mask = 0;
     });
     insideCount_ = 0;
     partial_ = 0;
@@ -226,7 +228,7 @@ void Rasterizer::ClearInside() {
 
 bool Rasterizer::ClipVisible(int32_t c) const {
     for (int guard = 0; c >= 0 && guard < 256; ++guard) {
-        if (mask_[size_t(c)] == 0) return false;
+        if (state_[size_t(c)].mask == 0) return false;
         c = slots_[size_t(c)].clipParent;
     }
     return true;
@@ -247,8 +249,8 @@ uint32_t Rasterizer::Visible(int32_t* out) const {
 // ---- Anti-aliased pixels ----
 
 inline uint32_t Rasterizer::Coverage(int32_t g) const {
-    const Scratch& sc = scratch_[size_t(g)];
-    return sc.coverStamp == stamp_ ? sc.cover : rowSamples_[mask_[size_t(g)]];
+    const State& st = state_[size_t(g)];
+    return st.coverStamp == stamp_ ? st.cover : rowSamples_[st.mask];
 }
 
 bool Rasterizer::CrossPixel(int32_t px) {
@@ -264,17 +266,17 @@ bool Rasterizer::CrossPixel(int32_t px) {
         // The samples of the crossing's sub-scanline from its column on change.
         int shift = c.x - q0;
         uint32_t cols = ((allRows_ >> shift) << shift) << (row * u_);
-        Scratch& sc = scratch_[size_t(c.g)];
-        if (sc.coverStamp != stamp_) {
-            sc.coverStamp = stamp_;
-            sc.cover = rowSamples_[mask_[size_t(c.g)] ^ (1u << row)];
+        State& st = state_[size_t(c.g)];
+        if (st.coverStamp != stamp_) {
+            st.coverStamp = stamp_;
+            st.cover = rowSamples_[st.mask ^ (1u << row)];
             touched_.push_back(c.g);
         }
-        sc.cover ^= cols;
+        st.cover ^= cols;
     }
     if (partial_ != 0) return false;
     for (int32_t g : touched_) {
-        uint32_t c = scratch_[size_t(g)].cover;
+        uint32_t c = state_[size_t(g)].cover;
         if (c != 0 && c != allSamples_) return false;
     }
     return true;
@@ -333,12 +335,11 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     // Slots that left within the pixel are inside for some samples only; they join
     // the slots inside now, walked top down.
     const Slot* slots = slots_.data();
-    const Scratch* scratch = scratch_.data();
-    const uint8_t* mask = mask_.data();
+    const State* state = state_.data();
     int32_t* left = leftSlots_.data();
     int nl = 0;
     for (int32_t g : touched_) {
-        if (mask[g] != 0 || scratch[g].cover == 0) continue;
+        if (state[g].mask != 0 || state[g].cover == 0) continue;
         int i = nl++;
         for (; i > 0 && left[i - 1] > g; --i) left[i] = left[i - 1];
         left[i] = g;
@@ -357,7 +358,8 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     for (uint32_t i = insideCount_; open && (i > 0 || nl > 0);) {
         int32_t g = nl > 0 && (i == 0 || left[nl - 1] > in[i - 1]) ? left[--nl] : in[--i];
         const Slot& s = slots[g];
-        uint32_t cover = scratch[g].coverStamp == stamp ? scratch[g].cover : rowSamples_[mask[g]];
+        const State& st = state[g];
+        uint32_t cover = st.coverStamp == stamp ? st.cover : rowSamples_[st.mask];
         uint32_t vis = cover & open & (0u - uint32_t(s.fill != nullptr));
         if (s.clipParent >= 0 && vis) vis &= ClipSamples(s.clipParent);
         fills[ne] = g;
@@ -472,13 +474,11 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
         }
     }
     // Per slot scratch and state, sized once per call.
-    counts_.assign(slots_.size() * size_t(u_), 0);
-    mask_.assign(slots_.size(), 0);
+    state_.assign(slots_.size(), State{});
     inside_.resize(slots_.size());
     insideCount_ = 0;
     partial_ = 0;
     stamp_ = 0;
-    scratch_.assign(slots_.size(), Scratch{});
     pixelFills_.resize(slots_.size());
     leftSlots_.resize(slots_.size());
     pixelSamples_.resize(slots_.size());

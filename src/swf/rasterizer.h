@@ -47,9 +47,13 @@ private:
         bool transparent = false;
         bool radial = false;
     };
-    // Per slot, the samples inside of the pixel being crossed, valid while the stamp matches.
-    struct Scratch {
+    // Per slot: its count on each sub-scanline of the pixel row, the mask of those
+    // where it is non-zero, and the samples inside of the pixel being crossed (valid
+    // while the stamp matches).
+    struct State {
+        int32_t count[kMaxUnits] = {};
         uint32_t coverStamp = 0, cover = 0;
+        uint32_t mask = 0;
     };
     // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
     // Crossing it makes the count of slot ga (count ^ flip) + add, and flips the
@@ -138,8 +142,7 @@ private:
     std::vector<Crossing> rowCrossings_;
     std::vector<uint32_t> pixelEnd_;   // end of each pixel's crossings
     std::vector<int32_t> busyPixels_;  // pixels with crossings, ascending
-    std::vector<int32_t> counts_;      // slot * u_ + sub-scanline
-    std::vector<uint8_t> mask_;
+    std::vector<State> state_;
     std::vector<int32_t> inside_;      // slots with a non-zero mask, ascending
     uint32_t insideCount_ = 0;
     int partial_ = 0;                  // slots inside on some sub-scanlines only
@@ -152,7 +155,6 @@ private:
     std::vector<int32_t> runFills_, nextFills_;
     // The mixed pixel being resolved.
     uint32_t stamp_ = 0;
-    std::vector<Scratch> scratch_;
     std::vector<int32_t> touched_, leftSlots_;
     std::vector<int32_t> pixelFills_;     // the fills seen in a mixed pixel, top down
     std::vector<uint32_t> pixelSamples_;  // and the samples that see each
