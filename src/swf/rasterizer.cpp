@@ -26,17 +26,16 @@ inline size_t LinearIndex(int64_t u) {
 }
 
 // Ramp entry of a radial gradient: the largest i <= 256 with (64 i)^2 <= ux^2 + vy^2,
-// distances in twips. The square root of a number below 2^16 is exact in float;
-// the integer checks keep the result exact regardless.
+// distances in twips, that is the square root of n = (ux^2 + vy^2) / 4096 rounded
+// down. Below 2^16 a float holds n exactly and its square root rounded to nearest
+// lies at least 1/512 away from the next integer, more than a float's step there,
+// so truncating it is exact.
 inline size_t RadialIndex(int64_t u, int64_t v) {
     int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
     int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
     int64_t n = (ux * ux + vy * vy) >> 12;
     if (n >= 65536) return 256;
-    int64_t i = int64_t(std::sqrt(float(n)));
-    if ((i + 1) * (i + 1) <= n) ++i;
-    else if (i * i > n) --i;
-    return size_t(i);
+    return size_t(std::sqrt(float(n)));
 }
 
 inline uint32_t SampleCount(uint32_t bits) {
@@ -396,15 +395,16 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
         // so far), or as it is when the list is solid and this fill opaque.
         uint32_t asIs = !s.transparent ? vis & ~notSolid & ~started : 0;
         for (int k = 0, n = classes; k < n; ++k) {
-            uint32_t in = classSamples[k] & vis;
-            if (!in) continue;
-            // The samples of the class not seeing this fill become a class of their own.
-            uint32_t out = classSamples[k] & ~vis;
+            // Without branches: the samples of the class not seeing this fill become a
+            // class of their own, the others take the fill.
+            uint32_t in = classSamples[k] & vis, out = classSamples[k] & ~vis;
+            uint32_t below = classColor[k];
+            uint32_t over = (in & asIs) ? fc : Composite(fc, below);
             classSamples[classes] = out;
-            classColor[classes] = classColor[k];
-            classes += out != 0;
-            classSamples[k] = in;
-            classColor[k] = (in & asIs) ? fc : Composite(fc, classColor[k]);
+            classColor[classes] = below;
+            classes += (in != 0) & (out != 0);
+            classSamples[k] = in ? in : out;
+            classColor[k] = in ? over : below;
         }
         started |= vis;
     }
