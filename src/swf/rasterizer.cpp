@@ -38,6 +38,19 @@ inline size_t RadialIndex(int64_t u, int64_t v) {
     return size_t(std::sqrt(float(n)));
 }
 
+// The mean of sums of colours over samples, channel by channel (red/blue and
+// alpha/green in two words), rounded down.
+inline uint32_t Average(uint32_t rb, uint32_t ag, uint32_t samples) {
+    if (samples == 16) {
+        rb = (rb >> 4) & 0x00FF00FF;
+        ag = (ag >> 4) & 0x00FF00FF;
+    } else {
+        rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
+        ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
+    }
+    return rb | (ag << 8) | 0xFF000000u;
+}
+
 inline uint32_t SampleCount(uint32_t bits) {
     bits = bits - ((bits >> 1) & 0x55555555u);
     bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
@@ -348,6 +361,7 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     int32_t* fills = pixelFills_.data();
     uint32_t* seenBy = pixelSamples_.data();
     uint32_t ne = 0, open = allSamples_, notSolid = 0, same = allSamples_;
+    uint32_t partials = 0, partialAt = 0;  // entries not seen by every sample, the last
     const bool capped = insideCount_ + uint32_t(nl) > kMaxVisible;
     uint8_t seen[kMaxUnits * kMaxUnits] = {};
     const int32_t* in = inside_.data();
@@ -365,6 +379,8 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
         seenBy[ne] = vis;
         ne += vis != 0;
         same &= vis | (0u - uint32_t(vis == 0));
+        partialAt = vis != allSamples_ && vis ? ne - 1 : partialAt;
+        partials += vis != allSamples_ && vis;
         notSolid |= vis & (0u - uint32_t(s.kind != swf::Fill::kSolid));
         open &= ~(vis & (0u - uint32_t(!s.transparent)));
         if (capped)
@@ -378,6 +394,28 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
         uint32_t out;
         PaintList(fills, ne, px, py, 1, &out);
         return out;
+    }
+    if (partials == 1) {
+        // Most often one fill is seen by some samples only, the others by all: two
+        // classes, with that fill and without it.
+        uint32_t in = seenBy[partialAt], out = allSamples_ & ~in;
+        bool solidIn = !(notSolid & in), solidOut = !(notSolid & out);
+        uint32_t cIn = background_, cOut = background_;
+        bool startedIn = false, startedOut = false;
+        for (uint32_t e = ne; e-- > 0;) {
+            const Slot& s = slots[fills[e]];
+            uint32_t fc = ColorAt(s, px, py);
+            bool opaque = !s.transparent;
+            cIn = !startedIn && solidIn && opaque ? fc : Composite(fc, cIn);
+            startedIn = true;
+            if (e == partialAt) continue;
+            cOut = !startedOut && solidOut && opaque ? fc : Composite(fc, cOut);
+            startedOut = true;
+        }
+        uint32_t nIn = SampleCount(in), nOut = SampleCount(out);
+        uint32_t rb = (cIn & 0x00FF00FF) * nIn + (cOut & 0x00FF00FF) * nOut;
+        uint32_t ag = ((cIn >> 8) & 0x00FF00FF) * nIn + ((cOut >> 8) & 0x00FF00FF) * nOut;
+        return Average(rb, ag, nIn + nOut);
     }
     // Bottom up, the samples split into classes that see the same fills, each with
     // its composite. A list of solid fills ending opaque starts from its bottom
@@ -416,14 +454,7 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
         ag += ((c >> 8) & 0x00FF00FF) * n;
         samples += n;
     }
-    if (samples == 16) {
-        rb = (rb >> 4) & 0x00FF00FF;
-        ag = (ag >> 4) & 0x00FF00FF;
-    } else {
-        rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
-        ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
-    }
-    return rb | (ag << 8) | 0xFF000000u;
+    return Average(rb, ag, samples);
 }
 
 // ---- The steps of Fill ----
