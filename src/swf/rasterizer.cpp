@@ -267,28 +267,29 @@ inline uint32_t Rasterizer::Coverage(int32_t g) const {
 
 bool Rasterizer::CrossPixel(int32_t px) {
     ++stamp_;
-    touched_.clear();
-    int32_t q0 = px * u_;
-    uint32_t begin = px == px0_ ? 0 : pixelEnd_[size_t(px - px0_ - 1)];
-    uint32_t end = pixelEnd_[size_t(px - px0_)];
-    for (uint32_t i = begin; i < end; ++i) {
-        const Crossing& c = rowCrossings_[i];
-        int row = c.row;
-        if (!Toggle(c.g, row, c.flip, c.add)) continue;
-        // The samples of the crossing's sub-scanline from its column on change.
-        int shift = c.x - q0;
-        uint32_t cols = ((allRows_ >> shift) << shift) << (row * u_);
-        State& st = state_[size_t(c.g)];
-        if (st.coverStamp != stamp_) {
-            st.coverStamp = stamp_;
-            st.cover = rowSamples_[st.mask ^ (1u << row)];
-            touched_.push_back(c.g);
+    touchedCount_ = 0;
+    int32_t* touched = touched_.data();
+    const int32_t q0 = px * u_, q1 = q0 + u_;
+    for (int row = 0; row < u_; ++row) {
+        const Crossing*& at = at_[row];
+        for (; at < end_[row] && at->x < q1; ++at) {
+            const Crossing& c = *at;
+            if (!Toggle(c.g, row, c.flip, c.add)) continue;
+            // The samples of the crossing's sub-scanline from its column on change.
+            int shift = c.x - q0;
+            uint32_t cols = ((allRows_ >> shift) << shift) << (row * u_);
+            State& st = state_[size_t(c.g)];
+            if (st.coverStamp != stamp_) {
+                st.coverStamp = stamp_;
+                st.cover = rowSamples_[st.mask ^ (1u << row)];
+                touched[touchedCount_++] = c.g;
+            }
+            st.cover ^= cols;
         }
-        st.cover ^= cols;
     }
     if (partial_ != 0) return false;
-    for (int32_t g : touched_) {
-        uint32_t c = state_[size_t(g)].cover;
+    for (uint32_t i = 0; i < touchedCount_; ++i) {
+        uint32_t c = state_[size_t(touched[i])].cover;
         if (c != 0 && c != allSamples_) return false;
     }
     return true;
@@ -306,7 +307,7 @@ void Rasterizer::AlikePixels(int32_t from, int32_t to, int py, uint32_t* row) {
         EndRun(from, py, row);
         for (int32_t px = from; px < to; ++px) {
             ++stamp_;
-            touched_.clear();
+            touchedCount_ = 0;
             row[px - px0_] = MixedPixel(px, py);
         }
         return;
@@ -350,7 +351,8 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     const State* state = state_.data();
     int32_t* left = leftSlots_.data();
     int nl = 0;
-    for (int32_t g : touched_) {
+    for (uint32_t t = 0; t < touchedCount_; ++t) {
+        int32_t g = touched_[t];
         if (state[g].mask != 0 || state[g].cover == 0) continue;
         int i = nl++;
         for (; i > 0 && left[i - 1] > g; --i) left[i] = left[i - 1];
@@ -512,6 +514,7 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
     stamp_ = 0;
     pixelFills_.resize(slots_.size());
     leftSlots_.resize(slots_.size());
+    touched_.resize(slots_.size());
     pixelSamples_.resize(slots_.size());
 }
 
@@ -647,7 +650,7 @@ void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
 void Rasterizer::CrossAndStep(int32_t sy, int sub) {
     // The toggles of this sub-scanline, then every edge one step down.
     std::vector<Crossing>& crossings = crossings_[size_t(sub)];
-    crossings.resize(2 * active_.size());
+    if (crossings.size() < 2 * active_.size()) crossings.resize(2 * active_.size());
     Crossing* out = crossings.data();
     size_t n = 0, keep = 0;
     bool right = false;
@@ -659,8 +662,8 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
             int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, xmin, xmax));
             right = x >= dx1_;  // at the right end: changes nothing drawn
             if (!right) {
-                if (e.ga >= 0) out[n++] = {x, e.ga, e.add, e.flip, uint8_t(sub)};
-                if (e.gb >= 0) out[n++] = {x, e.gb, 0, 1, uint8_t(sub)};
+                if (e.ga >= 0) out[n++] = {x, e.ga, e.add, e.flip};
+                if (e.gb >= 0) out[n++] = {x, e.gb, 0, 1};
             }
         }
         if (e.y1 <= sy + 1) continue;
@@ -669,36 +672,10 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
         ++keep;
     }
     active_.resize(keep);
-    crossings.resize(n);
+    at_[size_t(sub)] = out;
+    end_[size_t(sub)] = out + n;
 }
 
-void Rasterizer::SortCrossingsByPixel() {
-    // A counting sort by pixel, taking the sub-scanlines in turn: each pixel's crossings
-    // of one sub-scanline stay in x order, which their coverage depends on.
-    size_t width = size_t(px1_ - px0_);
-    pixelEnd_.assign(width, 0);
-    auto pixel = [this](int32_t x) { return size_t(u_ == 4 ? (x - dx0_) >> 2 : (x - dx0_) / u_); };
-    size_t total = 0;
-    for (int r = 0; r < u_; ++r) {
-        total += crossings_[size_t(r)].size();
-        for (const Crossing& c : crossings_[size_t(r)]) ++pixelEnd_[pixel(c.x)];
-    }
-    busyPixels_.resize(width);
-    int32_t* busy = busyPixels_.data();
-    size_t nb = 0;
-    uint32_t sum = 0;
-    for (size_t p = 0; p < width; ++p) {
-        uint32_t n = pixelEnd_[p];
-        busy[nb] = int32_t(p) + px0_;
-        nb += n != 0;
-        pixelEnd_[p] = sum;  // the start, until the scatter moves it to the end
-        sum += n;
-    }
-    busyPixels_.resize(nb);
-    rowCrossings_.resize(total);
-    for (int r = 0; r < u_; ++r)
-        for (const Crossing& c : crossings_[size_t(r)]) rowCrossings_[pixelEnd_[pixel(c.x)]++] = c;
-}
 
 void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
     for (int sub = 0; sub < u_; ++sub) {
@@ -706,13 +683,15 @@ void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
         AdvanceEdges(sy);
         CrossAndStep(sy, sub);
     }
-    SortCrossingsByPixel();
     // Left to right over the pixels with crossings; the pixels between keep the state.
     ClearInside();
     running_ = false;
     int32_t px = px0_;
-    for (size_t i = 0;; ++i) {
-        int32_t busy = i < busyPixels_.size() ? busyPixels_[i] : px1_;
+    for (;;) {
+        int32_t next = dx1_;
+        for (int r = 0; r < u_; ++r)
+            if (at_[size_t(r)] < end_[size_t(r)]) next = std::min(next, at_[size_t(r)]->x);
+        int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
         if (busy > px) AlikePixels(px, busy, py, row);
         if (busy == px1_) break;
         if (CrossPixel(busy)) {

@@ -72,7 +72,6 @@ private:
         int32_t g;
         int8_t add;
         uint8_t flip;
-        uint8_t row;
     };
 
     // The steps of Fill.
@@ -85,7 +84,6 @@ private:
     void DrawPlainRow(int32_t y, uint32_t* row);
     void DrawAntialiasedRow(int32_t py, uint32_t* row);
     void CrossAndStep(int32_t sy, int sub);
-    void SortCrossingsByPixel();
 
     // Fill state: per slot a count for each sub-scanline of the pixel row, and a mask
     // of the sub-scanlines where it is non-zero. Returns whether the mask changed.
@@ -138,10 +136,8 @@ private:
     size_t next_ = 0;                  // first pending edge not yet active
     std::vector<Edge> active_;         // crossing the current scanline, by x
     std::array<std::vector<Crossing>, kMaxUnits> crossings_;
-    // The pixel row's crossings by pixel; in one pixel, by sub-scanline, then x.
-    std::vector<Crossing> rowCrossings_;
-    std::vector<uint32_t> pixelEnd_;   // end of each pixel's crossings
-    std::vector<int32_t> busyPixels_;  // pixels with crossings, ascending
+    // The next crossing of each sub-scanline not yet applied, and the end.
+    std::array<const Crossing*, kMaxUnits> at_{}, end_{};
     std::vector<State> state_;
     std::vector<int32_t> inside_;      // slots with a non-zero mask, ascending
     uint32_t insideCount_ = 0;
@@ -155,7 +151,8 @@ private:
     std::vector<int32_t> runFills_, nextFills_;
     // The mixed pixel being resolved.
     uint32_t stamp_ = 0;
-    std::vector<int32_t> touched_, leftSlots_;
+    std::vector<int32_t> touched_, leftSlots_;  // slots the pixel's crossings changed
+    uint32_t touchedCount_ = 0;
     std::vector<int32_t> pixelFills_;     // the fills seen in a mixed pixel, top down
     std::vector<uint32_t> pixelSamples_;  // and the samples that see each
     std::vector<uint32_t> row_;
