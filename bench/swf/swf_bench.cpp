@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 #include "busy_scene.h"
@@ -40,41 +41,77 @@ struct Loaded {
     }
 };
 
-// Frames per second of the busy scene at 640 x 480, every pixel redrawn each frame.
-void BM_RenderBusyFrame(benchmark::State& state) {
-    Loaded l(BusyScene::Movie(), state.range(0) != 0);
-    swf::MoviePlayer& p = *l.player;
-    for (auto _ : state) {
-        p.Tick();  // turns the sprite: its edges are rebuilt
-        p.tree.InvalidateAll();
-        p.Render();
-        benchmark::DoNotOptimize(p.Buffer()->Row(0));
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+// Processor time of this thread: other builds share the machine, and wall time
+// would count their turns too.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
-BENCHMARK(BM_RenderBusyFrame)->Arg(1)->Arg(0)->ArgName("antialias")->Unit(benchmark::kMillisecond);
+
+// One frame of the busy scene at 640 x 480, every pixel redrawn; the sprite turns, so
+// its edges are rebuilt.
+void RenderBusyFrame(swf::MoviePlayer& p) {
+    p.Tick();
+    p.tree.InvalidateAll();
+    p.Render();
+    benchmark::DoNotOptimize(p.Buffer()->Row(0));
+}
 
 #ifdef SWF_BENCH_CAIRO
-// The same scene's paths filled by cairo (anti-aliased), for comparison.
-void BM_RenderBusyFrameCairo(benchmark::State& state) {
-    Loaded l(BusyScene::Movie(), true);
+// Our frame and cairo filling the same paths, alternately in one loop, so that both
+// see the same machine load; the counters are milliseconds per frame and their ratio.
+// The yardstick is cairo anti-aliased for both of our modes; the plain run also
+// shows cairo without anti-aliasing.
+void BM_BusyFrameAgainstCairo(benchmark::State& state) {
+    bool antialias = state.range(0) != 0;
+    Loaded l(BusyScene::Movie(), antialias);
+    Loaded hq(BusyScene::Movie(), true);
     CairoScene scene;
-    scene.Capture(*l.player);
+    scene.Capture(*hq.player);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 480);
     cairo_t* cr = cairo_create(surface);
-    for (auto _ : state) {
+    auto cairoFrame = [&](cairo_antialias_t mode) {
+        cairo_set_antialias(cr, mode);
         cairo_set_source_rgb(cr, 240 / 255.0, 240 / 255.0, 230 / 255.0);
         cairo_paint(cr);
         scene.Draw(cr);
         cairo_surface_flush(surface);
+    };
+    double ours = 0, cairo = 0, cairoPlain = 0;
+    for (auto _ : state) {
+        double t0 = ThreadMs();
+        RenderBusyFrame(*l.player);
+        double t1 = ThreadMs();
+        cairoFrame(CAIRO_ANTIALIAS_DEFAULT);
+        double t2 = ThreadMs();
+        ours += t1 - t0;
+        cairo += t2 - t1;
+        if (!antialias) {
+            cairoFrame(CAIRO_ANTIALIAS_NONE);
+            cairoPlain += ThreadMs() - t2;
+        }
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["objects"] = double(scene.Items());
+    double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["cairo_ms"] = cairo / n;
+    state.counters["ratio"] = ours / cairo;
+    if (!antialias) {
+        state.counters["cairo_plain_ms"] = cairoPlain / n;
+        state.counters["ratio_plain"] = ours / cairoPlain;
+    }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_RenderBusyFrameCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameAgainstCairo)->Arg(1)->Arg(0)->ArgName("antialias")->Unit(benchmark::kMillisecond);
+#else
+// Without cairo only our frame is timed.
+void BM_RenderBusyFrame(benchmark::State& state) {
+    Loaded l(BusyScene::Movie(), state.range(0) != 0);
+    for (auto _ : state) RenderBusyFrame(*l.player);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderBusyFrame)->Arg(1)->Arg(0)->ArgName("antialias")->Unit(benchmark::kMillisecond);
 #endif
 
 // Stream-in of a 5 MB movie in 256-byte chunks: header check, frame counting and the first frame.

@@ -1,6 +1,9 @@
 #include "rasterizer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 
 namespace swf {
 
@@ -8,85 +11,78 @@ namespace {
 
 // Kept in this file so the per-pixel loops inline it.
 inline uint32_t Composite(uint32_t top, uint32_t below) {
-    uint32_t inv = 256 - (top >> 24);
-    if (inv == 1) return top;  // opaque
     // Two channels per word: alpha/green and red/blue. Colours are premultiplied
-    // (no channel above its alpha), so no sum can pass 255.
+    // (no channel above its alpha), so no sum can pass 255. An opaque top (inv 1)
+    // leaves nothing of below, so it needs no branch.
+    uint32_t inv = 256 - (top >> 24);
     uint32_t rb = (((below & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF;
     uint32_t ag = ((below >> 8) & 0x00FF00FF) * inv & 0xFF00FF00;
     return top + rb + ag;
 }
 
+// Ramp entry of a linear gradient at u (16.16 twips along the gradient square).
+inline size_t LinearIndex(int64_t u) {
+    return size_t(std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256));
+}
+
+// Ramp entry of a radial gradient: the largest i <= 256 with (64 i)^2 <= ux^2 + vy^2,
+// distances in twips, that is the square root of n = (ux^2 + vy^2) / 4096 rounded
+// down. Below 2^16 a float holds n exactly and its square root rounded to nearest
+// lies at least 1/512 away from the next integer, more than a float's step there,
+// so truncating it is exact.
+inline size_t RadialIndex(int64_t u, int64_t v) {
+    int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
+    int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
+    int64_t n = (ux * ux + vy * vy) >> 12;
+    if (n >= 65536) return 256;
+    return size_t(std::sqrt(float(n)));
+}
+
+// The mean of sums of colours over samples, channel by channel (red/blue and
+// alpha/green in two words), rounded down.
+inline uint32_t Average(uint32_t rb, uint32_t ag, uint32_t samples) {
+    if (samples == 16) {
+        rb = (rb >> 4) & 0x00FF00FF;
+        ag = (ag >> 4) & 0x00FF00FF;
+    } else {
+        rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
+        ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
+    }
+    return rb | (ag << 8) | 0xFF000000u;
+}
+
+inline uint32_t SampleCount(uint32_t bits) {
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return (bits * 0x01010101u) >> 24;
+}
+
+// How a fill's colour meets what is already in the span.
+struct Replace {
+    uint32_t operator()(uint32_t c, uint32_t) const { return c; }
+};
+struct OverBackground {
+    uint32_t background;
+    uint32_t operator()(uint32_t c, uint32_t) const { return Composite(c, background); }
+};
+struct OverBelow {
+    uint32_t operator()(uint32_t c, uint32_t below) const { return Composite(c, below); }
+};
+
 }  // namespace
 
 uint32_t Rasterizer::Over(uint32_t top, uint32_t below) { return Composite(top, below); }
 
-void Rasterizer::Toggle(int32_t g, int delta, bool parity) {
-    if (g < 0 || size_t(g) >= counts_.size()) return;
-    int32_t before = counts_[size_t(g)];
-    int32_t after = parity ? (before ^ 1) : before + delta;
-    counts_[size_t(g)] = after;
-    if ((before == 0) == (after == 0)) return;
-    auto it = std::lower_bound(active_.begin(), active_.end(), g);
-    if (after != 0) active_.insert(it, g);
-    else if (it != active_.end() && *it == g) active_.erase(it);
-}
-
-bool Rasterizer::ClipVisible(int32_t c) const {
-    for (int guard = 0; c >= 0 && guard < 256; ++guard) {
-        if (counts_[size_t(c)] == 0) return false;
-        c = fills_[size_t(c)].clipParent;
-    }
-    return true;
-}
-
-void Rasterizer::ResolveSpan() {
-    spanSolid_ = true;
-    bool opaque = false;
-    // Written through a pointer: this runs for every span of every sub-scanline.
-    visible_.resize(std::min<size_t>(active_.size(), 255));
-    int32_t* out = visible_.data();
-    size_t n = 0;
-    const int32_t* act = active_.data();
-    for (size_t i = active_.size(); i-- > 0 && n < 255;) {
-        const GlobalFill& gf = fills_[size_t(act[i])];
-        if (!gf.fill) continue;
-        if (gf.clipParent >= 0 && !ClipVisible(gf.clipParent)) continue;
-        out[n++] = act[i];
-        if (gf.fill->kind != swf::Fill::kSolid) spanSolid_ = false;
-        if (!gf.fill->transparent) { opaque = true; break; }
-    }
-    visible_.resize(n);
-    if (spanSolid_) {
-        uint32_t c = opaque ? 0 : background_;
-        for (size_t i = visible_.size(); i-- > 0;) c = Composite(fills_[size_t(visible_[i])].fill->color, c);
-        spanColor_ = c;
-    }
-    (void)opaque;
-}
+// ---- Colours ----
 
 uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
     switch (f.kind) {
         case swf::Fill::kGradient: {
             int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
-            int idx;
-            if (!f.radial) {
-                idx = int(std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256));
-            } else {
-                int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-                int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
-                int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
-                int64_t d2 = ux * ux + vy * vy;
-                // Squares of index * 64 twips, searched by halving (pixels drawn
-                // one at a time have no previous index to start from).
-                int lo = 0, hi = 256;
-                while (lo < hi) {
-                    int mid = (lo + hi + 1) / 2;
-                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid; else hi = mid - 1;
-                }
-                idx = lo;
-            }
-            return (*f.ramp)[size_t(idx)];
+            if (!f.radial) return (*f.ramp)[LinearIndex(u)];
+            int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
+            return (*f.ramp)[RadialIndex(u, v)];
         }
         case swf::Fill::kBitmap: {
             const NativeBitmap& bm = *f.bitmap;
@@ -138,353 +134,599 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
     }
 }
 
-void Rasterizer::FillSpan(const swf::Fill& f, int px, int py, int count, uint32_t* out) {
-    if (f.kind == swf::Fill::kGradient) {
-        const uint32_t* ramp = f.ramp->data();
-        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
-        if (!f.radial) {
-            for (int i = 0; i < count; ++i, u += f.ia)
-                out[i] = ramp[std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256)];
+template <class Op>
+void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const {
+    // Gradients step their coordinates pixel by pixel.
+    if (s.kind == swf::Fill::kGradient) {
+        const uint32_t* ramp = s.ramp;
+        int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
+        if (!s.radial) {
+            for (int i = 0; i < count; ++i, u += s.ia) out[i] = op(ramp[LinearIndex(u)], out[i]);
             return;
         }
-        int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-        // Distance from the centre in steps of 64 twips: a local search from the
-        // previous pixel's index over the squares of 0..256.
-        int idx = -1;
-        for (int i = 0; i < count; ++i, u += f.ia, v += f.ib) {
-            int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
-            int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
-            int64_t d2 = ux * ux + vy * vy;
-            if (idx < 0) {
-                // Seed the search with a binary search over the squares.
-                int lo = 0, hi = 256;
-                while (lo < hi) {
-                    int mid = (lo + hi + 1) / 2;
-                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid; else hi = mid - 1;
-                }
-                idx = lo;
-            }
-            while (idx < 256 && int64_t(idx + 1) * (idx + 1) * 4096 <= d2) ++idx;
-            while (idx > 0 && int64_t(idx) * idx * 4096 > d2) --idx;
-            out[i] = ramp[idx];
-        }
+        int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
+        for (int i = 0; i < count; ++i, u += s.ia, v += s.ib) out[i] = op(ramp[RadialIndex(u, v)], out[i]);
         return;
     }
-    if (f.kind == swf::Fill::kBitmap) {
-        for (int i = 0; i < count; ++i) out[i] = FillColor(f, px + i, py);
+    if (s.kind == swf::Fill::kBitmap) {
+        for (int i = 0; i < count; ++i) out[i] = op(FillColor(*s.fill, px + i, py), out[i]);
         return;
     }
-    std::fill(out, out + count, f.color);
+    uint32_t c = s.color;
+    for (int i = 0; i < count; ++i) out[i] = op(c, out[i]);
 }
 
-void Rasterizer::StackSpan(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
-    if (scratch_.size() < size_t(count)) scratch_.resize(size_t(count));
-    uint32_t* tmp = scratch_.data();
-    bool started = false;
-    for (uint32_t k = n; k-- > 0;) {
-        const swf::Fill& f = *fills_[size_t(fills[k])].fill;
-        if (!started) {
-            started = true;
-            FillSpan(f, px, py, count, out);
-            if (f.transparent)
-                for (int i = 0; i < count; ++i) out[i] = Composite(out[i], background_);
-            continue;
-        }
-        FillSpan(f, px, py, count, tmp);
-        for (int i = 0; i < count; ++i) out[i] = Composite(tmp[i], out[i]);
+void Rasterizer::PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
+    if (n == 0) {
+        std::fill(out, out + count, background_);
+        return;
     }
-    if (!started) std::fill(out, out + count, background_);
+    const Slot& bottom = slots_[size_t(fills[n - 1])];
+    if (bottom.transparent) PaintFill(bottom, px, py, count, out, OverBackground{background_});
+    else PaintFill(bottom, px, py, count, out, Replace{});
+    for (uint32_t k = n - 1; k-- > 0;) PaintFill(slots_[size_t(fills[k])], px, py, count, out, OverBelow{});
 }
 
-uint32_t Rasterizer::StackColor(const Stack& st, int px, int py) {
-    if (st.solid) return st.color;
-    uint32_t c = background_;
-    for (uint32_t i = st.count; i-- > 0;) {
-        int32_t g = stackFills_[st.begin + i];
-        const swf::Fill& f = *fills_[size_t(g)].fill;
-        uint32_t fc;
-        if (f.kind == swf::Fill::kSolid) {
-            fc = f.color;
-        } else {
-            // Stacks met in one edge pixel share most of their fills.
-            int hit = -1;
-            for (int k = 0; k < pixelCacheSize_; ++k)
-                if (pixelCacheFill_[k] == g) { hit = k; break; }
-            if (hit >= 0) {
-                fc = pixelCacheColor_[hit];
-            } else {
-                fc = FillColor(f, px, py);
-                if (pixelCacheSize_ < kPixelCache) {
-                    pixelCacheFill_[pixelCacheSize_] = g;
-                    pixelCacheColor_[pixelCacheSize_++] = fc;
-                }
-            }
-        }
-        c = Composite(fc, c);
-    }
+void Rasterizer::PaintList(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
+    if (AllSolid(fills, n)) std::fill(out, out + count, SolidColor(fills, n) | 0xFF000000u);
+    else PaintStack(fills, n, px, py, count, out);
+}
+
+bool Rasterizer::AllSolid(const int32_t* fills, uint32_t n) const {
+    for (uint32_t i = 0; i < n; ++i)
+        if (slots_[size_t(fills[i])].kind != swf::Fill::kSolid) return false;
+    return true;
+}
+
+uint32_t Rasterizer::SolidColor(const int32_t* fills, uint32_t n) const {
+    // A list ends with an opaque fill or runs out over the background.
+    bool opaque = n > 0 && !slots_[size_t(fills[n - 1])].transparent;
+    uint32_t c = opaque ? 0 : background_;
+    for (uint32_t i = n; i-- > 0;) c = Composite(slots_[size_t(fills[i])].color, c);
     return c;
 }
 
-int32_t Rasterizer::InternStack() {
-    uint64_t h = 1469598103934665603ull;
-    for (int32_t g : visible_) h = (h ^ uint64_t(g + 1)) * 1099511628211ull;
-    size_t mask = stackIndex_.size() - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-        auto& slot = stackIndex_[i];
-        if (slot.second < 0) {
-            Stack st{uint32_t(stackFills_.size()), uint32_t(visible_.size()), spanSolid_, spanColor_, h};
-            stackFills_.insert(stackFills_.end(), visible_.begin(), visible_.end());
-            slot = {h, int32_t(stacks_.size())};
-            stacks_.push_back(st);
-            if (stacks_.size() * 2 > stackIndex_.size()) {
-                // Grow the index and re-insert.
-                std::vector<std::pair<uint64_t, int32_t>> grown(stackIndex_.size() * 2, {0, -1});
-                size_t m = grown.size() - 1;
-                for (size_t k = 0; k < stacks_.size(); ++k) {
-                    size_t j = stacks_[k].hash & m;
-                    while (grown[j].second >= 0) j = (j + 1) & m;
-                    grown[j] = {stacks_[k].hash, int32_t(k)};
-                }
-                stackIndex_.swap(grown);
-            }
-            return int32_t(stacks_.size() - 1);
-        }
-        if (slot.first == h) {
-            const Stack& st = stacks_[size_t(slot.second)];
-            if (st.count == visible_.size() &&
-                std::equal(visible_.begin(), visible_.end(), stackFills_.begin() + st.begin))
-                return slot.second;
-        }
+// ---- Fill state ----
+
+inline void Rasterizer::FlipInside(int32_t g) {
+    // Kept ascending; it is short, so it is searched from the top.
+    int32_t* in = inside_.data();
+    uint32_t i = insideCount_;
+    while (i > 0 && in[i - 1] > g) --i;
+    if (i > 0 && in[i - 1] == g) {
+        for (; i < insideCount_; ++i) in[i - 1] = in[i];
+        --insideCount_;
+    } else {
+        for (uint32_t j = insideCount_++; j > i; --j) in[j] = in[j - 1];
+        in[i] = g;
     }
 }
 
-void Rasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1, int py, int u, int rows) {
-    // Pixels whose sub-samples all see the same stack are evaluated once; the others
-    // average their 16 samples.
-    size_t cur[4] = {0, 0, 0, 0};
-    // Raw views of the runs: this loop visits every pixel.
-    const Run* rr[4];
-    size_t rn[4];
-    for (int r = 0; r < 4; ++r) rr[r] = runs_[r].data(), rn[r] = runs_[r].size();
-    uint32_t* out = row.data();
-    for (int32_t px = px0; px < px1;) {
-        int32_t q0 = px * u, q1 = q0 + u;
-        for (int r = 0; r < rows; ++r)
-            while (cur[r] < rn[r] && rr[r][cur[r]].xb <= q0) ++cur[r];
-        bool uniform = true;
-        int32_t end = INT32_MAX;
-        int32_t st = cur[0] < rn[0] ? rr[0][cur[0]].stack : -1;
-        for (int r = 0; r < rows && uniform; ++r) {
-            if (cur[r] >= rn[r]) { uniform = false; break; }
-            const Run& run = rr[r][cur[r]];
-            if (run.stack != st || run.xa > q0 || run.xb < q1) uniform = false;
-            end = std::min(end, run.xb);
+template <class Visit>
+inline void Rasterizer::ForInsideDown(Visit&& visit) const {
+    for (uint32_t i = insideCount_; i-- > 0;)
+        if (!visit(inside_[i])) return;
+}
+
+template <class Visit>
+inline void Rasterizer::ForInsideUp(Visit&& visit) const {
+    for (uint32_t i = 0; i < insideCount_; ++i) visit(inside_[i]);
+}
+
+inline bool Rasterizer::Toggle(int32_t g, int row, int32_t flip, int32_t add) {
+    State& st = state_[size_t(g)];
+    int32_t& count = st.count[row];
+    int32_t before = count;
+    int32_t after = (before ^ flip) + add;
+    count = after;
+    if ((before == 0) == (after == 0)) return false;
+    uint32_t m0 = st.mask, m1 = m0 ^ (1u << row);
+    st.mask = m1;
+    ++version_;
+    partial_ += partialMask_[m1] - partialMask_[m0];
+    if ((m0 == 0) != (m1 == 0)) FlipInside(g);
+    return true;
+}
+
+void Rasterizer::ClearInside() {
+    ForInsideUp([&](int32_t g) {
+        State& st = state_[size_t(g)];
+        std::fill(std::begin(st.count), std::end(st.count), 0);
+        st.mask = 0;
+    });
+    insideCount_ = 0;
+    partial_ = 0;
+}
+
+bool Rasterizer::ClipVisible(int32_t c) const {
+    for (int guard = 0; c >= 0 && guard < 256; ++guard) {
+        if (state_[size_t(c)].mask == 0) return false;
+        c = slots_[size_t(c)].clipParent;
+    }
+    return true;
+}
+
+uint32_t Rasterizer::Visible(int32_t* out) const {
+    uint32_t n = 0;
+    ForInsideDown([&](int32_t g) {
+        const Slot& s = slots_[size_t(g)];
+        if (!s.fill) return true;
+        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) return true;
+        out[n++] = g;
+        return s.transparent && n < kMaxVisible;
+    });
+    return n;
+}
+
+// ---- Anti-aliased pixels ----
+
+inline uint32_t Rasterizer::Coverage(int32_t g) const {
+    const State& st = state_[size_t(g)];
+    return st.coverStamp == stamp_ ? st.cover : rowSamples_[st.mask];
+}
+
+bool Rasterizer::CrossPixel(int32_t px) {
+    ++stamp_;
+    touchedCount_ = 0;
+    int32_t* touched = touched_.data();
+    const int32_t q0 = px * u_, q1 = q0 + u_;
+    for (int row = 0; row < u_; ++row) {
+        const Crossing*& at = at_[row];
+        for (; at < end_[row] && at->x < q1; ++at) {
+            const Crossing& c = *at;
+            if (!Toggle(c.g, row, c.flip, c.add)) continue;
+            // The samples of the crossing's sub-scanline from its column on change.
+            int shift = c.x - q0;
+            uint32_t cols = ((allRows_ >> shift) << shift) << (row * u_);
+            State& st = state_[size_t(c.g)];
+            if (st.coverStamp != stamp_) {
+                st.coverStamp = stamp_;
+                st.cover = rowSamples_[st.mask ^ (1u << row)];
+                touched[touchedCount_++] = c.g;
+            }
+            st.cover ^= cols;
         }
-        if (uniform && rows == u) {
-            int32_t pend = std::min(px1, end / u);
-            const Stack& s = stacks_[size_t(st)];
-            if (s.solid) std::fill(out + (px - px0), out + (pend - px0), s.color | 0xFF000000u);
-            else
-                StackSpan(stackFills_.data() + s.begin, s.count, px, py, pend - px, out + (px - px0));
-            px = pend;
-            continue;
+    }
+    if (partial_ != 0) return false;
+    for (uint32_t i = 0; i < touchedCount_; ++i) {
+        uint32_t c = state_[size_t(touched[i])].cover;
+        if (c != 0 && c != allSamples_) return false;
+    }
+    return true;
+}
+
+void Rasterizer::EndRun(int32_t px, int py, uint32_t* row) {
+    if (running_ && px > runStart_)
+        PaintList(runFills_.data(), runCount_, runStart_, py, px - runStart_, row + (runStart_ - px0_));
+    running_ = false;
+}
+
+void Rasterizer::AlikePixels(int32_t from, int32_t to, int py, uint32_t* row) {
+    if (partial_ != 0) {
+        // Inside on some sub-scanlines only: every pixel is mixed.
+        EndRun(from, py, row);
+        for (int32_t px = from; px < to; ++px) {
+            ++stamp_;
+            touchedCount_ = 0;
+            row[px - px0_] = MixedPixel(px, py);
         }
-        uint32_t rb = 0, ag = 0, samples = 0;
-        // The sub-rows of an edge pixel mostly share stacks: each is evaluated once.
-        int32_t seenStack[8];
-        uint32_t seenColor[8];
-        int seen = 0;
-        pixelCacheSize_ = 0;
-        for (int r = 0; r < rows; ++r) {
-            for (size_t k = cur[r]; k < rn[r] && rr[r][k].xa < q1; ++k) {
-                const Run& run = rr[r][k];
-                int32_t a = std::max(run.xa, q0), b = std::min(run.xb, q1);
-                if (b <= a) continue;
-                uint32_t n = uint32_t(b - a);
-                uint32_t c = 0;
-                int hit = -1;
-                for (int i = 0; i < seen; ++i)
-                    if (seenStack[i] == run.stack) { hit = i; break; }
-                if (hit >= 0) {
-                    c = seenColor[hit];
-                } else {
-                    c = StackColor(stacks_.data()[run.stack], px, py);
-                    if (seen < 8) { seenStack[seen] = run.stack; seenColor[seen++] = c; }
-                }
-                rb += (c & 0x00FF00FF) * n;
-                ag += ((c >> 8) & 0x00FF00FF) * n;
-                samples += n;
+        return;
+    }
+    if (running_ && version_ == runVersion_) return;  // the run goes on
+    uint32_t n = Visible(nextFills_.data());
+    if (!running_ || n != runCount_ || !std::equal(nextFills_.begin(), nextFills_.begin() + n, runFills_.begin())) {
+        EndRun(from, py, row);
+        runFills_.swap(nextFills_);
+        runCount_ = n;
+        runStart_ = from;
+        running_ = true;
+    }
+    runVersion_ = version_;
+}
+
+uint32_t Rasterizer::ClipSamples(int32_t c) const {
+    uint32_t samples = allSamples_;
+    for (int guard = 0; c >= 0 && guard < 256 && samples; ++guard) {
+        samples &= Coverage(c);
+        c = slots_[size_t(c)].clipParent;
+    }
+    return samples;
+}
+
+inline uint32_t Rasterizer::ColorAt(const Slot& s, int px, int py) {
+    if (s.kind == swf::Fill::kGradient) {
+        int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
+        if (!s.radial) return s.ramp[LinearIndex(u)];
+        int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
+        return s.ramp[RadialIndex(u, v)];
+    }
+    if (s.kind == swf::Fill::kBitmap) return FillColor(*s.fill, px, py);
+    return s.color;
+}
+
+uint32_t Rasterizer::MixedPixel(int px, int py) {
+    // Slots that left within the pixel are inside for some samples only; they join
+    // the slots inside now, walked top down.
+    const Slot* slots = slots_.data();
+    const State* state = state_.data();
+    int32_t* left = leftSlots_.data();
+    int nl = 0;
+    for (uint32_t t = 0; t < touchedCount_; ++t) {
+        int32_t g = touched_[t];
+        if (state[g].mask != 0 || state[g].cover == 0) continue;
+        int i = nl++;
+        for (; i > 0 && left[i - 1] > g; --i) left[i] = left[i - 1];
+        left[i] = g;
+    }
+    // Top down, the samples that see each fill: a sample sees at most kMaxVisible
+    // fills and none under its first opaque one.
+    int32_t* fills = pixelFills_.data();
+    uint32_t* seenBy = pixelSamples_.data();
+    uint32_t ne = 0, open = allSamples_, notSolid = 0, same = allSamples_;
+    uint32_t partials = 0, partialAt = 0;  // entries not seen by every sample, the last
+    const bool capped = insideCount_ + uint32_t(nl) > kMaxVisible;
+    uint8_t seen[kMaxUnits * kMaxUnits] = {};
+    const int32_t* in = inside_.data();
+    const uint32_t stamp = stamp_;
+    // Branch-free where the outcome is data: what a slot covers, and whether it is
+    // solid, opaque or a clipping group (no fill).
+    for (uint32_t i = insideCount_; open && (i > 0 || nl > 0);) {
+        int32_t g = nl > 0 && (i == 0 || left[nl - 1] > in[i - 1]) ? left[--nl] : in[--i];
+        const Slot& s = slots[g];
+        const State& st = state[g];
+        uint32_t cover = st.coverStamp == stamp ? st.cover : rowSamples_[st.mask];
+        uint32_t vis = cover & open & (0u - uint32_t(s.fill != nullptr));
+        if (s.clipParent >= 0 && vis) vis &= ClipSamples(s.clipParent);
+        fills[ne] = g;
+        seenBy[ne] = vis;
+        ne += vis != 0;
+        same &= vis | (0u - uint32_t(vis == 0));
+        partialAt = vis != allSamples_ && vis ? ne - 1 : partialAt;
+        partials += vis != allSamples_ && vis;
+        notSolid |= vis & (0u - uint32_t(s.kind != swf::Fill::kSolid));
+        open &= ~(vis & (0u - uint32_t(!s.transparent)));
+        if (capped)
+            for (uint32_t m = vis; m; m &= m - 1) {
+                int k = std::countr_zero(m);
+                if (++seen[k] == kMaxVisible) open &= ~(1u << k);
+            }
+    }
+    if (same == allSamples_) {
+        // Every sample sees the same fills: painted as a whole pixel.
+        uint32_t out;
+        PaintList(fills, ne, px, py, 1, &out);
+        return out;
+    }
+    if (partials == 1) {
+        // Most often one fill is hitSamples by some samples only, the others by all: two
+        // classes, with that fill and without it.
+        uint32_t hitSamples = seenBy[partialAt], out = allSamples_ & ~hitSamples;
+        bool solidIn = !(notSolid & hitSamples), solidOut = !(notSolid & out);
+        uint32_t cIn = background_, cOut = background_;
+        bool startedIn = false, startedOut = false;
+        for (uint32_t e = ne; e-- > 0;) {
+            const Slot& s = slots[fills[e]];
+            uint32_t fc = ColorAt(s, px, py);
+            bool opaque = !s.transparent;
+            cIn = !startedIn && solidIn && opaque ? fc : Composite(fc, cIn);
+            startedIn = true;
+            if (e == partialAt) continue;
+            cOut = !startedOut && solidOut && opaque ? fc : Composite(fc, cOut);
+            startedOut = true;
+        }
+        uint32_t nIn = SampleCount(hitSamples), nOut = SampleCount(out);
+        uint32_t rb = (cIn & 0x00FF00FF) * nIn + (cOut & 0x00FF00FF) * nOut;
+        uint32_t ag = ((cIn >> 8) & 0x00FF00FF) * nIn + ((cOut >> 8) & 0x00FF00FF) * nOut;
+        return Average(rb, ag, nIn + nOut);
+    }
+    // Bottom up, the samples split into classes that see the same fills, each with
+    // its composite. A list of solid fills ending opaque starts from its bottom
+    // colour, the others over the background.
+    uint32_t classSamples[kMaxUnits * kMaxUnits + 1], classColor[kMaxUnits * kMaxUnits + 1];
+    uint32_t started = 0;  // samples with a fill composited
+    int classes = 1;
+    classSamples[0] = allSamples_;
+    classColor[0] = background_;
+    for (uint32_t e = ne; e-- > 0;) {
+        const Slot& s = slots_[size_t(fills[e])];
+        uint32_t fc = ColorAt(s, px, py);
+        uint32_t vis = seenBy[e];
+        // The bottom fill of a class's list: over the background (the class's colour
+        // so far), or as it is when the list is solid and this fill opaque.
+        uint32_t asIs = !s.transparent ? vis & ~notSolid & ~started : 0;
+        for (int k = 0, n = classes; k < n; ++k) {
+            // Without branches: the samples of the class not seeing this fill become a
+            // class of their own, the others take the fill.
+            uint32_t hit = classSamples[k] & vis, out = classSamples[k] & ~vis;
+            uint32_t below = classColor[k];
+            uint32_t over = (hit & asIs) ? fc : Composite(fc, below);
+            classSamples[classes] = out;
+            classColor[classes] = below;
+            classes += (hit != 0) & (out != 0);
+            classSamples[k] = hit ? hit : out;
+            classColor[k] = hit ? over : below;
+        }
+        started |= vis;
+    }
+    uint32_t rb = 0, ag = 0, samples = 0;
+    for (int k = 0; k < classes; ++k) {
+        uint32_t c = classColor[k];
+        uint32_t n = SampleCount(classSamples[k]);
+        rb += (c & 0x00FF00FF) * n;
+        ag += ((c >> 8) & 0x00FF00FF) * n;
+        samples += n;
+    }
+    return Average(rb, ag, samples);
+}
+
+// ---- The steps of Fill ----
+
+void Rasterizer::Prepare(const Rect& P, int u, uint32_t background) {
+    u_ = u;
+    background_ = background | 0xFF000000;
+    px0_ = P.xmin;
+    px1_ = P.xmax;
+    dx0_ = P.xmin * u;
+    dx1_ = P.xmax * u;
+    dy0_ = P.ymin * u;
+    dy1_ = P.ymax * u;
+    allRows_ = (1u << u) - 1;
+    allSamples_ = u == kMaxUnits ? 0xFFFFu : (1u << (u * u)) - 1;
+    for (uint32_t m = 0; m < rowSamples_.size(); ++m) {
+        partialMask_[m] = m != 0 && m != allRows_;
+        rowSamples_[m] = 0;
+        for (int r = 0; r < u; ++r)
+            if (m & (1u << r)) rowSamples_[m] |= allRows_ << (r * u);
+    }
+}
+
+void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
+    slots_.clear();
+    clipSlot_.assign(clips.size(), -1);
+    for (size_t c = 0; c < clips.size(); ++c) {
+        clipSlot_[c] = int32_t(slots_.size());
+        slots_.push_back(Slot{});
+    }
+    for (size_t c = 0; c < clips.size(); ++c)
+        if (clips[c].parent >= 0 && size_t(clips[c].parent) < clips.size())
+            slots_[size_t(clipSlot_[c])].clipParent = clipSlot_[size_t(clips[c].parent)];
+    for (const Layer& L : layers) {
+        if (L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size()) continue;
+        int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipSlot_[size_t(L.clippedBy)] : -1;
+        for (const swf::Fill& f : *L.fills) {
+            Slot s;
+            s.fill = &f;
+            s.ramp = f.kind == swf::Fill::kGradient ? f.ramp->data() : nullptr;
+            s.ia = f.ia, s.ib = f.ib, s.ic = f.ic, s.id = f.id, s.itx = f.itx, s.ity = f.ity;
+            s.clipParent = clippedBy;
+            s.color = f.color;
+            s.kind = uint8_t(f.kind);
+            s.transparent = f.transparent;
+            s.radial = f.radial;
+            slots_.push_back(s);
+        }
+    }
+    // Per slot scratch and state, sized once per call.
+    state_.assign(slots_.size(), State{});
+    inside_.resize(slots_.size());
+    insideCount_ = 0;
+    partial_ = 0;
+    stamp_ = 0;
+    pixelFills_.resize(slots_.size());
+    leftSlots_.resize(slots_.size());
+    touched_.resize(slots_.size());
+    pixelSamples_.resize(slots_.size());
+}
+
+void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
+    pending_.clear();
+    pendingY0_.clear();
+    const int32_t slots = int32_t(slots_.size());
+    auto slot = [slots](int32_t g) { return g >= 0 && g < slots ? g : -1; };
+    int32_t base = int32_t(clips.size());
+    for (const Layer& L : layers) {
+        bool isClip = L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size();
+        for (const EdgeRecord& e : *L.edges) {
+            if (e.y1 <= dy0_ || e.y0 >= dy1_) continue;
+            // Right of the area an edge crosses every scanline at its end, after the
+            // last stretch: it changes nothing drawn.
+            if (std::min(e.x0, e.x1) >= dx1_) continue;
+            Edge a;
+            // Two fills each flip parity; one fill flips parity, or with the winding
+            // rule adds the direction.
+            uint8_t rule = e.rule;
+            if (isClip) {
+                if (e.fill0 >= 0 && size_t(e.fill0) < L.fills->size() && (*L.fills)[size_t(e.fill0)].isLine) continue;
+                if (e.rule == 0 && e.fill1 >= 0) continue;  // both sides are the clip fill: no change
+                a.ga = slot(clipSlot_[size_t(L.clipGroup)]);
+                a.gb = -1;
+                if (rule == 0) rule = 1;
+            } else {
+                a.ga = slot(e.fill0 >= 0 ? base + e.fill0 : -1);
+                a.gb = rule == 0 ? slot(e.fill1 >= 0 ? base + e.fill1 : -1) : -1;
+            }
+            a.flip = rule <= 1 ? 1 : 0;
+            a.add = rule <= 1 ? 0 : e.direction;
+            int32_t y0 = std::max(e.y0, dy0_);
+            a.y1 = std::min(e.y1, dy1_);
+            a.slope = ((int64_t(e.x1) - e.x0) << 16) / (int64_t(e.y1) - e.y0);
+            // x at the centre of the first scanline.
+            a.x = (int64_t(e.x0) << 16) + a.slope * (y0 - e.y0) + a.slope / 2;
+            pending_.push_back(a);
+            pendingY0_.push_back(y0);
+        }
+        if (!isClip) base += int32_t(L.fills->size());
+    }
+}
+void Rasterizer::SortEdgesByStart() {
+    // Bucketed by first scanline, ordered by x within each (edges crossing at one
+    // x toggle in either order to the same fill states).
+    std::vector<uint32_t>& start = bucketStart_;
+    start.assign(size_t(dy1_ - dy0_) + 1, 0);
+    for (int32_t y0 : pendingY0_) ++start[size_t(y0 - dy0_) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    sorted_.resize(pending_.size());
+    for (size_t i = 0; i < pending_.size(); ++i) sorted_[start[size_t(pendingY0_[i] - dy0_)]++] = pending_[i];
+    // Now start[i] is the end of bucket i.
+    auto byX = [](const Edge& a, const Edge& b) { return a.x < b.x; };
+    size_t b = 0;
+    for (size_t i = 0; i + 1 < start.size(); ++i) {
+        size_t e = start[i];
+        if (e - b > 1) std::sort(sorted_.begin() + ptrdiff_t(b), sorted_.begin() + ptrdiff_t(e), byX);
+        b = e;
+    }
+    pending_.swap(sorted_);
+    next_ = 0;
+}
+void Rasterizer::AdvanceEdges(int32_t sy) {
+    // Insertion sort by x: the order of running edges changes little between
+    // scanlines. Edges starting here are merged in after it.
+    Edge* act = active_.data();
+    size_t n = active_.size();
+    for (size_t i = 1; i < n; ++i) {
+        if (!(act[i - 1].x > act[i].x)) continue;
+        Edge e = act[i];
+        size_t j = i;
+        while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
+        act[j] = e;
+    }
+    size_t first = next_, last = bucketStart_[size_t(sy - dy0_)];
+    if (last > first) {
+        // pending_ is ordered by x within each first scanline: merge from the back.
+        next_ = last;
+        size_t i = n, j = last, k = n + (last - first);
+        active_.resize(k);
+        act = active_.data();
+        const Edge* in = pending_.data();
+        while (j > first) {
+            if (i > 0 && act[i - 1].x > in[j - 1].x) act[--k] = act[--i];
+            else act[--k] = in[--j];
+        }
+    }
+}
+void Rasterizer::StepEdges(int32_t sy) {
+    size_t keep = 0;
+    Edge* act = active_.data();
+    for (size_t i = 0; i < active_.size(); ++i) {
+        if (act[i].y1 <= sy + 1) continue;
+        act[i].x += act[i].slope;
+        if (keep != i) act[keep] = act[i];
+        ++keep;
+    }
+    active_.resize(keep);
+}
+
+void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
+    ClearInside();
+    // Neighbouring stretches with the same visible fills are painted as one.
+    running_ = false;
+    auto stretch = [&](int32_t xa, bool changed) {
+        if (!changed && running_) return;
+        uint32_t n = Visible(nextFills_.data());
+        if (running_ && n == runCount_ && std::equal(nextFills_.begin(), nextFills_.begin() + n, runFills_.begin())) return;
+        EndRun(xa, y, row);
+        runFills_.swap(nextFills_);
+        runCount_ = n;
+        runStart_ = xa;
+        running_ = true;
+    };
+    int32_t cur = dx0_;
+    bool changed = true;
+    for (const Edge& e : active_) {
+        int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
+        if (xc > cur) {
+            stretch(cur, changed);
+            changed = false;
+            cur = xc;
+            if (cur == dx1_) break;  // later crossings change nothing drawn
+        }
+        if (e.ga >= 0) changed |= Toggle(e.ga, 0, e.flip, e.add);
+        if (e.gb >= 0) changed |= Toggle(e.gb, 0, 1, 0);
+    }
+    if (cur < dx1_) stretch(cur, changed);
+    EndRun(dx1_, y, row);
+}
+
+void Rasterizer::CrossAndStep(int32_t sy, int sub) {
+    // The toggles of this sub-scanline, then every edge one step down.
+    std::vector<Crossing>& crossings = crossings_[size_t(sub)];
+    if (crossings.size() < 2 * active_.size()) crossings.resize(2 * active_.size());
+    Crossing* out = crossings.data();
+    size_t n = 0, keep = 0;
+    bool right = false;
+    Edge* act = active_.data();
+    const int64_t xmin = dx0_, xmax = dx1_;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Edge& e = act[i];
+        if (!right) {
+            int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, xmin, xmax));
+            right = x >= dx1_;  // at the right end: changes nothing drawn
+            if (!right) {
+                if (e.ga >= 0) out[n++] = {x, e.ga, e.add, e.flip};
+                if (e.gb >= 0) out[n++] = {x, e.gb, 0, 1};
             }
         }
-        if (samples == 16) {
-            rb = (rb >> 4) & 0x00FF00FF;
-            ag = (ag >> 4) & 0x00FF00FF;
-        } else if (samples) {
-            rb = ((((rb >> 16) / samples) << 16) | ((rb & 0xFFFF) / samples)) & 0x00FF00FF;
-            ag = ((((ag >> 16) / samples) << 16) | ((ag & 0xFFFF) / samples)) & 0x00FF00FF;
-        }
-        out[px - px0] = rb | (ag << 8) | 0xFF000000u;
-        ++px;
+        if (e.y1 <= sy + 1) continue;
+        e.x += e.slope;
+        if (keep != i) act[keep] = e;
+        ++keep;
     }
+    active_.resize(keep);
+    at_[size_t(sub)] = out;
+    end_[size_t(sub)] = out + n;
+}
+
+
+void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
+    for (int sub = 0; sub < u_; ++sub) {
+        int32_t sy = py * u_ + sub;
+        AdvanceEdges(sy);
+        CrossAndStep(sy, sub);
+    }
+    // Left to right over the pixels with crossings; the pixels between keep the state.
+    ClearInside();
+    running_ = false;
+    int32_t px = px0_;
+    for (;;) {
+        int32_t next = dx1_;
+        for (int r = 0; r < u_; ++r)
+            if (at_[size_t(r)] < end_[size_t(r)]) next = std::min(next, at_[size_t(r)]->x);
+        int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
+        if (busy > px) AlikePixels(px, busy, py, row);
+        if (busy == px1_) break;
+        if (CrossPixel(busy)) {
+            AlikePixels(busy, busy + 1, py, row);
+        } else {
+            EndRun(busy, py, row);
+            row[busy - px0_] = MixedPixel(busy, py);
+        }
+        px = busy + 1;
+    }
+    EndRun(px1_, py, row);
 }
 
 void Rasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t background,
                       const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
-    if (P.IsEmpty() || P.Width() <= 0 || P.Height() <= 0) return;
-    background_ = background | 0xFF000000;
-    fills_.clear();
-    std::vector<int32_t> clipGlobal(clips.size(), -1);
-    for (size_t c = 0; c < clips.size(); ++c) {
-        clipGlobal[c] = int32_t(fills_.size());
-        fills_.push_back({nullptr, -1});
-    }
-    for (size_t c = 0; c < clips.size(); ++c)
-        if (clips[c].parent >= 0 && size_t(clips[c].parent) < clips.size())
-            fills_[size_t(clipGlobal[c])].clipParent = clipGlobal[size_t(clips[c].parent)];
-
-    const int32_t dy0 = P.ymin * u, dy1 = P.ymax * u, dx0 = P.xmin * u, dx1 = P.xmax * u;
-    std::vector<ActiveEdge>& pending = pending_;
-    pending.clear();
-    for (const Layer& L : layers) {
-        int32_t base = int32_t(fills_.size());
-        int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipGlobal[size_t(L.clippedBy)] : -1;
-        bool isClip = L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size();
-        if (!isClip)
-            for (const auto& f : *L.fills) fills_.push_back({&f, clippedBy});
-        for (const EdgeRecord& e : *L.edges) {
-            if (e.y1 <= dy0 || e.y0 >= dy1) continue;
-            int32_t g0, g1 = -1;
-            uint8_t rule = e.rule;
-            if (isClip) {
-                if (e.fill0 >= 0 && size_t(e.fill0) < L.fills->size() && (*L.fills)[size_t(e.fill0)].isLine) continue;
-                g0 = clipGlobal[size_t(L.clipGroup)];
-                if (rule == 0) rule = 1, g1 = -1;  // both sides are the clip fill: toggling twice is no change
-                if (e.rule == 0 && e.fill1 >= 0) continue;
-            } else {
-                g0 = e.fill0 >= 0 ? base + e.fill0 : -1;
-                g1 = e.fill1 >= 0 ? base + e.fill1 : -1;
-            }
-            ActiveEdge a;
-            a.y0 = std::max(e.y0, dy0);
-            a.y1 = std::min(e.y1, dy1);
-            a.slope = ((int64_t(e.x1) - e.x0) << 16) / (int64_t(e.y1) - e.y0);
-            // x at the centre of the first scanline.
-            a.x = (int64_t(e.x0) << 16) + a.slope * (a.y0 - e.y0) + a.slope / 2;
-            a.dir = e.direction;
-            a.rule = rule;
-            a.g0 = g0;
-            a.g1 = g1;
-            pending.push_back(a);
-        }
-    }
-    // Bucketed by first scanline, ordered by x within each (edges crossing at one
-    // x toggle in either order to the same fill states).
-    {
-        std::vector<uint32_t>& start = bucketStart_;
-        start.assign(size_t(dy1 - dy0) + 1, 0);
-        for (const ActiveEdge& a : pending) ++start[size_t(a.y0 - dy0) + 1];
-        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-        std::vector<ActiveEdge>& sorted = bucketed_;
-        sorted.resize(pending.size());
-        for (const ActiveEdge& a : pending) sorted[start[size_t(a.y0 - dy0)]++] = a;
-        auto byX = [](const ActiveEdge& a, const ActiveEdge& b) { return a.x < b.x; };
-        size_t b = 0;
-        for (size_t i = 0; i + 1 < start.size(); ++i) {
-            size_t e = start[i];  // the end of bucket i after the scatter
-            if (e - b > 1) std::sort(sorted.begin() + ptrdiff_t(b), sorted.begin() + ptrdiff_t(e), byX);
-            b = e;
-        }
-        pending.swap(sorted);
-    }
-    counts_.assign(fills_.size(), 0);
+    if (P.IsEmpty() || P.Width() <= 0 || P.Height() <= 0 || u < 1 || u > kMaxUnits) return;
+    Prepare(P, u, background);
+    PrepareSlots(layers, clips);
+    BuildEdges(layers, clips);
+    SortEdgesByStart();
     active_.clear();
+    runFills_.resize(kMaxVisible);
+    nextFills_.resize(kMaxVisible);
 
     const int width = int(P.xmax - P.xmin);
-    std::vector<uint32_t>& row = row_;
-    row.assign(static_cast<size_t>(width), 0);
-    std::vector<ActiveEdge>& act = act_;
-    act.clear();
-    size_t next = 0;
-    for (int32_t sy = dy0; sy < dy1; ++sy) {
-        int py = sy / u;
-        // Drop finished edges, add the ones starting here.
-        {
-            size_t keep = 0;
-            for (size_t i = 0; i < act.size(); ++i)
-                if (act[i].y1 > sy) act[keep++] = act[i];
-            act.resize(keep);
-        }
-        // Insertion sort by x: the order of running edges changes little between
-        // scanlines. Edges starting here are merged in after it.
-        for (size_t i = 1; i < act.size(); ++i) {
-            if (!(act[i - 1].x > act[i].x)) continue;
-            ActiveEdge e = act[i];
-            size_t j = i;
-            while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
-            act[j] = e;
-        }
-        if (next < pending.size() && pending[next].y0 <= sy) {
-            // pending is ordered by x within each first scanline: merge from the back.
-            size_t first = next;
-            while (next < pending.size() && pending[next].y0 <= sy) ++next;
-            size_t i = act.size(), j = next, k = act.size() + (next - first);
-            act.resize(k);
-            while (j > first) {
-                if (i > 0 && act[i - 1].x > pending[j - 1].x) act[--k] = act[--i];
-                else act[--k] = pending[--j];
-            }
-        }
-        for (int32_t g : active_) counts_[size_t(g)] = 0;
-        active_.clear();
-        int32_t cur = dx0;
-        bool dirtySpan = true;  // resolved lazily: several edges often cross at one x
-        spanStack_ = -1;
-        int sub = sy % u;
-        if (u > 1 && (sub == 0 || sy == dy0)) {
-            for (auto& r : runs_) r.clear();
-            stacks_.clear();
-            stackFills_.clear();
-            stackIndex_.assign(256, {0, -1});
-        }
-        auto emit = [&](int32_t xa, int32_t xb) {
-            xa = std::max(xa, cur);
-            xb = std::min(xb, dx1);
-            if (xb <= xa) return;
-            if (dirtySpan) {
-                // Crossings of hidden fills leave the visible stack as it was.
-                prevVisible_.swap(visible_);
-                bool wasSolid = spanSolid_;
-                ResolveSpan();
-                if (!(visible_ == prevVisible_ && wasSolid == spanSolid_)) spanStack_ = -1;
-                dirtySpan = false;
-            }
-            if (u == 1) {
-                if (spanSolid_) std::fill(row.begin() + (xa - dx0), row.begin() + (xb - dx0), spanColor_);
-                else StackSpan(visible_.data(), uint32_t(visible_.size()), xa, py, xb - xa, row.data() + (xa - dx0));
-            } else {
-                if (spanStack_ < 0) spanStack_ = InternStack();
-                auto& runs = runs_[sub];
-                if (!runs.empty() && runs.back().stack == spanStack_ && runs.back().xb == xa) runs.back().xb = xb;
-                else runs.push_back({xa, xb, spanStack_});
-            }
-            cur = xb;
-        };
-        for (const ActiveEdge& e : act) {
-            int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0, dx1));
-            if (xc > cur) emit(cur, xc);
-            if (e.rule == 0) { Toggle(e.g0, 0, true); Toggle(e.g1, 0, true); }
-            else if (e.rule == 1) Toggle(e.g0, 0, true);
-            else Toggle(e.g0, e.dir, false);
-            dirtySpan = true;
-        }
-        emit(cur, dx1);
-        for (ActiveEdge& e : act) e.x += e.slope;
+    row_.assign(size_t(width), 0);
+    for (int32_t py = P.ymin; py < P.ymax; ++py) {
         if (u == 1) {
-            buf.WriteSpan(P.xmin, py, width, row.data());
-        } else if ((sy + 1) % u == 0 || sy + 1 == dy1) {
-            ResolveRow(row, P.xmin, P.xmax, py, u, sub + 1);
-            buf.WriteSpan(P.xmin, py, width, row.data());
+            AdvanceEdges(py);
+            DrawPlainRow(py, row_.data());
+            StepEdges(py);
+        } else {
+            DrawAntialiasedRow(py, row_.data());
         }
+        buf.WriteSpan(P.xmin, py, width, row_.data());
     }
 }
 

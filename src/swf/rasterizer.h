@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,69 +25,137 @@ public:
         int32_t parent = -1;      // enclosing clipping group
     };
 
-    // pixelRect in buffer pixels; device units are pixels times unitsPerPixel.
+    // pixelRect in buffer pixels; device units are pixels times unitsPerPixel (1 to 4).
     void Fill(PixelBuffer& buffer, const Rect& pixelRect, int unitsPerPixel, uint32_t background,
               const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
 
     static uint32_t Over(uint32_t top, uint32_t below);
 
 private:
-    struct GlobalFill {
-        const swf::Fill* fill = nullptr;  // null for a clip fill
-        int32_t clipParent = -1;          // global index of a clip fill
-    };
-    struct ActiveEdge {
-        int32_t y0, y1;
-        int64_t x, slope;
-        int8_t dir;
-        uint8_t rule;
-        int32_t g0, g1;
-    };
-    // A visible stack of fills met on the sub-scanlines of one pixel row.
-    struct Stack {
-        uint32_t begin, count;
-        bool solid;
-        uint32_t color;
-        uint64_t hash;
-    };
-    struct Run {
-        int32_t xa, xb;  // sub-pixel columns
-        int32_t stack;
-    };
-    void Toggle(int32_t g, int delta, bool parity);
-    bool ClipVisible(int32_t c) const;
-    void ResolveSpan();
-    uint32_t StackColor(const Stack& s, int px, int py);
-    uint32_t FillColor(const swf::Fill& f, int px, int py);
-    // Colours of one fill for `count` pixels from (px, py), stepping incrementally.
-    void FillSpan(const swf::Fill& f, int px, int py, int count, uint32_t* out);
-    // The composite of a stack (or of the current span's fills) over count pixels.
-    void StackSpan(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
-    int32_t InternStack();
-    void ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1, int py, int u, int rows);
+    static constexpr int kMaxUnits = 4;
+    static constexpr uint32_t kMaxVisible = 255;  // fills composited at one point, top down
 
-    std::vector<GlobalFill> fills_;
-    std::vector<int32_t> counts_;
-    std::vector<int32_t> active_;   // fills inside, ascending
-    std::vector<int32_t> visible_;  // top-down list for the current span
-    std::vector<int32_t> prevVisible_;
-    bool spanSolid_ = true;
-    uint32_t spanColor_ = 0;
+    // A fill of one call: the clipping groups first, then every drawn layer's fills,
+    // with what colouring needs copied out of the fill.
+    struct Slot {
+        const swf::Fill* fill = nullptr;  // null for a clipping group
+        const uint32_t* ramp = nullptr;   // gradients
+        int64_t ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;
+        int32_t clipParent = -1;          // clipping group that must be inside
+        uint32_t color = 0;               // premultiplied, for solid fills
+        uint8_t kind = 0;
+        bool transparent = false;
+        bool radial = false;
+    };
+    // Per slot: its count on each sub-scanline of the pixel row, the mask of those
+    // where it is non-zero, and the samples inside of the pixel being crossed (valid
+    // while the stamp matches).
+    struct State {
+        int32_t count[kMaxUnits] = {};
+        uint32_t coverStamp = 0, cover = 0;
+        uint32_t mask = 0;
+    };
+    // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
+    // Crossing it makes the count of slot ga (count ^ flip) + add, and flips the
+    // parity of slot gb; -1 for none.
+    struct Edge {
+        int64_t x, slope;  // 16.16 at the centre of the current scanline
+        int32_t y1;
+        int32_t ga, gb;
+        int8_t add;
+        uint8_t flip;
+    };
+    // A toggle where an edge crosses one sub-scanline of the current pixel row: the
+    // slot's count becomes (count ^ flip) + add.
+    struct Crossing {
+        int32_t x;  // first sub-pixel column on the far side
+        int32_t g;
+        int8_t add;
+        uint8_t flip;
+    };
+
+    // The steps of Fill.
+    void Prepare(const Rect& pixelRect, int unitsPerPixel, uint32_t background);
+    void PrepareSlots(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
+    void BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
+    void SortEdgesByStart();
+    void AdvanceEdges(int32_t sy);
+    void StepEdges(int32_t sy);
+    void DrawPlainRow(int32_t y, uint32_t* row);
+    void DrawAntialiasedRow(int32_t py, uint32_t* row);
+    void CrossAndStep(int32_t sy, int sub);
+
+    // Fill state: per slot a count for each sub-scanline of the pixel row, and a mask
+    // of the sub-scanlines where it is non-zero. Returns whether the mask changed.
+    bool Toggle(int32_t g, int row, int32_t flip, int32_t add);
+    void FlipInside(int32_t g);
+    template <class Visit> void ForInsideDown(Visit&& visit) const;  // until visit says stop
+    template <class Visit> void ForInsideUp(Visit&& visit) const;
+    void ClearInside();
+    bool ClipVisible(int32_t c) const;
+    // The fills seen where every slot inside is inside, top down; returns how many.
+    uint32_t Visible(int32_t* out) const;
+    bool AllSolid(const int32_t* fills, uint32_t n) const;
+    uint32_t SolidColor(const int32_t* fills, uint32_t n) const;
+
+    // Anti-aliased pixels. Pixels whose samples all have the same slots inside are
+    // painted in runs of the same visible fills; a mixed pixel is the average of its
+    // classes of samples (the samples with the same slots inside), each coloured once.
+    // Applies a pixel's crossings, noting the samples of the slots they change;
+    // returns whether all its samples still have the same slots inside.
+    bool CrossPixel(int32_t px);
+    void AlikePixels(int32_t from, int32_t to, int py, uint32_t* row);
+    void EndRun(int32_t px, int py, uint32_t* row);
+    uint32_t MixedPixel(int px, int py);
+    uint32_t Coverage(int32_t g) const;  // samples of the pixel where g is inside
+    uint32_t ClipSamples(int32_t c) const;  // samples inside every group of the chain
+
+    // Colours. A list painted over whole pixels keeps the old rule for its bottom fill
+    // (over the background only when marked transparent); mixed pixels always
+    // composite over the background.
+    void PaintList(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
+    void PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
+    template <class Op> void PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const;
+    static uint32_t ColorAt(const Slot& s, int px, int py);
+    static uint32_t FillColor(const swf::Fill& f, int px, int py);
+
+    // Per call.
+    int u_ = 1;
+    int32_t dx0_ = 0, dx1_ = 0, dy0_ = 0, dy1_ = 0;
+    int32_t px0_ = 0, px1_ = 0;
     uint32_t background_ = 0xFFFFFFFF;
-    // Anti-aliasing: runs of the sub-scanlines of the current pixel row.
-    std::vector<Stack> stacks_;
-    std::vector<int32_t> stackFills_;
-    std::vector<std::pair<uint64_t, int32_t>> stackIndex_;  // open-addressed by hash
-    std::vector<Run> runs_[4];
-    int32_t spanStack_ = -1;
-    std::vector<uint32_t> scratch_;
-    std::vector<ActiveEdge> pending_, act_, bucketed_;
-    std::vector<uint32_t> bucketStart_;
+    uint32_t allRows_ = 1;      // mask of every sub-scanline
+    uint32_t allSamples_ = 1;   // bits of every sample of a pixel, row by row
+    std::array<uint32_t, 1 << kMaxUnits> rowSamples_{};  // sub-scanline mask -> sample bits
+    std::array<int, 1 << kMaxUnits> partialMask_{};      // 1 for a mask of some sub-scanlines only
+    std::vector<Slot> slots_;
+    std::vector<int32_t> clipSlot_;  // clipping group -> slot
+    std::vector<Edge> pending_, sorted_;  // by first scanline, then x
+    std::vector<int32_t> pendingY0_;
+    std::vector<uint32_t> bucketStart_;   // after sorting, the end of each scanline's edges
+    size_t next_ = 0;                  // first pending edge not yet active
+    std::vector<Edge> active_;         // crossing the current scanline, by x
+    std::array<std::vector<Crossing>, kMaxUnits> crossings_;
+    // The next crossing of each sub-scanline not yet applied, and the end.
+    std::array<const Crossing*, kMaxUnits> at_{}, end_{};
+    std::vector<State> state_;
+    std::vector<int32_t> inside_;      // slots with a non-zero mask, ascending
+    uint32_t insideCount_ = 0;
+    int partial_ = 0;                  // slots inside on some sub-scanlines only
+    uint64_t version_ = 0;             // counts changes of the masks
+    // The run of alike pixels waiting to be painted, and the visible fills of the next.
+    bool running_ = false;
+    int32_t runStart_ = 0;
+    uint32_t runCount_ = 0;
+    uint64_t runVersion_ = 0;
+    std::vector<int32_t> runFills_, nextFills_;
+    // The mixed pixel being resolved.
+    uint32_t stamp_ = 0;
+    std::vector<int32_t> touched_, leftSlots_;  // slots the pixel's crossings changed
+    uint32_t touchedCount_ = 0;
+    std::vector<int32_t> pixelFills_;     // the fills seen in a mixed pixel, top down
+    std::vector<uint32_t> pixelSamples_;  // and the samples that see each
     std::vector<uint32_t> row_;
-    static constexpr int kPixelCache = 16;
-    int32_t pixelCacheFill_[kPixelCache];
-    uint32_t pixelCacheColor_[kPixelCache];
-    int pixelCacheSize_ = 0;
 };
 
 }  // namespace swf

@@ -3,12 +3,17 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "fake_movie_player_link.h"
+#include "reference_comparison.h"
 #include "swf/movie_player.h"
 
 namespace swf_test {
 
-// One engine with a fake host, loaded with a movie from memory.
+// One engine with a fake host, loaded with a movie from memory. When it ends, its
+// stage is drawn plain and anti-aliased by the engine's rasterizer and by the
+// reference one, which must agree on every pixel.
 class PlayerFixture {
 public:
     explicit PlayerFixture(const std::vector<uint8_t>& movie, int width = 20, int height = 20,
@@ -23,6 +28,15 @@ public:
         host.files["movie.swf"] = movie;
         player->LoadMovie("movie.swf");
     }
+    ~PlayerFixture() {
+        bool hq = player->tree.highQuality;
+        for (bool quality : {hq, !hq}) {
+            player->SetQuality(quality, player->bestQuality);
+            EXPECT_EQ(ReferenceComparison::Compare(*player), "") << "drawn unlike the reference rasterizer";
+        }
+    }
+    PlayerFixture(const PlayerFixture&) = delete;
+    PlayerFixture& operator=(const PlayerFixture&) = delete;
     swf::Timeline* Root() const { return player->Level(0); }
     swf::PlacedObject* RootObject() const { return player->Level(0)->object; }
     swf::PlacedObject* At(uint16_t depth, swf::PlacedObject* parent = nullptr) const {
