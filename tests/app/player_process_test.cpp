@@ -84,7 +84,8 @@ protected:
         QFile status(QStringLiteral("/proc/%1/status").arg(p->processId()));
         if (!status.open(QIODevice::ReadOnly)) return false;
         for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
         }
         return false;
     }
@@ -193,7 +194,8 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
     ASSERT_FALSE(QFile::exists(cacheIndex())) << "the first player has loaded it";
     ASSERT_TRUE(QFile(cacheIndex()).open(QIODevice::WriteOnly));
     QProcess* second = start({"/PLAY", "/media/a.mp3"});
-    EXPECT_TRUE(waitUntil([this] { return !QFile::exists(cacheIndex()); })) << "the second start opened its own window";
+    EXPECT_TRUE(waitUntil([this] { return !QFile::exists(cacheIndex()); }))
+        << "the second start opened its own window";
     EXPECT_EQ(second->state(), QProcess::Running);
     // The first player keeps the channel: a third start's hand-over reaches it.
     settings().WriteProfileInt("Options", "OpenNewWindow", 0);

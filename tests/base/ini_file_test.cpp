@@ -65,7 +65,8 @@ TEST(IniFile, MissingFileGivesDefaults) {
 }
 
 TEST(IniFile, ReadsFromDisk) {
-    auto path = std::filesystem::temp_directory_path() / ("myravia_ini_" + std::to_string(::getpid()) + ".ini");
+    auto path =
+        std::filesystem::temp_directory_path() / ("myravia_ini_" + std::to_string(::getpid()) + ".ini");
     {
         std::ofstream out(path);
         out << "[URL]\ntop=http://example.test/top.swf\nCount=3\n";

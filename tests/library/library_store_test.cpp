@@ -406,7 +406,7 @@ TEST(LibraryStore, StoresThatCannotBeReadAreNeverReplaced) {
     };
     const Case cases[] = {
         {"an open refused with EACCES", Store::File, true, Load::AccessDenied, true, false, Save::NotLoaded},
-        {"a store no one may read", Store::LockedFile, false, Load::AccessDenied, true, false, Save::NotLoaded},
+        {"a file no one may read", Store::LockedFile, false, Load::AccessDenied, true, false, Save::NotLoaded},
         // The kernel refuses to read this file's first bytes (an I/O error), as
         // a failing disk would; this holds for the superuser too.
         {"a read that fails", Store::FailingRead, false, Load::ReadFailed, true, false, Save::NotLoaded},
@@ -434,7 +434,8 @@ TEST(LibraryStore, StoresThatCannotBeReadAreNeverReplaced) {
 
         LibraryTree tree;
         tree.buildDefaultTree();
-        const Load status = c.refusedOpen ? LibraryStore::openFailed(tree, EACCES) : LibraryStore::load(tree, path);
+        const Load status =
+            c.refusedOpen ? LibraryStore::openFailed(tree, EACCES) : LibraryStore::load(tree, path);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(text(LibraryStore::message(status)),
                   text(c.reported ? "Can't load media files. Please reboot system" : nullptr));

@@ -803,7 +803,8 @@ TEST(LibraryBitmaps, BuiltInImagesHaveTheirSizes) {
     // Through the pane's own resources: registered when a pane is made.
     auto settings = fs::temp_directory_path() / ("myravia_bitmaps_" + std::to_string(::getpid()) + ".ini");
     SkinManager manager(std::make_unique<SkinReader>(SettingsStore(settings.string()), std::string()));
-    const fs::path none = fs::temp_directory_path() / ("myravia_none_" + std::to_string(::getpid())) / "Tree.lst";
+    const fs::path none =
+        fs::temp_directory_path() / ("myravia_none_" + std::to_string(::getpid())) / "Tree.lst";
     MediaLibraryPane pane(SettingsStore(settings.string()), none.string(), nullptr, &manager);
     const std::pair<int, QSize> sizes[] = {{209, {210, 78}}, {234, {16, 16}}, {203, {16, 16}},
                                            {204, {16, 16}},  {205, {16, 16}}, {208, {380, 229}}};
@@ -842,8 +843,9 @@ TEST(SearchMediaDialog, SearchesTheChosenVolumeAndIgnoresEscape) {
 TEST(SearchMediaDialog, OffersRealVolumesOnlyEachOnce) {
     // Judged by each volume's own file system: a pseudo type is never offered,
     // a file system on a device is offered once; others are left unjudged.
-    static const std::set<QByteArray> pseudo = {"proc",   "sysfs",   "tmpfs",   "devtmpfs", "devpts", "cgroup",
-                                                "cgroup2", "overlay", "squashfs", "autofs",  "mqueue"};
+    static const std::set<QByteArray> pseudo = {"proc",     "sysfs",  "tmpfs",   "devtmpfs",
+                                                "devpts",   "cgroup", "cgroup2", "overlay",
+                                                "squashfs", "autofs", "mqueue"};
     const std::vector<std::string> offered = SearchMediaDialog::mountedVolumes();
     int judged = 0;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {

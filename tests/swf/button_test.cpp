@@ -72,7 +72,9 @@ TEST(Buttons, MouseSequencesFireTheirTransitions) {
           {Step::Move, 30, false, "0246"}}},
         {"press outside, then in and out of a push button",
          false,
-         {{Step::Down, 30, true, "<unset>"}, {Step::Move, 5, true, "<unset>"}, {Step::Move, 30, true, "<unset>"}}},
+         {{Step::Down, 30, true, "<unset>"},
+          {Step::Move, 5, true, "<unset>"},
+          {Step::Move, 30, true, "<unset>"}}},
         {"press outside, then in and out of a menu button",
          true,
          {{Step::Down, 30, true, "<unset>"}, {Step::Move, 5, true, "7"}, {Step::Move, 30, true, "78"}}},
@@ -81,13 +83,13 @@ TEST(Buttons, MouseSequencesFireTheirTransitions) {
         SCOPED_TRACE(c.what);
         PlayerFixture f(ButtonMovie(c.menu), 40, 20);
         auto& p = *f.player;
-        std::vector<int> codes;
         for (const Step& st : c.steps) {
             if (st.kind == Step::Down) p.MouseDown(st.x, 5);
             else p.MouseMove(st.x, 5, st.pressed);
             EXPECT_EQ(f.Var("log"), st.log) << "after the step to x " << st.x;
         }
         const std::string log = f.Var("log");
+        std::vector<int> codes;
         if (log != "<unset>")
             for (char code : log) codes.push_back(code - '0');
         EXPECT_EQ(p.buttons.Transitions(), codes);
