@@ -20,6 +20,15 @@ inline uint32_t Composite(uint32_t top, uint32_t below) {
     return top + rb + ag;
 }
 
+// Composite of one colour over two at once, packed in the words of a 64-bit value:
+// each 16-bit lane holds one channel times at most 256, so lanes never meet.
+inline uint64_t Composite2(uint32_t top, uint64_t below) {
+    uint64_t inv = 256 - (top >> 24);
+    uint64_t rb = (((below & 0x00FF00FF00FF00FFull) * inv) >> 8) & 0x00FF00FF00FF00FFull;
+    uint64_t ag = ((below >> 8) & 0x00FF00FF00FF00FFull) * inv & 0xFF00FF00FF00FF00ull;
+    return (uint64_t(top) << 32 | top) + rb + ag;
+}
+
 // Ramp entry of a linear gradient at u (16.16 twips along the gradient square).
 inline size_t LinearIndex(int64_t u) {
     return size_t(std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256));
@@ -399,21 +408,46 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     }
     if (partials == 1) {
         // Most often one fill is seen by some samples only, the others by all: two
-        // classes, with that fill and without it.
+        // classes, with that fill (low word) and without it (high word), composited
+        // together. Each list's bottom fill goes over the background, or stays as it
+        // is when the list is solid and the fill opaque.
         uint32_t in = seenBy[partialAt], out = allSamples_ & ~in;
-        bool solidIn = !(notSolid & in), solidOut = !(notSolid & out);
-        uint32_t cIn = background_, cOut = background_;
-        bool startedIn = false, startedOut = false;
-        for (uint32_t e = ne; e-- > 0;) {
+        const bool solidIn = !(notSolid & in), solidOut = !(notSolid & out);
+        const uint64_t bg = uint64_t(background_) << 32 | background_;
+        uint64_t c = bg;
+        uint32_t e = ne - 1;
+        if (e > partialAt) {
+            // The bottom fill, seen by both.
             const Slot& s = slots[fills[e]];
             uint32_t fc = ColorAt(s, px, py);
-            bool opaque = !s.transparent;
-            cIn = !startedIn && solidIn && opaque ? fc : Composite(fc, cIn);
-            startedIn = true;
-            if (e == partialAt) continue;
-            cOut = !startedOut && solidOut && opaque ? fc : Composite(fc, cOut);
-            startedOut = true;
+            uint64_t over = Composite2(fc, bg);
+            uint64_t asIs = uint64_t(fc) << 32 | fc;
+            uint64_t keep = (!s.transparent && solidOut ? 0xFFFFFFFF00000000ull : 0) | (!s.transparent && solidIn ? 0xFFFFFFFFull : 0);
+            c = (asIs & keep) | (over & ~keep);
+            while (--e > partialAt) c = Composite2(ColorAt(slots[fills[e]], px, py), c);
         }
+        {
+            // The fill seen by some: only the low word takes it.
+            const Slot& s = slots[fills[partialAt]];
+            uint32_t fc = ColorAt(s, px, py);
+            uint32_t low = uint32_t(c);
+            low = ne - 1 == partialAt && solidIn && !s.transparent ? fc : Composite(fc, low);
+            c = (c & 0xFFFFFFFF00000000ull) | low;
+        }
+        bool outStarted = ne - 1 > partialAt;
+        for (e = partialAt; e-- > 0;) {
+            const Slot& s = slots[fills[e]];
+            uint32_t fc = ColorAt(s, px, py);
+            uint64_t next = Composite2(fc, c);
+            if (!outStarted) {
+                // The first fill of the list without the partial one.
+                outStarted = true;
+                uint32_t high = solidOut && !s.transparent ? fc : uint32_t(next >> 32);
+                next = (next & 0xFFFFFFFFull) | uint64_t(high) << 32;
+            }
+            c = next;
+        }
+        uint32_t cIn = uint32_t(c), cOut = uint32_t(c >> 32);
         uint32_t nIn = SampleCount(in), nOut = SampleCount(out);
         uint32_t rb = (cIn & 0x00FF00FF) * nIn + (cOut & 0x00FF00FF) * nOut;
         uint32_t ag = ((cIn >> 8) & 0x00FF00FF) * nIn + ((cOut >> 8) & 0x00FF00FF) * nOut;
