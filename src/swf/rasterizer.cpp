@@ -43,7 +43,7 @@ inline size_t RadialIndex(int64_t u, int64_t v) {
     int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
     int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
     int64_t n = std::min<int64_t>((ux * ux + vy * vy) >> 12, 65536);  // the root of 65536 is 256
-    return size_t(std::sqrt(float(n)));
+    return size_t(int32_t(std::sqrt(float(int32_t(n)))));
 }
 
 // The mean of sums of colours over samples, channel by channel (red/blue and
