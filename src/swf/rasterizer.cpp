@@ -539,6 +539,19 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
             slots_.push_back(s);
         }
     }
+    // Painting fill by fill, bottom first, gives each point the composite of its visible
+    // fills when no clipping hides any, and an opaque fill's colours are opaque
+    // everywhere, hiding what is below exactly as a list that ends there. Bitmaps
+    // marked opaque may still hold transparent pixels.
+    layersExact_ = clips.empty();
+    for (const Slot& s : slots_) {
+        if (!layersExact_) break;
+        if (s.transparent) continue;
+        if (s.kind == swf::Fill::kBitmap) layersExact_ = false;
+        else if (s.kind == swf::Fill::kGradient)
+            layersExact_ = std::all_of(s.ramp, s.ramp + 257, [](uint32_t c) { return c >> 24 == 255; });
+        else layersExact_ = s.color >> 24 == 255;
+    }
     // Per slot scratch and state, sized once per call.
     state_.assign(slots_.size(), State{});
     inside_.resize(slots_.size());
@@ -649,6 +662,40 @@ void Rasterizer::StepEdges(int32_t sy) {
     active_.resize(keep);
 }
 
+bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
+    // Each fill's stretches inside, then painted bottom fill first over the background:
+    // the same pixels as compositing each point's visible fills (see layersExact_),
+    // as long as no point has more fills inside than a list holds.
+    ClearInside();
+    layers_.clear();
+    State* state = state_.data();
+    auto toggle = [&](int32_t g, int32_t flip, int32_t add, int32_t x) {
+        if (!Toggle(g, 0, flip, add)) return;
+        State& st = state[g];
+        if (st.mask) st.openAt = x;
+        else if (x > st.openAt) layers_.push_back({g, st.openAt, x});
+    };
+    for (const Edge& e : active_) {
+        int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
+        if (xc >= dx1_) break;  // later crossings change nothing drawn
+        if (e.ga >= 0) toggle(e.ga, e.flip, e.add, xc);
+        if (e.gb >= 0) toggle(e.gb, 1, 0, xc);
+        if (insideCount_ > kMaxVisible) return false;
+    }
+    ForInsideUp([&](int32_t g) { layers_.push_back({g, state[g].openAt, dx1_}); });
+    PaintLayers(y, row, dx0_);
+    return true;
+}
+
+void Rasterizer::PaintLayers(int py, uint32_t* row, int32_t x0) {
+    std::sort(layers_.begin(), layers_.end(), [](const Layered& a, const Layered& b) { return a.g < b.g; });
+    std::fill(row, row + (px1_ - px0_), background_);
+    for (const Layered& l : layers_) {
+        int32_t a = (l.x0 - x0) / u_ + px0_, b = (l.x1 - x0) / u_ + px0_;
+        if (b > a) PaintFill(slots_[size_t(l.g)], a, py, b - a, row + (a - px0_), OverBelow{});
+    }
+}
+
 void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
     ClearInside();
     // Neighbouring stretches with the same visible fills are painted as one.
@@ -754,7 +801,7 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
     for (int32_t py = P.ymin; py < P.ymax; ++py) {
         if (u == 1) {
             AdvanceEdges(py);
-            DrawPlainRow(py, row_.data());
+            if (!layersExact_ || !DrawPlainRowInLayers(py, row_.data())) DrawPlainRow(py, row_.data());
             StepEdges(py);
         } else {
             DrawAntialiasedRow(py, row_.data());

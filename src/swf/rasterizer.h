@@ -54,6 +54,11 @@ private:
         int32_t count[kMaxUnits] = {};
         uint32_t coverStamp = 0, cover = 0;
         uint32_t mask = 0;
+        int32_t openAt = 0;  // painting by layers: where its stretch inside began
+    };
+    // A stretch of one slot's fill, painting by layers.
+    struct Layered {
+        int32_t g, x0, x1;
     };
     // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
     // Crossing it makes the count of slot ga (count ^ flip) + add, and flips the
@@ -82,6 +87,9 @@ private:
     void AdvanceEdges(int32_t sy);
     void StepEdges(int32_t sy);
     void DrawPlainRow(int32_t y, uint32_t* row);
+    bool DrawPlainRowInLayers(int32_t y, uint32_t* row);
+    // Paints the collected stretches of fills (in device units from x0) into the row.
+    void PaintLayers(int py, uint32_t* row, int32_t x0);
     void DrawAntialiasedRow(int32_t py, uint32_t* row);
     void CrossAndStep(int32_t sy, int sub);
 
@@ -156,6 +164,8 @@ private:
     std::vector<int32_t> pixelFills_;     // the fills seen in a mixed pixel, top down
     std::vector<uint32_t> pixelSamples_;  // and the samples that see each
     std::vector<uint32_t> row_;
+    bool layersExact_ = false;  // see PrepareSlots
+    std::vector<Layered> layers_;
 };
 
 }  // namespace swf
