@@ -289,7 +289,8 @@ bool Rasterizer::CrossPixel(int32_t px) {
             State& st = state_[size_t(c.g)];
             if (st.coverStamp != stamp_) {
                 st.coverStamp = stamp_;
-                st.cover = rowSamples_[st.mask ^ (1u << row)];
+                st.startMask = st.mask ^ (1u << row);
+                st.cover = rowSamples_[st.startMask];
                 touched[touchedCount_++] = c.g;
             }
             st.cover ^= cols;
@@ -683,17 +684,15 @@ bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
         if (insideCount_ > kMaxVisible) return false;
     }
     ForInsideUp([&](int32_t g) { layers_.push_back({g, state[g].openAt, dx1_}); });
-    PaintLayers(y, row, dx0_);
+    PaintLayers(y, row);
     return true;
 }
 
-void Rasterizer::PaintLayers(int py, uint32_t* row, int32_t x0) {
+void Rasterizer::PaintLayers(int py, uint32_t* row) {
     std::sort(layers_.begin(), layers_.end(), [](const Layered& a, const Layered& b) { return a.g < b.g; });
     std::fill(row, row + (px1_ - px0_), background_);
-    for (const Layered& l : layers_) {
-        int32_t a = (l.x0 - x0) / u_ + px0_, b = (l.x1 - x0) / u_ + px0_;
-        if (b > a) PaintFill(slots_[size_t(l.g)], a, py, b - a, row + (a - px0_), OverBelow{});
-    }
+    for (const Layered& l : layers_)
+        if (l.x1 > l.x0) PaintFill(slots_[size_t(l.g)], l.x0, py, l.x1 - l.x0, row + (l.x0 - px0_), OverBelow{});
 }
 
 void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
@@ -757,11 +756,59 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
 }
 
 
+bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
+    // Each fill's runs of pixels it covers whole, painted fill by fill as in
+    // DrawPlainRowInLayers; the mixed pixels are made on the way and put in after.
+    ClearInside();
+    layers_.clear();
+    mixed_.clear();
+    State* state = state_.data();
+    int32_t px = px0_;
+    for (;;) {
+        int32_t next = dx1_;
+        for (int r = 0; r < u_; ++r)
+            if (at_[size_t(r)] < end_[size_t(r)]) next = std::min(next, at_[size_t(r)]->x);
+        int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
+        if (partial_ != 0)
+            for (; px < busy; ++px) {
+                // Inside on some sub-scanlines only: every pixel is mixed.
+                ++stamp_;
+                touchedCount_ = 0;
+                mixed_.push_back({px, MixedPixel(px, py)});
+            }
+        if (busy == px1_) break;
+        bool alike = CrossPixel(busy);
+        if (insideCount_ > kMaxVisible) return false;
+        for (uint32_t t = 0; t < touchedCount_; ++t) {
+            // Where the slots changed here cover whole pixels.
+            int32_t g = touched_[t];
+            State& st = state[g];
+            bool before = st.startMask == allRows_, here = st.cover == allSamples_, after = st.mask == allRows_;
+            if (before && !here) layers_.push_back({g, st.openAt, busy});
+            if (!before && here) st.openAt = busy;
+            if (!here && after) st.openAt = busy + 1;
+        }
+        if (!alike) mixed_.push_back({busy, MixedPixel(busy, py)});
+        px = busy + 1;
+    }
+    ForInsideUp([&](int32_t g) {
+        if (state[g].mask == allRows_) layers_.push_back({g, state[g].openAt, px1_});
+    });
+    PaintLayers(py, row);
+    for (const Mixed& m : mixed_) row[m.px - px0_] = m.color;
+    return true;
+}
+
 void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
     for (int sub = 0; sub < u_; ++sub) {
         int32_t sy = py * u_ + sub;
         AdvanceEdges(sy);
         CrossAndStep(sy, sub);
+    }
+    if (layersExact_) {
+        std::array<const Crossing*, kMaxUnits> at = at_;
+        if (DrawAntialiasedRowInLayers(py, row)) return;
+        at_ = at;  // too many fills at one point: again, stretch by stretch
     }
     // Left to right over the pixels with crossings; the pixels between keep the state.
     ClearInside();

@@ -54,11 +54,16 @@ private:
         int32_t count[kMaxUnits] = {};
         uint32_t coverStamp = 0, cover = 0;
         uint32_t mask = 0;
-        int32_t openAt = 0;  // painting by layers: where its stretch inside began
+        uint32_t startMask = 0;  // the mask before the pixel being crossed
+        int32_t openAt = 0;      // painting by layers: where its stretch inside began
     };
-    // A stretch of one slot's fill, painting by layers.
+    // A stretch of pixels of one slot's fill, painting by layers.
     struct Layered {
         int32_t g, x0, x1;
+    };
+    struct Mixed {
+        int32_t px;
+        uint32_t color;
     };
     // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
     // Crossing it makes the count of slot ga (count ^ flip) + add, and flips the
@@ -88,8 +93,9 @@ private:
     void StepEdges(int32_t sy);
     void DrawPlainRow(int32_t y, uint32_t* row);
     bool DrawPlainRowInLayers(int32_t y, uint32_t* row);
-    // Paints the collected stretches of fills (in device units from x0) into the row.
-    void PaintLayers(int py, uint32_t* row, int32_t x0);
+    bool DrawAntialiasedRowInLayers(int32_t py, uint32_t* row);
+    // Paints the collected stretches of fills, bottom fill first, over the background.
+    void PaintLayers(int py, uint32_t* row);
     void DrawAntialiasedRow(int32_t py, uint32_t* row);
     void CrossAndStep(int32_t sy, int sub);
 
@@ -166,6 +172,7 @@ private:
     std::vector<uint32_t> row_;
     bool layersExact_ = false;  // see PrepareSlots
     std::vector<Layered> layers_;
+    std::vector<Mixed> mixed_;
 };
 
 }  // namespace swf
