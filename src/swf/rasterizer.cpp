@@ -66,6 +66,8 @@ inline uint32_t SampleCount(uint32_t bits) {
     return (bits * 0x01010101u) >> 24;
 }
 
+inline uint64_t Composite2(uint32_t top, uint64_t below);
+
 // How a fill's colour meets what is already in the span.
 struct Replace {
     uint32_t operator()(uint32_t c, uint32_t) const { return c; }
@@ -76,6 +78,16 @@ struct OverBackground {
 };
 struct OverBelow {
     uint32_t operator()(uint32_t c, uint32_t below) const { return Composite(c, below); }
+};
+// On rows of two words, for pixels split in two classes: over both, or only over
+// the low word (the class that sees a fill the other does not).
+struct OverBoth {
+    uint64_t operator()(uint32_t c, uint64_t below) const { return Composite2(c, below); }
+};
+struct OverLow {
+    uint64_t operator()(uint32_t c, uint64_t below) const {
+        return (below & 0xFFFFFFFF00000000ull) | Composite(c, uint32_t(below));
+    }
 };
 
 }  // namespace
@@ -142,8 +154,8 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
     }
 }
 
-template <class Op>
-void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const {
+template <class Pixel, class Op>
+void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, Pixel* out, Op op) const {
     // Gradients step their coordinates pixel by pixel.
     if (s.kind == swf::Fill::kGradient) {
         const uint32_t* ramp = s.ramp;
@@ -674,7 +686,7 @@ bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
         if (!Toggle(g, 0, flip, add)) return;
         State& st = state[g];
         if (st.mask) st.openAt = x;
-        else if (x > st.openAt) layers_.push_back({g, st.openAt, x});
+        else if (x > st.openAt) layers_.push_back({g, st.openAt, x, false});
     };
     for (const Edge& e : active_) {
         int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
@@ -683,7 +695,7 @@ bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
         if (e.gb >= 0) toggle(e.gb, 1, 0, xc);
         if (insideCount_ > kMaxVisible) return false;
     }
-    ForInsideUp([&](int32_t g) { layers_.push_back({g, state[g].openAt, dx1_}); });
+    ForInsideUp([&](int32_t g) { layers_.push_back({g, state[g].openAt, dx1_, false}); });
     PaintLayers(y, row);
     return true;
 }
@@ -758,24 +770,52 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
 
 bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
     // Each fill's runs of pixels it covers whole, painted fill by fill as in
-    // DrawPlainRowInLayers; the mixed pixels are made on the way and put in after.
+    // DrawPlainRowInLayers, on rows of two words. A pixel where a single fill covers
+    // some samples only is two classes, with that fill and without: that fill is
+    // painted there on the low word only, and the words are mixed after. Other
+    // mixed pixels are made on the way and put in after.
     ClearInside();
     layers_.clear();
     mixed_.clear();
+    split_.clear();
     State* state = state_.data();
+    // The one slot covering some samples only, or -1 (also when there are more).
+    auto onlyPartial = [&](uint32_t& cover) {
+        int32_t found = -1;
+        int n = 0;
+        for (uint32_t t = 0; t < touchedCount_; ++t) {
+            uint32_t c = state[touched_[t]].cover;
+            if (c != 0 && c != allSamples_) found = touched_[t], cover = c, ++n;
+        }
+        if (partial_ != 0)
+            ForInsideUp([&](int32_t g) {
+                const State& st = state[g];
+                if (st.coverStamp == stamp_ || st.mask == allRows_) return;
+                found = g, cover = rowSamples_[st.mask], ++n;
+            });
+        return n == 1 ? found : -1;
+    };
     int32_t px = px0_;
     for (;;) {
         int32_t next = dx1_;
         for (int r = 0; r < u_; ++r)
             if (at_[size_t(r)] < end_[size_t(r)]) next = std::min(next, at_[size_t(r)]->x);
         int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
-        if (partial_ != 0)
+        if (partial_ != 0 && busy > px) {
+            // Inside on some sub-scanlines only: every pixel is mixed, all alike.
+            ++stamp_;
+            touchedCount_ = 0;
+            uint32_t cover = 0;
+            int32_t g = onlyPartial(cover);
+            if (g >= 0) {
+                layers_.push_back({g, px, busy, true});
+                for (; px < busy; ++px) split_.push_back({px, cover});
+            }
             for (; px < busy; ++px) {
-                // Inside on some sub-scanlines only: every pixel is mixed.
                 ++stamp_;
-                touchedCount_ = 0;
                 mixed_.push_back({px, MixedPixel(px, py)});
             }
+        }
         if (busy == px1_) break;
         bool alike = CrossPixel(busy);
         if (insideCount_ > kMaxVisible) return false;
@@ -784,17 +824,45 @@ bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
             int32_t g = touched_[t];
             State& st = state[g];
             bool before = st.startMask == allRows_, here = st.cover == allSamples_, after = st.mask == allRows_;
-            if (before && !here) layers_.push_back({g, st.openAt, busy});
+            if (before && !here) layers_.push_back({g, st.openAt, busy, false});
             if (!before && here) st.openAt = busy;
             if (!here && after) st.openAt = busy + 1;
         }
-        if (!alike) mixed_.push_back({busy, MixedPixel(busy, py)});
+        if (!alike) {
+            uint32_t cover = 0;
+            int32_t g = onlyPartial(cover);
+            if (g >= 0) {
+                layers_.push_back({g, busy, busy + 1, true});
+                split_.push_back({busy, cover});
+            } else {
+                mixed_.push_back({busy, MixedPixel(busy, py)});
+            }
+        }
         px = busy + 1;
     }
     ForInsideUp([&](int32_t g) {
-        if (state[g].mask == allRows_) layers_.push_back({g, state[g].openAt, px1_});
+        if (state[g].mask == allRows_) layers_.push_back({g, state[g].openAt, px1_, false});
     });
-    PaintLayers(py, row);
+    // Bottom fill first, over the background in both words.
+    std::sort(layers_.begin(), layers_.end(), [](const Layered& a, const Layered& b) { return a.g < b.g; });
+    uint64_t* wide = wideRow_.data();
+    const int width = px1_ - px0_;
+    std::fill(wide, wide + width, uint64_t(background_) << 32 | background_);
+    for (const Layered& l : layers_) {
+        if (l.x1 <= l.x0) continue;
+        const Slot& s = slots_[size_t(l.g)];
+        if (l.lowOnly) PaintFill(s, l.x0, py, l.x1 - l.x0, wide + (l.x0 - px0_), OverLow{});
+        else PaintFill(s, l.x0, py, l.x1 - l.x0, wide + (l.x0 - px0_), OverBoth{});
+    }
+    for (int i = 0; i < width; ++i) row[i] = uint32_t(wide[i]);
+    for (const Split& sp : split_) {
+        uint64_t w = wide[sp.px - px0_];
+        uint32_t in = uint32_t(w), out = uint32_t(w >> 32);
+        uint32_t nIn = SampleCount(sp.samples), nOut = uint32_t(u_ * u_) - nIn;
+        uint32_t rb = (in & 0x00FF00FF) * nIn + (out & 0x00FF00FF) * nOut;
+        uint32_t ag = ((in >> 8) & 0x00FF00FF) * nIn + ((out >> 8) & 0x00FF00FF) * nOut;
+        row[sp.px - px0_] = Average(rb, ag, nIn + nOut);
+    }
     for (const Mixed& m : mixed_) row[m.px - px0_] = m.color;
     return true;
 }
@@ -845,6 +913,7 @@ void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background
 
     const int width = int(P.xmax - P.xmin);
     row_.assign(size_t(width), 0);
+    wideRow_.resize(size_t(width));
     for (int32_t py = P.ymin; py < P.ymax; ++py) {
         if (u == 1) {
             AdvanceEdges(py);

@@ -60,6 +60,11 @@ private:
     // A stretch of pixels of one slot's fill, painting by layers.
     struct Layered {
         int32_t g, x0, x1;
+        bool lowOnly;  // on the low word of a row of two words only
+    };
+    struct Split {
+        int32_t px;
+        uint32_t samples;  // those of the low word's class
     };
     struct Mixed {
         int32_t px;
@@ -129,7 +134,7 @@ private:
     // composite over the background.
     void PaintList(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
     void PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
-    template <class Op> void PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const;
+    template <class Pixel, class Op> void PaintFill(const Slot& s, int px, int py, int count, Pixel* out, Op op) const;
     static uint32_t ColorAt(const Slot& s, int px, int py);
     static uint32_t FillColor(const swf::Fill& f, int px, int py);
 
@@ -173,6 +178,8 @@ private:
     bool layersExact_ = false;  // see PrepareSlots
     std::vector<Layered> layers_;
     std::vector<Mixed> mixed_;
+    std::vector<Split> split_;
+    std::vector<uint64_t> wideRow_;
 };
 
 }  // namespace swf
