@@ -700,8 +700,23 @@ bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
     return true;
 }
 
+void Rasterizer::SortLayers() {
+    // By slot, a byte at a time from the lowest (stable, and without comparisons
+    // whose outcome the processor cannot guess).
+    uint32_t top = 0;
+    for (const Layered& l : layers_) top |= uint32_t(l.g);
+    layerScratch_.resize(layers_.size());
+    for (int shift = 0; shift == 0 || (top >> shift) != 0; shift += 8) {
+        uint32_t start[257] = {};
+        for (const Layered& l : layers_) ++start[((uint32_t(l.g) >> shift) & 255) + 1];
+        for (int k = 1; k <= 256; ++k) start[k] += start[k - 1];
+        for (const Layered& l : layers_) layerScratch_[start[(uint32_t(l.g) >> shift) & 255]++] = l;
+        layers_.swap(layerScratch_);
+    }
+}
+
 void Rasterizer::PaintLayers(int py, uint32_t* row) {
-    std::sort(layers_.begin(), layers_.end(), [](const Layered& a, const Layered& b) { return a.g < b.g; });
+    SortLayers();
     std::fill(row, row + (px1_ - px0_), background_);
     for (const Layered& l : layers_)
         if (l.x1 > l.x0) PaintFill(slots_[size_t(l.g)], l.x0, py, l.x1 - l.x0, row + (l.x0 - px0_), OverBelow{});
@@ -844,7 +859,7 @@ bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
         if (state[g].mask == allRows_) layers_.push_back({g, state[g].openAt, px1_, false});
     });
     // Bottom fill first, over the background in both words.
-    std::sort(layers_.begin(), layers_.end(), [](const Layered& a, const Layered& b) { return a.g < b.g; });
+    SortLayers();
     uint64_t* wide = wideRow_.data();
     const int width = px1_ - px0_;
     std::fill(wide, wide + width, uint64_t(background_) << 32 | background_);

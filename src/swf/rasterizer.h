@@ -101,6 +101,7 @@ private:
     bool DrawAntialiasedRowInLayers(int32_t py, uint32_t* row);
     // Paints the collected stretches of fills, bottom fill first, over the background.
     void PaintLayers(int py, uint32_t* row);
+    void SortLayers();
     void DrawAntialiasedRow(int32_t py, uint32_t* row);
     void CrossAndStep(int32_t sy, int sub);
 
@@ -176,7 +177,7 @@ private:
     std::vector<uint32_t> pixelSamples_;  // and the samples that see each
     std::vector<uint32_t> row_;
     bool layersExact_ = false;  // see PrepareSlots
-    std::vector<Layered> layers_;
+    std::vector<Layered> layers_, layerScratch_;
     std::vector<Mixed> mixed_;
     std::vector<Split> split_;
     std::vector<uint64_t> wideRow_;
