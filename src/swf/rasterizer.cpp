@@ -209,23 +209,29 @@ uint32_t Rasterizer::SolidColor(const int32_t* fills, uint32_t n) const {
 // ---- Fill state ----
 
 inline void Rasterizer::FlipInside(int32_t g) {
-    // Kept ascending; it is short, so it is searched from the top.
+    // In no order: entered at the end, left by moving the last into the gap.
+    State& st = state_[size_t(g)];
     int32_t* in = inside_.data();
-    uint32_t i = insideCount_;
-    while (i > 0 && in[i - 1] > g) --i;
-    if (i > 0 && in[i - 1] == g) {
-        for (; i < insideCount_; ++i) in[i - 1] = in[i];
-        --insideCount_;
+    if (st.mask != 0) {
+        st.insideAt = insideCount_;
+        in[insideCount_++] = g;
     } else {
-        for (uint32_t j = insideCount_++; j > i; --j) in[j] = in[j - 1];
-        in[i] = g;
+        int32_t last = in[--insideCount_];
+        in[st.insideAt] = last;
+        state_[size_t(last)].insideAt = st.insideAt;
     }
 }
 
-template <class Visit>
-inline void Rasterizer::ForInsideDown(Visit&& visit) const {
-    for (uint32_t i = insideCount_; i-- > 0;)
-        if (!visit(inside_[i])) return;
+const int32_t* Rasterizer::SortedInside() {
+    // Ascending, for the walks from the top fill down; the set is short.
+    int32_t* out = sortedInside_.data();
+    for (uint32_t i = 0; i < insideCount_; ++i) {
+        int32_t g = inside_[i];
+        uint32_t j = i;
+        for (; j > 0 && out[j - 1] > g; --j) out[j] = out[j - 1];
+        out[j] = g;
+    }
+    return out;
 }
 
 template <class Visit>
@@ -266,15 +272,16 @@ bool Rasterizer::ClipVisible(int32_t c) const {
     return true;
 }
 
-uint32_t Rasterizer::Visible(int32_t* out) const {
+uint32_t Rasterizer::Visible(int32_t* out) {
     uint32_t n = 0;
-    ForInsideDown([&](int32_t g) {
-        const Slot& s = slots_[size_t(g)];
-        if (!s.fill) return true;
-        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) return true;
-        out[n++] = g;
-        return s.transparent && n < kMaxVisible;
-    });
+    const int32_t* in = SortedInside();
+    for (uint32_t i = insideCount_; i-- > 0 && n < kMaxVisible;) {
+        const Slot& s = slots_[size_t(in[i])];
+        if (!s.fill) continue;
+        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) continue;
+        out[n++] = in[i];
+        if (!s.transparent) break;
+    }
     return n;
 }
 
@@ -387,7 +394,7 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     uint32_t partials = 0, partialAt = 0;  // entries not seen by every sample, the last
     const bool capped = insideCount_ + uint32_t(nl) > kMaxVisible;
     uint8_t seen[kMaxUnits * kMaxUnits] = {};
-    const int32_t* in = inside_.data();
+    const int32_t* in = SortedInside();
     const uint32_t stamp = stamp_;
     // Branch-free where the outcome is data: what a slot covers, and whether it is
     // solid, opaque or a clipping group (no fill).
@@ -568,6 +575,7 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
     // Per slot scratch and state, sized once per call.
     state_.assign(slots_.size(), State{});
     inside_.resize(slots_.size());
+    sortedInside_.resize(slots_.size());
     insideCount_ = 0;
     partial_ = 0;
     stamp_ = 0;

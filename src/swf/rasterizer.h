@@ -55,6 +55,7 @@ private:
         uint32_t coverStamp = 0, cover = 0;
         uint32_t mask = 0;
         uint32_t startMask = 0;  // the mask before the pixel being crossed
+        uint32_t insideAt = 0;   // its place in inside_ while the mask is not 0
         int32_t openAt = 0;      // painting by layers: where its stretch inside began
     };
     // A stretch of pixels of one slot's fill, painting by layers.
@@ -109,12 +110,12 @@ private:
     // of the sub-scanlines where it is non-zero. Returns whether the mask changed.
     bool Toggle(int32_t g, int row, int32_t flip, int32_t add);
     void FlipInside(int32_t g);
-    template <class Visit> void ForInsideDown(Visit&& visit) const;  // until visit says stop
+    const int32_t* SortedInside();
     template <class Visit> void ForInsideUp(Visit&& visit) const;
     void ClearInside();
     bool ClipVisible(int32_t c) const;
     // The fills seen where every slot inside is inside, top down; returns how many.
-    uint32_t Visible(int32_t* out) const;
+    uint32_t Visible(int32_t* out);
     bool AllSolid(const int32_t* fills, uint32_t n) const;
     uint32_t SolidColor(const int32_t* fills, uint32_t n) const;
 
@@ -159,7 +160,8 @@ private:
     // The next crossing of each sub-scanline not yet applied, and the end.
     std::array<const Crossing*, kMaxUnits> at_{}, end_{};
     std::vector<State> state_;
-    std::vector<int32_t> inside_;      // slots with a non-zero mask, ascending
+    std::vector<int32_t> inside_;      // slots with a non-zero mask, in no order
+    std::vector<int32_t> sortedInside_;
     uint32_t insideCount_ = 0;
     int partial_ = 0;                  // slots inside on some sub-scanlines only
     uint64_t version_ = 0;             // counts changes of the masks
