@@ -299,7 +299,7 @@ bool Rasterizer::CrossPixel(int32_t px) {
     const int32_t q0 = px * u_, q1 = q0 + u_;
     for (int row = 0; row < u_; ++row) {
         const Crossing*& at = at_[row];
-        for (; at < end_[row] && at->x < q1; ++at) {
+        for (; at->x < q1; ++at) {  // each list ends far right
             const Crossing& c = *at;
             if (!Toggle(c.g, row, c.flip, c.add)) continue;
             // The samples of the crossing's sub-scanline from its column on change.
@@ -764,7 +764,7 @@ void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
 void Rasterizer::CrossAndStep(int32_t sy, int sub) {
     // The toggles of this sub-scanline, then every edge one step down.
     std::vector<Crossing>& crossings = crossings_[size_t(sub)];
-    if (crossings.size() < 2 * active_.size()) crossings.resize(2 * active_.size());
+    if (crossings.size() < 2 * active_.size() + 1) crossings.resize(2 * active_.size() + 1);
     Crossing* out = crossings.data();
     size_t n = 0, keep = 0;
     bool right = false;
@@ -786,8 +786,8 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
         ++keep;
     }
     active_.resize(keep);
+    out[n] = {INT32_MAX, 0, 0, 0};  // ends the list: no pixel is that far right
     at_[size_t(sub)] = out;
-    end_[size_t(sub)] = out + n;
 }
 
 
@@ -820,9 +820,9 @@ bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
     };
     int32_t px = px0_;
     for (;;) {
-        int32_t next = dx1_;
-        for (int r = 0; r < u_; ++r)
-            if (at_[size_t(r)] < end_[size_t(r)]) next = std::min(next, at_[size_t(r)]->x);
+        int32_t next = at_[0]->x;
+        for (int r = 1; r < u_; ++r) next = std::min(next, at_[size_t(r)]->x);
+        next = std::min(next, dx1_);
         int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
         if (partial_ != 0 && busy > px) {
             // Inside on some sub-scanlines only: every pixel is mixed, all alike.
@@ -906,9 +906,9 @@ void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
     running_ = false;
     int32_t px = px0_;
     for (;;) {
-        int32_t next = dx1_;
-        for (int r = 0; r < u_; ++r)
-            if (at_[size_t(r)] < end_[size_t(r)]) next = std::min(next, at_[size_t(r)]->x);
+        int32_t next = at_[0]->x;
+        for (int r = 1; r < u_; ++r) next = std::min(next, at_[size_t(r)]->x);
+        next = std::min(next, dx1_);
         int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
         if (busy > px) AlikePixels(px, busy, py, row);
         if (busy == px1_) break;

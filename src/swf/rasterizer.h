@@ -157,8 +157,8 @@ private:
     size_t next_ = 0;                  // first pending edge not yet active
     std::vector<Edge> active_;         // crossing the current scanline, by x
     std::array<std::vector<Crossing>, kMaxUnits> crossings_;
-    // The next crossing of each sub-scanline not yet applied, and the end.
-    std::array<const Crossing*, kMaxUnits> at_{}, end_{};
+    // The next crossing of each sub-scanline not yet applied.
+    std::array<const Crossing*, kMaxUnits> at_{};
     std::vector<State> state_;
     std::vector<int32_t> inside_;      // slots with a non-zero mask, in no order
     std::vector<int32_t> sortedInside_;
