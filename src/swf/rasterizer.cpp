@@ -81,13 +81,9 @@ struct OverBelow {
 };
 // On rows of two words, for pixels split in two classes: over both, or only over
 // the low word (the class that sees a fill the other does not).
-struct OverBoth {
-    uint64_t operator()(uint32_t c, uint64_t below) const { return Composite2(c, below); }
-};
-struct OverLow {
-    uint64_t operator()(uint32_t c, uint64_t below) const {
-        return (below & 0xFFFFFFFF00000000ull) | Composite(c, uint32_t(below));
-    }
+struct OverWords {
+    uint64_t kept;  // the high word for a fill over the low word only
+    uint64_t operator()(uint32_t c, uint64_t below) const { return (below & kept) | (Composite2(c, below) & ~kept); }
 };
 
 }  // namespace
@@ -249,7 +245,9 @@ inline bool Rasterizer::Toggle(int32_t g, int row, int32_t flip, int32_t add) {
     uint32_t m0 = st.mask, m1 = m0 ^ (1u << row);
     st.mask = m1;
     ++version_;
-    partial_ += partialMask_[m1] - partialMask_[m0];
+    int p0 = partialMask_[m0], p1 = partialMask_[m1];
+    partial_ += p1 - p0;
+    partialXor_ ^= uint32_t(g) & (0u - uint32_t(p0 != p1));
     if ((m0 == 0) != (m1 == 0)) FlipInside(g);
     return true;
 }
@@ -262,6 +260,7 @@ void Rasterizer::ClearInside() {
     });
     insideCount_ = 0;
     partial_ = 0;
+    partialXor_ = 0;
 }
 
 bool Rasterizer::ClipVisible(int32_t c) const {
@@ -804,18 +803,16 @@ bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
     State* state = state_.data();
     // The one slot covering some samples only, or -1 (also when there are more).
     auto onlyPartial = [&](uint32_t& cover) {
+        if (partial_ > 1) return -1;
         int32_t found = -1;
         int n = 0;
         for (uint32_t t = 0; t < touchedCount_; ++t) {
             uint32_t c = state[touched_[t]].cover;
             if (c != 0 && c != allSamples_) found = touched_[t], cover = c, ++n;
         }
-        if (partial_ != 0)
-            ForInsideUp([&](int32_t g) {
-                const State& st = state[g];
-                if (st.coverStamp == stamp_ || st.mask == allRows_) return;
-                found = g, cover = rowSamples_[st.mask], ++n;
-            });
+        // The slot inside on some sub-scanlines only, when it was not crossed here.
+        int32_t g = int32_t(partialXor_);
+        if (partial_ == 1 && state[g].coverStamp != stamp_) found = g, cover = rowSamples_[state[g].mask], ++n;
         return n == 1 ? found : -1;
     };
     int32_t px = px0_;
@@ -874,8 +871,7 @@ bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
     for (const Layered& l : layers_) {
         if (l.x1 <= l.x0) continue;
         const Slot& s = slots_[size_t(l.g)];
-        if (l.lowOnly) PaintFill(s, l.x0, py, l.x1 - l.x0, wide + (l.x0 - px0_), OverLow{});
-        else PaintFill(s, l.x0, py, l.x1 - l.x0, wide + (l.x0 - px0_), OverBoth{});
+        PaintFill(s, l.x0, py, l.x1 - l.x0, wide + (l.x0 - px0_), OverWords{l.lowOnly ? 0xFFFFFFFF00000000ull : 0});
     }
     for (int i = 0; i < width; ++i) row[i] = uint32_t(wide[i]);
     for (const Split& sp : split_) {

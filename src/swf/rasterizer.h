@@ -164,6 +164,7 @@ private:
     std::vector<int32_t> sortedInside_;
     uint32_t insideCount_ = 0;
     int partial_ = 0;                  // slots inside on some sub-scanlines only
+    uint32_t partialXor_ = 0;          // their numbers xor'ed: the one when there is one
     uint64_t version_ = 0;             // counts changes of the masks
     // The run of alike pixels waiting to be painted, and the visible fills of the next.
     bool running_ = false;
