@@ -789,89 +789,89 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
     at_[size_t(sub)] = out;
 }
 
+int32_t Rasterizer::SplittingSlot(uint32_t& cover) const {
+    // The one slot inside some samples of the pixel only, or -1 (also when there are more).
+    if (partial_ > 1) return -1;
+    int32_t found = -1;
+    int n = 0;
+    for (uint32_t t = 0; t < touchedCount_; ++t) {
+        uint32_t c = state_[size_t(touched_[t])].cover;
+        if (c != 0 && c != allSamples_) found = touched_[t], cover = c, ++n;
+    }
+    // The slot inside on some sub-scanlines only, when it was not crossed here.
+    int32_t g = int32_t(partialXor_);
+    if (partial_ == 1 && state_[size_t(g)].coverStamp != stamp_) found = g, cover = rowSamples_[state_[size_t(g)].mask], ++n;
+    return n == 1 ? found : -1;
+}
 
-bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
-    // Each fill's runs of pixels it covers whole, painted fill by fill as in
-    // DrawPlainRowInLayers, on rows of two words. A pixel where a single fill covers
-    // some samples only is two classes, with that fill and without: that fill is
-    // painted there on the low word only, and the words are mixed after. Other
-    // mixed pixels are made on the way and put in after.
+void Rasterizer::NoteWholePixels(int32_t px) {
+    // The runs of pixels the slots crossed in px cover whole: one ends before px
+    // or after it, one starts at px or after it.
+    for (uint32_t t = 0; t < touchedCount_; ++t) {
+        int32_t g = touched_[t];
+        State& st = state_[size_t(g)];
+        bool before = st.startMask == allRows_, here = st.cover == allSamples_, after = st.mask == allRows_;
+        if (before && !here) layers_.push_back({g, st.openAt, px, false});
+        if (!before && here) st.openAt = px;
+        if (!here && after) st.openAt = px + 1;
+    }
+}
+
+void Rasterizer::SplitOrMix(int32_t from, int32_t to, int py) {
+    // Pixels whose samples differ. With a single slot inside some samples only, that
+    // fill is painted on the low word only; otherwise the pixel is made here.
+    uint32_t cover = 0;
+    int32_t g = SplittingSlot(cover);
+    if (g >= 0) {
+        layers_.push_back({g, from, to, true});
+        for (int32_t px = from; px < to; ++px) split_.push_back({px, cover});
+        return;
+    }
+    for (int32_t px = from; px < to; ++px) mixed_.push_back({px, MixedPixel(px, py)});
+}
+
+bool Rasterizer::SweepInLayers(int32_t py) {
+    // Left to right over the pixels with crossings, noting each fill's runs of pixels
+    // it covers whole, and the pixels whose samples differ.
     ClearInside();
     layers_.clear();
     mixed_.clear();
     split_.clear();
-    State* state = state_.data();
-    // The one slot covering some samples only, or -1 (also when there are more).
-    auto onlyPartial = [&](uint32_t& cover) {
-        if (partial_ > 1) return -1;
-        int32_t found = -1;
-        int n = 0;
-        for (uint32_t t = 0; t < touchedCount_; ++t) {
-            uint32_t c = state[touched_[t]].cover;
-            if (c != 0 && c != allSamples_) found = touched_[t], cover = c, ++n;
-        }
-        // The slot inside on some sub-scanlines only, when it was not crossed here.
-        int32_t g = int32_t(partialXor_);
-        if (partial_ == 1 && state[g].coverStamp != stamp_) found = g, cover = rowSamples_[state[g].mask], ++n;
-        return n == 1 ? found : -1;
-    };
     int32_t px = px0_;
     for (;;) {
-        int32_t next = at_[0]->x;
-        for (int r = 1; r < u_; ++r) next = std::min(next, at_[size_t(r)]->x);
-        next = std::min(next, dx1_);
-        int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
+        int32_t busy = NextBusyPixel();
         if (partial_ != 0 && busy > px) {
-            // Inside on some sub-scanlines only: every pixel is mixed, all alike.
+            // Inside on some sub-scanlines only: all the pixels up to busy alike, mixed.
             ++stamp_;
             touchedCount_ = 0;
-            uint32_t cover = 0;
-            int32_t g = onlyPartial(cover);
-            if (g >= 0) {
-                layers_.push_back({g, px, busy, true});
-                for (; px < busy; ++px) split_.push_back({px, cover});
-            }
-            for (; px < busy; ++px) {
-                ++stamp_;
-                mixed_.push_back({px, MixedPixel(px, py)});
-            }
+            SplitOrMix(px, busy, py);
         }
         if (busy == px1_) break;
         bool alike = CrossPixel(busy);
+        // Painting by layers composites every fill inside: not when a list would
+        // have been cut short.
         if (insideCount_ > kMaxVisible) return false;
-        for (uint32_t t = 0; t < touchedCount_; ++t) {
-            // Where the slots changed here cover whole pixels.
-            int32_t g = touched_[t];
-            State& st = state[g];
-            bool before = st.startMask == allRows_, here = st.cover == allSamples_, after = st.mask == allRows_;
-            if (before && !here) layers_.push_back({g, st.openAt, busy, false});
-            if (!before && here) st.openAt = busy;
-            if (!here && after) st.openAt = busy + 1;
-        }
-        if (!alike) {
-            uint32_t cover = 0;
-            int32_t g = onlyPartial(cover);
-            if (g >= 0) {
-                layers_.push_back({g, busy, busy + 1, true});
-                split_.push_back({busy, cover});
-            } else {
-                mixed_.push_back({busy, MixedPixel(busy, py)});
-            }
-        }
+        NoteWholePixels(busy);
+        if (!alike) SplitOrMix(busy, busy + 1, py);
         px = busy + 1;
     }
     ForInsideUp([&](int32_t g) {
-        if (state[g].mask == allRows_) layers_.push_back({g, state[g].openAt, px1_, false});
+        if (state_[size_t(g)].mask == allRows_) layers_.push_back({g, state_[size_t(g)].openAt, px1_, false});
     });
-    // Bottom fill first, over the background in both words.
+    return true;
+}
+
+void Rasterizer::PaintWideRow(int py, uint32_t* row) {
+    // Bottom fill first, over the background in both words; then the split pixels
+    // average their two words and the mixed ones are put in.
     SortLayers();
     uint64_t* wide = wideRow_.data();
     const int width = px1_ - px0_;
     std::fill(wide, wide + width, uint64_t(background_) << 32 | background_);
     for (const Layered& l : layers_) {
         if (l.x1 <= l.x0) continue;
-        const Slot& s = slots_[size_t(l.g)];
-        PaintFill(s, l.x0, py, l.x1 - l.x0, wide + (l.x0 - px0_), OverWords{l.lowOnly ? 0xFFFFFFFF00000000ull : 0});
+        uint64_t kept = l.lowOnly ? 0xFFFFFFFF00000000ull : 0;
+        PaintFill(slots_[size_t(l.g)], l.x0, py, l.x1 - l.x0, wide + (l.x0 - px0_), OverWords{kept});
     }
     for (int i = 0; i < width; ++i) row[i] = uint32_t(wide[i]);
     for (const Split& sp : split_) {
@@ -883,29 +883,23 @@ bool Rasterizer::DrawAntialiasedRowInLayers(int32_t py, uint32_t* row) {
         row[sp.px - px0_] = Average(rb, ag, nIn + nOut);
     }
     for (const Mixed& m : mixed_) row[m.px - px0_] = m.color;
-    return true;
 }
 
-void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
-    for (int sub = 0; sub < u_; ++sub) {
-        int32_t sy = py * u_ + sub;
-        AdvanceEdges(sy);
-        CrossAndStep(sy, sub);
-    }
-    if (layersExact_) {
-        std::array<const Crossing*, kMaxUnits> at = at_;
-        if (DrawAntialiasedRowInLayers(py, row)) return;
-        at_ = at;  // too many fills at one point: again, stretch by stretch
-    }
-    // Left to right over the pixels with crossings; the pixels between keep the state.
+int32_t Rasterizer::NextBusyPixel() const {
+    int32_t next = at_[0]->x;
+    for (int r = 1; r < u_; ++r) next = std::min(next, at_[size_t(r)]->x);
+    if (next >= dx1_) return px1_;
+    return px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
+}
+
+void Rasterizer::SweepInRuns(int32_t py, uint32_t* row) {
+    // Left to right over the pixels with crossings, painting runs of pixels with the
+    // same visible fills and making the mixed pixels one by one.
     ClearInside();
     running_ = false;
     int32_t px = px0_;
     for (;;) {
-        int32_t next = at_[0]->x;
-        for (int r = 1; r < u_; ++r) next = std::min(next, at_[size_t(r)]->x);
-        next = std::min(next, dx1_);
-        int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
+        int32_t busy = NextBusyPixel();
         if (busy > px) AlikePixels(px, busy, py, row);
         if (busy == px1_) break;
         if (CrossPixel(busy)) {
@@ -917,6 +911,23 @@ void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
         px = busy + 1;
     }
     EndRun(px1_, py, row);
+}
+
+void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
+    for (int sub = 0; sub < u_; ++sub) {
+        int32_t sy = py * u_ + sub;
+        AdvanceEdges(sy);
+        CrossAndStep(sy, sub);
+    }
+    if (layersExact_) {
+        std::array<const Crossing*, kMaxUnits> at = at_;
+        if (SweepInLayers(py)) {
+            PaintWideRow(py, row);
+            return;
+        }
+        at_ = at;  // too many fills at one point: again, in runs
+    }
+    SweepInRuns(py, row);
 }
 
 void Rasterizer::Fill(CBitBuffer& buf, const Rect& P, int u, uint32_t background,
