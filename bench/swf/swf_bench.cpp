@@ -49,12 +49,12 @@ double ThreadMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// One frame of the busy scene at 640 x 480, every pixel redrawn; the sprite turns, so
-// its edges are rebuilt.
+// One frame of the busy scene at 640 x 480, every pixel redrawn: the whole stage is
+// marked dirty, then the frame clock turns the sprite (its edges are rebuilt) and
+// draws. (Marking it after the tick would draw the sprite's area twice.)
 void RenderBusyFrame(swf::MoviePlayer& p) {
-    p.Tick();
     p.tree.InvalidateAll();
-    p.Render();
+    p.Tick();
     benchmark::DoNotOptimize(p.Buffer()->Row(0));
 }
 

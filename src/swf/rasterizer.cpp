@@ -20,6 +20,15 @@ inline uint32_t Composite(uint32_t top, uint32_t below) {
     return top + rb + ag;
 }
 
+// Composite of one colour over two at once, packed in the words of a 64-bit value:
+// each 16-bit lane holds one channel times at most 256, so lanes never meet.
+inline uint64_t Composite2(uint32_t top, uint64_t below) {
+    uint64_t inv = 256 - (top >> 24);
+    uint64_t rb = (((below & 0x00FF00FF00FF00FFull) * inv) >> 8) & 0x00FF00FF00FF00FFull;
+    uint64_t ag = ((below >> 8) & 0x00FF00FF00FF00FFull) * inv & 0xFF00FF00FF00FF00ull;
+    return (uint64_t(top) << 32 | top) + rb + ag;
+}
+
 // Ramp entry of a linear gradient at u (16.16 twips along the gradient square).
 inline size_t LinearIndex(int64_t u) {
     return size_t(std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256));
@@ -33,9 +42,8 @@ inline size_t LinearIndex(int64_t u) {
 inline size_t RadialIndex(int64_t u, int64_t v) {
     int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
     int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
-    int64_t n = (ux * ux + vy * vy) >> 12;
-    if (n >= 65536) return 256;
-    return size_t(std::sqrt(float(n)));
+    int64_t n = std::min<int64_t>((ux * ux + vy * vy) >> 12, 65536);  // the root of 65536 is 256
+    return size_t(int32_t(std::sqrt(float(int32_t(n)))));
 }
 
 // The mean of sums of colours over samples, channel by channel (red/blue and
@@ -58,6 +66,8 @@ inline uint32_t SampleCount(uint32_t bits) {
     return (bits * 0x01010101u) >> 24;
 }
 
+inline uint64_t Composite2(uint32_t top, uint64_t below);
+
 // How a fill's colour meets what is already in the span.
 struct Replace {
     uint32_t operator()(uint32_t c, uint32_t) const { return c; }
@@ -68,6 +78,12 @@ struct OverBackground {
 };
 struct OverBelow {
     uint32_t operator()(uint32_t c, uint32_t below) const { return Composite(c, below); }
+};
+// On rows of two words, for pixels split in two classes: over both, or only over
+// the low word (the class that sees a fill the other does not).
+struct OverWords {
+    uint64_t kept;  // the high word for a fill over the low word only
+    uint64_t operator()(uint32_t c, uint64_t below) const { return (below & kept) | (Composite2(c, below) & ~kept); }
 };
 
 }  // namespace
@@ -134,8 +150,8 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
     }
 }
 
-template <class Op>
-void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const {
+template <class Pixel, class Op>
+void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, Pixel* out, Op op) const {
     // Gradients step their coordinates pixel by pixel.
     if (s.kind == swf::Fill::kGradient) {
         const uint32_t* ramp = s.ramp;
@@ -189,23 +205,29 @@ uint32_t Rasterizer::SolidColor(const int32_t* fills, uint32_t n) const {
 // ---- Fill state ----
 
 inline void Rasterizer::FlipInside(int32_t g) {
-    // Kept ascending; it is short, so it is searched from the top.
+    // In no order: entered at the end, left by moving the last into the gap.
+    State& st = state_[size_t(g)];
     int32_t* in = inside_.data();
-    uint32_t i = insideCount_;
-    while (i > 0 && in[i - 1] > g) --i;
-    if (i > 0 && in[i - 1] == g) {
-        for (; i < insideCount_; ++i) in[i - 1] = in[i];
-        --insideCount_;
+    if (st.mask != 0) {
+        st.insideAt = insideCount_;
+        in[insideCount_++] = g;
     } else {
-        for (uint32_t j = insideCount_++; j > i; --j) in[j] = in[j - 1];
-        in[i] = g;
+        int32_t last = in[--insideCount_];
+        in[st.insideAt] = last;
+        state_[size_t(last)].insideAt = st.insideAt;
     }
 }
 
-template <class Visit>
-inline void Rasterizer::ForInsideDown(Visit&& visit) const {
-    for (uint32_t i = insideCount_; i-- > 0;)
-        if (!visit(inside_[i])) return;
+const int32_t* Rasterizer::SortedInside() {
+    // Ascending, for the walks from the top fill down; the set is short.
+    int32_t* out = sortedInside_.data();
+    for (uint32_t i = 0; i < insideCount_; ++i) {
+        int32_t g = inside_[i];
+        uint32_t j = i;
+        for (; j > 0 && out[j - 1] > g; --j) out[j] = out[j - 1];
+        out[j] = g;
+    }
+    return out;
 }
 
 template <class Visit>
@@ -223,7 +245,9 @@ inline bool Rasterizer::Toggle(int32_t g, int row, int32_t flip, int32_t add) {
     uint32_t m0 = st.mask, m1 = m0 ^ (1u << row);
     st.mask = m1;
     ++version_;
-    partial_ += partialMask_[m1] - partialMask_[m0];
+    int p0 = partialMask_[m0], p1 = partialMask_[m1];
+    partial_ += p1 - p0;
+    partialXor_ ^= uint32_t(g) & (0u - uint32_t(p0 != p1));
     if ((m0 == 0) != (m1 == 0)) FlipInside(g);
     return true;
 }
@@ -236,6 +260,7 @@ void Rasterizer::ClearInside() {
     });
     insideCount_ = 0;
     partial_ = 0;
+    partialXor_ = 0;
 }
 
 bool Rasterizer::ClipVisible(int32_t c) const {
@@ -246,15 +271,16 @@ bool Rasterizer::ClipVisible(int32_t c) const {
     return true;
 }
 
-uint32_t Rasterizer::Visible(int32_t* out) const {
+uint32_t Rasterizer::Visible(int32_t* out) {
     uint32_t n = 0;
-    ForInsideDown([&](int32_t g) {
-        const Slot& s = slots_[size_t(g)];
-        if (!s.fill) return true;
-        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) return true;
-        out[n++] = g;
-        return s.transparent && n < kMaxVisible;
-    });
+    const int32_t* in = SortedInside();
+    for (uint32_t i = insideCount_; i-- > 0 && n < kMaxVisible;) {
+        const Slot& s = slots_[size_t(in[i])];
+        if (!s.fill) continue;
+        if (s.clipParent >= 0 && !ClipVisible(s.clipParent)) continue;
+        out[n++] = in[i];
+        if (!s.transparent) break;
+    }
     return n;
 }
 
@@ -272,7 +298,7 @@ bool Rasterizer::CrossPixel(int32_t px) {
     const int32_t q0 = px * u_, q1 = q0 + u_;
     for (int row = 0; row < u_; ++row) {
         const Crossing*& at = at_[row];
-        for (; at < end_[row] && at->x < q1; ++at) {
+        for (; at->x < q1; ++at) {  // each list ends far right
             const Crossing& c = *at;
             if (!Toggle(c.g, row, c.flip, c.add)) continue;
             // The samples of the crossing's sub-scanline from its column on change.
@@ -281,7 +307,8 @@ bool Rasterizer::CrossPixel(int32_t px) {
             State& st = state_[size_t(c.g)];
             if (st.coverStamp != stamp_) {
                 st.coverStamp = stamp_;
-                st.cover = rowSamples_[st.mask ^ (1u << row)];
+                st.startMask = st.mask ^ (1u << row);
+                st.cover = rowSamples_[st.startMask];
                 touched[touchedCount_++] = c.g;
             }
             st.cover ^= cols;
@@ -366,7 +393,7 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
     uint32_t partials = 0, partialAt = 0;  // entries not seen by every sample, the last
     const bool capped = insideCount_ + uint32_t(nl) > kMaxVisible;
     uint8_t seen[kMaxUnits * kMaxUnits] = {};
-    const int32_t* in = inside_.data();
+    const int32_t* in = SortedInside();
     const uint32_t stamp = stamp_;
     // Branch-free where the outcome is data: what a slot covers, and whether it is
     // solid, opaque or a clipping group (no fill).
@@ -398,22 +425,47 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
         return out;
     }
     if (partials == 1) {
-        // Most often one fill is hitSamples by some samples only, the others by all: two
-        // classes, with that fill and without it.
+        // Most often one fill is seen by some samples only, the others by all: two
+        // classes, with that fill (low word) and without it (high word), composited
+        // together. Each list's bottom fill goes over the background, or stays as it
+        // is when the list is solid and the fill opaque.
         uint32_t hitSamples = seenBy[partialAt], out = allSamples_ & ~hitSamples;
-        bool solidIn = !(notSolid & hitSamples), solidOut = !(notSolid & out);
-        uint32_t cIn = background_, cOut = background_;
-        bool startedIn = false, startedOut = false;
-        for (uint32_t e = ne; e-- > 0;) {
+        const bool solidIn = !(notSolid & hitSamples), solidOut = !(notSolid & out);
+        const uint64_t bg = uint64_t(background_) << 32 | background_;
+        uint64_t c = bg;
+        uint32_t e = ne - 1;
+        if (e > partialAt) {
+            // The bottom fill, seen by both.
             const Slot& s = slots[fills[e]];
             uint32_t fc = ColorAt(s, px, py);
-            bool opaque = !s.transparent;
-            cIn = !startedIn && solidIn && opaque ? fc : Composite(fc, cIn);
-            startedIn = true;
-            if (e == partialAt) continue;
-            cOut = !startedOut && solidOut && opaque ? fc : Composite(fc, cOut);
-            startedOut = true;
+            uint64_t over = Composite2(fc, bg);
+            uint64_t asIs = uint64_t(fc) << 32 | fc;
+            uint64_t keep = (!s.transparent && solidOut ? 0xFFFFFFFF00000000ull : 0) | (!s.transparent && solidIn ? 0xFFFFFFFFull : 0);
+            c = (asIs & keep) | (over & ~keep);
+            while (--e > partialAt) c = Composite2(ColorAt(slots[fills[e]], px, py), c);
         }
+        {
+            // The fill seen by some: only the low word takes it.
+            const Slot& s = slots[fills[partialAt]];
+            uint32_t fc = ColorAt(s, px, py);
+            uint32_t low = uint32_t(c);
+            low = ne - 1 == partialAt && solidIn && !s.transparent ? fc : Composite(fc, low);
+            c = (c & 0xFFFFFFFF00000000ull) | low;
+        }
+        bool outStarted = ne - 1 > partialAt;
+        for (e = partialAt; e-- > 0;) {
+            const Slot& s = slots[fills[e]];
+            uint32_t fc = ColorAt(s, px, py);
+            uint64_t next = Composite2(fc, c);
+            if (!outStarted) {
+                // The first fill of the list without the partial one.
+                outStarted = true;
+                uint32_t high = solidOut && !s.transparent ? fc : uint32_t(next >> 32);
+                next = (next & 0xFFFFFFFFull) | uint64_t(high) << 32;
+            }
+            c = next;
+        }
+        uint32_t cIn = uint32_t(c), cOut = uint32_t(c >> 32);
         uint32_t nIn = SampleCount(hitSamples), nOut = SampleCount(out);
         uint32_t rb = (cIn & 0x00FF00FF) * nIn + (cOut & 0x00FF00FF) * nOut;
         uint32_t ag = ((cIn >> 8) & 0x00FF00FF) * nIn + ((cOut >> 8) & 0x00FF00FF) * nOut;
@@ -506,9 +558,23 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
             slots_.push_back(s);
         }
     }
+    // Painting fill by fill, bottom first, gives each point the composite of its visible
+    // fills when no clipping hides any, and an opaque fill's colours are opaque
+    // everywhere, hiding what is below exactly as a list that ends there. Bitmaps
+    // marked opaque may still hold transparent pixels.
+    layersExact_ = clips.empty();
+    for (const Slot& s : slots_) {
+        if (!layersExact_) break;
+        if (s.transparent) continue;
+        if (s.kind == swf::Fill::kBitmap) layersExact_ = false;
+        else if (s.kind == swf::Fill::kGradient)
+            layersExact_ = std::all_of(s.ramp, s.ramp + 257, [](uint32_t c) { return c >> 24 == 255; });
+        else layersExact_ = s.color >> 24 == 255;
+    }
     // Per slot scratch and state, sized once per call.
     state_.assign(slots_.size(), State{});
     inside_.resize(slots_.size());
+    sortedInside_.resize(slots_.size());
     insideCount_ = 0;
     partial_ = 0;
     stamp_ = 0;
@@ -616,6 +682,53 @@ void Rasterizer::StepEdges(int32_t sy) {
     active_.resize(keep);
 }
 
+bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
+    // Each fill's stretches inside, then painted bottom fill first over the background:
+    // the same pixels as compositing each point's visible fills (see layersExact_),
+    // as long as no point has more fills inside than a list holds.
+    ClearInside();
+    layers_.clear();
+    State* state = state_.data();
+    auto toggle = [&](int32_t g, int32_t flip, int32_t add, int32_t x) {
+        if (!Toggle(g, 0, flip, add)) return;
+        State& st = state[g];
+        if (st.mask) st.openAt = x;
+        else if (x > st.openAt) layers_.push_back({g, st.openAt, x, false});
+    };
+    for (const Edge& e : active_) {
+        int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
+        if (xc >= dx1_) break;  // later crossings change nothing drawn
+        if (e.ga >= 0) toggle(e.ga, e.flip, e.add, xc);
+        if (e.gb >= 0) toggle(e.gb, 1, 0, xc);
+        if (insideCount_ > kMaxVisible) return false;
+    }
+    ForInsideUp([&](int32_t g) { layers_.push_back({g, state[g].openAt, dx1_, false}); });
+    PaintLayers(y, row);
+    return true;
+}
+
+void Rasterizer::SortLayers() {
+    // By slot, a byte at a time from the lowest (stable, and without comparisons
+    // whose outcome the processor cannot guess).
+    uint32_t top = 0;
+    for (const Layered& l : layers_) top |= uint32_t(l.g);
+    layerScratch_.resize(layers_.size());
+    for (int shift = 0; shift == 0 || (top >> shift) != 0; shift += 8) {
+        uint32_t start[257] = {};
+        for (const Layered& l : layers_) ++start[((uint32_t(l.g) >> shift) & 255) + 1];
+        for (int k = 1; k <= 256; ++k) start[k] += start[k - 1];
+        for (const Layered& l : layers_) layerScratch_[start[(uint32_t(l.g) >> shift) & 255]++] = l;
+        layers_.swap(layerScratch_);
+    }
+}
+
+void Rasterizer::PaintLayers(int py, uint32_t* row) {
+    SortLayers();
+    std::fill(row, row + (px1_ - px0_), background_);
+    for (const Layered& l : layers_)
+        if (l.x1 > l.x0) PaintFill(slots_[size_t(l.g)], l.x0, py, l.x1 - l.x0, row + (l.x0 - px0_), OverBelow{});
+}
+
 void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
     ClearInside();
     // Neighbouring stretches with the same visible fills are painted as one.
@@ -650,7 +763,7 @@ void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
 void Rasterizer::CrossAndStep(int32_t sy, int sub) {
     // The toggles of this sub-scanline, then every edge one step down.
     std::vector<Crossing>& crossings = crossings_[size_t(sub)];
-    if (crossings.size() < 2 * active_.size()) crossings.resize(2 * active_.size());
+    if (crossings.size() < 2 * active_.size() + 1) crossings.resize(2 * active_.size() + 1);
     Crossing* out = crossings.data();
     size_t n = 0, keep = 0;
     bool right = false;
@@ -672,26 +785,121 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
         ++keep;
     }
     active_.resize(keep);
+    out[n] = {INT32_MAX, 0, 0, 0};  // ends the list: no pixel is that far right
     at_[size_t(sub)] = out;
-    end_[size_t(sub)] = out + n;
 }
 
-
-void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
-    for (int sub = 0; sub < u_; ++sub) {
-        int32_t sy = py * u_ + sub;
-        AdvanceEdges(sy);
-        CrossAndStep(sy, sub);
+int32_t Rasterizer::SplittingSlot(uint32_t& cover) const {
+    // The one slot inside some samples of the pixel only, or -1 (also when there are more).
+    if (partial_ > 1) return -1;
+    int32_t found = -1;
+    int n = 0;
+    for (uint32_t t = 0; t < touchedCount_; ++t) {
+        uint32_t c = state_[size_t(touched_[t])].cover;
+        if (c != 0 && c != allSamples_) found = touched_[t], cover = c, ++n;
     }
-    // Left to right over the pixels with crossings; the pixels between keep the state.
+    // The slot inside on some sub-scanlines only, when it was not crossed here.
+    int32_t g = int32_t(partialXor_);
+    if (partial_ == 1 && state_[size_t(g)].coverStamp != stamp_) found = g, cover = rowSamples_[state_[size_t(g)].mask], ++n;
+    return n == 1 ? found : -1;
+}
+
+void Rasterizer::NoteWholePixels(int32_t px) {
+    // The runs of pixels the slots crossed in px cover whole: one ends before px
+    // or after it, one starts at px or after it.
+    for (uint32_t t = 0; t < touchedCount_; ++t) {
+        int32_t g = touched_[t];
+        State& st = state_[size_t(g)];
+        bool before = st.startMask == allRows_, here = st.cover == allSamples_, after = st.mask == allRows_;
+        if (before && !here) layers_.push_back({g, st.openAt, px, false});
+        if (!before && here) st.openAt = px;
+        if (!here && after) st.openAt = px + 1;
+    }
+}
+
+void Rasterizer::SplitOrMix(int32_t from, int32_t to, int py) {
+    // Pixels whose samples differ. With a single slot inside some samples only, that
+    // fill is painted on the low word only; otherwise the pixel is made here.
+    uint32_t cover = 0;
+    int32_t g = SplittingSlot(cover);
+    if (g >= 0) {
+        layers_.push_back({g, from, to, true});
+        for (int32_t px = from; px < to; ++px) split_.push_back({px, cover});
+        return;
+    }
+    for (int32_t px = from; px < to; ++px) mixed_.push_back({px, MixedPixel(px, py)});
+}
+
+bool Rasterizer::SweepInLayers(int32_t py) {
+    // Left to right over the pixels with crossings, noting each fill's runs of pixels
+    // it covers whole, and the pixels whose samples differ.
+    ClearInside();
+    layers_.clear();
+    mixed_.clear();
+    split_.clear();
+    int32_t px = px0_;
+    for (;;) {
+        int32_t busy = NextBusyPixel();
+        if (partial_ != 0 && busy > px) {
+            // Inside on some sub-scanlines only: all the pixels up to busy alike, mixed.
+            ++stamp_;
+            touchedCount_ = 0;
+            SplitOrMix(px, busy, py);
+        }
+        if (busy == px1_) break;
+        bool alike = CrossPixel(busy);
+        // Painting by layers composites every fill inside: not when a list would
+        // have been cut short.
+        if (insideCount_ > kMaxVisible) return false;
+        NoteWholePixels(busy);
+        if (!alike) SplitOrMix(busy, busy + 1, py);
+        px = busy + 1;
+    }
+    ForInsideUp([&](int32_t g) {
+        if (state_[size_t(g)].mask == allRows_) layers_.push_back({g, state_[size_t(g)].openAt, px1_, false});
+    });
+    return true;
+}
+
+void Rasterizer::PaintWideRow(int py, uint32_t* row) {
+    // Bottom fill first, over the background in both words; then the split pixels
+    // average their two words and the mixed ones are put in.
+    SortLayers();
+    uint64_t* wide = wideRow_.data();
+    const int width = px1_ - px0_;
+    std::fill(wide, wide + width, uint64_t(background_) << 32 | background_);
+    for (const Layered& l : layers_) {
+        if (l.x1 <= l.x0) continue;
+        uint64_t kept = l.lowOnly ? 0xFFFFFFFF00000000ull : 0;
+        PaintFill(slots_[size_t(l.g)], l.x0, py, l.x1 - l.x0, wide + (l.x0 - px0_), OverWords{kept});
+    }
+    for (int i = 0; i < width; ++i) row[i] = uint32_t(wide[i]);
+    for (const Split& sp : split_) {
+        uint64_t w = wide[sp.px - px0_];
+        uint32_t in = uint32_t(w), out = uint32_t(w >> 32);
+        uint32_t nIn = SampleCount(sp.samples), nOut = uint32_t(u_ * u_) - nIn;
+        uint32_t rb = (in & 0x00FF00FF) * nIn + (out & 0x00FF00FF) * nOut;
+        uint32_t ag = ((in >> 8) & 0x00FF00FF) * nIn + ((out >> 8) & 0x00FF00FF) * nOut;
+        row[sp.px - px0_] = Average(rb, ag, nIn + nOut);
+    }
+    for (const Mixed& m : mixed_) row[m.px - px0_] = m.color;
+}
+
+int32_t Rasterizer::NextBusyPixel() const {
+    int32_t next = at_[0]->x;
+    for (int r = 1; r < u_; ++r) next = std::min(next, at_[size_t(r)]->x);
+    if (next >= dx1_) return px1_;
+    return px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
+}
+
+void Rasterizer::SweepInRuns(int32_t py, uint32_t* row) {
+    // Left to right over the pixels with crossings, painting runs of pixels with the
+    // same visible fills and making the mixed pixels one by one.
     ClearInside();
     running_ = false;
     int32_t px = px0_;
     for (;;) {
-        int32_t next = dx1_;
-        for (int r = 0; r < u_; ++r)
-            if (at_[size_t(r)] < end_[size_t(r)]) next = std::min(next, at_[size_t(r)]->x);
-        int32_t busy = next == dx1_ ? px1_ : px0_ + (u_ == 4 ? (next - dx0_) >> 2 : (next - dx0_) / u_);
+        int32_t busy = NextBusyPixel();
         if (busy > px) AlikePixels(px, busy, py, row);
         if (busy == px1_) break;
         if (CrossPixel(busy)) {
@@ -703,6 +911,23 @@ void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
         px = busy + 1;
     }
     EndRun(px1_, py, row);
+}
+
+void Rasterizer::DrawAntialiasedRow(int32_t py, uint32_t* row) {
+    for (int sub = 0; sub < u_; ++sub) {
+        int32_t sy = py * u_ + sub;
+        AdvanceEdges(sy);
+        CrossAndStep(sy, sub);
+    }
+    if (layersExact_) {
+        std::array<const Crossing*, kMaxUnits> at = at_;
+        if (SweepInLayers(py)) {
+            PaintWideRow(py, row);
+            return;
+        }
+        at_ = at;  // too many fills at one point: again, in runs
+    }
+    SweepInRuns(py, row);
 }
 
 void Rasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t background,
@@ -718,10 +943,11 @@ void Rasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t backgroun
 
     const int width = int(P.xmax - P.xmin);
     row_.assign(size_t(width), 0);
+    wideRow_.resize(size_t(width));
     for (int32_t py = P.ymin; py < P.ymax; ++py) {
         if (u == 1) {
             AdvanceEdges(py);
-            DrawPlainRow(py, row_.data());
+            if (!layersExact_ || !DrawPlainRowInLayers(py, row_.data())) DrawPlainRow(py, row_.data());
             StepEdges(py);
         } else {
             DrawAntialiasedRow(py, row_.data());

@@ -54,10 +54,28 @@ private:
         int32_t count[kMaxUnits] = {};
         uint32_t coverStamp = 0, cover = 0;
         uint32_t mask = 0;
+        uint32_t startMask = 0;  // the mask before the pixel being crossed
+        uint32_t insideAt = 0;   // its place in inside_ while the mask is not 0
+        int32_t openAt = 0;      // painting by layers: where its stretch inside began
+    };
+    // Painting in layers: a run of pixels of one slot's fill. Anti-aliased rows hold
+    // two words a pixel, for pixels split in two classes by one fill (painted on the
+    // low word only); the other pixels whose samples differ are made one by one.
+    struct Layered {
+        int32_t g, x0, x1;
+        bool lowOnly;
+    };
+    struct Split {
+        int32_t px;
+        uint32_t samples;  // those of the low word's class
+    };
+    struct Mixed {
+        int32_t px;
+        uint32_t color;
     };
     // An edge crossing the drawn rectangle, stepped one (sub-)scanline at a time.
     // Crossing it makes the count of slot ga (count ^ flip) + add, and flips the
-    // parity of slot gb; -1 for none.
+    // parity of slot gb; -1 for none. (So parity and winding rules need no branch.)
     struct Edge {
         int64_t x, slope;  // 16.16 at the centre of the current scanline
         int32_t y1;
@@ -79,43 +97,61 @@ private:
     void PrepareSlots(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
     void BuildEdges(const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
     void SortEdgesByStart();
+    // Per (sub-)scanline: edges sorted by x with the new ones merged in, then stepped.
     void AdvanceEdges(int32_t sy);
     void StepEdges(int32_t sy);
+    // Plain rows: painted fill by fill when that gives the same pixels (see
+    // layersExact_), else stretch by stretch of the same visible fills.
+    bool DrawPlainRowInLayers(int32_t y, uint32_t* row);
     void DrawPlainRow(int32_t y, uint32_t* row);
+    // Anti-aliased rows: the crossings of each sub-scanline, then one sweep over the
+    // pixels, in layers or in runs like the plain rows.
     void DrawAntialiasedRow(int32_t py, uint32_t* row);
     void CrossAndStep(int32_t sy, int sub);
+    int32_t NextBusyPixel() const;  // the next pixel with crossings, or px1_
+    bool SweepInLayers(int32_t py);
+    void PaintWideRow(int py, uint32_t* row);
+    void SweepInRuns(int32_t py, uint32_t* row);
 
     // Fill state: per slot a count for each sub-scanline of the pixel row, and a mask
     // of the sub-scanlines where it is non-zero. Returns whether the mask changed.
     bool Toggle(int32_t g, int row, int32_t flip, int32_t add);
     void FlipInside(int32_t g);
-    template <class Visit> void ForInsideDown(Visit&& visit) const;  // until visit says stop
+    const int32_t* SortedInside();
     template <class Visit> void ForInsideUp(Visit&& visit) const;
     void ClearInside();
     bool ClipVisible(int32_t c) const;
     // The fills seen where every slot inside is inside, top down; returns how many.
-    uint32_t Visible(int32_t* out) const;
+    uint32_t Visible(int32_t* out);
     bool AllSolid(const int32_t* fills, uint32_t n) const;
     uint32_t SolidColor(const int32_t* fills, uint32_t n) const;
 
-    // Anti-aliased pixels. Pixels whose samples all have the same slots inside are
-    // painted in runs of the same visible fills; a mixed pixel is the average of its
-    // classes of samples (the samples with the same slots inside), each coloured once.
+    // Anti-aliased pixels. A pixel whose samples all have the same slots inside
+    // takes the colour of its visible fills; one whose samples differ is the average
+    // of its classes of samples (the samples with the same slots inside).
     // Applies a pixel's crossings, noting the samples of the slots they change;
     // returns whether all its samples still have the same slots inside.
     bool CrossPixel(int32_t px);
+    uint32_t Coverage(int32_t g) const;     // samples of the pixel where g is inside
+    uint32_t ClipSamples(int32_t c) const;  // samples inside every group of the chain
+    uint32_t MixedPixel(int px, int py);
+    // In layers: the runs of pixels each fill covers whole, and pixels of two classes.
+    void NoteWholePixels(int32_t px);
+    int32_t SplittingSlot(uint32_t& cover) const;
+    void SplitOrMix(int32_t from, int32_t to, int py);
+    // In runs: alike pixels gathered into runs of the same visible fills.
     void AlikePixels(int32_t from, int32_t to, int py, uint32_t* row);
     void EndRun(int32_t px, int py, uint32_t* row);
-    uint32_t MixedPixel(int px, int py);
-    uint32_t Coverage(int32_t g) const;  // samples of the pixel where g is inside
-    uint32_t ClipSamples(int32_t c) const;  // samples inside every group of the chain
 
     // Colours. A list painted over whole pixels keeps the old rule for its bottom fill
     // (over the background only when marked transparent); mixed pixels always
     // composite over the background.
     void PaintList(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
     void PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out);
-    template <class Op> void PaintFill(const Slot& s, int px, int py, int count, uint32_t* out, Op op) const;
+    // Paints the collected runs of fills, bottom fill first, over the background.
+    void PaintLayers(int py, uint32_t* row);
+    void SortLayers();
+    template <class Pixel, class Op> void PaintFill(const Slot& s, int px, int py, int count, Pixel* out, Op op) const;
     static uint32_t ColorAt(const Slot& s, int px, int py);
     static uint32_t FillColor(const swf::Fill& f, int px, int py);
 
@@ -136,12 +172,14 @@ private:
     size_t next_ = 0;                  // first pending edge not yet active
     std::vector<Edge> active_;         // crossing the current scanline, by x
     std::array<std::vector<Crossing>, kMaxUnits> crossings_;
-    // The next crossing of each sub-scanline not yet applied, and the end.
-    std::array<const Crossing*, kMaxUnits> at_{}, end_{};
+    // The next crossing of each sub-scanline not yet applied.
+    std::array<const Crossing*, kMaxUnits> at_{};
     std::vector<State> state_;
-    std::vector<int32_t> inside_;      // slots with a non-zero mask, ascending
+    std::vector<int32_t> inside_;      // slots with a non-zero mask, in no order
+    std::vector<int32_t> sortedInside_;
     uint32_t insideCount_ = 0;
     int partial_ = 0;                  // slots inside on some sub-scanlines only
+    uint32_t partialXor_ = 0;          // their numbers xor'ed: the one when there is one
     uint64_t version_ = 0;             // counts changes of the masks
     // The run of alike pixels waiting to be painted, and the visible fills of the next.
     bool running_ = false;
@@ -156,6 +194,11 @@ private:
     std::vector<int32_t> pixelFills_;     // the fills seen in a mixed pixel, top down
     std::vector<uint32_t> pixelSamples_;  // and the samples that see each
     std::vector<uint32_t> row_;
+    bool layersExact_ = false;  // see PrepareSlots
+    std::vector<Layered> layers_, layerScratch_;
+    std::vector<Mixed> mixed_;
+    std::vector<Split> split_;
+    std::vector<uint64_t> wideRow_;
 };
 
 }  // namespace swf
