@@ -5,6 +5,7 @@
 #include "check_environment.h"
 #include "base/download_cache.h"
 #include "headless_window.h"
+#include "modal_unwinder.h"
 #include "ui/main_window_link.h"
 #include "options/prompt_dialog.h"
 #include "base/app_paths.h"
@@ -50,6 +51,11 @@ bool PlayerApp::startUp() {
     QCoreApplication::setApplicationName(QString::fromLatin1(SettingsStore::kApplication));
     const SettingsStore& settings = options_.settings;
 
+    // From here on a signal ends the process through the normal close, whatever
+    // question or dialog is open.
+    signals_ = std::make_unique<TerminationSignals>();
+    connect(signals_.get(), &TerminationSignals::terminationRequested, this, [this](int) { requestEnd(); });
+
     if (!commandLine_.empty() && commandLine_.uninstallRequested()) {
         associations_->undoAllRegistrations();
         endReason_ = "uninstall";
@@ -59,8 +65,8 @@ bool PlayerApp::startUp() {
     // On line? Dialling does not exist here, so only the second question applies.
     if (!ConnectionState::isConnected()) {
         shared_->clearConnected();
-        if (!ask(kNotConnectedQuestion)) {
-            endReason_ = "not connected";
+        if (!ask(kNotConnectedQuestion) || ending_) {
+            endReason_ = ending_ ? "signal" : "not connected";
             return false;
         }
     }
@@ -92,9 +98,13 @@ bool PlayerApp::startUp() {
     if (settings.GetProfileInt("Options", "ShowDefaultDialog", 1) != 0 && !associations_->isDefaultPlayer() &&
         options_.askQuestions) {
         PromptDialog prompt(PromptDialog::DefaultPlayer, settings);
-        if (prompt.exec() == PromptDialog::Yes) associations_->makeDefaultPlayer();
+        if (prompt.exec() == PromptDialog::Yes && !ending_) associations_->makeDefaultPlayer();
     }
     settings.writeBackStartupDefaults();
+    if (ending_) {
+        endReason_ = "signal";
+        return false;
+    }
 
     instance_ = std::make_unique<SingleInstance>(options_.instanceServerName);
     anotherPlayerRunning_ = instance_->isRunning();
@@ -126,11 +136,23 @@ bool PlayerApp::startUp() {
     if (instance_->listen()) {
         connect(instance_.get(), &SingleInstance::pathReceived, this, &PlayerApp::receive);
     }
-    signals_ = std::make_unique<TerminationSignals>();
-    connect(signals_.get(), &TerminationSignals::terminationRequested, this, [this](int) {
+    // A signal that came while the window was being made.
+    if (ending_) mainWindow_->postClose();
+    return true;
+}
+
+void PlayerApp::requestEnd() {
+    if (!unwinder_) unwinder_ = std::make_unique<ModalUnwinder>();
+    if (ending_) {
+        unwinder_->sweep();
+        return;
+    }
+    ending_ = true;
+    qInfo().noquote() << "mvplayer: ending on a signal";
+    // Every open loop is cancelled first; the window closes from the outer loop.
+    unwinder_->start([this] {
         if (mainWindow_) mainWindow_->postClose();
     });
-    return true;
 }
 
 void PlayerApp::receive(const QString& pathOrAddress) {
@@ -145,6 +167,8 @@ void PlayerApp::shutDown() {
     shutDown_ = true;
     shared_->setExiting();
     UpgradeQuery::setErrorReporter(nullptr);
+    // After a signal, a box the saves open (a store that cannot be written) is
+    // cancelled too.
     mainWindow_.reset();
     instance_.reset();
     // Only a process that loaded the index writes it back; a short-lived

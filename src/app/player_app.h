@@ -18,6 +18,7 @@ class BackgroundCheck;
 class CheckEnvironment;
 class DownloadCache;
 class MainWindowLink;
+class ModalUnwinder;
 class SingleInstance;
 class TerminationSignals;
 
@@ -65,6 +66,10 @@ public:
     const std::string& endReason() const { return endReason_; }
     // True when this player was opened beside a running one ("OpenNewWindow").
     bool anotherPlayerRunning() const { return anotherPlayerRunning_; }
+    // A termination signal: every modal loop is cancelled, then the main
+    // window closes as its close command does. Also what a second signal does.
+    void requestEnd();
+    bool ending() const { return ending_; }
 
 private:
     bool ask(const std::string& text);
@@ -78,10 +83,12 @@ private:
     bool cacheLoaded_ = false;
     bool anotherPlayerRunning_ = false;
     bool shutDown_ = false;
+    bool ending_ = false;
     std::unique_ptr<AssociationService> associations_;
     std::unique_ptr<DownloadCache> cache_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TerminationSignals> signals_;
+    std::unique_ptr<ModalUnwinder> unwinder_;
     std::unique_ptr<MainWindowLink> mainWindow_;
     MainWindowFactory factory_;
 };

@@ -6,9 +6,9 @@ class QSocketNotifier;
 
 namespace myravia {
 
-// Turns SIGTERM and SIGINT into a signal on the user-interface thread, so that
-// the end of a desktop session or Ctrl+C closes the player as its close
-// command does and the shutdown saves still run.
+// Turns SIGTERM, SIGINT and SIGHUP into a signal on the user-interface thread,
+// so that the end of a desktop session, a closed terminal or Ctrl+C closes the
+// player as its close command does and the shutdown saves still run.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:

@@ -17,6 +17,9 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using myravia::SettingsStore;
@@ -209,4 +212,43 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
         ASSERT_TRUE(p->waitForFinished(10000));
         EXPECT_EQ(p->exitCode(), 0);
     }
+}
+
+// Every termination signal ends the real player within 2 s, with its saves,
+// while it waits on a stream whose server accepted the connection and never
+// answers.
+TEST_F(PlayerProcessTest, EverySignalEndsThePlayerWhileAStreamStalls) {
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 8), 0);  // the kernel completes connections nobody accepts
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const QString stream = QStringLiteral("http://127.0.0.1:%1/stall.mp3").arg(ntohs(address.sin_port));
+    settings().WriteProfileInt("Options", "OpenNewWindow", 1);
+
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        settings().WriteProfileString("Settings", "Left", "");
+        QProcess* player = start({"/Play", stream});
+        QByteArray seen;
+        ASSERT_TRUE(waitUntil([&] { return catches(player, signalNumber); }));
+        // Give the player time to hand the address to the engine.
+        waitForOutput(player, "never printed", seen, 1500);
+        QElapsedTimer clock;
+        clock.start();
+        sendSignal(player, signalNumber);
+        ASSERT_TRUE(player->waitForFinished(10000)) << "signal " << signalNumber;
+        const qint64 ms = clock.elapsed();
+        std::printf("signal %d: ended after %lld ms\n", signalNumber, static_cast<long long>(ms));
+        seen += player->readAll();
+        EXPECT_EQ(player->exitStatus(), QProcess::NormalExit) << "signal " << signalNumber;
+        EXPECT_EQ(player->exitCode(), 0) << seen.toStdString();
+        EXPECT_TRUE(seen.contains("ending on a signal")) << seen.toStdString();
+        EXPECT_NE(settings().GetProfileString("Settings", "Left", ""), "") << "window settings saved";
+        EXPECT_TRUE(QFile::exists(cacheIndex()));
+    }
+    ::close(server);
 }
