@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
             options.soundFont = playerApp.settings().GetProfileString("Options", "SoundFont", "");
             return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
         });
+        frame->StartGuide(playerApp.cache());
         frame->show();
         if (splash) {
             splash->show();

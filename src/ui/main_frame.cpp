@@ -14,6 +14,12 @@
 #include "browser/open_location_dialog.h"
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
+#include "guide/guide_locations.h"
+#include "guide/guide_pane.h"
+#include "media/address_allow_list.h"
+#include "platform/connection_state.h"
+#include "swf/host/movie_file.h"
+#include "base/app_paths.h"
 #include "library/media_library_pane.h"
 #include "base/command_line.h"
 #include "base/settings_store.h"
@@ -57,11 +63,17 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     ++openFrames_;
 
     paneArea_ = ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
-    auto* guide = new QLabel(tr("The media guide will appear here."), this);
-    guide->setObjectName(QStringLiteral("MV_Navigator"));
-    guide->setAlignment(Qt::AlignCenter);
-    guide->setStyleSheet(QStringLiteral("color: rgb(0, 225, 0); background: black;"));
-    guide_ = guide;
+    guide_ = new GuidePane(nullptr, this);
+    guide_->setObjectName(QStringLiteral("MV_Navigator"));
+    connect(guide_, &GuidePane::videoRequested, this,
+            [this](const QString& address) { OpenLocation(address.toStdString()); });
+    connect(guide_, &GuidePane::browserRequested, this,
+            [this](const QString& address, const QSize&) { ShowBrowserWith(address.toStdString()); });
+    connect(guide_, &GuidePane::libraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
+    connect(guide_, &GuidePane::growRequested, this, [this](const QSize& by) {
+        if (isMaximized()) return;
+        resize(SnapToNatural(size() + by));
+    });
     player_ = new PlayerPane(this, settings_, std::move(controlFactory), this, &this->manager());
     player_->setObjectName(QStringLiteral("MV_Play"));
     player_->hide();
@@ -506,15 +518,39 @@ void MainFrame::ActOnCommandLine(const std::string& text) {
     OpenPath(path);
 }
 
+void MainFrame::StartGuide(DownloadCache* cache) {
+    const std::string topFallback = AppPaths::findAsset(GuideLocations::kTopFallback);
+    std::string folder = topFallback.empty() ? AppPaths::dataDir() : std::filesystem::path(topFallback).parent_path().string();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    std::string profile;
+    bool haveProfile = false;
+    const std::string profilePath = AppPaths::findAsset(GuideLocations::kProfileName);
+    if (!profilePath.empty()) {
+        std::vector<std::uint8_t> bytes;
+        // A profile is a few lines; anything else is not one.
+        haveProfile = MovieFile::Read(profilePath, bytes, 64 * 1024) == MovieFile::Status::Read;
+        profile.assign(bytes.begin(), bytes.end());
+    }
+    const std::string server = settings_ ? settings_->GetProfileString("Options", "GuideServer", "") : std::string();
+    const GuideLocations locations =
+        GuideLocations::Choose(server, haveProfile ? &profile : nullptr, ConnectionState::isConnected(), folder);
+    guide_->setCache(cache);
+    guide_->Start(locations, folder);
+}
+
+bool MainFrame::RefuseAddress(const std::string& address) {
+    std::error_code ec;
+    const bool missing = address.find("://") == std::string::npos && !std::filesystem::exists(address, ec);
+    if (!missing && AddressAllowList::Allows(address)) return false;
+    const QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
+    if (failureMessage_) failureMessage_(text);
+    else QMessageBox::warning(this, QStringLiteral("Error"), text);
+    return true;
+}
+
 bool MainFrame::OpenLocation(const std::string& address) {
     if (!player_) return false;
-    std::error_code ec;
-    if (address.find("://") == std::string::npos && !std::filesystem::exists(address, ec)) {
-        const QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
-        if (failureMessage_) failureMessage_(text);
-        else QMessageBox::warning(this, QStringLiteral("Error"), text);
-        return false;
-    }
+    if (RefuseAddress(address)) return false;
     panes_.setReturnCommand(panes_.CommandForVisible());
     ShowPane(FrameCommand::Player);
     player_->OpenMedia(address);
@@ -529,6 +565,7 @@ void MainFrame::ReceiveHandOver(const std::string& payload) {
 }
 
 void MainFrame::OpenPath(const std::string& path) {
+    if (!AddressAllowList::Allows(path) && RefuseAddress(path)) return;
     ShowPane(FrameCommand::Player);
     player_->OpenMedia(path);
     SetToggle("TogglePlay", false);
@@ -546,7 +583,7 @@ void MainFrame::LayoutChildren() {
     if (!player_) return;
     const QRect area(paneArea_.left, paneArea_.top, paneArea_.width() + extraX(),
                      paneArea_.height() + extraY());
-    for (QWidget* pane : {guide_, static_cast<QWidget*>(player_), static_cast<QWidget*>(library_)})
+    for (QWidget* pane : {static_cast<QWidget*>(guide_), static_cast<QWidget*>(player_), static_cast<QWidget*>(library_)})
         pane->setGeometry(area);
     for (const FrameButton& b : buttons_) {
         if (b.section == "Help" || b.section == "Minimize" || b.section == "Maximize" ||

@@ -17,6 +17,8 @@ class QMenu;
 
 namespace myravia {
 
+class DownloadCache;
+class GuidePane;
 class ThumbnailPlayerDialog;
 class LibraryPaneAdapter;
 class MediaLibraryPane;
@@ -43,6 +45,8 @@ public:
     // A hand-over from a second start: to the front, then the path if any.
     void ReceiveHandOver(const std::string& payload);
 
+    // Chooses the guide's movies and starts them (through cache when it is given).
+    void StartGuide(DownloadCache* cache);
     // The process's command line.
     void ActOnCommandLine(const std::string& text);
     // A hand-over from another start, or the command line's path.
@@ -56,7 +60,7 @@ public:
     void RunCommand(FrameCommand command);
 
     PlayerPane* playerPane() const { return player_; }
-    QWidget* guidePane() const { return guide_; }
+    GuidePane* guidePane() const { return guide_; }
     MediaLibraryPane* libraryPane() const { return library_; }
     PlaceholderPane* browserWindow() const { return browser_; }
     ThumbnailPlayerDialog* thumbnail() const { return thumbnail_.get(); }
@@ -107,6 +111,8 @@ private:
     void ShowPane(FrameCommand command);
     void SetToggle(const char* section, bool enabledAndShown);
     void ShowBrowserWith(const std::string& address);
+    // "Failed to open %s." for a missing local file or an address not allowed.
+    bool RefuseAddress(const std::string& address);
     void OpenThumbnail();
     void ConnectLibrary();
     // A press on a size grip starts the user's sizing.
@@ -119,7 +125,7 @@ private:
 
     const SettingsStore* settings_;
     PaneSwitch panes_;
-    QWidget* guide_ = nullptr;
+    GuidePane* guide_ = nullptr;
     PlayerPane* player_ = nullptr;
     MediaLibraryPane* library_ = nullptr;
     std::unique_ptr<LibraryPaneAdapter> libraryBridge_;

@@ -22,6 +22,10 @@ void LocalHttpServer::Serve(const std::string& path, QByteArray body, const QByt
     files_[path] = {std::move(body), type};
 }
 
+void LocalHttpServer::ServeRaw(const std::string& path, QByteArray response) { raw_[path] = std::move(response); }
+
+void LocalHttpServer::Stall(const std::string& path) { stalled_[path] = true; }
+
 void LocalHttpServer::Answer(QTcpSocket* socket) {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     socket->setProperty("request", request);
@@ -30,9 +34,12 @@ void LocalHttpServer::Answer(QTcpSocket* socket) {
     ++requests_;
     const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
     const std::string path = words.size() > 1 ? words[1].toStdString() : std::string();
+    if (stalled_.count(path)) return;
     auto it = files_.find(path);
     QByteArray reply;
-    if (words.value(0) != "GET" || it == files_.end()) {
+    if (raw_.count(path) && words.value(0) == "GET") {
+        reply = raw_[path];
+    } else if (words.value(0) != "GET" || it == files_.end()) {
         reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     } else {
         reply = "HTTP/1.1 200 OK\r\nContent-Type: " + it->second.second +

@@ -19,6 +19,10 @@ public:
     quint16 port() const { return server_.serverPort(); }
     std::string Url(const std::string& path) const;
     void Serve(const std::string& path, QByteArray body, const QByteArray& type);
+    // The whole answer as written, status line and headers included.
+    void ServeRaw(const std::string& path, QByteArray response);
+    // Takes the request and never answers it.
+    void Stall(const std::string& path);
     int requests() const { return requests_; }
 
 private:
@@ -26,6 +30,8 @@ private:
 
     QTcpServer server_;
     std::map<std::string, std::pair<QByteArray, QByteArray>> files_;
+    std::map<std::string, QByteArray> raw_;
+    std::map<std::string, bool> stalled_;
     int requests_ = 0;
 };
 

@@ -1,0 +1,207 @@
+#include "guide_pane.h"
+
+#include "base/cache_entry.h"
+#include "base/download_cache.h"
+#include "guide/local_page_view.h"
+#include "swf/host/relay_request.h"
+#include "swf/host/swf_host_window.h"
+
+#include <QShowEvent>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace myravia {
+
+namespace {
+
+std::string ExtensionOf(const std::string& url) {
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext;
+    for (char c : path.substr(dot + 1)) ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+}  // namespace
+
+GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), cache_(cache) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    top_ = new SwfHostWindow(cache_, this);
+    top_->setObjectName(QStringLiteral("MV_GuideTop"));
+    bottom_ = new SwfHostWindow(cache_, this);
+    bottom_->setObjectName(QStringLiteral("MV_GuideBottom"));
+    connect(top_, &SwfHostWindow::relayed, this,
+            [this](swf::RelayTarget t, const QString& text) { OnRelayed(true, t, text); });
+    connect(bottom_, &SwfHostWindow::relayed, this,
+            [this](swf::RelayTarget t, const QString& text) { OnRelayed(false, t, text); });
+    for (SwfHostWindow* w : {top_, bottom_})
+        connect(w, &SwfHostWindow::commandRequested, this, &GuidePane::OnCommand);
+    pageFactory_ = [](QWidget* owner) { return std::make_unique<LocalPageView>(owner); };
+    LayOut();
+}
+
+GuidePane::~GuidePane() = default;
+
+void GuidePane::setCache(DownloadCache* cache) {
+    cache_ = cache;
+    top_->setCache(cache);
+    bottom_->setCache(cache);
+}
+
+void GuidePane::Start(const GuideLocations& locations, const std::string& programFolder) {
+    programFolder_ = programFolder;
+    const std::string fscommand = (std::filesystem::path(programFolder) / "fscommand").string();
+    top_->setProgramFolder(fscommand);
+    bottom_->setProgramFolder(fscommand);
+    topBase_ = RelayRequest::DirectoryOf(locations.top);
+    bottomBase_ = RelayRequest::DirectoryOf(locations.bottom);
+    top_->setLocation(Resolve(locations.top));
+    top_->show();
+    top_->LoadSoon();
+    ShowBottomArea(locations.bottom);
+}
+
+std::string GuidePane::Resolve(const std::string& url) const {
+    if (!cache_) return url;
+    CacheEntry entry;
+    std::error_code ec;
+    if (cache_->find(url, entry) && std::filesystem::is_regular_file(entry.localFile, ec)) return entry.localFile;
+    return url;
+}
+
+std::string GuidePane::PageAddress(const std::string& url) const {
+    if (url.find("://") != std::string::npos) return url;
+    if (!url.empty() && url[0] == '/') return "file://" + url;
+    return "file://" + programFolder_ + url;
+}
+
+void GuidePane::ShowPage(const std::string& url) {
+    if (!page_) {
+        page_ = pageFactory_(this);
+        LayOut();
+    }
+    pageAddress_ = QString::fromStdString(PageAddress(url));
+    page_->Navigate(pageAddress_);
+    page_->widget()->show();
+    page_->widget()->raise();
+}
+
+void GuidePane::ShowBottomArea(const std::string& url) {
+    if (page_) page_->widget()->hide();
+    bottom_->hide();
+    const std::string ext = ExtensionOf(url);
+    if (ext == "swf") {
+        pageAddress_.clear();
+        bottom_->setLocation(Resolve(url));
+        bottom_->show();
+        bottom_->LoadSoon();
+    } else {
+        ShowPage(url);
+    }
+    update();
+}
+
+void GuidePane::TakeRequestedBottomSize(int width, int height) {
+    // Sizes smaller than the area itself are dropped.
+    const QSize area(this->width() - 1, this->height() - kTopHeight);
+    bottomWidth_ = width >= area.width() ? width : 0;
+    bottomHeight_ = height >= area.height() ? height : 0;
+    if (bottomWidth_ > 0 && bottomHeight_ > 0) {
+        emit growRequested(QSize(bottomWidth_ - bottom_->width(), bottomHeight_ - bottom_->height()));
+        bottomWidth_ = bottomHeight_ = 0;
+    }
+}
+
+void GuidePane::ShowInBottom(const std::string& url) {
+    bottom_->UnloadAll();
+    bottomBase_ = RelayRequest::DirectoryOf(url);
+    guideUrl_ = url;
+    if (ExtensionOf(url) != "swf") {
+        bottom_->hide();
+        TakeRequestedBottomSize(bottomWidth_, bottomHeight_);
+        ShowPage(url);
+        return;
+    }
+    if (page_) page_->widget()->hide();
+    pageAddress_.clear();
+    TakeRequestedBottomSize(bottomWidth_, bottomHeight_);
+    bottom_->setLocation(Resolve(url));
+    bottom_->show();
+    bottom_->Load();
+}
+
+void GuidePane::ShowInTop(const std::string& url) {
+    top_->UnloadAll();
+    topBase_ = RelayRequest::DirectoryOf(url);
+    if (ExtensionOf(url) != "swf") {
+        top_->hide();
+        ShowPage(url);
+        return;
+    }
+    top_->setLocation(Resolve(url));
+    top_->show();
+    top_->Load();
+}
+
+void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& text) {
+    const std::string whole = text.toStdString();
+    const RelayRequest request = RelayRequest::Parse(whole);
+    switch (target) {
+    case swf::RelayTarget::Video:
+        if (!fromTop) emit videoRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, whole)));
+        return;
+    case swf::RelayTarget::MiniBrowser:
+        if (!fromTop)
+            emit browserRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, request.address())),
+                                  QSize(request.width(), request.height()));
+        return;
+    case swf::RelayTarget::Guide:
+        bottomWidth_ = request.width();
+        bottomHeight_ = request.height();
+        ShowInBottom(RelayRequest::Resolve(bottomBase_, request.address()));
+        return;
+    case swf::RelayTarget::Top:
+        ShowInTop(RelayRequest::Resolve(fromTop ? topBase_ : bottomBase_, whole));
+        return;
+    }
+}
+
+void GuidePane::OnCommand(const QString& command, const QString&) {
+    if (command.compare(QLatin1String("library"), Qt::CaseInsensitive) == 0) emit libraryRequested();
+    else if (command == QLatin1String("layout")) LayOut();
+}
+
+void GuidePane::LayOut() {
+    const int w = width(), h = height();
+    top_->setGeometry(0, 0, w, kTopHeight);
+    const QRect below(0, kTopHeight, w, std::max(0, h - kTopHeight));
+    bottom_->setGeometry(below);
+    if (page_) page_->widget()->setGeometry(below);
+}
+
+void GuidePane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void GuidePane::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    hiddenOnce_ = true;
+    top_->PauseClock();
+    bottom_->PauseClock();
+}
+
+void GuidePane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!hiddenOnce_) return;
+    top_->ResumeClock();
+    bottom_->ResumeClock();
+}
+
+}  // namespace myravia

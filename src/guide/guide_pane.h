@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "guide/guide_locations.h"
+#include "guide/guide_page_view.h"
+#include "swf/movie_player_link.h"
+
+namespace myravia {
+
+class DownloadCache;
+class SwfHostWindow;
+
+// The media guide: a thin strip of one movie on top and a larger area below
+// that shows a second movie or a page. The movies are menus: what they ask
+// for comes back here and goes to the player, the browser, or one of the two
+// areas.
+class GuidePane : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTopHeight = 30;
+
+    // A page shown in the bottom area; made when the first page is shown.
+    using PageViewFactory = std::function<std::unique_ptr<GuidePageView>(QWidget* parent)>;
+
+    GuidePane(DownloadCache* cache, QWidget* parent);
+    ~GuidePane() override;
+
+    // Chooses the locations and starts both movies (they load shortly after).
+    void Start(const GuideLocations& locations, const std::string& programFolder);
+    void setPageViewFactory(PageViewFactory factory) { pageFactory_ = std::move(factory); }
+    // The download cache the movies come through (null: no downloads).
+    void setCache(DownloadCache* cache);
+
+    // The "guide", "top" and first bottom requests.
+    void ShowInBottom(const std::string& url);
+    void ShowInTop(const std::string& url);
+    void ShowBottomArea(const std::string& url);
+    // The local copy of a cached address, or the address itself.
+    std::string Resolve(const std::string& url) const;
+
+    SwfHostWindow* topWindow() const { return top_; }
+    SwfHostWindow* bottomWindow() const { return bottom_; }
+    QWidget* pageView() const { return page_ ? page_->widget() : nullptr; }
+    const std::string& topBase() const { return topBase_; }
+    const std::string& bottomBase() const { return bottomBase_; }
+    // The address of the page shown in the bottom area ("" while a movie shows).
+    const QString& pageAddress() const { return pageAddress_; }
+
+signals:
+    // "video": an address for the player pane.
+    void videoRequested(const QString& address);
+    // "minibrowser": an address for the browser pane, with the size asked for (0 = none).
+    void browserRequested(const QString& address, const QSize& size);
+    // The main window should grow by this much for a page or movie asked at a size.
+    void growRequested(const QSize& by);
+    // FSCommand "library" of a guide movie.
+    void libraryRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void OnRelayed(bool fromTop, swf::RelayTarget target, const QString& text);
+    void OnCommand(const QString& command, const QString& arguments);
+    void ShowPage(const std::string& url);
+    std::string PageAddress(const std::string& url) const;
+    void LayOut();
+    void TakeRequestedBottomSize(int width, int height);
+
+    DownloadCache* cache_;
+    SwfHostWindow* top_ = nullptr;
+    SwfHostWindow* bottom_ = nullptr;
+    std::unique_ptr<GuidePageView> page_;
+    PageViewFactory pageFactory_;
+    std::string programFolder_;
+    std::string topBase_;
+    std::string bottomBase_;
+    std::string guideUrl_;
+    QString pageAddress_;
+    int bottomWidth_ = 0;
+    int bottomHeight_ = 0;
+    bool hiddenOnce_ = false;
+};
+
+}  // namespace myravia

@@ -1,0 +1,35 @@
+#include "local_page_view.h"
+
+#include <QDesktopServices>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace myravia {
+
+LocalPageView::LocalPageView(QWidget* parent) : browser_(new QTextBrowser(parent)) {
+    browser_->setOpenLinks(false);
+    browser_->setFrameShape(QFrame::NoFrame);
+    QTextBrowser* browser = browser_;
+    QObject::connect(browser_, &QTextBrowser::anchorClicked, browser_, [browser](const QUrl& url) {
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            QDesktopServices::openUrl(url);
+        else if (url.isLocalFile() || scheme.isEmpty())
+            browser->setSource(url);
+    });
+}
+
+QWidget* LocalPageView::widget() { return browser_; }
+
+void LocalPageView::Navigate(const QString& address) {
+    const QUrl url(address);
+    if (url.isLocalFile()) {
+        browser_->setSource(url);
+    } else {
+        browser_->setHtml(QStringLiteral("<p>%1</p>").arg(address.toHtmlEscaped()));
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            QDesktopServices::openUrl(url);
+    }
+}
+
+}  // namespace myravia

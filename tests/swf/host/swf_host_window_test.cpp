@@ -1,0 +1,187 @@
+// The host window on the real engine: local movies, downloads through the
+// cache (a loopback server answering well, badly or not at all), the mouse,
+// and what FSCommand "exec" may start.
+#include "base/download_cache.h"
+#include "support/local_http_server.h"
+#include "swf/host/swf_host_window.h"
+#include "test_movies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+using namespace myravia;
+using myravia::test::LocalHttpServer;
+using myravia::test::TestMovies;
+
+namespace {
+
+constexpr const char* kDates = "Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n";
+
+QByteArray Answer(const QByteArray& body, const QByteArray& headers = kDates) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/x-shockwave-flash\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
+}
+
+class SwfHostWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        cache = std::make_unique<DownloadCache>(dir.filePath("cache").toStdString(), lock);
+        window = std::make_unique<SwfHostWindow>(cache.get(), nullptr);
+        window->resize(80, 60);
+        window->show();
+    }
+    // Loads and waits for the window to say it is done.
+    bool LoadAndWait(const std::string& location, int timeoutMs = 10000) {
+        QSignalSpy done(window.get(), &SwfHostWindow::loadFinished);
+        window->setLocation(location);
+        window->Load();
+        return done.count() > 0 || done.wait(timeoutMs);
+    }
+    QRgb Centre() { return window->grab().toImage().pixel(40, 30); }
+
+    QTemporaryDir dir;
+    std::mutex lock;
+    std::unique_ptr<DownloadCache> cache;
+    std::unique_ptr<SwfHostWindow> window;
+};
+
+}  // namespace
+
+TEST_F(SwfHostWindowTest, LocalMovieIsDrawnScaledToTheWindowAndAMissingOneSaysSo) {
+    const QString path = dir.filePath("red.swf");
+    ASSERT_TRUE(TestMovies::Write(path, TestMovies::Red(40, 30)));
+    ASSERT_TRUE(LoadAndWait(path.toStdString()));
+    EXPECT_FALSE(window->notFound());
+    EXPECT_EQ(qRed(Centre()), 220);
+    EXPECT_EQ(qRed(window->grab().toImage().pixel(78, 58)), 220) << "scaled to the whole window";
+
+    ASSERT_TRUE(LoadAndWait(dir.filePath("none.swf").toStdString()));
+    EXPECT_TRUE(window->notFound());
+    EXPECT_EQ(window->grab().toImage().pixel(70, 55), qRgb(255, 255, 255)) << "white below the text";
+}
+
+TEST_F(SwfHostWindowTest, DownloadsGoThroughTheCacheAndBadAnswersShowNotFound) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    const QByteArray movie = TestMovies::Red(40, 30);
+    server.ServeRaw("/good.swf", Answer(movie));
+    server.ServeRaw("/no-dates.swf", Answer(movie, ""));
+    server.ServeRaw("/garbage.swf", Answer(QByteArray(5000, 'g')));
+    server.ServeRaw("/loop.swf", "HTTP/1.1 302 Found\r\nLocation: /loop.swf\r\nContent-Length: 0\r\n\r\n");
+    server.ServeRaw("/huge.swf", "HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n" + QByteArray(kDates) + "\r\n");
+
+    struct Case {
+        const char* path;
+        bool notFound;
+        bool cached;
+        bool red;
+    };
+    const Case cases[] = {
+        {"/good.swf", false, true, true},
+        {"/missing.swf", true, false, false},    // 404
+        {"/no-dates.swf", true, false, false},   // the headers the cache needs are missing
+        {"/garbage.swf", false, true, false},    // not a movie: nothing drawn
+        {"/loop.swf", true, false, false},       // redirects without end
+        {"/huge.swf", true, false, false},       // larger than any movie may be
+    };
+    for (const Case& c : cases) {
+        const std::string url = server.Url(c.path);
+        ASSERT_TRUE(LoadAndWait(url)) << c.path;
+        EXPECT_EQ(window->notFound(), c.notFound) << c.path;
+        CacheEntry entry;
+        EXPECT_EQ(cache->find(url, entry), c.cached) << c.path;
+        if (c.cached) {
+            EXPECT_TRUE(DownloadCache::IsInsideFolder(cache->folder(), entry.localFile)) << entry.localFile;
+            EXPECT_EQ(entry.lastModified.year, 2026);
+        }
+        EXPECT_EQ(qRed(Centre()) == 220, c.red) << c.path;
+    }
+    // Every file in the cache folder belongs to an entry.
+    int files = 0;
+    for (const auto& f : std::filesystem::directory_iterator(cache->folder())) files += f.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(SwfHostWindowTest, AStalledServerLeavesTheWindowWorkingAndClosingCancelsTheDownload) {
+    LocalHttpServer server;
+    server.Stall("/stall.swf");
+    window->setLocation(server.Url("/stall.swf"));
+    window->Load();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, 5000));
+    QTest::qWait(200);
+    EXPECT_TRUE(window->downloading());
+    window.reset();
+    QTest::qWait(50);
+    int files = 0;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(cache->folder(), ec)) files += f.is_regular_file();
+    EXPECT_EQ(files, 0);
+}
+
+TEST_F(SwfHostWindowTest, ButtonsTakeTheMouseAndOwnTargetsGoToTheOwner) {
+    const QString path = dir.filePath("button.swf");
+    ASSERT_TRUE(TestMovies::Write(path, TestMovies::WithButton(40, 30, "clip.mp4", "video")));
+    ASSERT_TRUE(LoadAndWait(path.toStdString()));
+    QSignalSpy relayed(window.get(), &SwfHostWindow::relayed);
+    QTest::mouseMove(window.get(), QPoint(40, 30));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(40, 30));
+    ASSERT_EQ(relayed.count(), 1);
+    EXPECT_EQ(relayed[0][0].value<swf::RelayTarget>(), swf::RelayTarget::Video);
+    EXPECT_EQ(relayed[0][1].toString(), QStringLiteral("clip.mp4"));
+    EXPECT_EQ(window->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(SwfHostWindowTest, ExecStartsOnlyABareNameFromTheProgramFolderForALocalMovie) {
+    const QString programs = dir.filePath("fscommand");
+    QDir().mkpath(programs);
+    const QString marker = dir.filePath("ran");
+    {
+        QFile script(programs + "/hello");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$@\" >> '" + marker.toUtf8() + "'\n");
+    }
+    QFile::setPermissions(programs + "/hello", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    window->setProgramFolder(programs.toStdString());
+
+    LocalHttpServer server;
+    server.ServeRaw("/exec.swf", Answer(TestMovies::WithAction(40, 30, "FSCommand:exec", "hello x")));
+    struct Case {
+        const char* arguments;
+        bool fromNetwork;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"hello readme.txt", false, true},  // the program without its argument
+        {"../fscommand/hello", false, false},
+        {"/bin/sh -c true", false, false},
+        {"missing", false, false},
+        {"hello", true, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(marker);
+        if (c.fromNetwork) {
+            ASSERT_TRUE(LoadAndWait(server.Url("/exec.swf")));
+        } else {
+            const QString path = dir.filePath("exec.swf");
+            ASSERT_TRUE(TestMovies::Write(path, TestMovies::WithAction(40, 30, "FSCommand:exec", c.arguments)));
+            ASSERT_TRUE(LoadAndWait(path.toStdString()));
+        }
+        const bool ran = QTest::qWaitFor([&] { return QFile::exists(marker); }, c.runs ? 5000 : 300);
+        EXPECT_EQ(ran, c.runs) << c.arguments;
+        if (ran) {
+            QFile f(marker);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.open(QIODevice::ReadOnly) && f.size() > 0; }, 2000));
+            EXPECT_EQ(f.readAll(), QByteArray("\n")) << "started without arguments";
+        }
+    }
+}

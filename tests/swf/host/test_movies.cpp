@@ -1,0 +1,59 @@
+#include "test_movies.h"
+
+#include "swf_writer.h"
+
+#include <QFile>
+
+namespace myravia::test {
+
+namespace {
+
+QByteArray ToBytes(const std::vector<uint8_t>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
+}
+
+}  // namespace
+
+QByteArray TestMovies::Red(int w, int h) {
+    swf_test::SwfWriter m(w, h);
+    m.Background(255, 255, 255);
+    m.DefineRect(1, 0, 0, w * 20, h * 20, 220, 0, 0);
+    m.PlaceObject(1, 1);
+    m.ShowFrame();
+    m.End();
+    return ToBytes(m.Bytes());
+}
+
+QByteArray TestMovies::WithAction(int w, int h, const std::string& url, const std::string& target) {
+    swf_test::SwfWriter m(w, h);
+    m.Background(255, 255, 255);
+    m.DefineRect(1, 0, 0, w * 20, h * 20, 220, 0, 0);
+    m.PlaceObject(1, 1);
+    swf_test::ActionWriter a;
+    a.GetURL(url, target);
+    a.Op(swf::ActionCode::Stop);
+    m.DoAction(a);
+    m.ShowFrame();
+    m.End();
+    return ToBytes(m.Bytes());
+}
+
+QByteArray TestMovies::WithButton(int w, int h, const std::string& url, const std::string& target) {
+    swf_test::SwfWriter m(w, h);
+    m.Background(255, 255, 255);
+    m.DefineRect(1, 0, 0, w * 20, h * 20, 220, 0, 0);
+    swf_test::ActionWriter a;
+    a.GetURL(url, target);
+    m.DefineButton(2, {{0x0F, 1, 1}}, a);
+    m.PlaceObject(2, 1);
+    m.ShowFrame();
+    m.End();
+    return ToBytes(m.Bytes());
+}
+
+bool TestMovies::Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace myravia::test
