@@ -36,12 +36,13 @@ GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), c
     top_->setObjectName(QStringLiteral("MV_GuideTop"));
     bottom_ = new SwfHostWindow(cache_, this);
     bottom_->setObjectName(QStringLiteral("MV_GuideBottom"));
+    // Queued: a request may replace the movie whose action is asking.
     connect(top_, &SwfHostWindow::relayed, this,
-            [this](swf::RelayTarget t, const QString& text) { OnRelayed(true, t, text); });
+            [this](swf::RelayTarget t, const QString& text) { OnRelayed(true, t, text); }, Qt::QueuedConnection);
     connect(bottom_, &SwfHostWindow::relayed, this,
-            [this](swf::RelayTarget t, const QString& text) { OnRelayed(false, t, text); });
+            [this](swf::RelayTarget t, const QString& text) { OnRelayed(false, t, text); }, Qt::QueuedConnection);
     for (SwfHostWindow* w : {top_, bottom_})
-        connect(w, &SwfHostWindow::commandRequested, this, &GuidePane::OnCommand);
+        connect(w, &SwfHostWindow::commandRequested, this, &GuidePane::OnCommand, Qt::QueuedConnection);
     pageFactory_ = [](QWidget* owner) { return std::make_unique<LocalPageView>(owner); };
     LayOut();
 }

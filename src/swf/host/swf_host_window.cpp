@@ -148,6 +148,8 @@ void SwfHostWindow::UnloadAll() {
     loadedFile_.clear();
 }
 
+bool SwfHostWindow::clockRunning() const { return tick_->isActive(); }
+
 void SwfHostWindow::PauseClock() {
     clockPaused_ = true;
     tick_->stop();

@@ -52,6 +52,7 @@ public:
 
     bool notFound() const { return notFound_; }
     bool downloading() const { return download_ != nullptr; }
+    bool clockRunning() const;
     // The local file the movie was loaded from ("" before a load).
     const std::string& loadedFile() const { return loadedFile_; }
     swf::MoviePlayer& player() { return *player_; }
@@ -59,7 +60,9 @@ public:
     void setProgramFolder(const std::string& folder) { programFolder_ = folder; }
 
 signals:
-    // A getURL to "video", "minibrowser", "guide" or "top", as the movie wrote it.
+    // A getURL to "video", "minibrowser", "guide" or "top", as the movie wrote it;
+    // sent from inside the engine, so a receiver that replaces the movie must
+    // take it queued.
     void relayed(swf::RelayTarget target, const QString& text);
     // An FSCommand this window does not carry out itself.
     void commandRequested(const QString& command, const QString& arguments);

@@ -1,0 +1,150 @@
+// The guide pane with real host windows: its two areas, what the movies ask
+// for, cached addresses, and the clock while hidden.
+#include "base/cache_entry.h"
+#include "base/download_cache.h"
+#include "guide/guide_locations.h"
+#include "guide/guide_pane.h"
+#include "swf/host/swf_host_window.h"
+#include "test_movies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+
+using namespace myravia;
+using myravia::test::TestMovies;
+
+namespace {
+
+class GuidePaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path().toStdString() + "/";
+        cache = std::make_unique<DownloadCache>(dir.filePath("cache").toStdString(), lock);
+        pane = std::make_unique<GuidePane>(cache.get(), nullptr);
+        pane->resize(379, 223);
+        pane->show();
+        ASSERT_TRUE(TestMovies::Write(dir.filePath("top-d.swf"), TestMovies::Red(380, 30)));
+    }
+    // Starts the pane on the fall-back movies, main-d.swf being bottomMovie.
+    void Start(const QByteArray& bottomMovie) {
+        ASSERT_TRUE(TestMovies::Write(dir.filePath("main-d.swf"), bottomMovie));
+        QSignalSpy bottomDone(pane->bottomWindow(), &SwfHostWindow::loadFinished);
+        pane->Start(GuideLocations::Choose("", nullptr, false, folder), folder);
+        ASSERT_TRUE(bottomDone.wait(5000));
+        // What the movie asked for as it started arrives queued.
+        QTest::qWait(20);
+    }
+
+    QTemporaryDir dir;
+    std::string folder;
+    std::mutex lock;
+    std::unique_ptr<DownloadCache> cache;
+    std::unique_ptr<GuidePane> pane;
+};
+
+}  // namespace
+
+TEST_F(GuidePaneTest, FallBackMoviesFillTheTopStripAndTheAreaBelow) {
+    Start(TestMovies::Red(379, 193));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->topWindow()->loadedFile().empty(); }, 5000));
+    EXPECT_EQ(pane->topWindow()->geometry(), QRect(0, 0, 379, 30));
+    EXPECT_EQ(pane->bottomWindow()->geometry(), QRect(0, 30, 379, 193));
+    EXPECT_EQ(pane->topWindow()->loadedFile(), folder + "top-d.swf");
+    EXPECT_EQ(pane->bottomWindow()->loadedFile(), folder + "main-d.swf");
+    EXPECT_EQ(qRed(pane->grab().toImage().pixel(100, 100)), 220);
+}
+
+TEST_F(GuidePaneTest, WhatTheBottomMovieAsksForGoesWhereItsTargetSays) {
+    ASSERT_TRUE(TestMovies::Write(dir.filePath("other.swf"), TestMovies::Red(100, 100)));
+    struct Case {
+        const char* url;
+        const char* target;
+        const char* video;      // "" when none is asked for
+        const char* browser;    // "" when none
+        const char* page;       // the page shown below, "" when a movie shows
+        bool library;
+    };
+    const std::string f = folder;
+    const Case cases[] = {
+        {"clip.mp4", "video", "clip.mp4", "", "", false},
+        {"/abs/clip.mp4", "video", "/abs/clip.mp4", "", "", false},
+        {"about.htm", "minibrowser", "", "about.htm", "", false},
+        {"width='500'link='about.htm'", "minibrowser", "", "about.htm", "", false},
+        {"about.htm", "guide", "", "", "about.htm", false},
+        {"width='600'height='400'link='sub/page.html'", "guide", "", "", "sub/page.html", false},
+        {"other.swf", "guide", "", "", "", false},
+        {"page.htm", "top", "", "", "page.htm", false},
+        {"FSCommand:library", "true", "", "", "", true},
+    };
+    for (const Case& c : cases) {
+        pane = std::make_unique<GuidePane>(cache.get(), nullptr);
+        pane->resize(379, 223);
+        pane->show();
+        QSignalSpy video(pane.get(), &GuidePane::videoRequested);
+        QSignalSpy browser(pane.get(), &GuidePane::browserRequested);
+        QSignalSpy library(pane.get(), &GuidePane::libraryRequested);
+        QSignalSpy grow(pane.get(), &GuidePane::growRequested);
+        Start(TestMovies::WithAction(379, 193, c.url, c.target));
+        const std::string expectedVideo = *c.video ? (c.video[0] == '/' ? c.video : f + c.video) : "";
+        ASSERT_EQ(video.count(), *c.video ? 1 : 0) << c.url;
+        if (*c.video) {
+            EXPECT_EQ(video[0][0].toString().toStdString(), expectedVideo);
+        }
+        ASSERT_EQ(browser.count(), *c.browser ? 1 : 0) << c.url;
+        if (*c.browser) {
+            EXPECT_EQ(browser[0][0].toString().toStdString(), f + c.browser);
+        }
+        EXPECT_EQ(library.count(), c.library ? 1 : 0) << c.url;
+        if (*c.page) {
+            ASSERT_NE(pane->pageView(), nullptr) << c.url;
+            EXPECT_TRUE(pane->pageView()->isVisible()) << c.url;
+            EXPECT_EQ(pane->pageView()->geometry(), QRect(0, 30, 379, 193));
+            EXPECT_EQ(pane->pageAddress().toStdString(), "file://" + f + c.page) << c.url;
+            EXPECT_FALSE(pane->bottomWindow()->isVisible() && std::string(c.target) == "guide");
+        } else {
+            EXPECT_TRUE(pane->pageView() == nullptr || !pane->pageView()->isVisible()) << c.url;
+        }
+        if (std::string(c.target) == "top") {
+            EXPECT_FALSE(pane->topWindow()->isVisible());
+        }
+        if (std::string(c.url) == "other.swf") {
+            EXPECT_EQ(pane->bottomWindow()->loadedFile(), f + "other.swf");
+            EXPECT_EQ(pane->bottomBase(), f);
+        }
+        if (std::string(c.url).find("height='400'") != std::string::npos) {
+            ASSERT_EQ(grow.count(), 1);
+            EXPECT_EQ(grow[0][0].toSize(), QSize(600 - 379, 400 - 193));
+        } else {
+            EXPECT_EQ(grow.count(), 0) << c.url;
+        }
+    }
+}
+
+TEST_F(GuidePaneTest, ACachedAddressResolvesToItsCopyAndTheClockRestsWhileHidden) {
+    const std::string copy = cache->AllocateCacheFile();
+    QDir().mkpath(QString::fromStdString(cache->folder()));
+    ASSERT_TRUE(TestMovies::Write(QString::fromStdString(copy), TestMovies::Red(10, 10)));
+    CacheEntry entry;
+    entry.address = "http://guide.test/v2/main.swf";
+    entry.localFile = copy;
+    cache->append(entry);
+    EXPECT_EQ(pane->Resolve("http://guide.test/v2/main.swf"), copy);
+    EXPECT_EQ(pane->Resolve("http://guide.test/v2/top.swf"), "http://guide.test/v2/top.swf");
+
+    Start(TestMovies::Red(379, 193));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->bottomWindow()->clockRunning(); }, 2000));
+    pane->hide();
+    EXPECT_FALSE(pane->bottomWindow()->clockRunning());
+    EXPECT_FALSE(pane->topWindow()->clockRunning());
+    pane->show();
+    EXPECT_TRUE(pane->bottomWindow()->clockRunning());
+}
