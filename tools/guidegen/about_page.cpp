@@ -29,6 +29,16 @@ td { padding: 5px 8px; vertical-align: top; border-top: 1px solid @EDGE@; }
 td:first-child { white-space: nowrap; font-weight: bold; }
 .card { background: rgba(255,255,255,0.04); border: 1px solid @EDGE@; border-radius: 8px; padding: 10px 14px; }
 .foot { margin-top: 22px; color: @DIM@; font-size: 11px; }
+code { overflow-wrap: anywhere; }
+/* The guide's own area is small: one column, nothing wider than the page. */
+@media (max-width: 520px) {
+  body { padding: 12px 12px 20px; font-size: 12px; }
+  h1 { font-size: 19px; }
+  dl { grid-template-columns: 1fr; gap: 0; }
+  dd { margin-bottom: 6px; }
+  td { display: block; padding: 2px 4px; border-top: 0; }
+  td:first-child { white-space: normal; padding-top: 6px; border-top: 1px solid @EDGE@; }
+}
 )";
 
 const char* kBody = R"(
