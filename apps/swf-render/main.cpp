@@ -14,7 +14,7 @@ namespace {
 
 const char* kUsage =
     "usage: swf-render MOVIE.swf --frames N --size WxH [--quality low|high] [--out frame.png]\n"
-    "                  [--click X,Y@FRAME ...] [--trace]\n";
+    "                  [--click X,Y@FRAME ...] [--hover X,Y@FRAME ...] [--press X,Y@FRAME ...] [--trace]\n";
 
 bool ParseInt(const char* s, long lo, long hi, long& out) {
     char* end = nullptr;
@@ -24,8 +24,12 @@ bool ParseInt(const char* s, long lo, long hi, long& out) {
     return true;
 }
 
+// A click presses and releases; a hover only moves there; a press keeps the button down.
+enum class Pointer { Click, Hover, Press };
+
 struct Click {
     int x, y;
+    Pointer kind;
 };
 
 }  // namespace
@@ -58,7 +62,8 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) { std::fputs(kUsage, stderr); return 2; }
             out = v;
-        } else if (a == "--click") {
+        } else if (a == "--click" || a == "--hover" || a == "--press") {
+            const Pointer kind = a == "--click" ? Pointer::Click : a == "--hover" ? Pointer::Hover : Pointer::Press;
             const char* v = next();
             long x, y, f;
             std::string s = v ? v : "";
@@ -70,7 +75,7 @@ int main(int argc, char** argv) {
                 std::fputs(kUsage, stderr);
                 return 2;
             }
-            clicks.insert({f, Click{int(x), int(y)}});
+            clicks.insert({f, Click{int(x), int(y), kind}});
         } else if (a == "--trace") {
             trace = true;
         } else if (a == "--help" || a == "-h") {
@@ -105,9 +110,11 @@ int main(int argc, char** argv) {
     for (long f = 1; f <= frames; ++f) {
         auto range = clicks.equal_range(f);
         for (auto it = range.first; it != range.second; ++it) {
-            player.MouseMove(it->second.x, it->second.y, false);
-            player.MouseDown(it->second.x, it->second.y);
-            player.MouseMove(it->second.x, it->second.y, false);
+            const Click& c = it->second;
+            player.MouseMove(c.x, c.y, false);
+            if (c.kind == Pointer::Hover) continue;
+            player.MouseDown(c.x, c.y);
+            if (c.kind == Pointer::Click) player.MouseMove(c.x, c.y, false);
         }
         if (f < frames) player.Tick();
     }

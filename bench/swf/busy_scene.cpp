@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 using swf::ActionCode;
-using swf_test::ActionWriter;
-using swf_test::ShapeBuilder;
-using swf_test::SwfWriter;
+using swf_author::ActionWriter;
+using swf_author::ShapeBuilder;
+using swf_author::SwfWriter;
 
 namespace {
 // A closed petal of four quadratic curves around (0, 0) with radius r twips.

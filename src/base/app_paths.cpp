@@ -10,6 +10,9 @@
 #ifndef MYRAVIA_SHARE_DIR
 #define MYRAVIA_SHARE_DIR "/usr/local/share/myravia"
 #endif
+#ifndef MYRAVIA_BUILD_SHARE_DIR
+#define MYRAVIA_BUILD_SHARE_DIR ""
+#endif
 #ifndef MYRAVIA_SOURCE_SHARE_DIR
 #define MYRAVIA_SOURCE_SHARE_DIR ""
 #endif
@@ -56,6 +59,9 @@ std::vector<std::string> AppPaths::assetDirs() {
                                 .filePath(QStringLiteral("../share/myravia"));
         dirs.push_back(QDir::cleanPath(rel).toStdString());
     }
+    // Assets drawn by the build (the guide's local movies) for a player run
+    // from the build tree.
+    if (*MYRAVIA_BUILD_SHARE_DIR) dirs.emplace_back(MYRAVIA_BUILD_SHARE_DIR);
     if (*MYRAVIA_SOURCE_SHARE_DIR) dirs.emplace_back(MYRAVIA_SOURCE_SHARE_DIR);
     return dirs;
 }

@@ -5,12 +5,12 @@
 #include "player_fixture.h"
 #include "swf/swf_random.h"
 #include "swf/url_encoding.h"
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 using swf::ActionCode;
-using swf_test::ActionWriter;
+using swf_author::ActionWriter;
 using swf_test::PlayerFixture;
-using swf_test::SwfWriter;
+using swf_author::SwfWriter;
 
 namespace {
 // A one-frame movie running `a` in its first frame (optionally a few frames more).

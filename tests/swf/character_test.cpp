@@ -5,12 +5,12 @@
 #include "swf/character_dictionary.h"
 #include "swf/edge_builder.h"
 #include "swf/native_bitmap.h"
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 using swf::TagCode;
 using swf_test::PlayerFixture;
-using swf_test::ShapeBuilder;
-using swf_test::SwfWriter;
+using swf_author::ShapeBuilder;
+using swf_author::SwfWriter;
 
 TEST(CharacterDictionary, FirstDefinitionWinsAndFreeRemoves) {
     swf::CharacterDictionary d;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "player_fixture.h"
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 using swf::ActionCode;
-using swf_test::ActionWriter;
+using swf_author::ActionWriter;
 using swf_test::PlayerFixture;
-using swf_test::SwfWriter;
+using swf_author::SwfWriter;
 
 TEST(DisplayTree, PlacingAtAnOccupiedDepthKeepsBothNewFirst) {
     SwfWriter w(20, 20);

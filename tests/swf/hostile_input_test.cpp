@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "player_fixture.h"
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 using swf::ActionCode;
 using swf::TagCode;
-using swf_test::ActionWriter;
-using swf_test::BitWriter;
+using swf_author::ActionWriter;
+using swf_author::BitWriter;
 using swf_test::PlayerFixture;
-using swf_test::ShapeBuilder;
-using swf_test::SwfWriter;
+using swf_author::ShapeBuilder;
+using swf_author::SwfWriter;
 
 namespace {
 

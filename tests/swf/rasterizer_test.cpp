@@ -6,11 +6,11 @@
 #include "swf/pixel_buffer.h"
 #include "swf/dirty_list.h"
 #include "swf/rasterizer.h"
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 using swf_test::PlayerFixture;
-using swf_test::ShapeBuilder;
-using swf_test::SwfWriter;
+using swf_author::ShapeBuilder;
+using swf_author::SwfWriter;
 
 namespace {
 std::vector<uint8_t> OneShape(const ShapeBuilder& s, swf::TagCode tag = swf::TagCode::DefineShape, int w = 20, int h = 20) {

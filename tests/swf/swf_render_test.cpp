@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 #ifdef SWF_RENDER_PATH
 
 using swf::ActionCode;
-using swf_test::ActionWriter;
-using swf_test::SwfWriter;
+using swf_author::ActionWriter;
+using swf_author::SwfWriter;
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "fake_movie_player_link.h"
 #include "swf/movie_player.h"
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 using swf::Timeline;
-using swf_test::SwfWriter;
+using swf_author::SwfWriter;
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST(Timeline, ZeroFrameRateGetsAUsableInterval) {
 TEST(Timeline, WideRectangleWaitsForRateAndCount) {
     // n = 31 bits per field: the rectangle alone takes 17 bytes, past byte 20.
     std::vector<uint8_t> b{'F', 'W', 'S', 4, 40, 0, 0, 0};
-    swf_test::BitWriter bw;
+    swf_author::BitWriter bw;
     bw.UBits(31, 5);
     bw.SBits(0, 31);
     bw.SBits(20000, 31);

@@ -1,8 +1,8 @@
-#include "shape_builder.h"
+#include "swf_author/shape_builder.h"
 
 #include <algorithm>
 
-namespace swf_test {
+namespace swf_author {
 
 static void Color(BitWriter& w, swf::TagCode tag, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     w.U8(r);
@@ -20,9 +20,14 @@ int ShapeBuilder::Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 int ShapeBuilder::Gradient(uint8_t type, int32_t scale, int32_t tx, int32_t ty, const std::vector<Stop>& stops) {
+    return Gradient(type, scale, 0, 0, scale, tx, ty, stops);
+}
+
+int ShapeBuilder::Gradient(uint8_t type, int32_t a, int32_t b, int32_t c, int32_t d, int32_t tx, int32_t ty,
+                           const std::vector<Stop>& stops) {
     BitWriter w;
     w.U8(type);
-    w.Matrix(scale, 0, 0, scale, tx, ty);
+    w.Matrix(a, b, c, d, tx, ty);
     w.U8(uint8_t(stops.size()));
     for (const Stop& s : stops) {
         w.U8(s.ratio);
@@ -178,4 +183,4 @@ std::vector<uint8_t> ShapeBuilder::GlyphBody() const {
     return w.Data();
 }
 
-}  // namespace swf_test
+}  // namespace swf_author

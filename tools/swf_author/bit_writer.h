@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace swf_test {
+namespace swf_author {
 
 // Writes the movie format's bit fields (most significant bit first) and
 // little-endian integers.
@@ -36,4 +36,4 @@ private:
     int bitPos_ = 0;  // bits used in the last byte, 0 = byte aligned
 };
 
-}  // namespace swf_test
+}  // namespace swf_author

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "action_writer.h"
-#include "bit_writer.h"
-#include "shape_builder.h"
+#include "swf_author/action_writer.h"
+#include "swf_author/bit_writer.h"
+#include "swf_author/shape_builder.h"
 #include "swf/tag_code.h"
 
-namespace swf_test {
+namespace swf_author {
 
 // Emits movies tag by tag so a test builds the movie it needs in a few lines.
 class SwfWriter {
@@ -89,4 +89,4 @@ private:
     int frames_ = 0;
 };
 
-}  // namespace swf_test
+}  // namespace swf_author

@@ -1,10 +1,10 @@
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 
-namespace swf_test {
+namespace swf_author {
 
 using swf::TagCode;
 
@@ -310,4 +310,4 @@ std::vector<uint8_t> SwfWriter::Bytes(int frameCount) const {
     return out;
 }
 
-}  // namespace swf_test
+}  // namespace swf_author

@@ -1,9 +1,9 @@
-#include "bit_writer.h"
+#include "swf_author/bit_writer.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace swf_test {
+namespace swf_author {
 
 void BitWriter::UBits(uint32_t v, int n) {
     for (int i = n - 1; i >= 0; --i) {
@@ -105,4 +105,4 @@ void BitWriter::ColorTransform(const int16_t mul[4], const int16_t add[4], bool 
     Align();
 }
 
-}  // namespace swf_test
+}  // namespace swf_author

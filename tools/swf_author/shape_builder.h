@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "bit_writer.h"
+#include "swf_author/bit_writer.h"
 #include "swf/tag_code.h"
 
-namespace swf_test {
+namespace swf_author {
 
 // Builds the style arrays and shape records of a shape (or, without styles, a glyph).
 class ShapeBuilder {
@@ -16,6 +16,9 @@ public:
     int Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
     // Gradient square (-16384..16384 twips) scaled by `scale` (16.16) and moved.
     int Gradient(uint8_t type, int32_t scale, int32_t tx, int32_t ty, const std::vector<Stop>& stops);
+    // Gradient square under a full matrix (a-d 16.16; x' = a*x + c*y + tx, y' = b*x + d*y + ty).
+    int Gradient(uint8_t type, int32_t a, int32_t b, int32_t c, int32_t d, int32_t tx, int32_t ty,
+                 const std::vector<Stop>& stops);
     int Bitmap(uint16_t id, uint8_t type, int32_t scale, int32_t tx, int32_t ty);
     int Line(uint16_t width, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 
@@ -46,4 +49,4 @@ private:
     std::vector<std::vector<uint8_t>> newFills_;
 };
 
-}  // namespace swf_test
+}  // namespace swf_author

@@ -1,8 +1,8 @@
-#include "action_writer.h"
+#include "swf_author/action_writer.h"
 
 #include <cstring>
 
-namespace swf_test {
+namespace swf_author {
 
 using swf::ActionCode;
 
@@ -71,4 +71,4 @@ std::vector<uint8_t> ActionWriter::Bytes() const {
     return b;
 }
 
-}  // namespace swf_test
+}  // namespace swf_author

@@ -5,7 +5,7 @@
 
 #include "swf/action_code.h"
 
-namespace swf_test {
+namespace swf_author {
 
 // Builds an action block byte by byte; Bytes() appends the ending 0.
 class ActionWriter {
@@ -32,4 +32,4 @@ private:
     std::vector<uint8_t> code_;
 };
 
-}  // namespace swf_test
+}  // namespace swf_author
