@@ -31,7 +31,7 @@
 namespace myravia {
 
 int MainFrame::openFrames_ = 0;
-bool MainFrame::anotherPlayerOpen_ = false;
+std::function<bool()> MainFrame::otherPlayersQuery_;
 
 namespace {
 
@@ -149,7 +149,7 @@ void MainFrame::PlaceWindow() {
     const int bottom = Setting("Settings", "Bottom", top + natural.height());
     const FramePlacement::Placement p = FramePlacement::Place(
         {left, top, right - left, bottom - top}, natural.width(), natural.height(),
-        openFrames_ > 0 || anotherPlayerOpen_,
+        openFrames_ > 0 || OtherPlayersRunning(),
         Setting("Temp", "nOpenWindows", 0),
         {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
     if (settings_) {
@@ -570,7 +570,8 @@ void MainFrame::ReloadSkin() {
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {
-    if (openFrames_ == 1 && !anotherPlayerOpen_ && settings_) {
+    // Asked now, not at start: players opened or closed since then count.
+    if (openFrames_ == 1 && settings_ && !OtherPlayersRunning()) {
         const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
         settings_->WriteProfileInt("Settings", "Left", r.left());
         settings_->WriteProfileInt("Settings", "Top", r.top());

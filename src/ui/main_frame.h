@@ -37,9 +37,10 @@ public:
                SkinManager* manager = nullptr);
     ~MainFrame() override;
 
-    // Another player process runs (found by the single-instance channel):
-    // the window opens cascaded and closing it stores nothing.
-    static void setAnotherPlayerOpen(bool open) { anotherPlayerOpen_ = open; }
+    // Asks whether another player of this user has its window open now. At
+    // creation a yes cascades the new window; at closing only a no lets the
+    // window store its settings. Without a query no other player is assumed.
+    static void setOtherPlayersQuery(std::function<bool()> query) { otherPlayersQuery_ = std::move(query); }
     // A hand-over from a second start: to the front, then the path if any.
     void ReceiveHandOver(const std::string& payload);
 
@@ -116,6 +117,7 @@ private:
     void CloseThumbnail();
     QWidget* PaneWidget(PaneSwitch::Pane pane) const;
     int Setting(const char* section, const char* key, int fallback) const;
+    static bool OtherPlayersRunning() { return otherPlayersQuery_ && otherPlayersQuery_(); }
 
     const SettingsStore* settings_;
     PaneSwitch panes_;
@@ -132,7 +134,7 @@ private:
     std::unique_ptr<ThumbnailPlayerDialog> thumbnail_;
     LibraryPaneLink* libraryLink_ = nullptr;
     static int openFrames_;
-    static bool anotherPlayerOpen_;
+    static std::function<bool()> otherPlayersQuery_;
 };
 
 }  // namespace myravia
