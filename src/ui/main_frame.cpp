@@ -79,6 +79,9 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         connect(pane, &SkinPane::contextMenuRequested, this, [this](const QPoint& p) { contextMenuHook(p); });
     }
     connect(this, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
+    // Every skinned window reloads in between (reloadSkin, this frame first).
+    connect(&this->manager(), &SkinManager::aboutToReloadSkin, this, &MainFrame::LeaveMaximizedForSkin);
+    connect(&this->manager(), &SkinManager::skinReloaded, this, &MainFrame::TakeNaturalSize);
 
     CreateButtons();
     if (Setting("Options", "AlwaysOnTop", 1) != 0) {
@@ -280,7 +283,6 @@ void MainFrame::RunCommand(FrameCommand id) {
         return;
     }
     case FrameCommand::MaximizeRestore: {
-        SkinButton* max = button("Maximize");
         if (isMaximized()) {
             if (firstRestore_) {
                 firstRestore_ = false;
@@ -303,24 +305,12 @@ void MainFrame::RunCommand(FrameCommand id) {
             } else {
                 showNormal();
             }
-            if (max) {
-                const SkinCatalogue::Button* def = SkinCatalogue::findButton("Maximize");
-                QImage bitmap;
-                LoadBitmap(bitmap, ReadString("Maximize", "Graphic", std::string(def->file)), def->resource);
-                max->Apply(max->x(), max->y(), bitmap, ReadLayout("Maximize", def->layout));
-                max->setToolTip(QStringLiteral("Maximize"));
-            }
+            ShowMaximizeLooks(false);
         } else {
-            const SkinCatalogue::Button& restore = SkinCatalogue::restoreButton();
-            if (max && !ReadRect("Restore", restore.place).isNull()) {
-                QImage bitmap;
-                LoadBitmap(bitmap, ReadString("Restore", "Graphic", std::string(restore.file)), restore.resource);
-                max->Apply(max->x(), max->y(), bitmap, ReadLayout("Restore", restore.layout));
-            }
-            if (max) max->setToolTip(QStringLiteral("Restore"));
+            ShowMaximizeLooks(true);
             showMaximized();
         }
-        if (max) max->Release();
+        if (SkinButton* max = button("Maximize")) max->Release();
         return;
     }
     case FrameCommand::Minimize:
@@ -567,6 +557,43 @@ void MainFrame::ReloadSkin() {
         b.button->Apply(b.rect.left, b.rect.top, bitmap, ReadLayout(b.section, def->layout));
     }
     LayoutChildren();
+}
+
+void MainFrame::ShowMaximizeLooks(bool maximized) {
+    SkinButton* max = button("Maximize");
+    if (!max) return;
+    if (maximized) {
+        const SkinCatalogue::Button& restore = SkinCatalogue::restoreButton();
+        // Without a Restore place the button keeps its Maximize looks.
+        if (!ReadRect("Restore", restore.place).isNull()) {
+            QImage bitmap;
+            LoadBitmap(bitmap, ReadString("Restore", "Graphic", std::string(restore.file)), restore.resource);
+            max->Apply(max->x(), max->y(), bitmap, ReadLayout("Restore", restore.layout));
+        }
+        max->setToolTip(QStringLiteral("Restore"));
+        return;
+    }
+    const SkinCatalogue::Button* def = SkinCatalogue::findButton("Maximize");
+    QImage bitmap;
+    LoadBitmap(bitmap, ReadString("Maximize", "Graphic", std::string(def->file)), def->resource);
+    max->Apply(max->x(), max->y(), bitmap, ReadLayout("Maximize", def->layout));
+    max->setToolTip(QStringLiteral("Maximize"));
+}
+
+void MainFrame::LeaveMaximizedForSkin() {
+    if (!isMaximized()) return;
+    showNormal();
+    ShowMaximizeLooks(false);
+}
+
+void MainFrame::TakeNaturalSize() {
+    // The new window bitmap at its own size: no growth is carried over from
+    // the old skin. The resize alone would not rebuild an unchanged size.
+    resize(naturalSize());
+    rebuildShape();
+    LayoutChildren();
+    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
+    update();
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

@@ -115,6 +115,12 @@ private:
     // While moving, at least a strip of the window stays on the work area.
     void HoldOnWorkArea();
     void CloseThumbnail();
+    // A skin change: first out of the maximised state, last the new skin's
+    // own size and outline.
+    void LeaveMaximizedForSkin();
+    void TakeNaturalSize();
+    // The Maximize/Restore button with the looks and tip of the window's state.
+    void ShowMaximizeLooks(bool maximized);
     QWidget* PaneWidget(PaneSwitch::Pane pane) const;
     int Setting(const char* section, const char* key, int fallback) const;
     static bool OtherPlayersRunning() { return otherPlayersQuery_ && otherPlayersQuery_(); }
