@@ -79,7 +79,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         connect(pane, &SkinPane::contextMenuRequested, this, [this](const QPoint& p) { contextMenuHook(p); });
     }
     connect(this, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
-    // Every skinned window reloads in between (reloadSkin, this frame first).
+    // A skin change: restored before the skinned windows reload, resized after.
     connect(&this->manager(), &SkinManager::aboutToReloadSkin, this, &MainFrame::LeaveMaximizedForSkin);
     connect(&this->manager(), &SkinManager::skinReloaded, this, &MainFrame::TakeNaturalSize);
 
