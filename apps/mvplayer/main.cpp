@@ -3,6 +3,8 @@
 #include "platform/mpv_control.h"
 #include "base/command_line.h"
 #include "app/player_app.h"
+#include "app/running_players.h"
+#include "base/app_paths.h"
 #include "app/splash_screen.h"
 #include "ui/main_frame.h"
 #include "ui/main_frame_adapter.h"
@@ -23,8 +25,14 @@ int main(int argc, char** argv) {
 
     PlayerApp player(CommandLine::fromArguments(args), PlayerApp::Options{});
     std::unique_ptr<SplashScreen> splash;
-    player.setMainWindowFactory([&splash](PlayerApp& playerApp, const CommandLine& commandLine) {
-        MainFrame::setAnotherPlayerOpen(playerApp.anotherPlayerRunning());
+    // Every player with a window open holds its file here, so a closing
+    // window can tell whether it is the last one.
+    RunningPlayers players(AppPaths::runtimeDir() + "/myravia-players");
+    MainFrame::setOtherPlayersQuery([&players] { return players.CountOthers() > 0; });
+    // A player whose window has closed no longer counts, even while it saves.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&players] { players.Leave(); });
+    player.setMainWindowFactory([&splash, &players](PlayerApp& playerApp, const CommandLine& commandLine) {
+        players.Join();
         if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
         auto* frame = new MainFrame(&playerApp.settings(), [&playerApp] {
             MpvControl::Options options;

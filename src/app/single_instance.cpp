@@ -1,11 +1,11 @@
 #include "single_instance.h"
 
+#include "base/app_paths.h"
 #include "base/command_line.h"
 
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -26,8 +26,7 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultServerName() {
     // Per user and never a predictable name in a shared folder.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
+    const QString dir = QString::fromStdString(AppPaths::runtimeDir());
     return QDir(dir).filePath(QStringLiteral("myravia-player-%1.sock").arg(::getuid()));
 }
 

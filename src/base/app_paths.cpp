@@ -76,6 +76,20 @@ std::string AppPaths::findAsset(const std::string& relativeName) {
 
 std::string AppPaths::programFolder() { return dataDir(); }
 
+std::string AppPaths::runtimeDir() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_root.isEmpty()) {
+            const QString dir = QDir(g_root).filePath(QStringLiteral("runtime"));
+            QDir().mkpath(dir);
+            return dir.toStdString();
+        }
+    }
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    return dir.toStdString();
+}
+
 void AppPaths::overrideRoot(const std::string& root) {
     std::lock_guard lock(g_mutex);
     g_root = QString::fromStdString(root);

@@ -21,6 +21,9 @@ public:
     static std::string findAsset(const std::string& relativeName);
     // The folder that stands for "the program's own folder" when no skin folder is set.
     static std::string programFolder();
+    // Per-user runtime folder (sockets, lock files of running players); the
+    // temporary folder when the desktop names none.
+    static std::string runtimeDir();
 
     // Tests point every folder at a scratch directory.
     static void overrideRoot(const std::string& root);

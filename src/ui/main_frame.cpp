@@ -37,7 +37,7 @@
 namespace myravia {
 
 int MainFrame::openFrames_ = 0;
-bool MainFrame::anotherPlayerOpen_ = false;
+std::function<bool()> MainFrame::otherPlayersQuery_;
 
 namespace {
 
@@ -91,6 +91,9 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         connect(pane, &SkinPane::contextMenuRequested, this, [this](const QPoint& p) { contextMenuHook(p); });
     }
     connect(this, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
+    // A skin change: restored before the skinned windows reload, resized after.
+    connect(&this->manager(), &SkinManager::aboutToReloadSkin, this, &MainFrame::LeaveMaximizedForSkin);
+    connect(&this->manager(), &SkinManager::skinReloaded, this, &MainFrame::TakeNaturalSize);
 
     CreateButtons();
     if (Setting("Options", "AlwaysOnTop", 1) != 0) {
@@ -161,7 +164,7 @@ void MainFrame::PlaceWindow() {
     const int bottom = Setting("Settings", "Bottom", top + natural.height());
     const FramePlacement::Placement p = FramePlacement::Place(
         {left, top, right - left, bottom - top}, natural.width(), natural.height(),
-        openFrames_ > 0 || anotherPlayerOpen_,
+        openFrames_ > 0 || OtherPlayersRunning(),
         Setting("Temp", "nOpenWindows", 0),
         {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
     if (settings_) {
@@ -292,7 +295,6 @@ void MainFrame::RunCommand(FrameCommand id) {
         return;
     }
     case FrameCommand::MaximizeRestore: {
-        SkinButton* max = button("Maximize");
         if (isMaximized()) {
             if (firstRestore_) {
                 firstRestore_ = false;
@@ -315,24 +317,12 @@ void MainFrame::RunCommand(FrameCommand id) {
             } else {
                 showNormal();
             }
-            if (max) {
-                const SkinCatalogue::Button* def = SkinCatalogue::findButton("Maximize");
-                QImage bitmap;
-                LoadBitmap(bitmap, ReadString("Maximize", "Graphic", std::string(def->file)), def->resource);
-                max->Apply(max->x(), max->y(), bitmap, ReadLayout("Maximize", def->layout));
-                max->setToolTip(QStringLiteral("Maximize"));
-            }
+            ShowMaximizeLooks(false);
         } else {
-            const SkinCatalogue::Button& restore = SkinCatalogue::restoreButton();
-            if (max && !ReadRect("Restore", restore.place).isNull()) {
-                QImage bitmap;
-                LoadBitmap(bitmap, ReadString("Restore", "Graphic", std::string(restore.file)), restore.resource);
-                max->Apply(max->x(), max->y(), bitmap, ReadLayout("Restore", restore.layout));
-            }
-            if (max) max->setToolTip(QStringLiteral("Restore"));
+            ShowMaximizeLooks(true);
             showMaximized();
         }
-        if (max) max->Release();
+        if (SkinButton* max = button("Maximize")) max->Release();
         return;
     }
     case FrameCommand::Minimize:
@@ -606,8 +596,46 @@ void MainFrame::ReloadSkin() {
     LayoutChildren();
 }
 
+void MainFrame::ShowMaximizeLooks(bool maximized) {
+    SkinButton* max = button("Maximize");
+    if (!max) return;
+    if (maximized) {
+        const SkinCatalogue::Button& restore = SkinCatalogue::restoreButton();
+        // Without a Restore place the button keeps its Maximize looks.
+        if (!ReadRect("Restore", restore.place).isNull()) {
+            QImage bitmap;
+            LoadBitmap(bitmap, ReadString("Restore", "Graphic", std::string(restore.file)), restore.resource);
+            max->Apply(max->x(), max->y(), bitmap, ReadLayout("Restore", restore.layout));
+        }
+        max->setToolTip(QStringLiteral("Restore"));
+        return;
+    }
+    const SkinCatalogue::Button* def = SkinCatalogue::findButton("Maximize");
+    QImage bitmap;
+    LoadBitmap(bitmap, ReadString("Maximize", "Graphic", std::string(def->file)), def->resource);
+    max->Apply(max->x(), max->y(), bitmap, ReadLayout("Maximize", def->layout));
+    max->setToolTip(QStringLiteral("Maximize"));
+}
+
+void MainFrame::LeaveMaximizedForSkin() {
+    if (!isMaximized()) return;
+    showNormal();
+    ShowMaximizeLooks(false);
+}
+
+void MainFrame::TakeNaturalSize() {
+    // The new window bitmap at its own size: no growth is carried over from
+    // the old skin. The resize alone would not rebuild an unchanged size.
+    resize(naturalSize());
+    rebuildShape();
+    LayoutChildren();
+    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
+    update();
+}
+
 void MainFrame::closeEvent(QCloseEvent* event) {
-    if (openFrames_ == 1 && !anotherPlayerOpen_ && settings_) {
+    // Asked now, not at start: players opened or closed since then count.
+    if (openFrames_ == 1 && settings_ && !OtherPlayersRunning()) {
         const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
         settings_->WriteProfileInt("Settings", "Left", r.left());
         settings_->WriteProfileInt("Settings", "Top", r.top());

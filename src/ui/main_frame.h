@@ -39,9 +39,10 @@ public:
                SkinManager* manager = nullptr);
     ~MainFrame() override;
 
-    // Another player process runs (found by the single-instance channel):
-    // the window opens cascaded and closing it stores nothing.
-    static void setAnotherPlayerOpen(bool open) { anotherPlayerOpen_ = open; }
+    // Asks whether another player of this user has its window open now. At
+    // creation a yes cascades the new window; at closing only a no lets the
+    // window store its settings. Without a query no other player is assumed.
+    static void setOtherPlayersQuery(std::function<bool()> query) { otherPlayersQuery_ = std::move(query); }
     // A hand-over from a second start: to the front, then the path if any.
     void ReceiveHandOver(const std::string& payload);
 
@@ -120,8 +121,15 @@ private:
     // While moving, at least a strip of the window stays on the work area.
     void HoldOnWorkArea();
     void CloseThumbnail();
+    // A skin change: first out of the maximised state, last the new skin's
+    // own size and outline.
+    void LeaveMaximizedForSkin();
+    void TakeNaturalSize();
+    // The Maximize/Restore button with the looks and tip of the window's state.
+    void ShowMaximizeLooks(bool maximized);
     QWidget* PaneWidget(PaneSwitch::Pane pane) const;
     int Setting(const char* section, const char* key, int fallback) const;
+    static bool OtherPlayersRunning() { return otherPlayersQuery_ && otherPlayersQuery_(); }
 
     const SettingsStore* settings_;
     PaneSwitch panes_;
@@ -138,7 +146,7 @@ private:
     std::unique_ptr<ThumbnailPlayerDialog> thumbnail_;
     LibraryPaneLink* libraryLink_ = nullptr;
     static int openFrames_;
-    static bool anotherPlayerOpen_;
+    static std::function<bool()> otherPlayersQuery_;
 };
 
 }  // namespace myravia

@@ -1,5 +1,6 @@
 // Runs the real mvplayer program: one player, second starts that hand over,
-// "/Uninstall", and the shutdown saves on SIGTERM.
+// "/Uninstall", the shutdown saves on SIGTERM, and which of several players
+// stores its window when they close.
 #include "base/settings_store.h"
 #include "app/single_instance.h"
 #include "support/fake_http_server.h"
@@ -252,3 +253,59 @@ TEST_F(PlayerProcessTest, EverySignalEndsThePlayerWhileAStreamStalls) {
     }
     ::close(server);
 }
+
+namespace {
+
+// Players opened one after another beside each other ("OpenNewWindow" = 1),
+// then closed in the order given: only the last to close stores its window.
+class LastToCloseTest : public PlayerProcessTest, public ::testing::WithParamInterface<std::vector<int>> {
+protected:
+    int runningFiles() const {
+        return int(QDir(home.filePath("runtime/myravia-players")).entryList(QDir::Files).size());
+    }
+};
+
+}  // namespace
+
+TEST_P(LastToCloseTest, OnlyTheLastPlayerToCloseStoresItsWindow) {
+    const std::vector<int>& order = GetParam();
+    settings().WriteProfileInt("Options", "OpenNewWindow", 1);
+    settings().WriteProfileInt("Settings", "Left", 100);
+    settings().WriteProfileInt("Settings", "Top", 60);
+    // Any close that stores its window writes 0 or 1 here.
+    settings().WriteProfileInt("Settings", "IsZoomed", 7);
+
+    std::vector<QProcess*> players;
+    for (size_t i = 0; i < order.size(); ++i) {
+        players.push_back(start({}));
+        // Its window is open once it handles signals; by then it counts as running.
+        ASSERT_TRUE(waitUntil([&] { return catches(players.back(), SIGTERM); })) << "player " << i;
+        EXPECT_EQ(runningFiles(), int(i + 1));
+    }
+    for (size_t step = 0; step < order.size(); ++step) {
+        QProcess* p = players[order[step]];
+        sendSignal(p, SIGTERM);
+        ASSERT_TRUE(p->waitForFinished(10000));
+        EXPECT_EQ(p->exitCode(), 0);
+        if (step + 1 < order.size()) {
+            EXPECT_EQ(settings().GetProfileInt("Settings", "IsZoomed", -1), 7)
+                << "player " << order[step] << " closed beside others and stored its window";
+        }
+    }
+    // Each later player opened 20 pixels further right and down.
+    const int last = order.back();
+    EXPECT_EQ(settings().GetProfileInt("Settings", "IsZoomed", -1), 0) << "the last player stored nothing";
+    EXPECT_EQ(settings().GetProfileInt("Settings", "Left", -1), 100 + 20 * last);
+    EXPECT_EQ(settings().GetProfileInt("Settings", "Top", -1), 60 + 20 * last);
+    EXPECT_EQ(runningFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LastToCloseTest,
+                         ::testing::Values(std::vector<int>{0, 1}, std::vector<int>{1, 0},
+                                           std::vector<int>{0, 1, 2}, std::vector<int>{2, 1, 0},
+                                           std::vector<int>{1, 0, 2}, std::vector<int>{0, 2, 1}),
+                         [](const ::testing::TestParamInfo<std::vector<int>>& order) {
+                             std::string name = "Close";
+                             for (int i : order.param) name += std::to_string(i);
+                             return name;
+                         });

@@ -10,6 +10,7 @@
 #include "support/modal_answer.h"
 #include "support/test_media.h"
 #include "ui/library_pane_link.h"
+#include "guide/guide_pane.h"
 #include "ui/main_frame.h"
 #include "library/media_library_pane.h"
 #include "ui/placeholder_pane.h"
@@ -328,4 +329,81 @@ TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     EXPECT_FALSE(frame->isMaximized());
     EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->naturalSize().width(), 600));
     EXPECT_EQ(frame->button("Maximize")->toolTip(), "Maximize");
+}
+
+namespace {
+
+// A window bitmap of w by h whose last row and column are the colour key,
+// as a skin's margin is: the outline is then exactly the natural size.
+QImage frameBitmap(int w, int h) {
+    QImage img = myravia::test::solid(w, h, 0xFF203040);
+    for (int x = 0; x < w; ++x) img.setPixel(x, h - 1, myravia::test::kCyan);
+    for (int y = 0; y < h; ++y) img.setPixel(w - 1, y, myravia::test::kCyan);
+    return img;
+}
+
+}  // namespace
+
+// Changing and then removing the skin: whatever size or state the window had,
+// it takes the new window bitmap's own size and lays out for it.
+TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
+    // A larger window bitmap whose panes sit elsewhere.
+    skins.writeBitmap(QStringLiteral("frame.bmp"), frameBitmap(561, 331));
+    skins.writeIni("[Navigator]\nGraphic=frame.bmp\nLeft=90\nTop=45\nRight=500\nBottom=300\n");
+    Make();
+    const QSize builtIn = frame->naturalSize();
+    // A clip plays with the guide shown: the thumbnail player is open.
+    frame->OpenPath("/media/clip.avi");
+    control->RaisePlayState(PlayState::Playing);
+    frame->RunCommand(FrameCommand::Guide);
+    ASSERT_NE(frame->thumbnail(), nullptr);
+
+    struct Step {
+        const char* name;
+        bool toSkinFolder;  // else the skin is removed
+        QSize natural;
+        QRect paneArea;
+    };
+    const Step steps[] = {
+        {"change", true, {560, 330}, {90, 45, 410, 255}},
+        {"remove", false, builtIn, {82, 39, 379, 223}},
+    };
+    enum class Before { Grown, Maximized };
+    for (const Step& step : steps) {
+        for (const Before before : {Before::Grown, Before::Maximized}) {
+            SCOPED_TRACE(testing::Message() << step.name << (before == Before::Grown ? ", grown" : ", maximised"));
+            // Start from the other skin.
+            skins.manager().ApplySkinFolder(step.toSkinFolder ? std::string() : skins.skinDir().toStdString());
+            if (before == Before::Grown) {
+                frame->resize(frame->naturalSize() + QSize(60, 40));
+                ASSERT_EQ(frame->extraX(), 60);
+            } else {
+                frame->RunCommand(FrameCommand::MaximizeRestore);
+                ASSERT_TRUE(frame->isMaximized());
+            }
+            QCoreApplication::processEvents();
+
+            if (step.toSkinFolder) skins.manager().ApplySkinFolder(skins.skinDir().toStdString());
+            else skins.manager().RemoveSkin();
+
+            EXPECT_FALSE(frame->isMaximized());
+            EXPECT_EQ(frame->naturalSize(), step.natural);
+            // The platform may report the restored rectangle late; the window ends at its natural size.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->size() == step.natural; }, 2000))
+                << frame->width() << "x" << frame->height();
+            EXPECT_EQ(frame->extraX(), 0);
+            EXPECT_EQ(frame->extraY(), 0);
+            EXPECT_EQ(frame->shape().boundingRect(), QRect(QPoint(0, 0), step.natural));
+            EXPECT_EQ(frame->button("Maximize")->toolTip(), "Maximize");
+            for (QWidget* pane : {static_cast<QWidget*>(frame->guidePane()), static_cast<QWidget*>(frame->playerPane()),
+                                  static_cast<QWidget*>(frame->libraryPane())})
+                EXPECT_EQ(pane->geometry(), step.paneArea) << pane->objectName().toStdString();
+            // No growth: the close button is back at its own place.
+            EXPECT_EQ(frame->button("NavigatorClose")->pos(), QPoint(451, 2));
+            ASSERT_NE(frame->thumbnail(), nullptr);
+            const QRect outer = frame->frameGeometry();
+            EXPECT_EQ(frame->thumbnail()->x(), outer.right() + 1);
+            EXPECT_EQ(frame->thumbnail()->geometry().bottom(), outer.bottom());
+        }
+    }
 }

@@ -1,6 +1,6 @@
 #include "test_movies.h"
 
-#include "swf_writer.h"
+#include "swf_author/swf_writer.h"
 
 #include <QFile>
 
@@ -15,7 +15,7 @@ QByteArray ToBytes(const std::vector<uint8_t>& v) {
 }  // namespace
 
 QByteArray TestMovies::Red(int w, int h) {
-    swf_test::SwfWriter m(w, h);
+    swf_author::SwfWriter m(w, h);
     m.Background(255, 255, 255);
     m.DefineRect(1, 0, 0, w * 20, h * 20, 220, 0, 0);
     m.PlaceObject(1, 1);
@@ -25,11 +25,11 @@ QByteArray TestMovies::Red(int w, int h) {
 }
 
 QByteArray TestMovies::WithAction(int w, int h, const std::string& url, const std::string& target) {
-    swf_test::SwfWriter m(w, h);
+    swf_author::SwfWriter m(w, h);
     m.Background(255, 255, 255);
     m.DefineRect(1, 0, 0, w * 20, h * 20, 220, 0, 0);
     m.PlaceObject(1, 1);
-    swf_test::ActionWriter a;
+    swf_author::ActionWriter a;
     a.GetURL(url, target);
     a.Op(swf::ActionCode::Stop);
     m.DoAction(a);
@@ -39,10 +39,10 @@ QByteArray TestMovies::WithAction(int w, int h, const std::string& url, const st
 }
 
 QByteArray TestMovies::WithButton(int w, int h, const std::string& url, const std::string& target) {
-    swf_test::SwfWriter m(w, h);
+    swf_author::SwfWriter m(w, h);
     m.Background(255, 255, 255);
     m.DefineRect(1, 0, 0, w * 20, h * 20, 220, 0, 0);
-    swf_test::ActionWriter a;
+    swf_author::ActionWriter a;
     a.GetURL(url, target);
     m.DefineButton(2, {{0x0F, 1, 1}}, a);
     m.PlaceObject(2, 1);
