@@ -1,5 +1,6 @@
 #include "media_view.h"
 
+#include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -58,7 +59,7 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
     soundCard_ = settings_ ? settings_->GetProfileInt("Settings", "SoundCard", 1) : 1;
 
     auto wm = std::make_unique<WindowsMediaEngine>(std::move(controlFactory));
-    wm->setErrorHandler([this](const std::string& d) { LogEngineError(d); });
+    wm->setErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
     wm->setSaveDialog([this](const std::string& filter, const std::string& ext) {
         QString name = QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter),
                                                     nullptr);
@@ -222,9 +223,11 @@ void MediaView::HandleViewCommand(EngineCommand id) {
     }
 }
 
-void MediaView::LogEngineError(const std::string& description) {
+void MediaView::LogEngineError(const std::string& address, const std::string& description) {
+    const std::string line = address + ": " + description;
+    qWarning().noquote() << "Cannot play" << QString::fromStdString(line);
     // Only a playlist run keeps a log; its end shows it.
-    if (pane_ && pane_->GetPlayMode() == PlayMode::PlayAll) errorLog_.Append(PlayerErrorLog::Now(), description);
+    if (pane_ && pane_->GetPlayMode() == PlayMode::PlayAll) errorLog_.Append(PlayerErrorLog::Now(), line);
 }
 
 void MediaView::DeleteLog() { errorLog_.Delete(); }

@@ -144,7 +144,7 @@ protected:
 private:
     MediaEngine* Ready() const;
     void HandleViewCommand(EngineCommand id);
-    void LogEngineError(const std::string& description);
+    void LogEngineError(const std::string& address, const std::string& description);
     void SetViewBitmap(int resourceId);
     void FitEngine(int viewWidth, int viewHeight);
     int ResizeToOriginal() const;

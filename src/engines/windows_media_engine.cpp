@@ -340,11 +340,13 @@ void WindowsMediaEngine::OnBuffering(bool start) {
     }
 }
 
+// Nothing is shown: the play state that follows tells the pane. An error event
+// with nothing pending belongs to a clip the control has since left.
 void WindowsMediaEngine::OnError() {
     if (!pane_ || !control_) return;
     if (!control_->GetIsErrorPending()) return;
     lastError_ = control_->GetErrorDescription();
-    if (errorHandler_) errorHandler_(lastError_);
+    if (errorHandler_) errorHandler_(address_, lastError_);
 }
 
 void WindowsMediaEngine::OnOpenStateChange(OpenState, OpenState newState) {

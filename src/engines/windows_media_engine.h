@@ -18,7 +18,8 @@ public:
     // Asks for a file name to save to: (filter, default extension) -> chosen
     // name, empty on Cancel.
     using SaveDialog = std::function<std::string(const std::string&, const std::string&)>;
-    using ErrorHandler = std::function<void(const std::string& description)>;
+    // The control's error for the clip now open: (address, description).
+    using ErrorHandler = std::function<void(const std::string& address, const std::string& description)>;
 
     // What the engine's context menu enables and checks.
     struct MenuState {

@@ -6,6 +6,7 @@
 
 #include "platform/midi_synth_stream.h"
 
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -13,6 +14,11 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
+
+// libmpv's own warnings and errors: for whoever reads the program's output.
+Q_LOGGING_CATEGORY(mpvLog, "myravia.mpv")
 
 namespace myravia {
 
@@ -39,7 +45,42 @@ std::string lower(std::string s) {
     return s;
 }
 
+// A local path of an address; empty for a network address.
+std::string localPath(const std::string& address) {
+    if (lower(address.substr(0, 7)) == "file://") return address.substr(7);
+    if (address.find("://") != std::string::npos) return {};
+    return address;
+}
+
 }  // namespace
+
+std::string MpvControl::DescribeError(int mpvError, const std::string& address) {
+    switch (mpvError) {
+    case MPV_ERROR_UNKNOWN_FORMAT:
+        return "The file is not in a format that can be played, or it is damaged.";
+    case MPV_ERROR_NOTHING_TO_PLAY:
+        return "The clip holds no sound or picture that can be played.";
+    case MPV_ERROR_UNSUPPORTED:
+        return "The clip uses a kind of sound or picture that cannot be played.";
+    case MPV_ERROR_AO_INIT_FAILED:
+        return "No sound device could be opened.";
+    case MPV_ERROR_VO_INIT_FAILED:
+        return "The picture could not be shown.";
+    case MPV_ERROR_NOMEM:
+        return "There is not enough memory to play the clip.";
+    case MPV_ERROR_LOADING_FAILED: {
+        // mpv says only that loading failed; for a local file the file says why.
+        const std::string path = localPath(address);
+        if (path.empty()) return "The address could not be opened.";
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (!std::filesystem::exists(status)) return "The file was not found.";
+        return "The file could not be read.";
+    }
+    default:
+        return std::string("The clip could not be played (") + mpv_error_string(mpvError) + ").";
+    }
+}
 
 std::unique_ptr<MpvControl> MpvControl::Create(const Options& options) {
     std::unique_ptr<MpvControl> control(new MpvControl());
@@ -85,6 +126,8 @@ bool MpvControl::Init(const Options& options) {
         if (mpv_render_context_create(&render_, mpv_, params) < 0) render_ = nullptr;
         else mpv_render_context_set_update_callback(render_, &MpvControl::OnMpvRenderUpdate, this);
     }
+    // Kept out of the player's displays, but not dropped.
+    mpv_request_log_messages(mpv_, "warn");
     mpv_observe_property(mpv_, 1, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(mpv_, 2, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_observe_property(mpv_, 3, "cache-buffering-state", MPV_FORMAT_INT64);
@@ -205,7 +248,7 @@ void MpvControl::HandleEvent(void* raw) {
         }
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             errorPending_ = true;
-            errorDescription_ = mpv_error_string(end->error);
+            errorDescription_ = DescribeError(end->error, address_);
             if (events_) events_->OnError();
             SetOpenState(OpenState::Closed);
             SetPlayState(PlayState::Stopped);
@@ -217,6 +260,16 @@ void MpvControl::HandleEvent(void* raw) {
             SetPlayState(PlayState::Stopped);
             SetOpenState(OpenState::Closed);
         }
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<mpv_event_log_message*>(event->data);
+        std::string text = message->text ? message->text : "";
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const QString line = QStringLiteral("[%1] %2").arg(QString::fromUtf8(message->prefix),
+                                                          QString::fromUtf8(text.c_str()));
+        if (message->log_level <= MPV_LOG_LEVEL_ERROR) qCCritical(mpvLog).noquote() << line;
+        else qCWarning(mpvLog).noquote() << line;
         break;
     }
     case MPV_EVENT_PROPERTY_CHANGE: {
@@ -520,7 +573,7 @@ void MpvControl::Open(const std::string& address) {
         }
         mpv_free_node_contents(&result);
     } else {
-        FailOpen("loading failed");
+        FailOpen("The file could not be opened.");
     }
 }
 
@@ -542,7 +595,7 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
     midiBytes_ = 0;
     // Our own stream scheme is never taken from outside.
     if (lower(address.substr(0, std::strlen(kMidiScheme) + 1)) == std::string(kMidiScheme) + ":") {
-        FailOpen("unsupported address");
+        FailOpen("The address is not supported.");
         return std::nullopt;
     }
     if (ProtocolOfAddress(address) != SourceProtocol::LocalFile) return address;
@@ -556,12 +609,12 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
     std::string why;
     std::optional<MidiFile> midi = MidiFile::Load(path, &why);
     if (!midi) {
-        FailOpen("the MIDI file cannot be played: " + why);
+        FailOpen("The MIDI file cannot be played: " + why + ".");
         return std::nullopt;
     }
     const std::string soundFont = MidiSynthStream::FindSoundFont(soundFont_);
     if (soundFont.empty()) {
-        FailOpen("no General MIDI soundfont is installed");
+        FailOpen("MIDI files cannot be played: no General MIDI soundfont is installed.");
         return std::nullopt;
     }
     midiPath_ = path;

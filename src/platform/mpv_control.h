@@ -106,6 +106,8 @@ private:
     void PostWakeup();
     void PostRenderUpdate();
     void FailOpen(const std::string& description);
+    // The error description for mpv's error code of a clip that failed to play.
+    static std::string DescribeError(int mpvError, const std::string& address);
     // The address mpv is given: a MIDI file becomes a synthesised stream.
     std::optional<std::string> PlayableTarget(const std::string& address);
 

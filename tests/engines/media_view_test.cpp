@@ -180,7 +180,7 @@ TEST_F(ViewFixture, EngineErrorsAreLoggedOnlyDuringAPlaylistRun) {
     control->RaiseError("unrecognized file format");
     const auto rows = log.Read();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].second, "unrecognized file format");
+    EXPECT_EQ(rows[0].second, "/video/missing.avi: unrecognized file format");  // the clip named
     EXPECT_EQ(std::filesystem::path(view->ErrorLogPath()).filename(), "PLAYER.LOG");
     view->DeleteLog();
     EXPECT_FALSE(log.Exists());

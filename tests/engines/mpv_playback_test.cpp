@@ -347,7 +347,7 @@ TEST(MpvControl, TheSynthesisedStreamSchemeIsNotTakenFromOutside) {
     for (const char* address : {"myravia-midi://1", "MYRAVIA-MIDI://0"}) {
         control->Open(address);
         EXPECT_TRUE(control->GetIsErrorPending()) << address;
-        EXPECT_EQ(control->GetErrorDescription(), "unsupported address");
+        EXPECT_EQ(control->GetErrorDescription(), "The address is not supported.");
         EXPECT_EQ(control->GetPlayState(), PlayState::Stopped);
     }
 }

@@ -259,14 +259,22 @@ TEST_F(EngineFixture, EndOfStreamMovesTheSliderToTheEnd) {
 
 TEST_F(EngineFixture, ErrorEventReadsTheDescriptionWhenPending) {
     std::vector<std::string> errors;
-    engine.setErrorHandler([&](const std::string& d) { errors.push_back(d); });
+    engine.setErrorHandler([&](const std::string& a, const std::string& d) { errors.push_back(a + "|" + d); });
     Open("/video/missing.avi");
     control->events->OnError();  // nothing pending
     EXPECT_TRUE(errors.empty());
-    control->RaiseError("loading failed");
-    EXPECT_EQ(errors, std::vector<std::string>{"loading failed"});
-    EXPECT_EQ(engine.lastError(), "loading failed");
+    control->RaiseError("The file was not found.");
+    EXPECT_EQ(errors, std::vector<std::string>{"/video/missing.avi|The file was not found."});
+    EXPECT_EQ(engine.lastError(), "The file was not found.");
     EXPECT_EQ(pane.status, "");  // nothing is shown
+
+    // The next clip's open clears the control's error: a late event for the
+    // clip before reports nothing.
+    Open("/video/next.avi");
+    control->RaisePlayState(PlayState::Playing);
+    control->events->OnError();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(pane.status, "Playing");
 }
 
 TEST_F(EngineFixture, EventsWithoutAPaneDoNothing) {

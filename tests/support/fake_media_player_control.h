@@ -99,9 +99,12 @@ public:
     bool IsCodecInstalled(int i) const override { return codecs.at(i - 1).installed; }
     std::string GetCodecDescription(int i) const override { return codecs.at(i - 1).description; }
     std::string GetCodecURL(int i) const override { return codecs.at(i - 1).url; }
+    // As the real control: a pending error belonged to the clip open before.
     void Open(const std::string& address) override {
         calls.push_back("open");
         opened.push_back(address);
+        errorPending = false;
+        errorDescription.clear();
     }
     std::optional<std::string> GetMoreInfoURL(int) const override { return moreInfoUrl; }
     std::optional<std::string> GetMediaInfoString(MediaInfoKind kind) const override;

@@ -129,3 +129,27 @@ TEST_F(PanePlaybackFixture, StopAndMissingFile) {
     EXPECT_EQ(owner.count(PlaybackEvent::EndOfMedia), 0);
     EXPECT_EQ(pane->mediaView()->GetPlayState(), PlayState::Stopped);
 }
+
+TEST_F(PanePlaybackFixture, UnplayableClipInAPlaylistRunIsLoggedAndTheRunPlaysOn) {
+    std::string bytes(100 * 1024, '\0');
+    unsigned state = 12345;
+    for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    const std::string garbage = media.WriteBytes("garbage.mp4", bytes);
+    const std::string wav = media.SineWav("tone.wav", 2.0);
+    ASSERT_FALSE(wav.empty());
+    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->engine(kEngineWindowsMedia));
+    ASSERT_NE(engine, nullptr);
+
+    MediaEntry bad = *MediaEntry::Create(garbage);
+    pane->PlayEntry(PlayMode::PlayAll, &bad);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->lastError().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->statusDisplay()->text() == "Stopped"; }, 3000));
+    const auto rows = PlayerErrorLog(pane->mediaView()->ErrorLogPath()).Read();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].second, garbage + ": The file is not in a format that can be played, or it is damaged.");
+
+    MediaEntry good = *MediaEntry::Create(wav);
+    pane->PlayEntry(PlayMode::PlayAll, &good);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->statusDisplay()->text() == "Playing"; }, 10000));
+    EXPECT_EQ(PlayerErrorLog(pane->mediaView()->ErrorLogPath()).Read().size(), 1u);
+}

@@ -173,6 +173,56 @@ TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
     EXPECT_EQ(viewed, std::vector<std::string>{log.path()});
 }
 
+TEST_F(PaneFixture, EngineErrorsShowTheStopAndAreLoggedInAPlaylistRun) {
+    const std::string kBadFormat = "The file is not in a format that can be played, or it is damaged.";
+    struct Case {
+        const char* name;
+        PlayMode mode;
+        bool late;  // the error event arrives after the next clip has started
+        const char* status;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"opened directly", PlayMode::Direct, false, "Stopped", {}},
+        {"one library entry", PlayMode::OneEntry, false, "Stopped", {}},
+        {"playlist run", PlayMode::PlayAll, false, "Stopped", {"/media/a.mp3: " + kBadFormat}},
+        {"late, playlist run", PlayMode::PlayAll, true, "Playing", {}},
+        {"late, opened directly", PlayMode::Direct, true, "Playing", {}},
+    };
+    MediaEntry a = *MediaEntry::Create("/media/a.mp3");
+    MediaEntry b = *MediaEntry::Create("/media/b.mp3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        PlayerErrorLog log(pane->mediaView()->ErrorLogPath());
+        log.Delete();
+        auto open = [&](MediaEntry& entry) {
+            if (c.mode == PlayMode::Direct) pane->OpenMedia(entry.file);
+            else pane->PlayEntry(c.mode, &entry);
+        };
+        open(a);
+        ASSERT_NE(control, nullptr);
+        control->RaisePlayState(PlayState::Waiting);
+        if (c.late) {
+            control->errorPending = true;  // a's error, not yet delivered
+            control->errorDescription = kBadFormat;
+            open(b);
+            control->RaisePlayState(PlayState::Playing);
+            control->events->OnError();
+        } else {
+            control->RaiseError(kBadFormat);
+            control->RaisePlayState(PlayState::Stopped);
+        }
+        EXPECT_EQ(pane->statusDisplay()->text().toStdString(), c.status);
+        std::vector<std::string> logged;
+        for (const auto& [date, description] : log.Read()) {
+            EXPECT_FALSE(date.empty());
+            logged.push_back(description);
+        }
+        EXPECT_EQ(logged, c.logged);
+    }
+}
+
 TEST_F(PaneFixture, StopAllEndsTheRunAndReportsAStop) {
     Make();
     pane->OpenMedia("/media/clip.avi");

@@ -1,0 +1,109 @@
+// The libmpv control on its own: what it reports when a clip cannot play.
+#include "platform/mpv_control.h"
+#include "support/test_media.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace myravia;
+using myravia::test::TestMedia;
+
+namespace {
+
+// Events in arrival order, with the description read when the error arrives.
+class RecordingEvents : public MediaPlayerControlEvents {
+public:
+    explicit RecordingEvents(const MediaPlayerControl& control) : control_(control) {}
+    std::vector<std::string> errors;
+    std::vector<std::string> order;  // "error", "stopped", "playing"
+
+    void OnEndOfStream(int) override {}
+    void OnBuffering(bool) override {}
+    void OnError() override {
+        order.push_back("error");
+        errors.push_back(control_.GetIsErrorPending() ? control_.GetErrorDescription() : "(none pending)");
+    }
+    void OnOpenStateChange(OpenState, OpenState) override {}
+    void OnPlayStateChange(PlayState, PlayState state) override {
+        if (state == PlayState::Stopped) order.push_back("stopped");
+        if (state == PlayState::Playing) order.push_back("playing");
+    }
+
+private:
+    const MediaPlayerControl& control_;
+};
+
+class MpvControlFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MpvControl::Options options;
+        options.videoOutput = false;
+        options.nullAudio = true;
+        control = MpvControl::Create(options);
+        ASSERT_NE(control, nullptr);
+        events = std::make_unique<RecordingEvents>(*control);
+        control->SetEvents(events.get());
+    }
+    void TearDown() override {
+        if (control) control->SetEvents(nullptr);
+    }
+
+    // 100 KB that no demuxer recognises, under a name that promises a video.
+    std::string RandomBytes(const std::string& name) {
+        std::mt19937 random(7);
+        std::string bytes(100 * 1024, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+        return media.WriteBytes(name, bytes);
+    }
+
+    TestMedia media;
+    std::unique_ptr<MpvControl> control;
+    std::unique_ptr<RecordingEvents> events;
+};
+
+}  // namespace
+
+TEST_F(MpvControlFixture, AClipThatCannotPlayReportsAClearDescription) {
+    struct Case {
+        const char* name;
+        std::string address;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"random bytes named .mp4", RandomBytes("random.mp4"),
+         "The file is not in a format that can be played, or it is damaged."},
+        {"missing file", media.Path("missing.mp4"), "The file was not found."},
+        {"refused address", "http://127.0.0.1:1/clip.mp4", "The address could not be opened."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events->errors.clear();
+        events->order.clear();
+        control->Open(c.address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !events->errors.empty(); }, 10000));
+        EXPECT_EQ(events->errors, std::vector<std::string>{c.description});
+        EXPECT_TRUE(control->GetIsErrorPending());
+        // The error comes before the stop, so the stop is what a display shows last.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control->GetPlayState() == PlayState::Stopped; }, 3000));
+        ASSERT_GE(events->order.size(), 2u);
+        EXPECT_EQ(events->order.back(), "stopped");
+        EXPECT_EQ(events->order[events->order.size() - 2], "error");
+    }
+}
+
+TEST_F(MpvControlFixture, AnErrorOfAClipAlreadyReplacedIsNotReported) {
+    if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
+    const std::string wav = media.SineWav("tone.wav", 2.0);
+    ASSERT_FALSE(wav.empty());
+    control->Open(RandomBytes("random.mp4"));
+    control->Open(wav);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->GetPlayState() == PlayState::Playing; }, 10000));
+    // mpv's notices come in order: the replaced clip's end arrived before the
+    // new clip played, and it was dropped.
+    EXPECT_TRUE(events->errors.empty());
+    EXPECT_FALSE(control->GetIsErrorPending());
+    EXPECT_EQ(events->order, std::vector<std::string>{"playing"});
+}
