@@ -136,6 +136,8 @@ bool PlayerApp::startUp() {
     if (instance_->listen()) {
         connect(instance_.get(), &SingleInstance::pathReceived, this, &PlayerApp::receive);
     }
+    // Said once the window is up, for whoever waits on the player.
+    qInfo().noquote() << "mvplayer: ready";
     // A signal that came while the window was being made.
     if (ending_) mainWindow_->postClose();
     return true;

@@ -340,8 +340,8 @@ void WindowsMediaEngine::OnBuffering(bool start) {
     }
 }
 
-// Nothing is shown: the play state that follows tells the pane. An error event
-// with nothing pending belongs to a clip the control has since left.
+// Nothing is shown here: the play state that follows shows the description. An
+// error event with nothing pending belongs to a clip the control has since left.
 void WindowsMediaEngine::OnError() {
     if (!pane_ || !control_) return;
     if (!control_->GetIsErrorPending()) return;
@@ -365,6 +365,14 @@ void WindowsMediaEngine::OnPlayStateChange(PlayState, PlayState newState) {
     if (newState == PlayState::Playing) {
         if (window_) window_->StartTimer(EngineTimer::Position, kTimerPositionMs);
         pane_->SetProgressRange(0, static_cast<int>(GetDuration()));
+    }
+    // A clip that stopped on an error says why instead of "Stopped".
+    if (newState == PlayState::Stopped && control_ && control_->GetIsErrorPending()) {
+        const std::string why = control_->GetErrorDescription();
+        if (!why.empty()) {
+            pane_->SetStatusText(why);
+            return;
+        }
     }
     pane_->SetStatusText(PlayStateText(newState));
 }

@@ -278,8 +278,9 @@ TEST_P(LastToCloseTest, OnlyTheLastPlayerToCloseStoresItsWindow) {
     std::vector<QProcess*> players;
     for (size_t i = 0; i < order.size(); ++i) {
         players.push_back(start({}));
-        // Its window is open once it handles signals; by then it counts as running.
-        ASSERT_TRUE(waitUntil([&] { return catches(players.back(), SIGTERM); })) << "player " << i;
+        // Its window is up (placed, and counted as running).
+        QByteArray seen;
+        ASSERT_TRUE(waitForOutput(players.back(), "mvplayer: ready", seen)) << seen.toStdString();
         EXPECT_EQ(runningFiles(), int(i + 1));
     }
     for (size_t step = 0; step < order.size(); ++step) {

@@ -14,6 +14,7 @@
 #include "skin_fixture.h"
 #include "support/fake_media_player_control.h"
 #include "support/test_media.h"
+#include "guide/guide_pane.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
 

@@ -143,7 +143,9 @@ TEST_F(PanePlaybackFixture, UnplayableClipInAPlaylistRunIsLoggedAndTheRunPlaysOn
     MediaEntry bad = *MediaEntry::Create(garbage);
     pane->PlayEntry(PlayMode::PlayAll, &bad);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->lastError().empty(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->statusDisplay()->text() == "Stopped"; }, 3000));
+    const QString why = QStringLiteral("The file is not in a format that can be played, or it is damaged.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->statusDisplay()->text() == why; }, 3000))
+        << pane->statusDisplay()->text().toStdString();
     const auto rows = PlayerErrorLog(pane->mediaView()->ErrorLogPath()).Read();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].second, garbage + ": The file is not in a format that can be played, or it is damaged.");

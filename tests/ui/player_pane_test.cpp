@@ -173,19 +173,19 @@ TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
     EXPECT_EQ(viewed, std::vector<std::string>{log.path()});
 }
 
-TEST_F(PaneFixture, EngineErrorsShowTheStopAndAreLoggedInAPlaylistRun) {
+TEST_F(PaneFixture, EngineErrorsSayWhyAndAreLoggedInAPlaylistRun) {
     const std::string kBadFormat = "The file is not in a format that can be played, or it is damaged.";
     struct Case {
         const char* name;
         PlayMode mode;
         bool late;  // the error event arrives after the next clip has started
-        const char* status;
+        std::string status;
         std::vector<std::string> logged;
     };
     const Case cases[] = {
-        {"opened directly", PlayMode::Direct, false, "Stopped", {}},
-        {"one library entry", PlayMode::OneEntry, false, "Stopped", {}},
-        {"playlist run", PlayMode::PlayAll, false, "Stopped", {"/media/a.mp3: " + kBadFormat}},
+        {"opened directly", PlayMode::Direct, false, kBadFormat, {}},
+        {"one library entry", PlayMode::OneEntry, false, kBadFormat, {}},
+        {"playlist run", PlayMode::PlayAll, false, kBadFormat, {"/media/a.mp3: " + kBadFormat}},
         {"late, playlist run", PlayMode::PlayAll, true, "Playing", {}},
         {"late, opened directly", PlayMode::Direct, true, "Playing", {}},
     };
