@@ -19,6 +19,8 @@
 using namespace myravia;
 
 int main(int argc, char** argv) {
+    // The web engine, loaded when a page is first shown, shares its contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

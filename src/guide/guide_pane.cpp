@@ -2,7 +2,7 @@
 
 #include "base/cache_entry.h"
 #include "base/download_cache.h"
-#include "guide/local_page_view.h"
+#include "browser/web_view_loader.h"
 #include "swf/host/relay_request.h"
 #include "swf/host/swf_host_window.h"
 
@@ -43,7 +43,7 @@ GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), c
             [this](swf::RelayTarget t, const QString& text) { OnRelayed(false, t, text); }, Qt::QueuedConnection);
     for (SwfHostWindow* w : {top_, bottom_})
         connect(w, &SwfHostWindow::commandRequested, this, &GuidePane::OnCommand, Qt::QueuedConnection);
-    pageFactory_ = [](QWidget* owner) { return std::make_unique<LocalPageView>(owner); };
+    pageFactory_ = [](QWidget* owner) { return WebViewLoader::Create(owner); };
     LayOut();
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "guide/guide_locations.h"
-#include "guide/guide_page_view.h"
+#include "browser/page_view.h"
 #include "swf/movie_player_link.h"
 
 namespace myravia {
@@ -28,7 +28,7 @@ public:
     static constexpr int kTopHeight = 30;
 
     // A page shown in the bottom area; made when the first page is shown.
-    using PageViewFactory = std::function<std::unique_ptr<GuidePageView>(QWidget* parent)>;
+    using PageViewFactory = std::function<std::unique_ptr<PageView>(QWidget* parent)>;
 
     GuidePane(DownloadCache* cache, QWidget* parent);
     ~GuidePane() override;
@@ -80,7 +80,7 @@ private:
     DownloadCache* cache_;
     SwfHostWindow* top_ = nullptr;
     SwfHostWindow* bottom_ = nullptr;
-    std::unique_ptr<GuidePageView> page_;
+    std::unique_ptr<PageView> page_;
     PageViewFactory pageFactory_;
     std::string programFolder_;
     std::string topBase_;

@@ -310,3 +310,20 @@ INSTANTIATE_TEST_SUITE_P(Orders, LastToCloseTest,
                              for (int i : order.param) name += std::to_string(i);
                              return name;
                          });
+
+// The guide opens on movies drawn by our own engine: a start that shows no
+// page does not load the web engine.
+TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineUnloaded) {
+    QProcess* player = start({});
+    QByteArray seen;
+    ASSERT_TRUE(waitForOutput(player, "mvplayer: ready", seen)) << seen.toStdString();
+    // The guide's movies load half a second after the window opens.
+    QThread::msleep(1500);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(player->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libmyravia") || mapped.contains("mvplayer")) << "the maps were read";
+    EXPECT_FALSE(mapped.contains("WebEngine")) << "the web engine was loaded at start";
+    sendSignal(player, SIGTERM);
+    ASSERT_TRUE(player->waitForFinished(10000));
+}

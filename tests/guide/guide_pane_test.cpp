@@ -2,6 +2,7 @@
 // for, cached addresses, and the clock while hidden.
 #include "base/cache_entry.h"
 #include "base/download_cache.h"
+#include "browser/local_page_view.h"
 #include "guide/guide_locations.h"
 #include "guide/guide_pane.h"
 #include "swf/host/swf_host_window.h"
@@ -29,10 +30,15 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = dir.path().toStdString() + "/";
         cache = std::make_unique<DownloadCache>(dir.filePath("cache").toStdString(), lock);
+        MakePane();
+        ASSERT_TRUE(TestMovies::Write(dir.filePath("top-d.swf"), TestMovies::Red(380, 30)));
+    }
+    // Pages as rich text: the web engine is not what these tests are about.
+    void MakePane() {
         pane = std::make_unique<GuidePane>(cache.get(), nullptr);
+        pane->setPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
         pane->resize(379, 223);
         pane->show();
-        ASSERT_TRUE(TestMovies::Write(dir.filePath("top-d.swf"), TestMovies::Red(380, 30)));
     }
     // Starts the pane on the fall-back movies, main-d.swf being bottomMovie.
     void Start(const QByteArray& bottomMovie) {
@@ -86,9 +92,7 @@ TEST_F(GuidePaneTest, WhatTheBottomMovieAsksForGoesWhereItsTargetSays) {
         {"FSCommand:library", "true", "", "", "", true},
     };
     for (const Case& c : cases) {
-        pane = std::make_unique<GuidePane>(cache.get(), nullptr);
-        pane->resize(379, 223);
-        pane->show();
+        MakePane();
         QSignalSpy video(pane.get(), &GuidePane::videoRequested);
         QSignalSpy browser(pane.get(), &GuidePane::browserRequested);
         QSignalSpy library(pane.get(), &GuidePane::libraryRequested);

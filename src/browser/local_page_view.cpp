@@ -21,6 +21,8 @@ LocalPageView::LocalPageView(QWidget* parent) : browser_(new QTextBrowser(parent
 
 QWidget* LocalPageView::widget() { return browser_; }
 
+QString LocalPageView::address() const { return browser_->source().toString(); }
+
 void LocalPageView::Navigate(const QString& address) {
     const QUrl url(address);
     if (url.isLocalFile()) {

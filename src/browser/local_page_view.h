@@ -1,18 +1,19 @@
 #pragma once
 
-#include "guide/guide_page_view.h"
+#include "browser/page_view.h"
 
 class QTextBrowser;
 
 namespace myravia {
 
-// Local pages (the guide's own about page and what lies beside its movies)
-// drawn as rich text; a link to the web opens in the desktop's browser.
-class LocalPageView : public GuidePageView {
+// Local pages drawn as rich text, for when the web engine module is not
+// installed; a link to the web opens in the desktop's browser.
+class LocalPageView : public PageView {
 public:
     explicit LocalPageView(QWidget* parent);
     QWidget* widget() override;
     void Navigate(const QString& address) override;
+    QString address() const override;
 
 private:
     QTextBrowser* browser_;

@@ -1,0 +1,60 @@
+#include "web_view_loader.h"
+
+#include "browser/local_page_view.h"
+#include "browser/page_view.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#ifndef MYRAVIA_WEB_VIEW_INSTALLED
+#define MYRAVIA_WEB_VIEW_INSTALLED ""
+#endif
+#ifndef MYRAVIA_WEB_VIEW_BUILT
+#define MYRAVIA_WEB_VIEW_BUILT ""
+#endif
+
+namespace myravia {
+
+namespace {
+
+using Factory = PageView* (*)(QWidget*);
+Factory g_factory = nullptr;
+bool g_tried = false;
+
+}  // namespace
+
+std::string WebViewLoader::ModulePath() {
+    QStringList candidates{QStringLiteral(MYRAVIA_WEB_VIEW_INSTALLED)};
+    if (QCoreApplication::instance()) {
+        // A relocated install keeps the module beside its bin folder.
+        candidates << QDir(QCoreApplication::applicationDirPath())
+                          .filePath(QStringLiteral("../lib/myravia/libmyravia_web_view.so"));
+    }
+    candidates << QStringLiteral(MYRAVIA_WEB_VIEW_BUILT);
+    for (const QString& c : candidates) {
+        if (!c.isEmpty() && QFileInfo(c).isFile()) return QFileInfo(c).absoluteFilePath().toStdString();
+    }
+    return {};
+}
+
+bool WebViewLoader::Loaded() { return g_factory != nullptr; }
+
+std::unique_ptr<PageView> WebViewLoader::Create(QWidget* parent) {
+    if (!g_tried) {
+        g_tried = true;
+        const std::string path = ModulePath();
+        if (!path.empty()) {
+            QLibrary module(QString::fromStdString(path));
+            g_factory = reinterpret_cast<Factory>(module.resolve(kFactorySymbol));
+            if (!g_factory) qWarning("mvplayer: the web view module did not load: %s", qPrintable(module.errorString()));
+        }
+    }
+    if (g_factory) {
+        if (PageView* view = g_factory(parent)) return std::unique_ptr<PageView>(view);
+    }
+    return std::make_unique<LocalPageView>(parent);
+}
+
+}  // namespace myravia

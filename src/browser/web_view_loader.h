@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace myravia {
+
+class PageView;
+
+// Makes page views with the web engine, which lives in a module of its own
+// so that a player that never shows a page never loads it. Without the
+// module, local pages are drawn as rich text.
+class WebViewLoader {
+public:
+    static constexpr const char* kFactorySymbol = "myravia_create_page_view";
+
+    static std::unique_ptr<PageView> Create(QWidget* parent);
+    // The module file found, "" when there is none.
+    static std::string ModulePath();
+    // True once the web engine module has been loaded into this process.
+    static bool Loaded();
+};
+
+}  // namespace myravia
