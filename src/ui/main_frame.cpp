@@ -508,7 +508,9 @@ void MainFrame::ActOnCommandLine(const std::string& text) {
     OpenPath(path);
 }
 
-void MainFrame::StartGuide(DownloadCache* cache) {
+void MainFrame::StartGuide(DownloadCache* cache) { StartGuide(cache, ConnectionState::isConnected()); }
+
+void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
     const std::string topFallback = AppPaths::findAsset(GuideLocations::kTopFallback);
     std::string folder = topFallback.empty() ? AppPaths::dataDir() : std::filesystem::path(topFallback).parent_path().string();
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -523,7 +525,7 @@ void MainFrame::StartGuide(DownloadCache* cache) {
     }
     const std::string server = settings_ ? settings_->GetProfileString("Options", "GuideServer", "") : std::string();
     const GuideLocations locations =
-        GuideLocations::Choose(server, haveProfile ? &profile : nullptr, ConnectionState::isConnected(), folder);
+        GuideLocations::Choose(server, haveProfile ? &profile : nullptr, connected, folder);
     guide_->setCache(cache);
     guide_->Start(locations, folder);
 }

@@ -48,6 +48,8 @@ public:
 
     // Chooses the guide's movies and starts them (through cache when it is given).
     void StartGuide(DownloadCache* cache);
+    // The same with the machine's connected state given.
+    void StartGuide(DownloadCache* cache, bool connected);
     // The process's command line.
     void ActOnCommandLine(const std::string& text);
     // A hand-over from another start, or the command line's path.

@@ -1,0 +1,168 @@
+// The main window's guide: our own fall-back movies on a fresh home, a guide
+// profile naming a loopback server whose movies are downloaded, cached and
+// shown, and what their "video" requests may open.
+#include "base/app_paths.h"
+#include "base/download_cache.h"
+#include "base/settings_store.h"
+#include "engines/media_view.h"
+#include "guide/guide_pane.h"
+#include "skin_fixture.h"
+#include "support/fake_media_player_control.h"
+#include "support/local_http_server.h"
+#include "swf/host/swf_host_window.h"
+#include "test_movies.h"
+#include "ui/main_frame.h"
+#include "ui/player_pane.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+using namespace myravia;
+using myravia::test::FakeMediaPlayerControl;
+using myravia::test::LocalHttpServer;
+using myravia::test::SkinFixture;
+using myravia::test::TestMovies;
+
+namespace {
+
+constexpr const char* kDates = "Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n";
+
+QByteArray Answer(const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + kDates +
+           "Connection: close\r\n\r\n" + body;
+}
+
+class FrameGuideFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPaths::overrideRoot(skins.path("data"));
+        settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
+        cache = std::make_unique<DownloadCache>(skins.path("cache"), lock);
+    }
+    void TearDown() override {
+        frame.reset();
+        AppPaths::overrideRoot({});
+    }
+    void Start(bool connected) {
+        control = nullptr;
+        frame = std::make_unique<MainFrame>(settings.get(), [this] {
+            auto c = std::make_unique<FakeMediaPlayerControl>();
+            control = c.get();
+            return c;
+        }, &skins.manager());
+        frame->setFailureMessage([this](const QString& text) { failures.push_back(text.toStdString()); });
+        frame->show();
+        frame->StartGuide(cache.get(), connected);
+    }
+    bool BothLoaded() {
+        GuidePane* g = frame->guidePane();
+        return QTest::qWaitFor([&] {
+            return !g->topWindow()->loadedFile().empty() && !g->bottomWindow()->loadedFile().empty();
+        }, 10000);
+    }
+    void WriteProfile(const std::string& top, const std::string& bottom) {
+        QDir().mkpath(QString::fromStdString(AppPaths::dataDir()));
+        QFile f(QString::fromStdString(AppPaths::dataDir() + "/MVPlayer.inp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("[URL]\nTopWindow=" + top + "\nBottomWindow=" + bottom + "\n").c_str());
+    }
+
+    SkinFixture skins;
+    std::mutex lock;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<DownloadCache> cache;
+    FakeMediaPlayerControl* control = nullptr;
+    std::unique_ptr<MainFrame> frame;
+    std::vector<std::string> failures;
+};
+
+}  // namespace
+
+TEST_F(FrameGuideFixture, AFreshHomeShowsOurOwnGuideMoviesDrawnByOurEngine) {
+    Start(true);
+    ASSERT_TRUE(BothLoaded());
+    GuidePane* g = frame->guidePane();
+    EXPECT_EQ(std::filesystem::path(g->topWindow()->loadedFile()).filename(), "top-d.swf");
+    EXPECT_EQ(std::filesystem::path(g->bottomWindow()->loadedFile()).filename(), "main-d.swf");
+    EXPECT_FALSE(g->bottomWindow()->notFound());
+    // Something other than one flat colour is drawn.
+    const QImage shot = g->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7) colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
+}
+
+TEST_F(FrameGuideFixture, AProfileNamingALocalServerIsDownloadedCachedAndShownUnlessOffLine) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    server.ServeRaw("/top.swf", Answer(TestMovies::Red(379, 30)));
+    server.ServeRaw("/main.swf", Answer(TestMovies::Red(379, 193)));
+    WriteProfile(server.Url("/top.swf"), server.Url("/main.swf"));
+
+    Start(true);
+    ASSERT_TRUE(BothLoaded());
+    GuidePane* g = frame->guidePane();
+    for (const char* path : {"/top.swf", "/main.swf"}) {
+        CacheEntry entry;
+        ASSERT_TRUE(cache->find(server.Url(path), entry)) << path;
+        EXPECT_TRUE(DownloadCache::IsInsideFolder(cache->folder(), entry.localFile));
+    }
+    CacheEntry main;
+    ASSERT_TRUE(cache->find(server.Url("/main.swf"), main));
+    EXPECT_EQ(g->bottomWindow()->loadedFile(), main.localFile);
+    EXPECT_EQ(qRed(g->grab().toImage().pixel(100, 100)), 220);
+    EXPECT_EQ(g->bottomBase(), server.Url("/"));
+
+    // Off line the same profile gives way to the fall-back movies.
+    const int asked = server.requests();
+    frame.reset();
+    Start(false);
+    ASSERT_TRUE(BothLoaded());
+    EXPECT_EQ(std::filesystem::path(frame->guidePane()->bottomWindow()->loadedFile()).filename(), "main-d.swf");
+    EXPECT_EQ(server.requests(), asked);
+}
+
+TEST_F(FrameGuideFixture, AVideoRequestOpensOnlyAllowedAddressesInThePlayer) {
+    struct Case {
+        const char* address;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:9/clip.mp3", true},
+        {"rtsp://127.0.0.1:9/live", true},
+        {"edl://clip.mp4,0,5", false},
+        {"av://lavfi:sine", false},
+        {"fd://0", false},
+        {"/no/such/clip.mp4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        LocalHttpServer server;
+        server.ServeRaw("/top.swf", Answer(TestMovies::Red(379, 30)));
+        server.ServeRaw("/main.swf", Answer(TestMovies::WithAction(379, 193, c.address, "video")));
+        WriteProfile(server.Url("/top.swf"), server.Url("/main.swf"));
+        cache = std::make_unique<DownloadCache>(skins.path("cache"), lock);
+        failures.clear();
+        frame.reset();
+        Start(true);
+        ASSERT_TRUE(BothLoaded());
+        QTest::qWait(50);
+        if (c.opens) {
+            ASSERT_NE(control, nullptr);
+            EXPECT_TRUE(frame->playerPane()->isVisible());
+            EXPECT_EQ(control->opened, std::vector<std::string>{c.address});
+            EXPECT_TRUE(failures.empty());
+        } else {
+            EXPECT_TRUE(control == nullptr || control->opened.empty());
+            EXPECT_EQ(failures, std::vector<std::string>{std::string("Failed to open ") + c.address + "."});
+        }
+    }
+}
