@@ -1,4 +1,6 @@
-// bench_player startup            -> start-up to the first painted main window, memory at rest
+// bench_player startup            -> start-up to the first painted main window and to the
+//                                    guide's movies drawn, memory at rest
+// bench_player guide SECONDS      -> processor time per drawn frame of the guide at rest
 // bench_player play CLIP SECONDS  -> processor time and memory while the main window plays CLIP
 #include <QApplication>
 #include <QEvent>
@@ -9,10 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <sys/resource.h>
 
 #include "base/app_paths.h"
+#include "base/download_cache.h"
+#include "guide/guide_pane.h"
+#include "swf/host/swf_host_window.h"
 #include "platform/mpv_control.h"
 #include "base/settings_store.h"
 #include "engines/engine_widget.h"
@@ -63,7 +69,7 @@ public:
 
 int main(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], "play") == 0 && argc < 4)) {
-        std::fprintf(stderr, "usage: bench_player startup | play CLIP SECONDS\n");
+        std::fprintf(stderr, "usage: bench_player startup | guide [SECONDS] | play CLIP SECONDS\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -78,11 +84,36 @@ int main(int argc, char** argv) {
     });
     FirstPaint paint;
     frame.installEventFilter(&paint);
+    std::mutex cacheLock;
+    myravia::DownloadCache cache(scratch.filePath(QStringLiteral("cache")).toStdString(), cacheLock);
+    frame.StartGuide(&cache, false);
+    FirstPaint guidePaint;
+    QObject::connect(frame.guidePane()->bottomWindow(), &myravia::SwfHostWindow::loadFinished, [&] {
+        frame.guidePane()->bottomWindow()->installEventFilter(&guidePaint);
+    });
     frame.show();
 
     if (std::strcmp(argv[1], "startup") == 0) {
-        QTimer::singleShot(2000, [&] {
-            std::printf("startup_ms=%.1f rss_kb=%ld\n", paint.ms, rssKb());
+        QTimer::singleShot(2500, [&] {
+            std::printf("startup_ms=%.1f guide_ms=%.1f rss_kb=%ld\n", paint.ms, guidePaint.ms, rssKb());
+            app.quit();
+        });
+        return app.exec();
+    }
+    if (std::strcmp(argv[1], "guide") == 0) {
+        // After the movies have loaded: the top strip animates, the menu rests.
+        const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
+        double cpuAtStart = 0;
+        PaintCounter frames;
+        QTimer::singleShot(1500, [&] {
+            cpuAtStart = cpuSeconds();
+            frame.guidePane()->topWindow()->installEventFilter(&frames);
+            frame.guidePane()->bottomWindow()->installEventFilter(&frames);
+        });
+        QTimer::singleShot(1500 + seconds * 1000, [&] {
+            const double cpu = cpuSeconds() - cpuAtStart;
+            std::printf("cpu_s=%.3f painted_frames=%d cpu_ms_per_frame=%.3f cpu_percent=%.2f\n", cpu, frames.paints,
+                        frames.paints ? cpu * 1000 / frames.paints : 0.0, cpu * 100 / seconds);
             app.quit();
         });
         return app.exec();
