@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up (to the window and to the guide's movies drawn), memory at rest and playback
-# processor time of the player, side by
-# side with the mpv program on the same machine and the same virtual screen.
+# processor time of the player, side by side with the mpv program on the same machine
+# and the same virtual screen.
 # Usage: bench/player/compare_with_mpv.sh [build-dir] [seconds]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
