@@ -39,6 +39,11 @@ public:
     // The download cache the movies come through (null: no downloads).
     void setCache(DownloadCache* cache);
 
+    // The size the next bottom-area request asks for (0 = none).
+    void RequestBottomSize(int width, int height) {
+        bottomWidth_ = width;
+        bottomHeight_ = height;
+    }
     // The "guide", "top" and first bottom requests.
     void ShowInBottom(const std::string& url);
     void ShowInTop(const std::string& url);

@@ -1,6 +1,8 @@
 #include "main_frame.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -96,6 +98,8 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     connect(&this->manager(), &SkinManager::skinReloaded, this, &MainFrame::TakeNaturalSize);
 
     CreateButtons();
+    // Search pages come from the guide server; without one the button is off.
+    if (GuideServer().empty()) SetToggle("ToggleSearch", false);
     if (Setting("Options", "AlwaysOnTop", 1) != 0) {
         if (settings_) settings_->WriteProfileInt("Options", "AlwaysOnTop", 1);
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -353,7 +357,7 @@ void MainFrame::RunCommand(FrameCommand id) {
         return;
     case FrameCommand::ToggleBrowser:
         SetToggle("ToggleBrowser", false);
-        SetToggle("ToggleSearch", true);
+        SetToggle("ToggleSearch", !GuideServer().empty());
         browser_->show();
         return;
     case FrameCommand::Help:
@@ -379,6 +383,24 @@ void MainFrame::RunCommand(FrameCommand id) {
     case FrameCommand::ChangeSkin:
     case FrameCommand::RemoveSkin:
         manager().ExecuteSkinCommand(static_cast<int>(id), this);
+        return;
+    case FrameCommand::ToggleSearch: {
+        if (SkinButton* b = button("ToggleSearch")) b->Release();
+        const std::string server = GuideServer();
+        if (server.empty()) return;
+        ShowPane(FrameCommand::Guide);
+        const SkinRect place = ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
+        guide_->RequestBottomSize(485, place.height() + 25);
+        guide_->ShowInBottom(server + "/mv/search_top.html");
+        guide_->ShowInTop(server + "/v2/search_top.swf");
+        return;
+    }
+    case FrameCommand::CheckNewSkins:
+    case FrameCommand::TellFriend:
+        // The maker's pages open in the desktop's browser; the server is http(s) only.
+        if (const std::string server = GuideServer(); !server.empty())
+            QDesktopServices::openUrl(QUrl(QString::fromStdString(
+                server + (id == FrameCommand::CheckNewSkins ? "/skins.html" : "/tellfriend.htm"))));
         return;
     default:
         return;  // commands of parts not built yet, and framework help
@@ -409,12 +431,13 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     check(add(tr("&Show Player Thumbnail"), FrameCommand::ShowThumbnail, true),
           Setting("Settings", "ShowThumbnails", 1) != 0);
     menu->addSeparator();
-    add(tr("Check for &New Skins"), FrameCommand::CheckNewSkins, false);
+    const bool haveServer = !GuideServer().empty();
+    add(tr("Check for &New Skins"), FrameCommand::CheckNewSkins, haveServer);
     add(tr("&Change Skin..."), FrameCommand::ChangeSkin, true);
     add(tr("&Remove Skin"), FrameCommand::RemoveSkin, true);
     menu->addSeparator();
     add(tr("Sync to &Atomic Time"), FrameCommand::SyncTime, false);
-    add(tr("Tell a friend"), FrameCommand::TellFriend, false);
+    add(tr("Tell a friend"), FrameCommand::TellFriend, haveServer);
     add(tr("O&ptions ..."), FrameCommand::Options, false);
     add(tr("About"), FrameCommand::About, false);
     return menu;
@@ -506,6 +529,10 @@ void MainFrame::ActOnCommandLine(const std::string& text) {
     const std::string path = CommandLine(text).playTarget();
     if (path.empty()) return;
     OpenPath(path);
+}
+
+std::string MainFrame::GuideServer() const {
+    return settings_ ? GuideLocations::ServerOf(settings_->GetProfileString("Options", "GuideServer", "")) : std::string();
 }
 
 void MainFrame::StartGuide(DownloadCache* cache) { StartGuide(cache, ConnectionState::isConnected()); }

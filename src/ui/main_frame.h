@@ -114,6 +114,8 @@ private:
     void ShowPane(FrameCommand command);
     void SetToggle(const char* section, bool enabledAndShown);
     void ShowBrowserWith(const std::string& address);
+    // The guide server ("Options"/"GuideServer"), "" when none is set.
+    std::string GuideServer() const;
     // "Failed to open %s." for a missing local file or an address not allowed.
     bool RefuseAddress(const std::string& address);
     void OpenThumbnail();

@@ -4,6 +4,9 @@
 #include "base/app_paths.h"
 #include "base/download_cache.h"
 #include "base/settings_store.h"
+#include "browser/local_page_view.h"
+#include "skin/skin_button.h"
+#include "ui/ui_ids.h"
 #include "engines/media_view.h"
 #include "guide/guide_pane.h"
 #include "skin_fixture.h"
@@ -16,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -165,4 +169,33 @@ TEST_F(FrameGuideFixture, AVideoRequestOpensOnlyAllowedAddressesInThePlayer) {
             EXPECT_EQ(failures, std::vector<std::string>{std::string("Failed to open ") + c.address + "."});
         }
     }
+}
+
+TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
+    auto menuItem = [this](const QString& text) {
+        std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
+        for (QAction* a : menu->actions())
+            if (a->text() == text) return a->isEnabled();
+        ADD_FAILURE() << text.toStdString();
+        return false;
+    };
+    Start(true);
+    EXPECT_FALSE(frame->button("ToggleSearch")->isEnabled());
+    EXPECT_FALSE(menuItem("Check for &New Skins"));
+    EXPECT_FALSE(menuItem("Tell a friend"));
+
+    settings->WriteProfileString("Options", "GuideServer", "http://127.0.0.1:9");
+    frame.reset();
+    Start(true);
+    frame->guidePane()->setPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
+    EXPECT_TRUE(frame->button("ToggleSearch")->isEnabled());
+    EXPECT_TRUE(menuItem("Check for &New Skins"));
+    EXPECT_TRUE(menuItem("Tell a friend"));
+    frame->RunCommand(FrameCommand::Library);
+    frame->RunCommand(FrameCommand::ToggleSearch);
+    EXPECT_TRUE(frame->guidePane()->isVisible());
+    EXPECT_EQ(frame->guidePane()->pageAddress(), "http://127.0.0.1:9/mv/search_top.html");
+    EXPECT_EQ(frame->guidePane()->topWindow()->location(), "http://127.0.0.1:9/v2/search_top.swf");
+    // The search pages ask for a wider area (485 for 379): the window grew to give it.
+    EXPECT_EQ(frame->guidePane()->width(), 485);
 }
