@@ -3,6 +3,7 @@
 #include "base/cache_entry.h"
 #include "base/download_cache.h"
 #include "browser/web_view_loader.h"
+#include "swf/host/cache_freshness.h"
 #include "swf/host/relay_request.h"
 #include "swf/host/swf_host_window.h"
 
@@ -62,7 +63,7 @@ void GuidePane::Start(const GuideLocations& locations, const std::string& progra
     bottom_->setProgramFolder(fscommand);
     topBase_ = RelayRequest::DirectoryOf(locations.top);
     bottomBase_ = RelayRequest::DirectoryOf(locations.bottom);
-    top_->setLocation(Resolve(locations.top));
+    PlaceMovie(top_, locations.top);
     top_->show();
     top_->LoadSoon();
     ShowBottomArea(locations.bottom);
@@ -74,6 +75,22 @@ std::string GuidePane::Resolve(const std::string& url) const {
     std::error_code ec;
     if (cache_->find(url, entry) && std::filesystem::is_regular_file(entry.localFile, ec)) return entry.localFile;
     return url;
+}
+
+void GuidePane::PlaceMovie(SwfHostWindow* window, const std::string& url) {
+    const std::string local = Resolve(url);
+    window->setLocation(local);
+    std::unique_ptr<CacheFreshness>& check = window == top_ ? topCheck_ : bottomCheck_;
+    check.reset();
+    if (local == url || !cache_) return;
+    QPointer<SwfHostWindow> target(window);
+    check = std::make_unique<CacheFreshness>(*cache_, url, [target, local, url] {
+        // Still showing the old copy: fetch the new one over it.
+        if (!target || target->location() != local) return;
+        target->setLocation(url);
+        target->Load();
+    });
+    check->start();
 }
 
 std::string GuidePane::PageAddress(const std::string& url) const {
@@ -99,7 +116,7 @@ void GuidePane::ShowBottomArea(const std::string& url) {
     const std::string ext = ExtensionOf(url);
     if (ext == "swf") {
         pageAddress_.clear();
-        bottom_->setLocation(Resolve(url));
+        PlaceMovie(bottom_, url);
         bottom_->show();
         bottom_->LoadSoon();
     } else {
@@ -132,7 +149,7 @@ void GuidePane::ShowInBottom(const std::string& url) {
     if (page_) page_->widget()->hide();
     pageAddress_.clear();
     TakeRequestedBottomSize(bottomWidth_, bottomHeight_);
-    bottom_->setLocation(Resolve(url));
+    PlaceMovie(bottom_, url);
     bottom_->show();
     bottom_->Load();
 }
@@ -145,7 +162,7 @@ void GuidePane::ShowInTop(const std::string& url) {
         ShowPage(url);
         return;
     }
-    top_->setLocation(Resolve(url));
+    PlaceMovie(top_, url);
     top_->show();
     top_->Load();
 }

@@ -15,6 +15,7 @@
 
 namespace myravia {
 
+class CacheFreshness;
 class DownloadCache;
 class SwfHostWindow;
 
@@ -80,12 +81,17 @@ private:
     void ShowPage(const std::string& url);
     std::string PageAddress(const std::string& url) const;
     void LayOut();
+    // Gives the window the local copy of url when there is one, and asks the
+    // server meanwhile whether the copy is still current.
+    void PlaceMovie(SwfHostWindow* window, const std::string& url);
     void TakeRequestedBottomSize(int width, int height);
 
     DownloadCache* cache_;
     SwfHostWindow* top_ = nullptr;
     SwfHostWindow* bottom_ = nullptr;
     std::unique_ptr<PageView> page_;
+    std::unique_ptr<CacheFreshness> topCheck_;
+    std::unique_ptr<CacheFreshness> bottomCheck_;
     PageViewFactory pageFactory_;
     std::string programFolder_;
     std::string topBase_;

@@ -13,6 +13,7 @@
 #include "support/fake_media_player_control.h"
 #include "support/local_http_server.h"
 #include "swf/host/swf_host_window.h"
+#include "swf_author/swf_writer.h"
 #include "test_movies.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
@@ -198,4 +199,56 @@ TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
     EXPECT_EQ(frame->guidePane()->topWindow()->location(), "http://127.0.0.1:9/v2/search_top.swf");
     // The search pages ask for a wider area (485 for 379): the window grew to give it.
     EXPECT_EQ(frame->guidePane()->width(), 485);
+}
+
+TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheServerHasANewerOne) {
+    LocalHttpServer server;
+    const QByteArray later =
+        "Last-Modified: Sun, 13 Dec 2026 09:00:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n";
+    auto answer = [](const QByteArray& body, const QByteArray& dates) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + dates +
+               "Connection: close\r\n\r\n" + body;
+    };
+    server.ServeRaw("/top.swf", Answer(TestMovies::Red(379, 30)));
+    server.ServeRaw("/main.swf", Answer(TestMovies::Red(379, 193)));
+    WriteProfile(server.Url("/top.swf"), server.Url("/main.swf"));
+    Start(true);
+    ASSERT_TRUE(BothLoaded());
+    CacheEntry first;
+    ASSERT_TRUE(cache->find(server.Url("/main.swf"), first));
+
+    struct Step {
+        const char* name;
+        QByteArray dates;     // what the server says now
+        bool fetchedAgain;
+    };
+    const Step steps[] = {
+        {"unchanged", kDates, false},
+        {"four minutes newer", "Last-Modified: Sat, 12 Dec 2026 10:04:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n",
+         false},
+        {"a day newer", later, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        // The new movie is green where the old one was red.
+        swf_author::SwfWriter green(379, 193);
+        green.DefineRect(1, 0, 0, 379 * 20, 193 * 20, 0, 200, 0);
+        green.PlaceObject(1, 1);
+        green.ShowFrame();
+        green.End();
+        const std::vector<uint8_t> bytes = green.Bytes();
+        server.ServeRaw("/main.swf", answer(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                       static_cast<qsizetype>(bytes.size())), s.dates));
+        frame.reset();
+        Start(true);
+        ASSERT_TRUE(BothLoaded());
+        EXPECT_EQ(frame->guidePane()->bottomWindow()->loadedFile(), first.localFile) << "the copy at once";
+        const bool green200 = QTest::qWaitFor(
+            [&] { return qGreen(frame->guidePane()->grab().toImage().pixel(100, 100)) == 200; }, s.fetchedAgain ? 5000 : 500);
+        EXPECT_EQ(green200, s.fetchedAgain);
+        CacheEntry now;
+        ASSERT_TRUE(cache->find(server.Url("/main.swf"), now));
+        EXPECT_EQ(now.localFile, first.localFile) << "the same file is written again";
+        EXPECT_EQ(now.lastModified.day, s.fetchedAgain ? 13 : 12);
+    }
 }
