@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const myravia::GuideLocations l =
         myravia::GuideLocations::Choose(request.substr(0, 40), &profile, data[0] & 1, "/usr/share/myravia/");
-    if (l.top.size() > myravia::GuideLocations::kMaxLocation + 64) __builtin_trap();
+    // 260 characters, each of up to four bytes.
+    if (l.top.size() > 4 * myravia::GuideLocations::kMaxLocation + 64) __builtin_trap();
     return 0;
 }
