@@ -37,12 +37,9 @@ using myravia::test::TestMovies;
 
 namespace {
 
-constexpr const char* kDates = "Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n";
+constexpr const char* kDates = TestMovies::kDates;
 
-QByteArray Answer(const QByteArray& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + kDates +
-           "Connection: close\r\n\r\n" + body;
-}
+QByteArray Answer(const QByteArray& body) { return TestMovies::HttpAnswer(body); }
 
 class FrameGuideFixture : public ::testing::Test {
 protected:
@@ -205,10 +202,7 @@ TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheSe
     LocalHttpServer server;
     const QByteArray later =
         "Last-Modified: Sun, 13 Dec 2026 09:00:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n";
-    auto answer = [](const QByteArray& body, const QByteArray& dates) {
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + dates +
-               "Connection: close\r\n\r\n" + body;
-    };
+    auto answer = [](const QByteArray& body, const QByteArray& dates) { return TestMovies::HttpAnswer(body, dates); };
     server.ServeRaw("/top.swf", Answer(TestMovies::Red(379, 30)));
     server.ServeRaw("/main.swf", Answer(TestMovies::Red(379, 193)));
     WriteProfile(server.Url("/top.swf"), server.Url("/main.swf"));

@@ -24,11 +24,10 @@ using myravia::test::TestMovies;
 
 namespace {
 
-constexpr const char* kDates = "Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n";
+constexpr const char* kDates = TestMovies::kDates;
 
 QByteArray Answer(const QByteArray& body, const QByteArray& headers = kDates) {
-    return "HTTP/1.1 200 OK\r\nContent-Type: application/x-shockwave-flash\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
+    return TestMovies::HttpAnswer(body, headers);
 }
 
 class SwfHostWindowTest : public ::testing::Test {

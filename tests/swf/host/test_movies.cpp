@@ -51,6 +51,11 @@ QByteArray TestMovies::WithButton(int w, int h, const std::string& url, const st
     return ToBytes(m.Bytes());
 }
 
+QByteArray TestMovies::HttpAnswer(const QByteArray& body, const QByteArray& headers) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/x-shockwave-flash\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
+}
+
 bool TestMovies::Write(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

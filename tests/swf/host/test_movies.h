@@ -15,6 +15,11 @@ struct TestMovies {
     static QByteArray WithAction(int w, int h, const std::string& url, const std::string& target);
     static QByteArray WithButton(int w, int h, const std::string& url, const std::string& target);
     static bool Write(const QString& path, const QByteArray& bytes);
+
+    // The dates a download needs, and a whole 200 answer of a loopback server.
+    static constexpr const char* kDates =
+        "Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n";
+    static QByteArray HttpAnswer(const QByteArray& body, const QByteArray& headers = kDates);
 };
 
 }  // namespace myravia::test
