@@ -347,6 +347,8 @@ void WindowsMediaEngine::OnError() {
     if (!control_->GetIsErrorPending()) return;
     lastError_ = control_->GetErrorDescription();
     if (errorHandler_) errorHandler_(address_, lastError_);
+    // Refused before it started: no change of play state will follow to show it.
+    if (control_->GetPlayState() == PlayState::Stopped && !lastError_.empty()) pane_->SetStatusText(lastError_);
 }
 
 void WindowsMediaEngine::OnOpenStateChange(OpenState, OpenState newState) {

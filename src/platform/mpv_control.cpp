@@ -1,5 +1,7 @@
 #include "mpv_control.h"
 
+#include "media/address_allow_list.h"
+
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <mpv/stream_cb.h>
@@ -595,6 +597,12 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
     midiBytes_ = 0;
     // Our own stream scheme is never taken from outside.
     if (lower(address.substr(0, std::strlen(kMidiScheme) + 1)) == std::string(kMidiScheme) + ":") {
+        FailOpen("The address is not supported.");
+        return std::nullopt;
+    }
+    // Whoever asked (a playlist, a movie, a page), only local files and the
+    // streaming protocols; a file:// address is a local path.
+    if (lower(address.substr(0, 7)) != "file://" && !AddressAllowList::Allows(address)) {
         FailOpen("The address is not supported.");
         return std::nullopt;
     }

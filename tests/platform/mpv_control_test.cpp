@@ -77,6 +77,10 @@ TEST_F(MpvControlFixture, AClipThatCannotPlayReportsAClearDescription) {
          "The file is not in a format that can be played, or it is damaged."},
         {"missing file", media.Path("missing.mp4"), "The file was not found."},
         {"refused address", "http://127.0.0.1:1/clip.mp4", "The address could not be opened."},
+        // The playback library's own schemes never reach it, whoever asks.
+        {"edit list", "edl://" + RandomBytes("a.mp4") + ",0,1", "The address is not supported."},
+        {"filter graph", "av://lavfi:sine", "The address is not supported."},
+        {"descriptor", "fd://0", "The address is not supported."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,9 +90,14 @@ TEST_F(MpvControlFixture, AClipThatCannotPlayReportsAClearDescription) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !events->errors.empty(); }, 10000));
         EXPECT_EQ(events->errors, std::vector<std::string>{c.description});
         EXPECT_TRUE(control->GetIsErrorPending());
-        // The error comes before the stop, so the stop is what a display shows last.
+        // The error comes before the stop, so the stop is what a display shows last;
+        // an address refused at once leaves a stopped control stopped.
         ASSERT_TRUE(QTest::qWaitFor([&] { return control->GetPlayState() == PlayState::Stopped; }, 3000));
-        ASSERT_GE(events->order.size(), 2u);
+        if (events->order.size() == 1) {
+            EXPECT_EQ(events->order.back(), "error");
+            EXPECT_EQ(std::string(c.description), "The address is not supported.");
+            continue;
+        }
         EXPECT_EQ(events->order.back(), "stopped");
         EXPECT_EQ(events->order[events->order.size() - 2], "error");
     }
