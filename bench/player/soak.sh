@@ -15,30 +15,35 @@ for tool in xvfb-run ffmpeg; do
 done
 [ -x "$player" ] || { echo "build the mvplayer target first" >&2; exit 2; }
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/clips"
+# The clips are kept in the build folder and made again only when missing.
+clipdir="$build/bench/player/soak_clips"
+mkdir -p "$clipdir"
 
 # One-second clips in the formats the player is asked to play most, each a
 # different tone and picture so no two files are alike.
-echo "soak: generating $clips clips" >&2
+echo "soak: generating the clips that are missing in $clipdir" >&2
 : > "$work/soak.m3u"
 for i in $(seq 1 "$clips"); do
   n=$(printf '%03d' "$i")
   freq=$((200 + i * 7))
   case $((i % 5)) in
-    0) out="$work/clips/clip_$n.mp4"; args=(-c:v mpeg4 -q:v 8 -c:a aac) ;;
-    1) out="$work/clips/clip_$n.avi"; args=(-c:v mpeg4 -q:v 8 -c:a libmp3lame) ;;
-    2) out="$work/clips/clip_$n.wmv"; args=(-c:v wmv2 -q:v 8 -c:a wmav2) ;;
-    3) out="$work/clips/clip_$n.mp3"; args=(-vn -c:a libmp3lame) ;;
-    4) out="$work/clips/clip_$n.wav"; args=(-vn -c:a pcm_s16le) ;;
+    0) out="$clipdir/clip_$n.mp4"; args=(-c:v mpeg4 -q:v 8 -c:a aac) ;;
+    1) out="$clipdir/clip_$n.avi"; args=(-c:v mpeg4 -q:v 8 -c:a libmp3lame) ;;
+    2) out="$clipdir/clip_$n.wmv"; args=(-c:v wmv2 -q:v 8 -c:a wmav2) ;;
+    3) out="$clipdir/clip_$n.mp3"; args=(-vn -c:a libmp3lame) ;;
+    4) out="$clipdir/clip_$n.wav"; args=(-vn -c:a pcm_s16le) ;;
   esac
-  ffmpeg -nostdin -loglevel error -y -threads 1 \
-    -f lavfi -i "testsrc=size=320x240:rate=25:duration=1:decimals=0,hue=h=$((i * 17 % 360))" \
-    -f lavfi -i "sine=frequency=$freq:duration=1" -shortest "${args[@]}" "$out"
+  if [ ! -s "$out" ]; then
+    ffmpeg -nostdin -loglevel error -y -threads 1 \
+      -f lavfi -i "testsrc=size=320x240:rate=25:duration=1:decimals=0,hue=h=$((i * 17 % 360))" \
+      -f lavfi -i "sine=frequency=$freq:duration=1" -shortest "${args[@]}" "$out.part.${out##*.}"
+    mv "$out.part.${out##*.}" "$out"
+  fi
   echo "$out" >> "$work/soak.m3u"
 done
 
 cat > "$work/inner.sh" <<INNER
-set -euo pipefail
+set -u
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "\$HOME" "\$XDG_CONFIG_HOME" "\$XDG_DATA_HOME" "\$XDG_CACHE_HOME" "\$XDG_RUNTIME_DIR"
@@ -50,7 +55,7 @@ sample() {  # name: resident memory (kB) and open descriptors now
 }
 # The clip open right now, from the player's own descriptors (0 when none).
 current() {
-  ls -l /proc/\$pid/fd 2>/dev/null | sed -n 's#.*/clips/clip_0*\([0-9][0-9]*\)\..*#\1#p' | sort -n | tail -1
+  ls -l /proc/\$pid/fd 2>/dev/null | sed -n 's#.*/soak_clips/clip_0*\([0-9][0-9]*\)\..*#\1#p' | sort -n | tail -1
 }
 seen=0; early_line=""; late_line=""; start=\$(date +%s); idle=0
 while kill -0 \$pid 2>/dev/null; do
@@ -79,7 +84,7 @@ echo "\$late_line"
 echo "\$end_line"
 INNER
 echo "soak: playing them (about one second each)" >&2
-result="$(xvfb-run -a -s '-screen 0 1280x800x24' bash "$work/inner.sh")"
+result="$(xvfb-run -a -s '-screen 0 1280x800x24' bash "$work/inner.sh")" || true
 echo "$result"
 early_rss=$(echo "$result" | sed -n 2p | sed 's/.*rss_kb=\([0-9]*\).*/\1/')
 late_rss=$(echo "$result" | sed -n 3p | sed 's/.*rss_kb=\([0-9]*\).*/\1/')

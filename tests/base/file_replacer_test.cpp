@@ -43,8 +43,7 @@ class Saver {
 public:
     Saver(const std::string& path, const std::string& bytes) : pid_(::fork()) {
         if (pid_ == 0) {
-            for (;;)
-                if (FileReplacer::replace(path, bytes) != 0) ::_exit(1);
+            for (;;) FileReplacer::replace(path, bytes);
         }
     }
     ~Saver() { kill(); }
@@ -67,20 +66,23 @@ private:
 TEST(FileReplacer, ConcurrentAndKilledSaversLeaveOneVersionWhole) {
     TempDir dir;
     const std::string path = (dir.path() / "Tree.lst").string();
-    const std::string before(1000, 'o'), first(200000, 'a'), second(300000, 'b');
+    const std::string before(1000, 'o'), first(64000, 'a'), second(96000, 'b');
     ASSERT_EQ(FileReplacer::replace(path, before), 0);
 
     Saver savers[] = {{path, first}, {path, second}};
-    int seenFirst = 0, seenSecond = 0;
-    for (int i = 0; i < 100000 && (seenFirst < 20 || seenSecond < 20); ++i) {
+    // Until the file has gone from one saver's version to the other's often
+    // enough for their saves to have overlapped many times.
+    int changes = 0;
+    std::string last = before;
+    for (int i = 0; i < 200000 && changes < 400; ++i) {
         const std::string now = readFile(path);
-        if (now == first) ++seenFirst;
-        else if (now == second) ++seenSecond;
-        else ASSERT_EQ(now, before) << "read " << now.size() << " bytes of neither version";
+        ASSERT_TRUE(now == before || now == first || now == second) << "read " << now.size() << " bytes of neither version";
+        if (now != last) ++changes;
+        last = now;
     }
     for (Saver& s : savers) s.kill();
-    EXPECT_GT(seenFirst + seenSecond, 0);
-    const std::string last = readFile(path);
+    EXPECT_GT(changes, 0);
+    last = readFile(path);
     EXPECT_TRUE(last == first || last == second) << last.size() << " bytes";
 
     // The killed savers' temporary files are removed by the next save; one

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include <filesystem>
+#include <fstream>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -95,8 +95,12 @@ TEST(SettingsStore, ValuesWrittenTogetherAreSeenTogether) {
     int changes = 0;
     int last = 0;
     for (int i = 0; i < 20000 && changes < 10; ++i) {
-        // One copy of the file is one moment of it; the store then reads the copy.
-        std::filesystem::copy_file(path, snapshot, std::filesystem::copy_options::overwrite_existing);
+        // The bytes read through one descriptor are one moment of the file;
+        // the store then reads them from a copy.
+        {
+            std::ifstream in(path, std::ios::binary);
+            std::ofstream(snapshot, std::ios::binary | std::ios::trunc) << in.rdbuf();
+        }
         const SettingsStore seen(snapshot);
         const Rect r{seen.GetProfileInt("Settings", "Left", -1), seen.GetProfileInt("Settings", "Top", -1),
                      seen.GetProfileInt("Settings", "Right", -1), seen.GetProfileInt("Settings", "Bottom", -1)};
