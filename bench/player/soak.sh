@@ -3,7 +3,8 @@
 # real player on a virtual screen and compares its resident memory and open
 # file descriptors after the first clips with those after the last one.
 # Usage: bench/player/soak.sh [build-dir] [clips] [early-clip]
-# Exit status 1 when memory grew by more than 15 MB or descriptors grew.
+# Exit status 1 when memory grew by more than 15 MB or descriptors grew, or
+# when the player did not play every clip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -50,18 +51,20 @@ mkdir -p "\$HOME" "\$XDG_CONFIG_HOME" "\$XDG_DATA_HOME" "\$XDG_CACHE_HOME" "\$XD
 chmod 700 "\$XDG_RUNTIME_DIR"
 "$player" /Play "$work/soak.m3u" > "$work/player.log" 2>&1 &
 pid=\$!
-sample() {  # name: resident memory (kB) and open descriptors now
+sample() {  # name: resident memory (kB) and open descriptors now; what they are goes to a file
+  for f in /proc/\$pid/fd/*; do readlink "\$f"; done | sed 's/\[[0-9]*\]/[]/' | sort > "$work/fds_\$1"
   echo "\$1 rss_kb=\$(awk '/^VmRSS/ {print \$2}' /proc/\$pid/status) fds=\$(ls /proc/\$pid/fd | wc -l)"
 }
 # The clip open right now, from the player's own descriptors (0 when none).
 current() {
   ls -l /proc/\$pid/fd 2>/dev/null | sed -n 's#.*/soak_clips/clip_0*\([0-9][0-9]*\)\..*#\1#p' | sort -n | tail -1
 }
-seen=0; early_line=""; late_line=""; start=\$(date +%s); idle=0
+seen=0; early_line=""; late_line=""; start=\$(date +%s); last_open=\$start
 while kill -0 \$pid 2>/dev/null; do
   c=\$(current); c=\${c:-0}
   if [ "\$c" -gt "\$seen" ]; then
     seen=\$c
+    echo "\$(sample "clip_\$seen")" >> "$work/curve"
     # Both samples at the same moment of a clip: just after it opened.
     if [ -z "\$early_line" ] && [ "\$seen" -gt "$early" ]; then early_line=\$(sample "after_$early"); fi
     if [ "\$seen" -ge "$clips" ]; then late_line=\$(sample "after_\$((seen - 1))"); fi
@@ -69,16 +72,26 @@ while kill -0 \$pid 2>/dev/null; do
   # Done once the last clip has been seen and has closed.
   if [ "\$seen" -ge "$clips" ] && [ "\$c" -eq 0 ]; then break; fi
   # A clip that never comes: give up after a long silence.
-  if [ "\$c" -eq 0 ]; then idle=\$((idle + 1)); else idle=0; fi
-  if [ \$idle -gt 300 ]; then echo "soak: no clip open for 30 s after clip \$seen" >&2; break; fi
+  if [ "\$c" -ne 0 ]; then last_open=\$(date +%s); fi
+  if [ \$((\$(date +%s) - last_open)) -gt 30 ]; then echo "soak: no clip open for 30 s after clip \$seen" >&2; break; fi
   sleep 0.1
 done
 elapsed=\$((\$(date +%s) - start))
 sleep 1
-end_line=\$(sample "at_rest_after_all")
-kill \$pid 2>/dev/null || true
-wait \$pid 2>/dev/null || true
+if kill -0 \$pid 2>/dev/null; then
+  end_line=\$(sample "at_rest_after_all")
+  kill \$pid
+  wait \$pid 2>/dev/null
+else
+  wait \$pid 2>/dev/null
+  end_line="the player ended by itself (status \$?) after clip \$seen; its log: $build/bench/player/soak_player.log"
+fi
+cp "$work/player.log" "$build/bench/player/soak_player.log"
 echo "clips_played=\$seen of $clips in \${elapsed}s"
+# Memory and descriptors as each twentieth clip opened.
+awk '{ split(\$1, a, "_"); if ((a[2] - 1) % 20 == 0) print "  " \$0 }' "$work/curve" >&2
+# Descriptors held at the early sample but not the late one, and the reverse.
+diff "$work/fds_after_$early" "$work/fds_after_\$((seen - 1))" | grep '^[<>]' | sed 's/^/  fd /' >&2
 echo "\$early_line"
 echo "\$late_line"
 echo "\$end_line"
@@ -96,7 +109,7 @@ if [ -z "$early_rss" ] || [ -z "$late_rss" ] || [ "$played" -lt "$clips" ]; then
 fi
 growth=$((late_rss - early_rss))
 echo "rss growth: ${growth} kB; fd growth: $((late_fds - early_fds))"
-if [ "$growth" -gt 15360 ] || [ "$late_fds" -ne "$early_fds" ]; then
+if [ "$growth" -gt 15360 ] || [ "$late_fds" -gt "$early_fds" ]; then
   echo "FAIL: the long run grew"; exit 1
 fi
-echo "PASS: memory within 15 MB, descriptors unchanged"
+echo "PASS: memory grew by at most 15 MB, descriptors did not grow"
