@@ -1,5 +1,7 @@
 #include "download_cache.h"
 
+#include "file_replacer.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -184,24 +186,8 @@ bool DownloadCache::SaveCacheIndex() {
             bytes += EncodeRecord(e);
         }
     }
-    // Written beside the index and renamed over it, so a failed write keeps the old file.
-    const std::string tmp = indexPath() + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (!wrote || !flushed || !closed) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, indexPath(), ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    // Replaced whole, so a failed or interrupted write keeps the old file.
+    return FileReplacer::replace(indexPath(), bytes) == 0;
 }
 
 void DownloadCache::ClearTemporaryFiles() {

@@ -56,6 +56,16 @@ bool SettingsStore::WriteProfileInt(std::string_view section, std::string_view k
     return s->status() == QSettings::NoError;
 }
 
+bool SettingsStore::WriteProfileInts(std::string_view section,
+                                     std::initializer_list<std::pair<std::string_view, int>> values) const {
+    auto s = openStore(iniPath_);
+    s->beginGroup(groupName(section));
+    for (const auto& [key, value] : values) s->setValue(keyName(key), value);
+    s->endGroup();
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
 std::string SettingsStore::GetProfileString(std::string_view section, std::string_view key,
                                             std::string_view defaultValue) const {
     auto s = openStore(iniPath_);

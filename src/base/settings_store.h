@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace myravia {
 
@@ -20,6 +22,10 @@ public:
 
     int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const;
     bool WriteProfileInt(std::string_view section, std::string_view key, int value) const;
+    // Several values of one section in one rewrite of the file: a crash
+    // leaves them all old or all new, never a mix (a window rectangle).
+    bool WriteProfileInts(std::string_view section,
+                          std::initializer_list<std::pair<std::string_view, int>> values) const;
     std::string GetProfileString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue = {}) const;
     bool WriteProfileString(std::string_view section, std::string_view key,

@@ -1,5 +1,6 @@
 #include "library_store.h"
 
+#include "base/file_replacer.h"
 #include "library/archive_reader.h"
 #include "library/archive_writer.h"
 #include "library/library_ids.h"
@@ -72,19 +73,6 @@ void readViewState(LibraryTree& tree, ArchiveReader& in) {
 void finishLoad(LibraryTree& tree) {
     tree.rebuildAggregates();
     tree.setLoaded(true);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 LibraryStore::SaveStatus statusFor(int err) {
@@ -227,18 +215,8 @@ std::string LibraryStore::serialize(const LibraryTree& tree) {
 
 LibraryStore::SaveStatus LibraryStore::save(const LibraryTree& tree, const std::string& path) {
     if (!tree.isLoaded()) return SaveStatus::NotLoaded;
-    const std::string bytes = serialize(tree);
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return statusFor(errno);
-    int err = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return statusFor(err);
-    }
+    const int err = FileReplacer::replace(path, serialize(tree));
+    if (err != 0) return statusFor(err);
     return SaveStatus::Saved;
 }
 

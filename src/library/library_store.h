@@ -10,8 +10,8 @@
 namespace myravia {
 
 // Reads and writes the library store "Tree.lst": every version from 0 to 4
-// is read, version 4 ("@4") is written. A save goes to a temporary file that
-// is then renamed over the store, so a failed save leaves the old store.
+// is read, version 4 ("@4") is written. A save replaces the store whole
+// (FileReplacer), so a failed or interrupted save leaves the old store.
 class LibraryStore {
 public:
     enum class LoadStatus {

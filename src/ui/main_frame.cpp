@@ -174,10 +174,10 @@ void MainFrame::PlaceWindow() {
     if (settings_) {
         settings_->WriteProfileInt("Temp", "nOpenWindows", p.openWindows);
         if (p.resetStored) {
-            settings_->WriteProfileInt("Settings", "Left", 0);
-            settings_->WriteProfileInt("Settings", "Top", 0);
-            settings_->WriteProfileInt("Settings", "Right", p.rect.width);
-            settings_->WriteProfileInt("Settings", "Bottom", p.rect.height);
+            settings_->WriteProfileInts("Settings", {{"Left", 0},
+                                                     {"Top", 0},
+                                                     {"Right", p.rect.width},
+                                                     {"Bottom", p.rect.height}});
         }
     }
     setGeometry(p.rect.x, p.rect.y, p.rect.width, p.rect.height);
@@ -666,11 +666,11 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     // Asked now, not at start: players opened or closed since then count.
     if (openFrames_ == 1 && settings_ && !OtherPlayersRunning()) {
         const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-        settings_->WriteProfileInt("Settings", "Left", r.left());
-        settings_->WriteProfileInt("Settings", "Top", r.top());
-        settings_->WriteProfileInt("Settings", "Right", r.left() + r.width());
-        settings_->WriteProfileInt("Settings", "Bottom", r.top() + r.height());
-        settings_->WriteProfileInt("Settings", "IsZoomed", isMaximized() ? 1 : 0);
+        settings_->WriteProfileInts("Settings", {{"Left", r.left()},
+                                                 {"Top", r.top()},
+                                                 {"Right", r.left() + r.width()},
+                                                 {"Bottom", r.top() + r.height()},
+                                                 {"IsZoomed", isMaximized() ? 1 : 0}});
     }
     browser_->close();
     event->accept();

@@ -4,6 +4,12 @@
 
 #include <QTemporaryDir>
 
+#include <fstream>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using myravia::SettingsStore;
 
 TEST(SettingsStore, ReadsDefaultsUntilWrittenAndNestsSections) {
@@ -54,4 +60,60 @@ TEST(SettingsStore, UserTreeLivesUnderTheCompanyAndApplicationNames) {
     store.WriteProfileInt("Options", "ShowMoreInfo", 1);
     EXPECT_EQ(store.fileName(),
               dir.filePath("Vantrel Corporation/Myravia Player.ini").toStdString());
+}
+
+// The main window's rectangle is stored as one change: a reader (or a crash)
+// in the middle of the save finds the old rectangle or the new one, never
+// the new left edge with the old right one.
+TEST(SettingsStore, ValuesWrittenTogetherAreSeenTogether) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("tree.ini").toStdString();
+    const std::string snapshot = dir.filePath("snapshot.ini").toStdString();
+    struct Rect {
+        int left, top, right, bottom;
+    };
+    const Rect versions[] = {{10, 20, 650, 500}, {110, 120, 900, 800}};
+    auto write = [&path](const Rect& r) {
+        return SettingsStore(path).WriteProfileInts(
+            "Settings", {{"Left", r.left}, {"Top", r.top}, {"Right", r.right}, {"Bottom", r.bottom}});
+    };
+    SettingsStore(path).WriteProfileString("Player\\WMP", "Version", "6,4,9");
+    ASSERT_TRUE(write(versions[0]));
+
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        for (unsigned i = 1;; ++i)
+            if (!write(versions[i % 2])) ::_exit(1);
+    }
+    struct Reaper {  // ends the writer however the test ends
+        pid_t pid;
+        ~Reaper() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaper{writer};
+    int changes = 0;
+    int last = 0;
+    for (int i = 0; i < 20000 && changes < 10; ++i) {
+        // The bytes read through one descriptor are one moment of the file;
+        // the store then reads them from a copy.
+        {
+            std::ifstream in(path, std::ios::binary);
+            std::ofstream(snapshot, std::ios::binary | std::ios::trunc) << in.rdbuf();
+        }
+        const SettingsStore seen(snapshot);
+        const Rect r{seen.GetProfileInt("Settings", "Left", -1), seen.GetProfileInt("Settings", "Top", -1),
+                     seen.GetProfileInt("Settings", "Right", -1), seen.GetProfileInt("Settings", "Bottom", -1)};
+        int which = -1;
+        for (int v = 0; v < 2; ++v)
+            if (r.left == versions[v].left && r.top == versions[v].top && r.right == versions[v].right &&
+                r.bottom == versions[v].bottom)
+                which = v;
+        ASSERT_NE(which, -1) << "a rectangle of both versions: " << r.left << "," << r.top << "," << r.right
+                             << "," << r.bottom;
+        ASSERT_EQ(seen.GetProfileString("Player\\WMP", "Version"), "6,4,9");
+        if (which != last) ++changes;
+        last = which;
+    }
+    EXPECT_GT(changes, 0);
 }

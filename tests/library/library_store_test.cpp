@@ -1,3 +1,4 @@
+#include "base/file_replacer.h"
 #include "library/archive_reader.h"
 #include "library/library_store.h"
 #include "library/library_tree.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using myravia::ArchiveReader;
+using myravia::FileReplacer;
 using myravia::LibraryStore;
 using myravia::LibraryTree;
 using myravia::MediaEntry;
@@ -351,10 +353,10 @@ TEST(LibraryStore, SaveReplacesTheStoreAtomically) {
     auto tree = loaded(fixture(4));
     ASSERT_EQ(LibraryStore::save(*tree, store.string()), LibraryStore::SaveStatus::Saved);
     EXPECT_EQ(readFile(store), fixture(4));
-    EXPECT_FALSE(fs::exists(dir.path() / "Tree.lst.tmp"));
+    EXPECT_FALSE(fs::exists(FileReplacer::temporaryPath(store.string())));
 
     // A save that cannot write its temporary file leaves the store as it was.
-    fs::create_directory(dir.path() / "Tree.lst.tmp");
+    fs::create_directory(FileReplacer::temporaryPath(store.string()));
     tree->resolvePath("|My Favorites|Other|");
     EXPECT_EQ(LibraryStore::save(*tree, store.string()), LibraryStore::SaveStatus::Failed);
     EXPECT_EQ(readFile(store), fixture(4));
@@ -452,7 +454,7 @@ TEST(LibraryStore, StoresThatCannotBeReadAreNeverReplaced) {
             EXPECT_EQ(readFile(store / "keep.txt"), "kept");
             break;
         }
-        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        EXPECT_FALSE(fs::exists(FileReplacer::temporaryPath(path)));
     }
 }
 
