@@ -13,7 +13,8 @@
 #include "guide/guide_pane.h"
 #include "ui/main_frame.h"
 #include "library/media_library_pane.h"
-#include "ui/placeholder_pane.h"
+#include "browser/browser_pane.h"
+#include "support/fake_page_view.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dialog.h"
 
@@ -28,6 +29,7 @@
 
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
+using myravia::test::FakePageView;
 using myravia::test::ModalAnswer;
 using myravia::test::SkinFixture;
 using myravia::test::TestMedia;
@@ -49,11 +51,18 @@ protected:
         // The library's dialogs answer at once.
         frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
         frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        // Pages are recorded, never loaded.
+        frame->browserWindow()->setPageViewFactory([this](QWidget* owner) {
+            auto view = std::make_unique<FakePageView>(owner);
+            page = view.get();
+            return view;
+        });
         frame->show();
     }
     SkinFixture skins;
     std::unique_ptr<SettingsStore> settings;
     FakeMediaPlayerControl* control = nullptr;
+    FakePageView* page = nullptr;
     std::unique_ptr<MainFrame> frame;
 };
 
@@ -181,9 +190,11 @@ TEST_F(FrameFixture, FarOffStoredPositionIsPulledBackAndClosingStoresTheWindow) 
 
 TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
     Make();
+    settings->WriteProfileString("Options", "GuideServer", "http://guide.test:8080");
     frame->OpenPath("/media/clip.rm");
     EXPECT_TRUE(frame->browserWindow()->isVisible());
-    EXPECT_TRUE(frame->browserWindow()->text().contains("addsoft/real.html"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->address(), "http://guide.test:8080/addsoft/real.html");
 }
 
 // The player window showing a frame of a real clip, checked by pixel.
