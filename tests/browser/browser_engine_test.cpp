@@ -38,7 +38,7 @@ TEST(BrowserEngine, AClickedMediaLinkGoesToThePlayerAndThePageStays) {
     EXPECT_TRUE(WebViewLoader::Loaded());
     ASSERT_TRUE(handed.wait(30000));
     const QString clip = handed.at(0).at(0).toString();
-    EXPECT_TRUE(clip.startsWith(QString::fromStdString(server.Url("/clip-undefined-"))) << clip.toStdString();
+    EXPECT_TRUE(clip.startsWith(QString::fromStdString(server.Url("/clip-undefined-")))) << clip.toStdString();
     EXPECT_TRUE(clip.endsWith(".wmv")) << clip.toStdString();
     QTest::qWait(300);
     EXPECT_EQ(pane.pageView()->address(), page);
