@@ -16,11 +16,14 @@
 #include <QScreen>
 #include <QToolButton>
 
+static void registerBrowserResources() { Q_INIT_RESOURCE(builtin_browser); }
+
 namespace myravia {
 
 namespace {
 
 constexpr std::string_view kNavigationFile = "browserbtn.bmp";
+constexpr int kNavigationBitmap = 143;
 constexpr std::string_view kWindowButtonFile = "browser_closeminbtn.bmp";
 constexpr std::string_view kSharedWindowButtonFile = "closeminbtn.bmp";
 // The web view's place in the window bitmap.
@@ -65,6 +68,8 @@ int commandOf(std::string_view section) {
 
 BrowserPane::BrowserPane(const SettingsStore* settings, QWidget* mainWindow, SkinManager* manager)
     : SkinPane(browserConfig(), nullptr, manager), settings_(settings), main_(mainWindow) {
+    static const bool registered = (registerBrowserResources(), true);
+    (void)registered;
     setWindowTitle(QStringLiteral("Myravia Browser"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (settings_) state_ = BrowserState::Read(*settings_);
@@ -131,7 +136,7 @@ void BrowserPane::applyControlSkin() {
             const int h = c.place.height() + 1;
             const ButtonLayout def{w, h, index * w, 0, index * w, h, index * w, 2 * h, index * w, 3 * h};
             const std::string file = ReadString(c.section, "Graphic", std::string(kNavigationFile));
-            LoadBitmap(image, file, 0);
+            LoadBitmap(image, file, kNavigationBitmap);
             layout = ReadLayout(c.section, def);
             ++index;
         }
@@ -154,8 +159,8 @@ void BrowserPane::ReloadSkin() {
 
 void BrowserPane::layoutChildren() {
     for (const Control& c : controls_) {
-        // Buttons right of the tear move with the grown width.
-        const int x = c.place.left + (c.place.left > tears().left ? extraX() : 0);
+        // The window buttons keep to the right edge; the page buttons stay together.
+        const int x = c.place.left + (isWindowButton(c.command) && c.place.left > tears().left ? extraX() : 0);
         const QRect r(x, c.place.top, c.place.width() + 1, c.place.height() + 1);
         if (c.skinned->isVisible() || c.skinned->commandId()) c.skinned->move(r.topLeft());
         c.stand->setGeometry(r);

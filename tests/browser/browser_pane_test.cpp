@@ -81,6 +81,8 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
     for (const Case& c : cases) {
         QWidget* control = pane->commandControl(c.command);
         ASSERT_NE(control, nullptr) << c.tip;
+        // The built-in skin draws every button.
+        EXPECT_NE(qobject_cast<SkinButton*>(control), nullptr) << c.tip;
         EXPECT_EQ(control->toolTip(), c.tip);
         page->calls.clear();
         Click(control);
@@ -89,6 +91,7 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
     for (const auto& [command, tip] : {std::pair{BrowserPane::kOpenUrl, "Open URL"}, std::pair{BrowserPane::kMinimize, "Minimize"},
                                        std::pair{BrowserPane::kMaximize, "Maximize"}, std::pair{BrowserPane::kClose, "Close"}}) {
         ASSERT_NE(pane->commandControl(command), nullptr) << tip;
+        EXPECT_NE(qobject_cast<SkinButton*>(pane->commandControl(command)), nullptr) << tip;
         EXPECT_EQ(pane->commandControl(command)->toolTip(), tip);
     }
 }
