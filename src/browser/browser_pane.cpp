@@ -299,7 +299,9 @@ void BrowserPane::CloseForGood() {
 void BrowserPane::closeEvent(QCloseEvent* event) {
     rememberNormal();
     event->accept();  // hidden, never destroyed here: the main window owns it
-    if (!closingForGood_ && view_ && !home_.isEmpty()) navigate(home_);
+    if (closingForGood_) return;
+    if (view_ && !home_.isEmpty()) navigate(home_);
+    emit hiddenByClose();
 }
 
 void BrowserPane::rememberNormal() {

@@ -77,6 +77,8 @@ public:
 signals:
     // A link to media: the player should open it; the page stays as it was.
     void mediaLinkOpened(const QString& address);
+    // Closed by the user: hidden until shown again.
+    void hiddenByClose();
 
 protected:
     void onCommand(int commandId, SkinButton* button) override;

@@ -81,6 +81,8 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     browser_->setHomeAddress(QString::fromStdString(MakerPageAddress("/")));
     connect(browser_, &BrowserPane::mediaLinkOpened, this,
             [this](const QString& address) { OpenLocation(address.toStdString()); });
+    // Its own Close hides it as the Browser command does.
+    connect(browser_, &BrowserPane::hiddenByClose, this, [this] { SetToggle("ToggleBrowser", true); });
 
     for (SkinPane* pane : {static_cast<SkinPane*>(player_), static_cast<SkinPane*>(library_)}) {
         connect(pane, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });

@@ -197,6 +197,43 @@ TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
     EXPECT_EQ(page->address(), "http://guide.test:8080/addsoft/real.html");
 }
 
+TEST_F(FrameFixture, HelpShowsTheSupportPageAndTheBrowserHandsMediaLinksToThePlayer) {
+    Make();
+    settings->WriteProfileString("Options", "GuideServer", "http://guide.test:8080");
+    frame->RunCommand(FrameCommand::Help);
+    BrowserPane* browser = frame->browserWindow();
+    ASSERT_TRUE(browser->isVisible());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->address(), "http://guide.test:8080/support/");
+    EXPECT_EQ(browser->size(), QSize(700, 350));
+    EXPECT_TRUE(frame->button("ToggleBrowser")->isEnabled());
+
+    EXPECT_FALSE(page->ClickLink("http://guide.test:8080/clips/trailer.wmv"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_EQ(page->address(), "http://guide.test:8080/support/");
+
+    // The browser command leaves the toggle pressed; the window's own Close releases it.
+    frame->RunCommand(FrameCommand::ToggleBrowser);
+    EXPECT_FALSE(frame->button("ToggleBrowser")->isEnabled());
+    browser->close();
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_TRUE(frame->button("ToggleBrowser")->isEnabled());
+}
+
+TEST_F(FrameFixture, TheBrowserWindowsPlaceIsStoredWhenThePlayerCloses) {
+    Make();
+    frame->RunCommand(FrameCommand::ToggleBrowser);
+    const QRect placed = frame->browserWindow()->geometry();
+    frame->close();
+    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserLeft", -1), placed.left());
+    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserTop", -1), placed.top());
+    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserRight", -1), placed.left() + placed.width());
+    // Shown the first time right below the main window, joined to its bottom-left corner.
+    EXPECT_EQ(settings->GetProfileInt("Settings", "ParentDockedSide", -1), 4);
+    EXPECT_EQ(settings->GetProfileInt("Settings", "ThisDockedSide", -1), 1);
+}
+
 // The player window showing a frame of a real clip, checked by pixel.
 TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
