@@ -68,7 +68,7 @@ public:
     // The control standing for a command (skinned button or its plain stand-in).
     QWidget* commandControl(int command) const;
 
-    // The typed-address list offered by Open URL; tests replace the dialog.
+    // Asks for the address Open URL goes to ("" for none); the dialog when unset.
     using UrlAsker = std::function<QString(const QString& current)>;
     void setUrlAsker(UrlAsker asker) { askUrl_ = std::move(asker); }
 

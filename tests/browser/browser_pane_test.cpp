@@ -1,11 +1,17 @@
 #include "base/settings_store.h"
 #include "browser/browser_pane.h"
+#include "browser/local_page_view.h"
 #include "browser/web_view_loader.h"
 #include "skin/skin_button.h"
 #include "skin_fixture.h"
 #include "support/fake_page_view.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -256,4 +262,31 @@ TEST_F(BrowserFixture, MaximizeTogglesWithItsTipAndIsRememberedAcrossClose) {
     Click(pane->commandControl(BrowserPane::kMaximize));
     EXPECT_FALSE(pane->isMaximized());
     EXPECT_EQ(pane->commandControl(BrowserPane::kMaximize)->toolTip(), "Maximize");
+}
+
+// Without the web engine module local pages show as rich text; their links
+// to media go to the player all the same.
+TEST_F(BrowserFixture, TheRichTextViewHandsMediaLinksOnToo) {
+    QTemporaryDir dir;
+    const QString pagePath = QDir(dir.path()).filePath("links.html");
+    QFile f(pagePath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><a href='clip.wmv'>clip</a> <a href='next.html'>next</a></body></html>");
+    f.close();
+    BrowserPane pane(settings.get(), &main, &skins.manager());
+    QTextBrowser* text = nullptr;
+    pane.setPageViewFactory([&text](QWidget* owner) {
+        auto view = std::make_unique<LocalPageView>(owner);
+        text = qobject_cast<QTextBrowser*>(view->widget());
+        return view;
+    });
+    QSignalSpy handed(&pane, &BrowserPane::mediaLinkOpened);
+    const QString shown = QUrl::fromLocalFile(pagePath).toString();
+    pane.ShowWith(shown);
+    ASSERT_NE(text, nullptr);
+    emit text->anchorClicked(QUrl::fromLocalFile(QDir(dir.path()).filePath("clip.wmv")));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(handed.at(0).at(0).toString().endsWith("/clip.wmv"));
+    EXPECT_EQ(pane.pageView()->address(), shown);
 }
