@@ -10,7 +10,8 @@ LocalPageView::LocalPageView(QWidget* parent) : browser_(new QTextBrowser(parent
     browser_->setOpenLinks(false);
     browser_->setFrameShape(QFrame::NoFrame);
     QTextBrowser* browser = browser_;
-    QObject::connect(browser_, &QTextBrowser::anchorClicked, browser_, [browser](const QUrl& url) {
+    QObject::connect(browser_, &QTextBrowser::anchorClicked, browser_, [this, browser](const QUrl& url) {
+        if (filter_ && filter_(url.toString())) return;
         const QString scheme = url.scheme().toLower();
         if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
             QDesktopServices::openUrl(url);
@@ -22,6 +23,10 @@ LocalPageView::LocalPageView(QWidget* parent) : browser_(new QTextBrowser(parent
 QWidget* LocalPageView::widget() { return browser_; }
 
 QString LocalPageView::address() const { return browser_->source().toString(); }
+
+void LocalPageView::Back() { browser_->backward(); }
+void LocalPageView::Forward() { browser_->forward(); }
+void LocalPageView::Refresh() { browser_->reload(); }
 
 void LocalPageView::Navigate(const QString& address) {
     const QUrl url(address);

@@ -14,9 +14,14 @@ public:
     QWidget* widget() override;
     void Navigate(const QString& address) override;
     QString address() const override;
+    void Back() override;
+    void Forward() override;
+    void Refresh() override;
+    void setLinkFilter(LinkFilter filter) override { filter_ = std::move(filter); }
 
 private:
     QTextBrowser* browser_;
+    LinkFilter filter_;
 };
 
 }  // namespace myravia

@@ -2,18 +2,38 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace myravia {
 
-// What shows a web page inside one of the player's windows.
+// What shows a web page inside one of the player's windows. The browser
+// window drives history and printing through it; a view that cannot do one
+// of them leaves it as nothing.
 class PageView {
 public:
+    // Asked before the view goes to an address; true keeps the view where it is.
+    using LinkFilter = std::function<bool(const QString& address)>;
+    // Whether there is a page to go back and forward to.
+    using HistoryListener = std::function<void(bool canGoBack, bool canGoForward)>;
+    // A document finished loading at this address.
+    using LoadListener = std::function<void(const QString& address)>;
+
     virtual ~PageView() = default;
     virtual QWidget* widget() = 0;
     virtual void Navigate(const QString& address) = 0;
     // The address now shown ("" before the first page).
     virtual QString address() const = 0;
+
+    virtual void Back() {}
+    virtual void Forward() {}
+    virtual void Stop() {}
+    virtual void Refresh() {}
+    virtual void Print() {}
+    virtual void setLinkFilter(LinkFilter) {}
+    virtual void setHistoryListener(HistoryListener) {}
+    virtual void setLoadListener(LoadListener) {}
 };
 
 }  // namespace myravia

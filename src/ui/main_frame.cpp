@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+#include "browser/browser_pane.h"
+#include "browser/maker_page.h"
 #include "browser/open_location_dialog.h"
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
@@ -32,7 +34,6 @@
 #include "ui/frame_placement.h"
 #include "ui/library_pane_adapter.h"
 #include "ui/library_pane_link.h"
-#include "ui/placeholder_pane.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dialog.h"
 
@@ -47,11 +48,6 @@ SkinPane::Config navigatorConfig() {
     const SkinCatalogue::Window& w = SkinCatalogue::navigator();
     return SkinPane::Config{std::string(w.section), std::string(w.file), w.resource, w.tears,
                             SkinPane::Kind::MainWindow};
-}
-
-SkinPane::Config windowConfig(const SkinCatalogue::Window& w) {
-    return SkinPane::Config{std::string(w.section), std::string(w.file), w.resource, std::nullopt,
-                            SkinPane::Kind::Pane};
 }
 
 }  // namespace
@@ -70,7 +66,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     connect(guide_, &GuidePane::videoRequested, this,
             [this](const QString& address) { OpenLocation(address.toStdString()); });
     connect(guide_, &GuidePane::browserRequested, this,
-            [this](const QString& address, const QSize&) { ShowBrowserWith(address.toStdString()); });
+            [this](const QString& address, const QSize& size) { ShowBrowserWith(address.toStdString(), size); });
     connect(guide_, &GuidePane::libraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
     connect(guide_, &GuidePane::growRequested, this, [this](const QSize& by) {
         if (isMaximized()) return;
@@ -83,10 +79,12 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     library_->setObjectName(QStringLiteral("MV_MediaLib"));
     library_->hide();
     ConnectLibrary();
-    browser_ = new PlaceholderPane(windowConfig(SkinCatalogue::browser()),
-                                   tr("The web browser will appear here."), nullptr, &this->manager());
-    browser_->setWindowTitle(QStringLiteral("Myravia Browser"));
-    browser_->hide();
+    browser_ = new BrowserPane(settings_, this, &this->manager());
+    browser_->setHomeAddress(QString::fromStdString(MakerPageAddress("/")));
+    connect(browser_, &BrowserPane::mediaLinkOpened, this,
+            [this](const QString& address) { OpenLocation(address.toStdString()); });
+    // Its own Close hides it as the Browser command does.
+    connect(browser_, &BrowserPane::hiddenByClose, this, [this] { SetToggle("ToggleBrowser", true); });
 
     for (SkinPane* pane : {static_cast<SkinPane*>(player_), static_cast<SkinPane*>(library_)}) {
         connect(pane, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
@@ -350,7 +348,7 @@ void MainFrame::RunCommand(FrameCommand id) {
             browser_->hide();
             SetToggle("ToggleBrowser", true);
         } else {
-            browser_->show();
+            browser_->ShowAsLastLeft();
             SetToggle("ToggleBrowser", false);
         }
         if (SkinButton* b = button("ToggleBrowser")) b->Release();
@@ -358,15 +356,16 @@ void MainFrame::RunCommand(FrameCommand id) {
     case FrameCommand::ToggleBrowser:
         SetToggle("ToggleBrowser", false);
         SetToggle("ToggleSearch", !GuideServer().empty());
-        browser_->show();
+        browser_->ShowAsLastLeft();
         return;
     case FrameCommand::Help:
         if (SkinButton* b = button("Help")) b->Release();
-        ShowBrowserWith("/support/");
+        ShowBrowserWith("/support/", QSize(700, 350));
         return;
     case FrameCommand::Logo:
         if (SkinButton* b = button("Logo")) b->Release();
-        ShowBrowserWith(ReadString("Logo", "Link", std::string(SkinCatalogue::kLogoLink)));
+        // A skin without a link of its own shows the home page.
+        ShowBrowserWith(ReadString("Logo", "Link", "/"));
         return;
     case FrameCommand::OpenFile:
         if (settings_) {
@@ -519,10 +518,13 @@ void MainFrame::moveEvent(QMoveEvent* event) {
 
 void MainFrame::OnMissingPlayer(const std::string& pageAddress) { ShowBrowserWith(pageAddress); }
 
-void MainFrame::ShowBrowserWith(const std::string& address) {
+void MainFrame::ShowBrowserWith(const std::string& address, const QSize& size) {
     SetToggle("ToggleBrowser", true);
-    browser_->SetText(tr("The web browser will show %1 here.").arg(QString::fromStdString(address)));
-    browser_->show();
+    browser_->ShowWith(QString::fromStdString(MakerPageAddress(address)), size);
+}
+
+std::string MainFrame::MakerPageAddress(const std::string& page) const {
+    return MakerPage::Resolve(page, GuideServer(), [](const std::string& name) { return AppPaths::findAsset(name); });
 }
 
 void MainFrame::ActOnCommandLine(const std::string& text) {
@@ -671,8 +673,9 @@ void MainFrame::closeEvent(QCloseEvent* event) {
                                                  {"Right", r.left() + r.width()},
                                                  {"Bottom", r.top() + r.height()},
                                                  {"IsZoomed", isMaximized() ? 1 : 0}});
+        browser_->SaveState(*settings_);
     }
-    browser_->close();
+    browser_->CloseForGood();
     event->accept();
 }
 

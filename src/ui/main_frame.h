@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <map>
@@ -22,7 +23,7 @@ class GuidePane;
 class ThumbnailPlayerDialog;
 class LibraryPaneAdapter;
 class MediaLibraryPane;
-class PlaceholderPane;
+class BrowserPane;
 class PlayerPane;
 class SettingsStore;
 class SkinButton;
@@ -65,7 +66,7 @@ public:
     PlayerPane* playerPane() const { return player_; }
     GuidePane* guidePane() const { return guide_; }
     MediaLibraryPane* libraryPane() const { return library_; }
-    PlaceholderPane* browserWindow() const { return browser_; }
+    BrowserPane* browserWindow() const { return browser_; }
     ThumbnailPlayerDialog* thumbnail() const { return thumbnail_.get(); }
     const PaneSwitch& panes() const { return panes_; }
     SkinButton* button(const std::string& section) const;
@@ -113,7 +114,9 @@ private:
     void LayoutChildren();
     void ShowPane(FrameCommand command);
     void SetToggle(const char* section, bool enabledAndShown);
-    void ShowBrowserWith(const std::string& address);
+    // Maker pages ("/support/") resolve against the guide server or the local pages.
+    void ShowBrowserWith(const std::string& address, const QSize& size = {});
+    std::string MakerPageAddress(const std::string& page) const;
     // The guide server ("Options"/"GuideServer"), "" when none is set.
     std::string GuideServer() const;
     // "Failed to open %s." for a missing local file or an address not allowed.
@@ -141,7 +144,7 @@ private:
     PlayerPane* player_ = nullptr;
     MediaLibraryPane* library_ = nullptr;
     std::unique_ptr<LibraryPaneAdapter> libraryBridge_;
-    PlaceholderPane* browser_ = nullptr;
+    BrowserPane* browser_ = nullptr;
     std::vector<FrameButton> buttons_;
     bool singleToggle_ = false;
     bool firstRestore_ = true;

@@ -13,7 +13,8 @@
 #include "guide/guide_pane.h"
 #include "ui/main_frame.h"
 #include "library/media_library_pane.h"
-#include "ui/placeholder_pane.h"
+#include "browser/browser_pane.h"
+#include "support/fake_page_view.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dialog.h"
 
@@ -28,6 +29,7 @@
 
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
+using myravia::test::FakePageView;
 using myravia::test::ModalAnswer;
 using myravia::test::SkinFixture;
 using myravia::test::TestMedia;
@@ -49,11 +51,18 @@ protected:
         // The library's dialogs answer at once.
         frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
         frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        // Pages are recorded, never loaded.
+        frame->browserWindow()->setPageViewFactory([this](QWidget* owner) {
+            auto view = std::make_unique<FakePageView>(owner);
+            page = view.get();
+            return view;
+        });
         frame->show();
     }
     SkinFixture skins;
     std::unique_ptr<SettingsStore> settings;
     FakeMediaPlayerControl* control = nullptr;
+    FakePageView* page = nullptr;
     std::unique_ptr<MainFrame> frame;
 };
 
@@ -181,9 +190,48 @@ TEST_F(FrameFixture, FarOffStoredPositionIsPulledBackAndClosingStoresTheWindow) 
 
 TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
     Make();
+    settings->WriteProfileString("Options", "GuideServer", "http://guide.test:8080");
     frame->OpenPath("/media/clip.rm");
     EXPECT_TRUE(frame->browserWindow()->isVisible());
-    EXPECT_TRUE(frame->browserWindow()->text().contains("addsoft/real.html"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->address(), "http://guide.test:8080/addsoft/real.html");
+}
+
+TEST_F(FrameFixture, HelpShowsTheSupportPageAndTheBrowserHandsMediaLinksToThePlayer) {
+    Make();
+    settings->WriteProfileString("Options", "GuideServer", "http://guide.test:8080");
+    frame->RunCommand(FrameCommand::Help);
+    BrowserPane* browser = frame->browserWindow();
+    ASSERT_TRUE(browser->isVisible());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->address(), "http://guide.test:8080/support/");
+    EXPECT_EQ(browser->size(), QSize(700, 350));
+    EXPECT_TRUE(frame->button("ToggleBrowser")->isEnabled());
+
+    EXPECT_FALSE(page->ClickLink("http://guide.test:8080/clips/trailer.wmv"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_EQ(page->address(), "http://guide.test:8080/support/");
+
+    // The browser command leaves the toggle pressed; the window's own Close releases it.
+    frame->RunCommand(FrameCommand::ToggleBrowser);
+    EXPECT_FALSE(frame->button("ToggleBrowser")->isEnabled());
+    browser->close();
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_TRUE(frame->button("ToggleBrowser")->isEnabled());
+}
+
+TEST_F(FrameFixture, TheBrowserWindowsPlaceIsStoredWhenThePlayerCloses) {
+    Make();
+    frame->RunCommand(FrameCommand::ToggleBrowser);
+    const QRect placed = frame->browserWindow()->geometry();
+    frame->close();
+    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserLeft", -1), placed.left());
+    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserTop", -1), placed.top());
+    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserRight", -1), placed.left() + placed.width());
+    // Shown the first time right below the main window, joined to its bottom-left corner.
+    EXPECT_EQ(settings->GetProfileInt("Settings", "ParentDockedSide", -1), 4);
+    EXPECT_EQ(settings->GetProfileInt("Settings", "ThisDockedSide", -1), 1);
 }
 
 // The player window showing a frame of a real clip, checked by pixel.

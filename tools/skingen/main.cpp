@@ -39,6 +39,11 @@ const Item kLibraryItems[] = {
     {204, nullptr, 16, 16},          {205, nullptr, 16, 16},
 };
 
+// The browser window's navigation buttons (a skin file may stand for them).
+const Item kBrowserItems[] = {
+    {143, "browserbtn.bmp", 308, 128},
+};
+
 int fail(const QString& what) {
     std::fprintf(stderr, "skingen: %s\n", qPrintable(what));
     return 1;
@@ -72,6 +77,10 @@ int writeResources(const QString& out, std::span<const Item> items, const QStrin
 int builtin(const QString& out) { return writeResources(out, kItems, QStringLiteral("builtin_skin.qrc")); }
 
 int library(const QString& out) { return writeResources(out, kLibraryItems, QStringLiteral("builtin_library.qrc")); }
+
+int browserButtons(const QString& out) {
+    return writeResources(out, kBrowserItems, QStringLiteral("builtin_browser.qrc"));
+}
 
 int emberSkin(const QString& out) {
     QDir().mkpath(out);
@@ -108,6 +117,7 @@ int preview(const QString& out, bool ember) {
     const SkinArtist artist(ember ? SkinArtist::Ember() : SkinArtist::Graphite());
     std::vector<Item> all(std::begin(kItems), std::end(kItems));
     all.insert(all.end(), std::begin(kLibraryItems), std::end(kLibraryItems));
+    all.insert(all.end(), std::begin(kBrowserItems), std::end(kBrowserItems));
     for (const Item& item : all) {
         const QImage img = artist.Draw(item.resource);
         img.save(QDir(out).filePath(QStringLiteral("%1.png").arg(item.resource)), "PNG");
@@ -190,6 +200,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--builtin")) return builtin(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--library")) return library(args[2]);
+    if (args.size() == 3 && args[1] == QLatin1String("--browser")) return browserButtons(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--ember")) return emberSkin(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--preview")) return preview(args[2], false);
     if (args.size() == 3 && args[1] == QLatin1String("--preview-ember")) return preview(args[2], true);

@@ -151,6 +151,7 @@ QImage SkinArtist::Draw(int resource) const {
     case 204:
     case 205: return familyIcon(resource);
     case 130: return browser();
+    case 143: return browserButtons();
     default: return {};
     }
 }
@@ -844,6 +845,76 @@ QImage SkinArtist::familyIcon(int resource) const {
     p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(look.letter));
     p.end();
     return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+namespace {
+
+// Back, forward, stop, refresh, home, print, open URL, centred on c.
+void browserGlyph(QPainter& p, int which, QPointF c, const QColor& col) {
+    p.save();
+    p.setPen(QPen(col, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (which) {
+    case 0:  // back
+    case 1: {  // forward
+        const qreal d = which == 0 ? -1 : 1;
+        p.drawLine(c + QPointF(-7 * d, 0), c + QPointF(7 * d, 0));
+        p.drawLine(c + QPointF(7 * d, 0), c + QPointF(2 * d, -5));
+        p.drawLine(c + QPointF(7 * d, 0), c + QPointF(2 * d, 5));
+        break;
+    }
+    case 2:  // stop
+        p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));
+        p.drawLine(c + QPointF(5, -5), c + QPointF(-5, 5));
+        break;
+    case 3: {  // refresh: an open circle with an arrow head
+        p.drawArc(QRectF(c.x() - 6, c.y() - 6, 12, 12), 60 * 16, 280 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(col);
+        p.drawPath(triangle(c + QPointF(1, -9.5), c + QPointF(1, -2.5), c + QPointF(6, -6)));
+        break;
+    }
+    case 4:  // home
+        p.drawLine(c + QPointF(-8, -1), c + QPointF(0, -8));
+        p.drawLine(c + QPointF(0, -8), c + QPointF(8, -1));
+        p.drawPolyline(QPolygonF{c + QPointF(-5, -3), c + QPointF(-5, 7), c + QPointF(5, 7), c + QPointF(5, -3)});
+        p.drawLine(c + QPointF(0, 7), c + QPointF(0, 3));
+        break;
+    case 5:  // print
+        p.drawRect(QRectF(c.x() - 8, c.y() - 3, 16, 8));
+        p.drawPolyline(QPolygonF{c + QPointF(-4, -3), c + QPointF(-4, -8), c + QPointF(4, -8), c + QPointF(4, -3)});
+        p.drawPolyline(QPolygonF{c + QPointF(-4, 3), c + QPointF(-4, 8), c + QPointF(4, 8), c + QPointF(4, 3)});
+        break;
+    case 6:  // open URL: a globe
+        p.drawEllipse(c, 7.5, 7.5);
+        p.drawEllipse(c, 3, 7.5);
+        p.drawLine(c + QPointF(-7.5, 0), c + QPointF(7.5, 0));
+        break;
+    }
+    p.restore();
+}
+
+}  // namespace
+
+QImage SkinArtist::browserButtons() const {
+    // Seven columns of 44 by 32, rows normal, raised, pushed and disabled,
+    // on the ground of the browser window's button well.
+    const int w = 44, h = 32;
+    Kit k{t_};
+    QImage img = canvas(7 * w, 4 * h);
+    QPainter p(&img);
+    prep(p);
+    p.fillRect(img.rect(), t_.rail);
+    const int looks[] = {0, 2, 2, 1};  // the face each row wears
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 7; ++col) {
+            const QRectF cell(col * w + 2, row * h + 2, w - 4, h - 4);
+            k.buttonFace(p, cell.translated(row == 2 ? 1 : 0, row == 2 ? 1 : 0), looks[row], false, 6);
+            browserGlyph(p, col, cell.center() + QPointF(row == 2 ? 1 : 0, row == 2 ? 1 : 0), k.glyphColour(looks[row]));
+        }
+    }
+    p.end();
+    return finish(img, t_.rail);
 }
 
 QImage SkinArtist::browser() const {

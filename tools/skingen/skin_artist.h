@@ -48,6 +48,7 @@ private:
     QImage folderIcon() const;
     QImage familyIcon(int resource) const;
     QImage browser() const;
+    QImage browserButtons() const;
 
     Theme t_;
 };

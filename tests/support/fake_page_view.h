@@ -1,0 +1,54 @@
+#pragma once
+
+#include "browser/page_view.h"
+
+#include <QLabel>
+#include <QStringList>
+
+namespace myravia::test {
+
+// A page view that records what it is asked to do. A navigation passes the
+// link filter first, as the web engine's does; the filter's refusal leaves
+// the address where it was.
+class FakePageView : public PageView {
+public:
+    explicit FakePageView(QWidget* parent) : label_(new QLabel(parent)) {}
+    QWidget* widget() override { return label_; }
+    void Navigate(const QString& address) override {
+        calls << "Navigate " + address;
+        if (filter_ && filter_(address)) return;
+        address_ = address;
+        label_->setText(address);
+        if (load_) load_(address);
+    }
+    QString address() const override { return address_; }
+    void Back() override { calls << "Back"; }
+    void Forward() override { calls << "Forward"; }
+    void Stop() override { calls << "Stop"; }
+    void Refresh() override { calls << "Refresh"; }
+    void Print() override { calls << "Print"; }
+    void setLinkFilter(LinkFilter filter) override { filter_ = std::move(filter); }
+    void setHistoryListener(HistoryListener listener) override { history_ = std::move(listener); }
+    void setLoadListener(LoadListener listener) override { load_ = std::move(listener); }
+
+    // A page's link clicked: offered to the filter, followed unless refused.
+    bool ClickLink(const QString& address) {
+        if (filter_ && filter_(address)) return false;
+        address_ = address;
+        return true;
+    }
+    void TellHistory(bool back, bool forward) {
+        if (history_) history_(back, forward);
+    }
+
+    QStringList calls;
+
+private:
+    QLabel* label_;
+    QString address_;
+    LinkFilter filter_;
+    HistoryListener history_;
+    LoadListener load_;
+};
+
+}  // namespace myravia::test
