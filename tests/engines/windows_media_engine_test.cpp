@@ -266,7 +266,8 @@ TEST_F(EngineFixture, ErrorEventReadsTheDescriptionWhenPending) {
     control->RaiseError("The file was not found.");
     EXPECT_EQ(errors, std::vector<std::string>{"/video/missing.avi|The file was not found."});
     EXPECT_EQ(engine.lastError(), "The file was not found.");
-    EXPECT_EQ(pane.status, "");  // nothing is shown
+    // The clip never started: no change to "Stopped" will come, so it says why now.
+    EXPECT_EQ(pane.status, "The file was not found.");
 
     // The next clip's open clears the control's error: a late event for the
     // clip before reports nothing.
