@@ -96,8 +96,12 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     connect(&this->manager(), &SkinManager::skinReloaded, this, &MainFrame::TakeNaturalSize);
 
     CreateButtons();
-    // Search pages come from the guide server; without one the button is off.
-    if (GuideServer().empty()) SetToggle("ToggleSearch", false);
+    // Search pages come from the guide server; without one the button is off,
+    // and hidden: a toggle that is off looks like the pane shown now.
+    if (GuideServer().empty()) {
+        SetToggle("ToggleSearch", false);
+        if (SkinButton* b = button("ToggleSearch")) b->hide();
+    }
     if (Setting("Options", "AlwaysOnTop", 1) != 0) {
         if (settings_) settings_->WriteProfileInt("Options", "AlwaysOnTop", 1);
         setWindowFlag(Qt::WindowStaysOnTopHint, true);

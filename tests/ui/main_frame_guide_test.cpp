@@ -179,6 +179,7 @@ TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
     };
     Start(true);
     EXPECT_FALSE(frame->button("ToggleSearch")->isEnabled());
+    EXPECT_FALSE(frame->button("ToggleSearch")->isVisible());
     EXPECT_FALSE(menuItem("Check for &New Skins"));
     EXPECT_FALSE(menuItem("Tell a friend"));
 
@@ -187,6 +188,7 @@ TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
     Start(true);
     frame->guidePane()->setPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
     EXPECT_TRUE(frame->button("ToggleSearch")->isEnabled());
+    EXPECT_TRUE(frame->button("ToggleSearch")->isVisible());
     EXPECT_TRUE(menuItem("Check for &New Skins"));
     EXPECT_TRUE(menuItem("Tell a friend"));
     frame->RunCommand(FrameCommand::Library);

@@ -1,5 +1,6 @@
 #include "swf_host_window.h"
 
+#include "base/ascii_text.h"
 #include "base/download_cache.h"
 #include "movie_download.h"
 #include "movie_file.h"
@@ -256,9 +257,12 @@ bool SwfHostWindow::SetCursor() {
     return true;
 }
 
-void SwfHostWindow::GetURL(const std::string& url, const std::string&, const swf::LoadRequest* request) {
+void SwfHostWindow::GetURL(const std::string& url, const std::string& target, const swf::LoadRequest* request) {
     // A movie that came over the network reads nothing from this disk but itself.
     if (fromNetwork_ && !loadingOwnMovie_) return;
+    // A named window ("video", "minibrowser", "_blank") is not this movie: the
+    // request goes to the owner, and the file must not replace the menu.
+    if (!request && !loadingOwnMovie_ && !equalsNoCase(target, "_self")) return;
     if (loadDepth_ > 8) return;
     std::string path = url;
     if (path.rfind("file://", 0) == 0) path = path.substr(7);

@@ -130,6 +130,8 @@ TEST_F(SwfHostWindowTest, AStalledServerLeavesTheWindowWorkingAndClosingCancelsT
 TEST_F(SwfHostWindowTest, ButtonsTakeTheMouseAndOwnTargetsGoToTheOwner) {
     const QString path = dir.filePath("button.swf");
     ASSERT_TRUE(TestMovies::Write(path, TestMovies::WithButton(40, 30, "clip.mp4", "video")));
+    // The clip lies beside the movie: it is for the player, not for this window.
+    ASSERT_TRUE(TestMovies::Write(dir.filePath("clip.mp4"), QByteArray(4096, 'c')));
     ASSERT_TRUE(LoadAndWait(path.toStdString()));
     QSignalSpy relayed(window.get(), &SwfHostWindow::relayed);
     QTest::mouseMove(window.get(), QPoint(40, 30));
@@ -138,6 +140,8 @@ TEST_F(SwfHostWindowTest, ButtonsTakeTheMouseAndOwnTargetsGoToTheOwner) {
     EXPECT_EQ(relayed[0][0].value<swf::RelayTarget>(), swf::RelayTarget::Video);
     EXPECT_EQ(relayed[0][1].toString(), QStringLiteral("clip.mp4"));
     EXPECT_EQ(window->cursor().shape(), Qt::PointingHandCursor);
+    QTest::qWait(100);
+    EXPECT_EQ(qRed(Centre()), 220) << "the menu is still shown";
 }
 
 TEST_F(SwfHostWindowTest, ExecStartsOnlyABareNameFromTheProgramFolderForALocalMovie) {
