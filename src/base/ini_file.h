@@ -31,7 +31,7 @@ public:
     std::string getString(std::string_view section, std::string_view key,
                           std::string_view defaultValue,
                           std::size_t bufferLength = kDefaultBufferLength) const;
-    // True when the section holds the key (used where a Part tells "absent" from "empty").
+    // True when the section holds the key: callers that must tell a missing key from an empty value.
     bool hasKey(std::string_view section, std::string_view key) const;
     // Key names of a section, in file order (empty when the section is missing).
     std::vector<std::string> keys(std::string_view section) const;

@@ -406,7 +406,7 @@ void MainFrame::RunCommand(FrameCommand id) {
                 server + (id == FrameCommand::CheckNewSkins ? "/skins.html" : "/tellfriend.htm"))));
         return;
     default:
-        return;  // commands of parts not built yet, and framework help
+        return;  // commands of windows not built yet, and framework help
     }
 }
 
