@@ -1,5 +1,6 @@
 #include "guide_locations.h"
 
+#include "base/ascii_text.h"
 #include "base/ini_file.h"
 
 #include <cctype>
@@ -10,11 +11,9 @@ std::string GuideLocations::ServerOf(const std::string& setting) {
     std::string s = setting;
     while (!s.empty() && (s.back() == '/' || std::isspace(static_cast<unsigned char>(s.back())))) s.pop_back();
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
-    std::string lower;
-    for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::size_t hostAt = 0;
-    if (lower.rfind("http://", 0) == 0) hostAt = 7;
-    else if (lower.rfind("https://", 0) == 0) hostAt = 8;
+    if (startsWithNoCase(s, "http://")) hostAt = 7;
+    else if (startsWithNoCase(s, "https://")) hostAt = 8;
     else return {};
     if (hostAt >= s.size()) return {};
     // host[:port] only: no path, query, user or blanks.

@@ -24,13 +24,7 @@ CacheFreshness::~CacheFreshness() {
 
 void CacheFreshness::start() {
     network_ = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request{QUrl(QString::fromStdString(address_))};
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(MovieDownload::kAgent));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setMaximumRedirectsAllowed(MovieDownload::kMaxRedirects);
-    request.setTransferTimeout(kTimeoutMs);
-    reply_ = network_->get(request);
+    reply_ = network_->get(MovieDownload::Request(address_, kTimeoutMs));
     // Only the headers are wanted.
     connect(reply_, &QNetworkReply::metaDataChanged, this, &CacheFreshness::onMetaData);
     connect(reply_, &QNetworkReply::finished, this, [this] { done_ = true; });

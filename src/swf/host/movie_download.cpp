@@ -28,16 +28,20 @@ MovieDownload::~MovieDownload() {
     }
 }
 
-void MovieDownload::start() {
-    network_ = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request{QUrl(QString::fromStdString(address_))};
+QNetworkRequest MovieDownload::Request(const std::string& address, int timeoutMs) {
+    QNetworkRequest request{QUrl(QString::fromStdString(address))};
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kAgent));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
-    request.setTransferTimeout(kTimeoutMs);
-    reply_ = network_->get(request);
+    request.setTransferTimeout(timeoutMs);
+    return request;
+}
+
+void MovieDownload::start() {
+    network_ = std::make_unique<QNetworkAccessManager>();
+    reply_ = network_->get(Request(address_, kTimeoutMs));
     connect(reply_, &QNetworkReply::metaDataChanged, this, &MovieDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &MovieDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &MovieDownload::onFinished);

@@ -11,6 +11,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace myravia {
 
@@ -39,6 +40,9 @@ public:
 
     void start();
     const std::string& address() const { return address_; }
+    // A GET of address as the guide sends it: our agent, past any HTTP cache,
+    // a bounded number of redirects and a transfer timeout.
+    static QNetworkRequest Request(const std::string& address, int timeoutMs);
 
 private:
     void onMetaData();

@@ -24,14 +24,7 @@ constexpr int kChunk = 256;
 const QRect kTextRect(20, 20, 200, 30);
 
 bool IsHttp(const std::string& location) {
-    auto starts = [&](const char* prefix) {
-        const std::size_t n = std::strlen(prefix);
-        if (location.size() < n) return false;
-        for (std::size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(location[i])) != prefix[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
+    return startsWithNoCase(location, "http://") || startsWithNoCase(location, "https://");
 }
 
 bool Truthy(const std::string& text) {
@@ -48,9 +41,7 @@ bool Truthy(const std::string& text) {
 SwfHostWindow::SwfHostWindow(DownloadCache* cache, QWidget* parent) : QWidget(parent), cache_(cache) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    player_ = std::make_unique<swf::MoviePlayer>(this);
-    player_->SetScreenDepth(32);
-    player_->SetQuality(true, false);
+    MakePlayer();
     tick_ = new QTimer(this);
     tick_->setTimerType(Qt::PreciseTimer);
     connect(tick_, &QTimer::timeout, this, [this] { player_->Tick(true); });
@@ -139,11 +130,15 @@ void SwfHostWindow::LoadLocal(const std::string& path) {
     emit loadFinished();
 }
 
-void SwfHostWindow::UnloadAll() {
-    for (int level = 0; level < 16; ++level) player_->UnloadLevel(level);
+void SwfHostWindow::MakePlayer() {
     player_ = std::make_unique<swf::MoviePlayer>(this);
     player_->SetScreenDepth(32);
     player_->SetQuality(true, false);
+}
+
+void SwfHostWindow::UnloadAll() {
+    // A new engine: every level and every stream of the old one goes with it.
+    MakePlayer();
     tick_->stop();
     frame_ = QImage();
     loadedFile_.clear();
@@ -282,24 +277,23 @@ void SwfHostWindow::CancelStream(swf::LoadStream* stream) {
 }
 
 void SwfHostWindow::FSCommand(const std::string& command, const std::string& arguments) {
-    std::string c;
-    for (char ch : command) c += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (c == "quit") {
+    auto is = [&command](const char* name) { return equalsNoCase(command, name); };
+    if (is("quit")) {
         hide();
-    } else if (c == "fullscreen") {
+    } else if (is("fullscreen")) {
         if (Truthy(arguments) && parentWidget()) {
             setGeometry(parentWidget()->rect());
             raise();
         } else {
             emit commandRequested(QStringLiteral("layout"), {});
         }
-    } else if (c == "allowscale") {
+    } else if (is("allowscale")) {
         player_->SetScaleMode(static_cast<int>(Truthy(arguments) ? ScaleMode::ShowAll : ScaleMode::NoScale));
         player_->ReleaseBuffer();
         player_->Render();
-    } else if (c == "exec") {
+    } else if (is("exec")) {
         ExecProgram(arguments);
-    } else if (c == "showmenu") {
+    } else if (is("showmenu")) {
         // A child window has no menu of its own to show or hide.
     } else {
         emit commandRequested(QString::fromStdString(command), QString::fromStdString(arguments));

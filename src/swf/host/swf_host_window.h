@@ -90,6 +90,7 @@ protected:
     void HostMessage(swf::RelayTarget target, const std::string& url) override;
 
 private:
+    void MakePlayer();
     void LoadLocal(const std::string& path);
     void ShowNotFound();
     void OnDownloadDone(bool ok, const std::string& file);
