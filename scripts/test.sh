@@ -18,6 +18,7 @@ if [ "$sanitize" -eq 1 ]; then
   options=(-DMYRAVIA_SANITIZE=ON -DMYRAVIA_BENCH=OFF)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/support/leak_suppressions.txt}"
 else
   build="${MYRAVIA_BUILD_DIR:-$root/build}"
   options=()
