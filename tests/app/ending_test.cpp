@@ -47,6 +47,9 @@ public:
     bool isDefaultPlayer() override { return false; }
     void makeDefaultPlayer() override { madeDefault = true; }
     void undoAllRegistrations() override {}
+    bool isTypeAssociated(std::string_view) override { return false; }
+    void associateType(std::string_view) override {}
+    void restoreType(std::string_view, bool) override {}
     bool madeDefault = false;
 };
 
