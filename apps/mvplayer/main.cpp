@@ -1,6 +1,6 @@
 // The player: start-up hands a second start's command line to the running
 // player, or opens the main window and plays what the command line names.
-#include "platform/mpv_control.h"
+#include "platform/media_module.h"
 #include "base/command_line.h"
 #include "app/player_app.h"
 #include "app/running_players.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
             MpvControl::Options options;
             options.videoOutput = true;
             options.soundFont = playerApp.settings().GetProfileString("Options", "SoundFont", "");
-            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+            return MediaModule::CreateControl(options);
         });
         frame->StartGuide(playerApp.cache());
         frame->show();

@@ -19,7 +19,7 @@
 #include "base/download_cache.h"
 #include "guide/guide_pane.h"
 #include "swf/host/swf_host_window.h"
-#include "platform/mpv_control.h"
+#include "platform/media_module.h"
 #include "base/settings_store.h"
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         myravia::MpvControl::Options options;
         options.videoOutput = true;
         options.nullAudio = true;
-        return std::unique_ptr<myravia::MediaPlayerControl>(myravia::MpvControl::Create(options));
+        return myravia::MediaModule::CreateControl(options);
     });
     FirstPaint paint;
     frame.installEventFilter(&paint);

@@ -2,10 +2,10 @@
 
 #include "library/metadata_reader.h"
 
-// The player's header probe (libavformat) fills the library's metadata once
-// it is part of the build; without it the library works with no fill.
-#if __has_include("platform/media_header_probe.h")
-#include "platform/media_header_probe.h"
+// The player's header probe (libavformat, in the media module) fills the
+// library's metadata; without the module the library works with no fill.
+#if __has_include("platform/media_module.h")
+#include "platform/media_module.h"
 #define MYRAVIA_HAS_HEADER_PROBE 1
 
 namespace myravia {
@@ -14,7 +14,7 @@ class HeaderProbeMetadataReader : public MetadataReader {
 public:
     bool read(const std::string& file, MediaMetadata& out) override {
         MediaHeaderFacts facts;
-        if (!MediaHeaderProbe::Probe(file, facts)) return false;
+        if (!MediaModule::ProbeHeader(file, facts)) return false;
         if (facts.lengthSeconds) out.length = *facts.lengthSeconds;
         if (facts.bitrateKbps) out.bitrate = *facts.bitrateKbps;
         if (facts.author) out.author = *facts.author;

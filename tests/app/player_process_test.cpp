@@ -312,8 +312,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, LastToCloseTest,
                          });
 
 // The guide opens on movies drawn by our own engine: a start that shows no
-// page does not load the web engine.
-TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineUnloaded) {
+// page and plays nothing loads neither the web engine nor libmpv and FFmpeg.
+TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibrariesUnloaded) {
     QProcess* player = start({});
     QByteArray seen;
     ASSERT_TRUE(waitForOutput(player, "mvplayer: ready", seen)) << seen.toStdString();
@@ -324,6 +324,8 @@ TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineUnloaded) {
     const QByteArray mapped = maps.readAll();
     EXPECT_TRUE(mapped.contains("libmyravia") || mapped.contains("mvplayer")) << "the maps were read";
     EXPECT_FALSE(mapped.contains("WebEngine")) << "the web engine was loaded at start";
+    EXPECT_FALSE(mapped.contains("libmpv")) << "libmpv was loaded at start";
+    EXPECT_FALSE(mapped.contains("libavformat")) << "FFmpeg was loaded at start";
     sendSignal(player, SIGTERM);
     ASSERT_TRUE(player->waitForFinished(10000));
 }

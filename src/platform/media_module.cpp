@@ -1,0 +1,87 @@
+#include "media_module.h"
+
+#include "media/media_player_control.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <atomic>
+#include <mutex>
+
+#ifndef MYRAVIA_MEDIA_MODULE_INSTALLED
+#define MYRAVIA_MEDIA_MODULE_INSTALLED ""
+#endif
+#ifndef MYRAVIA_MEDIA_MODULE_BUILT
+#define MYRAVIA_MEDIA_MODULE_BUILT ""
+#endif
+
+namespace myravia {
+
+namespace {
+
+using ControlFactory = MediaPlayerControl* (*)(const MpvControl::Options*);
+using Probe = bool (*)(const char*, MediaHeaderFacts*);
+
+std::atomic<bool> g_loaded{false};
+
+struct Entry {
+    ControlFactory createControl = nullptr;
+    Probe probe = nullptr;
+};
+
+// The library pane probes from its worker, so the first load may race the
+// user-interface thread's first play.
+const Entry& entry() {
+    static std::once_flag once;
+    static Entry e;
+    std::call_once(once, [] {
+        const std::string path = MediaModule::ModulePath();
+        if (path.empty()) {
+            qWarning("mvplayer: the media module (libmyravia_media.so) was not found; nothing can play");
+            return;
+        }
+        QLibrary module(QString::fromStdString(path));
+        e.createControl = reinterpret_cast<ControlFactory>(module.resolve(MediaModule::kControlSymbol));
+        e.probe = reinterpret_cast<Probe>(module.resolve(MediaModule::kProbeSymbol));
+        if (!e.createControl || !e.probe) {
+            qWarning("mvplayer: the media module did not load: %s", qPrintable(module.errorString()));
+            e = Entry{};
+            return;
+        }
+        g_loaded = true;
+    });
+    return e;
+}
+
+}  // namespace
+
+std::string MediaModule::ModulePath() {
+    QStringList candidates{QStringLiteral(MYRAVIA_MEDIA_MODULE_INSTALLED)};
+    if (QCoreApplication::instance()) {
+        // A relocated install keeps the module beside its bin folder.
+        candidates << QDir(QCoreApplication::applicationDirPath())
+                          .filePath(QStringLiteral("../lib/myravia/libmyravia_media.so"));
+    }
+    candidates << QStringLiteral(MYRAVIA_MEDIA_MODULE_BUILT);
+    for (const QString& c : candidates) {
+        if (!c.isEmpty() && QFileInfo(c).isFile()) return QFileInfo(c).absoluteFilePath().toStdString();
+    }
+    return {};
+}
+
+bool MediaModule::Loaded() { return g_loaded; }
+
+std::unique_ptr<MediaPlayerControl> MediaModule::CreateControl(const MpvControl::Options& options) {
+    const Entry& e = entry();
+    if (!e.createControl) return nullptr;
+    return std::unique_ptr<MediaPlayerControl>(e.createControl(&options));
+}
+
+bool MediaModule::ProbeHeader(const std::string& path, MediaHeaderFacts& facts) {
+    const Entry& e = entry();
+    return e.probe && e.probe(path.c_str(), &facts);
+}
+
+}  // namespace myravia

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/media_header_probe.h"
+#include "platform/mpv_control.h"
+
+namespace myravia {
+
+class MediaPlayerControl;
+
+// libmpv, FFmpeg and the MIDI synthesiser live in a module of their own, loaded
+// the first time something plays or a file's header is read: together they
+// pull in some two hundred libraries that a start on the guide never needs.
+class MediaModule {
+public:
+    static constexpr const char* kControlSymbol = "myravia_create_media_control";
+    static constexpr const char* kProbeSymbol = "myravia_probe_media_header";
+
+    // Null when the module or libmpv cannot be started (the reason is logged).
+    static std::unique_ptr<MediaPlayerControl> CreateControl(const MpvControl::Options& options);
+    // False when the module is missing or the file is no media file.
+    static bool ProbeHeader(const std::string& path, MediaHeaderFacts& facts);
+
+    // The module file found, "" when there is none.
+    static std::string ModulePath();
+    // True once the module has been loaded into this process.
+    static bool Loaded();
+};
+
+}  // namespace myravia
