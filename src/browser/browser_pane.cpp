@@ -4,6 +4,7 @@
 #include "browser/browser_docking.h"
 #include "browser/media_link_rule.h"
 #include "browser/open_url_dialog.h"
+#include "browser/typed_addresses.h"
 #include "browser/page_view.h"
 #include "browser/web_view_loader.h"
 #include "skin/skin_button.h"
@@ -56,7 +57,8 @@ int commandOf(std::string_view section) {
         {"BrowserBack", BrowserPane::kBack},       {"BrowserForward", BrowserPane::kForward},
         {"BrowserStop", BrowserPane::kStop},       {"BrowserRefresh", BrowserPane::kRefresh},
         {"BrowserHome", BrowserPane::kHome},       {"BrowserPrint", BrowserPane::kPrint},
-        {"BrowserURL", BrowserPane::kOpenUrl},     {"BrowserMin", BrowserPane::kMinimize},
+        {"BrowserURL", BrowserPane::kOpenUrl},     {"BrowserSearch", BrowserPane::kSearch},
+        {"BrowserMin", BrowserPane::kMinimize},
         {"BrowserMax", BrowserPane::kMaximize},    {"BrowserClose", BrowserPane::kClose},
     };
     for (const auto& [name, command] : kCommands)
@@ -267,16 +269,22 @@ void BrowserPane::onCommand(int commandId, SkinButton* button) {
     case kPrint: if (view_) view_->Print(); return;
     case kOpenUrl: {
         const QString current = view_ ? view_->address() : address_;
+        QStringList list;
+        if (settings_)
+            for (const std::string& a : TypedAddresses(*settings_).Load()) list << QString::fromStdString(a);
         QString typed;
         if (askUrl_) {
-            typed = askUrl_(current);
+            typed = askUrl_(current, list);
         } else {
-            OpenUrlDialog dialog(current, {}, this);
+            OpenUrlDialog dialog(current, list, this);
             if (dialog.exec() == QDialog::Accepted) typed = dialog.address();
         }
-        if (!typed.isEmpty()) navigate(typed);
+        if (typed.isEmpty()) return;
+        if (settings_) TypedAddresses(*settings_).Record(typed.toStdString());
+        navigate(typed);
         return;
     }
+    case kSearch: navigate(QString::fromLatin1(kSearchPage)); return;
     case kMinimize: showMinimized(); return;
     case kMaximize:
         if (isMaximized()) showNormal();

@@ -31,6 +31,7 @@ public:
         kHome = 123,
         kPrint = 124,
         kOpenUrl = 159,
+        kSearch = 126,
         kMinimize = 106,
         kMaximize = 207,
         kClose = 136,
@@ -48,6 +49,8 @@ public:
     void setPageViewFactory(ViewFactory factory) { factory_ = std::move(factory); }
     void setHomeAddress(const QString& address) { home_ = address; }
     QString homeAddress() const { return home_; }
+    // Where the Search button goes.
+    static constexpr const char* kSearchPage = "https://duckduckgo.com/";
     // The main window's Browser command: shown as it was last left, and at
     // home when it has not shown a page yet.
     void ShowAsLastLeft();
@@ -68,8 +71,9 @@ public:
     // The control standing for a command (skinned button or its plain stand-in).
     QWidget* commandControl(int command) const;
 
-    // Asks for the address Open URL goes to ("" for none); the dialog when unset.
-    using UrlAsker = std::function<QString(const QString& current)>;
+    // Asks for the address Open URL goes to ("" for none), offering the
+    // addresses typed before; the dialog when unset.
+    using UrlAsker = std::function<QString(const QString& current, const QStringList& typed)>;
     void setUrlAsker(UrlAsker asker) { askUrl_ = std::move(asker); }
 
     void ReloadSkin() override;

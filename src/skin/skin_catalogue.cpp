@@ -100,6 +100,7 @@ const std::array kBrowserElements{
     E{"BrowserHome", K::Rectangle, {194, 4, 237, 35}, 57384, "Home"},
     E{"BrowserPrint", K::Rectangle, {238, 4, 281, 35}, 57385, "Print"},
     E{"BrowserURL", K::Rectangle, {282, 4, 325, 35}, 57386, "Open URL"},
+    E{"BrowserSearch", K::Rectangle, {326, 4, 369, 35}, 57387, "Search"},
     E{"BrowserMin", K::Rectangle, {414, 6, 429, 20}, 57364, "Minimize"},
     E{"BrowserMax", K::Rectangle, {430, 6, 445, 20}, 57396, "Maximize"},
     E{"BrowserClose", K::Rectangle, {446, 6, 461, 20}, 57365, "Close"},

@@ -183,19 +183,40 @@ TEST_F(BrowserFixture, OpenUrlStartsWithTheCurrentAddressAndGoesToWhatWasTyped) 
     auto pane = Make();
     pane->ShowWith("http://a.test/page.html");
     QStringList asked;
+    QList<QStringList> listed;
     QString answer = "http://typed.test/";
-    pane->setUrlAsker([&](const QString& current) {
+    pane->setUrlAsker([&](const QString& current, const QStringList& typed) {
         asked << current;
+        listed << typed;
         return answer;
     });
     page->calls.clear();
     Click(pane->commandControl(BrowserPane::kOpenUrl));
     EXPECT_EQ(asked, QStringList{"http://a.test/page.html"});
     EXPECT_EQ(page->calls, QStringList{"Navigate http://typed.test/"});
+    answer = "http://second.test/";
+    Click(pane->commandControl(BrowserPane::kOpenUrl));
     answer.clear();
     page->calls.clear();
     Click(pane->commandControl(BrowserPane::kOpenUrl));
     EXPECT_TRUE(page->calls.isEmpty());
+    // Each dialog lists what was typed before it, newest first.
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0], QStringList{});
+    EXPECT_EQ(listed[1], QStringList{"http://typed.test/"});
+    EXPECT_EQ(listed[2], (QStringList{"http://second.test/", "http://typed.test/"}));
+}
+
+TEST_F(BrowserFixture, SearchGoesToTheSearchPage) {
+    auto pane = Make();
+    pane->ShowWith("http://a.test/");
+    QWidget* search = pane->commandControl(BrowserPane::kSearch);
+    ASSERT_NE(search, nullptr);
+    EXPECT_NE(qobject_cast<SkinButton*>(search), nullptr) << "the built-in skin draws it";
+    EXPECT_EQ(search->toolTip(), "Search");
+    page->calls.clear();
+    Click(search);
+    EXPECT_EQ(page->calls, QStringList{QStringLiteral("Navigate ") + BrowserPane::kSearchPage});
 }
 
 TEST_F(BrowserFixture, FirstShownBelowTheMainWindowDockedAndFollowingIt) {

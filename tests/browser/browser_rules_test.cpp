@@ -3,6 +3,9 @@
 #include "browser/browser_state.h"
 #include "browser/maker_page.h"
 #include "browser/media_link_rule.h"
+#include "browser/typed_addresses.h"
+
+#include <cstdio>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -196,4 +199,32 @@ TEST(MakerPage, ResolvesAgainstTheServerOrTheLocalPages) {
         const MakerPage::AssetFinder finder = c.haveAssets ? MakerPage::AssetFinder(find) : MakerPage::AssetFinder(none);
         EXPECT_EQ(MakerPage::Resolve(c.page, c.server, finder), c.address) << c.page << " on " << c.server;
     }
+}
+
+// The Open URL dialog's list: newest first, each address once, at most 25,
+// and a gap left by another writer skipped.
+TEST(TypedAddresses, NewestFirstOnceEachAndAtMostTwentyFive) {
+    const std::string path = ::testing::TempDir() + "typed_addresses.ini";
+    std::remove(path.c_str());
+    SettingsStore store(path);
+    TypedAddresses typed(store);
+    EXPECT_TRUE(typed.Load().empty());
+    typed.Record("http://a.test/");
+    typed.Record("http://b.test/");
+    typed.Record("http://a.test/");
+    EXPECT_EQ(typed.Load(), (std::vector<std::string>{"http://a.test/", "http://b.test/"}));
+    EXPECT_EQ(store.GetProfileString("TypedURLs", "url1"), "http://a.test/");
+    EXPECT_EQ(store.GetProfileString("TypedURLs", "url2"), "http://b.test/");
+    EXPECT_EQ(store.GetProfileString("TypedURLs", "url3"), "");
+
+    for (int i = 0; i < 30; ++i) typed.Record("http://n" + std::to_string(i) + ".test/");
+    const std::vector<std::string> list = typed.Load();
+    ASSERT_EQ(list.size(), 25u);
+    EXPECT_EQ(list.front(), "http://n29.test/");
+    EXPECT_EQ(list.back(), "http://n5.test/");
+
+    store.WriteProfileString("TypedURLs", "url3", "");
+    EXPECT_EQ(typed.Load().size(), 24u);
+    typed.Record("");
+    EXPECT_EQ(typed.Load().size(), 24u) << "an empty address is not recorded";
 }

@@ -41,7 +41,7 @@ const Item kLibraryItems[] = {
 
 // The browser window's navigation buttons (a skin file may stand for them).
 const Item kBrowserItems[] = {
-    {143, "browserbtn.bmp", 308, 128},
+    {143, "browserbtn.bmp", 352, 128},
 };
 
 int fail(const QString& what) {

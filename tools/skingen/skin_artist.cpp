@@ -890,6 +890,10 @@ void browserGlyph(QPainter& p, int which, QPointF c, const QColor& col) {
         p.drawEllipse(c, 3, 7.5);
         p.drawLine(c + QPointF(-7.5, 0), c + QPointF(7.5, 0));
         break;
+    case 7:  // search: a magnifying glass
+        p.drawEllipse(c + QPointF(-2, -2), 5.5, 5.5);
+        p.drawLine(c + QPointF(2, 2), c + QPointF(7, 7));
+        break;
     }
     p.restore();
 }
@@ -897,17 +901,17 @@ void browserGlyph(QPainter& p, int which, QPointF c, const QColor& col) {
 }  // namespace
 
 QImage SkinArtist::browserButtons() const {
-    // Seven columns of 44 by 32, rows normal, raised, pushed and disabled,
+    // Eight columns of 44 by 32, rows normal, raised, pushed and disabled,
     // on the ground of the browser window's button well.
     const int w = 44, h = 32;
     Kit k{t_};
-    QImage img = canvas(7 * w, 4 * h);
+    QImage img = canvas(8 * w, 4 * h);
     QPainter p(&img);
     prep(p);
     p.fillRect(img.rect(), t_.rail);
     const int looks[] = {0, 2, 2, 1};  // the face each row wears
     for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 7; ++col) {
+        for (int col = 0; col < 8; ++col) {
             const QRectF cell(col * w + 2, row * h + 2, w - 4, h - 4);
             k.buttonFace(p, cell.translated(row == 2 ? 1 : 0, row == 2 ? 1 : 0), looks[row], false, 6);
             browserGlyph(p, col, cell.center() + QPointF(row == 2 ? 1 : 0, row == 2 ? 1 : 0), k.glyphColour(looks[row]));
