@@ -1,6 +1,7 @@
 // bench_player startup            -> start-up to the first painted main window and to the
 //                                    guide's movies drawn, memory at rest
-// bench_player guide SECONDS      -> processor time per drawn frame of the guide at rest
+// bench_player guide SECONDS [FPS] -> processor time per drawn frame of the guide at rest
+//                                    (at the movies' own rate, or copies of them at FPS)
 // bench_player play CLIP SECONDS  -> processor time and memory while the main window plays CLIP
 #include <QApplication>
 #include <QEvent>
@@ -10,10 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include "base/app_paths.h"
 #include "base/download_cache.h"
@@ -44,6 +48,31 @@ double cpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A copy of a movie that plays at another frame rate: the header's rate field
+// rewritten (a compressed movie is written back uncompressed). "" on failure.
+std::string copyAtRate(const std::string& from, const std::string& to, int fps) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 9) return {};
+    if (bytes[0] == 'C') {
+        uLongf size = uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16 | uLongf(uint8_t(bytes[7])) << 24;
+        if (size < 8 || size > (64u << 20)) return {};
+        std::string body(size - 8, '\0');
+        uLongf got = body.size();
+        if (uncompress(reinterpret_cast<Bytef*>(body.data()), &got,
+                       reinterpret_cast<const Bytef*>(bytes.data() + 8), bytes.size() - 8) != Z_OK)
+            return {};
+        bytes = "F" + bytes.substr(1, 7) + body.substr(0, got);
+    }
+    const int rectBits = 5 + 4 * (uint8_t(bytes[8]) >> 3);
+    const std::size_t rate = 8 + (rectBits + 7) / 8;
+    if (bytes.size() < rate + 2) return {};
+    bytes[rate] = 0;
+    bytes[rate + 1] = char(fps);
+    std::ofstream(to, std::ios::binary) << bytes;
+    return to;
 }
 
 class PaintCounter : public QObject {
@@ -86,7 +115,22 @@ int main(int argc, char** argv) {
     frame.installEventFilter(&paint);
     std::mutex cacheLock;
     myravia::DownloadCache cache(scratch.filePath(QStringLiteral("cache")).toStdString(), cacheLock);
-    frame.StartGuide(&cache, false);
+    // bench_player guide SECONDS FPS: both movies copied at that rate and named
+    // by the guide profile.
+    const int fps = std::strcmp(argv[1], "guide") == 0 && argc > 3 ? std::atoi(argv[3]) : 0;
+    if (fps > 0) {
+        const std::string dir = scratch.path().toStdString();
+        const std::string top = copyAtRate(myravia::AppPaths::findAsset("top-d.swf"), dir + "/top60.swf", fps);
+        const std::string bottom = copyAtRate(myravia::AppPaths::findAsset("main-d.swf"), dir + "/main60.swf", fps);
+        if (top.empty() || bottom.empty()) {
+            std::fprintf(stderr, "the guide's movies were not found\n");
+            return 1;
+        }
+        std::filesystem::create_directories(myravia::AppPaths::dataDir());
+        std::ofstream(myravia::AppPaths::dataDir() + "/MVPlayer.inp")
+            << "[URL]\nTopWindow=" << top << "\nBottomWindow=" << bottom << "\n";
+    }
+    frame.StartGuide(&cache, fps > 0);
     FirstPaint guidePaint;
     QObject::connect(frame.guidePane()->bottomWindow(), &myravia::SwfHostWindow::loadFinished, [&] {
         frame.guidePane()->bottomWindow()->installEventFilter(&guidePaint);
@@ -106,6 +150,8 @@ int main(int argc, char** argv) {
         double cpuAtStart = 0;
         PaintCounter frames;
         QTimer::singleShot(1500, [&] {
+            std::fprintf(stderr, "movies: %s %s\n", frame.guidePane()->topWindow()->loadedFile().c_str(),
+                         frame.guidePane()->bottomWindow()->loadedFile().c_str());
             cpuAtStart = cpuSeconds();
             frame.guidePane()->topWindow()->installEventFilter(&frames);
             frame.guidePane()->bottomWindow()->installEventFilter(&frames);
