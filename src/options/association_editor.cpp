@@ -90,7 +90,8 @@ std::optional<std::vector<std::string>> AssociationEditor::decode(std::string_vi
             line += static_cast<char>(hi * 16 + lo);
             i += 2;
         }
-        if (line.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+        // A line end would make a line of its own; a lone CR is just a byte.
+        if (line.find('\n') != std::string::npos) return std::nullopt;
         if (MimeAppsList::keyOf(line) != mime) return std::nullopt;
         lines.push_back(std::move(line));
         start = end + 1;

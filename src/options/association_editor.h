@@ -32,7 +32,7 @@ public:
     // non-ASCII bytes), lines parted by blanks; empty for "no default".
     static std::string encode(const std::vector<std::string>& lines);
     // The lines of a backup value, or nothing when it is not one this
-    // type's lines could have made (a bad escape, a line end, another key).
+    // type's lines could have made (a bad escape, a newline, another key).
     static std::optional<std::vector<std::string>> decode(std::string_view value, std::string_view mime);
 
 private:

@@ -107,6 +107,7 @@ TEST(AssociationEditor, BackupValuesRoundTripAnyBytes) {
         {"audio/mpeg=vlc.desktop;"},
         {" audio/mpeg = a b.desktop;%20;", "audio/mpeg=\xff\xfe\x01\t\x7f"},
         {"audio/mpeg="},
+        {"audio/mpeg=a\rb\r"},  // a CR that is not a line end is kept
     };
     for (const auto& lines : cases) {
         const std::string value = AssociationEditor::encode(lines);
@@ -121,7 +122,6 @@ TEST(AssociationEditor, HostileBackupValuesAreRefused) {
         "audio/mpeg=%4",
         "audio/mpeg=%ZZ",
         "audio/mpeg=a%0A[Default%20Applications]",  // a line end would make a line of its own
-        "audio/mpeg=a%0D",
         "video/mpeg=other-type.desktop",
         "audio/mpeg=a  audio/mpeg=b",  // an empty line between
         "[Default%20Applications]",
