@@ -18,7 +18,10 @@ public:
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    void save(std::string_view mime, std::string_view value) override { values[std::string(mime)] = value; }
+    bool save(std::string_view mime, std::string_view value) override {
+        values[std::string(mime)] = value;
+        return true;
+    }
     void forget(std::string_view mime) override { values.erase(std::string(mime)); }
     std::map<std::string, std::string> values;
 };
@@ -34,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     myravia::AssociationEditor editor(list, backups, "myravia.desktop");
     const char* const types[] = {"audio/mpeg", "video/mpeg", "x-content/audio-cdda", "a"};
     bool added = false;
-    for (const char* t : types) added = editor.associate(t) || added;
+    for (const char* t : types)
+        added = editor.associate(t) == myravia::AssociationEditor::Taking::TakenWithNewSection || added;
     for (const char* t : types)
         if (!editor.isAssociated(t)) std::abort();
     for (const char* t : types) editor.restore(t, true);

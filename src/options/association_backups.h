@@ -13,7 +13,8 @@ public:
     virtual ~AssociationBackups() = default;
     // Nothing when no backup was taken.
     virtual std::optional<std::string> load(std::string_view mime) const = 0;
-    virtual void save(std::string_view mime, std::string_view value) = 0;
+    // False when the value could not be kept.
+    virtual bool save(std::string_view mime, std::string_view value) = 0;
     virtual void forget(std::string_view mime) = 0;
 };
 

@@ -30,13 +30,15 @@ bool AssociationEditor::isAssociated(std::string_view mime) const {
     return true;
 }
 
-bool AssociationEditor::associate(std::string_view mime) {
-    if (isAssociated(mime)) return false;
+AssociationEditor::Taking AssociationEditor::associate(std::string_view mime) {
+    if (isAssociated(mime)) return Taking::AlreadyOurs;
     const std::vector<std::string> before = list_.defaultLines(mime);
-    backups_.save(mime, encode(before));
+    if (!backups_.save(mime, encode(before))) return Taking::BackupNotKept;
     // Every line of the type is ours, whichever of them a desktop reads.
     const std::string ours = std::string(mime) + "=" + desktopId_ + ";";
-    return list_.setDefaultLines(mime, std::vector<std::string>(std::max<std::size_t>(before.size(), 1), ours));
+    const bool added =
+        list_.setDefaultLines(mime, std::vector<std::string>(std::max<std::size_t>(before.size(), 1), ours));
+    return added ? Taking::TakenWithNewSection : Taking::Taken;
 }
 
 void AssociationEditor::restore(std::string_view mime, bool forgetBackup, WithoutBackup withoutBackup) {

@@ -19,9 +19,10 @@ public:
 
     // True when the type has a default and every line of it names us first.
     bool isAssociated(std::string_view mime) const;
-    // A type that is ours already keeps its first backup. Returns true when
-    // a "[Default Applications]" header had to be added.
-    bool associate(std::string_view mime);
+    enum class Taking { AlreadyOurs, Taken, TakenWithNewSection, BackupNotKept };
+    // A type that is ours already keeps its first backup; a type whose
+    // backup could not be kept is left as it is, or its default would be lost.
+    Taking associate(std::string_view mime);
     enum class WithoutBackup { Keep, Drop };
     // Only a type that is still ours changes: its backed-up lines come back,
     // or none when it had no default. Without a backup our lines stay, unless

@@ -38,8 +38,8 @@ public:
         if (v == kNoValue) return std::nullopt;
         return v;
     }
-    void save(std::string_view mime, std::string_view value) override {
-        settings_.WriteProfileString(XdgAssociations::kBackupSection, mime, value);
+    bool save(std::string_view mime, std::string_view value) override {
+        return settings_.WriteProfileString(XdgAssociations::kBackupSection, mime, value);
     }
     void forget(std::string_view mime) override {
         settings_.RemoveProfileValue(XdgAssociations::kBackupSection, mime);
@@ -237,12 +237,7 @@ void XdgAssociations::associateType(std::string_view description) {
         fail("the desktop entry " + desktopEntryPath() + " is missing; no type is taken");
         return;
     }
-    const std::vector<std::string> types = mimeTypesOf(description);
-    if (edit([&](MimeAppsList&, AssociationEditor& editor) {
-            for (const std::string& m : types)
-                if (editor.associate(m)) settings_.WriteProfileInt(kBackupSection, kAddedSectionKey, 1);
-        }))
-        tellDesktop();
+    take(mimeTypesOf(description));
 }
 
 void XdgAssociations::makeDefaultPlayer() {
@@ -254,11 +249,25 @@ void XdgAssociations::makeDefaultPlayer() {
     std::vector<std::string> types;
     for (const FileTypeTable::FileType& t : FileTypeTable::types())
         for (std::string& m : mimeTypesOf(t.description)) types.push_back(std::move(m));
-    if (edit([&](MimeAppsList&, AssociationEditor& editor) {
-            for (const std::string& m : types)
-                if (editor.associate(m)) settings_.WriteProfileInt(kBackupSection, kAddedSectionKey, 1);
-        }))
-        tellDesktop();
+    take(types);
+}
+
+void XdgAssociations::take(const std::vector<std::string>& types) {
+    bool addedSection = false;
+    std::string notKept;
+    const bool written = edit([&](MimeAppsList&, AssociationEditor& editor) {
+        for (const std::string& m : types) {
+            switch (editor.associate(m)) {
+            case AssociationEditor::Taking::TakenWithNewSection: addedSection = true; break;
+            case AssociationEditor::Taking::BackupNotKept: notKept += (notKept.empty() ? "" : " ") + m; break;
+            default: break;
+            }
+        }
+    });
+    if (written && addedSection) settings_.WriteProfileInt(kBackupSection, kAddedSectionKey, 1);
+    if (!notKept.empty())
+        fail("cannot keep the previous defaults in " + settings_.fileName() + "; left as they are: " + notKept);
+    if (written) tellDesktop();
 }
 
 void XdgAssociations::restoreType(std::string_view description, bool forgetBackup) {

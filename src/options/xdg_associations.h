@@ -65,6 +65,8 @@ private:
     bool edit(const std::function<void(MimeAppsList&, AssociationEditor&)>& change);
     bool entryInPlace() const;
     void fail(std::string message);
+    // Makes each type ours that is not yet, backing up its lines first.
+    void take(const std::vector<std::string>& types);
     void tellDesktop() const;
     std::string installIcon();
 

@@ -22,9 +22,14 @@ public:
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    void save(std::string_view mime, std::string_view value) override { values[std::string(mime)] = value; }
+    bool save(std::string_view mime, std::string_view value) override {
+        if (refuse) return false;
+        values[std::string(mime)] = value;
+        return true;
+    }
     void forget(std::string_view mime) override { values.erase(std::string(mime)); }
     std::map<std::string, std::string> values;
+    bool refuse = false;  // a settings file that cannot be written
 };
 
 const char* const kTypes[] = {"audio/mpeg", "video/mpeg", "x-content/audio-cdda"};
@@ -51,7 +56,8 @@ TEST(AssociationEditor, AssociateAllThenRemoveAllGivesEveryFileBack) {
     for (const std::string& original : files) {
         Fixture f(original);
         bool added = false;
-        for (const char* t : kTypes) added = f.editor.associate(t) || added;
+        for (const char* t : kTypes)
+            added = f.editor.associate(t) == AssociationEditor::Taking::TakenWithNewSection || added;
         for (const char* t : kTypes) EXPECT_TRUE(f.editor.isAssociated(t)) << t << " in " << original;
         for (const char* t : kTypes) f.editor.restore(t, true);
         if (added) f.list.removeEmptyDefaultSections();
@@ -64,7 +70,7 @@ TEST(AssociationEditor, ASecondAssociateKeepsTheFirstBackup) {
     Fixture f("[Default Applications]\naudio/mpeg=vlc.desktop\n");
     f.editor.associate("audio/mpeg");
     const std::string first = f.backups.values.at("audio/mpeg");
-    EXPECT_FALSE(f.editor.associate("audio/mpeg"));
+    EXPECT_EQ(f.editor.associate("audio/mpeg"), AssociationEditor::Taking::AlreadyOurs);
     EXPECT_EQ(f.backups.values.at("audio/mpeg"), first);
     f.editor.restore("audio/mpeg", false);
     EXPECT_EQ(f.list.bytes(), "[Default Applications]\naudio/mpeg=vlc.desktop\n");
@@ -134,4 +140,13 @@ TEST(AssociationEditor, HostileBackupValuesAreRefused) {
     f.backups.values["audio/mpeg"] = "audio/mpeg=x%0A[Evil]%0Aexec=rm";
     f.editor.restore("audio/mpeg", true);
     EXPECT_EQ(f.list.bytes(), "[Default Applications]\nvideo/mp4=a\n");
+}
+
+TEST(AssociationEditor, ATypeWhoseBackupCannotBeKeptIsNotTaken) {
+    const std::string original = "[Default Applications]\naudio/mpeg=vlc.desktop\n";
+    Fixture f(original);
+    f.backups.refuse = true;
+    EXPECT_EQ(f.editor.associate("audio/mpeg"), AssociationEditor::Taking::BackupNotKept);
+    EXPECT_EQ(f.editor.associate("video/mpeg"), AssociationEditor::Taking::BackupNotKept);
+    EXPECT_EQ(f.list.bytes(), original) << "taking it would lose the user's default for good";
 }

@@ -227,3 +227,15 @@ TEST_F(XdgAssociationsTest, ABrokenBackupGivesBackNoDefaultAndNothingElse) {
     EXPECT_EQ(after.find("audio/mpeg"), std::string::npos) << after;
     EXPECT_EQ(after.find("Exec"), std::string::npos) << after;
 }
+
+TEST_F(XdgAssociationsTest, WithoutASettingsFileToKeepBackupsNoTypeIsTaken) {
+    const std::string original = "[Default Applications]\naudio/mpeg=vlc.desktop\n";
+    write(mimeApps(), original);
+    // The settings would go under a file, where no folder can be made.
+    write(home.filePath("blocked"), "a file");
+    XdgAssociations s(locations, SettingsStore(home.filePath("blocked/settings.ini").toStdString()));
+    s.registerHandler();
+    s.makeDefaultPlayer();
+    EXPECT_NE(s.lastError().find("cannot keep the previous defaults"), std::string::npos) << s.lastError();
+    EXPECT_EQ(read(mimeApps()), original);
+}
