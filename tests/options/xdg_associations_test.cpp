@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <string>
@@ -238,4 +239,21 @@ TEST_F(XdgAssociationsTest, WithoutASettingsFileToKeepBackupsNoTypeIsTaken) {
     s.makeDefaultPlayer();
     EXPECT_NE(s.lastError().find("cannot keep the previous defaults"), std::string::npos) << s.lastError();
     EXPECT_EQ(read(mimeApps()), original);
+}
+
+TEST_F(XdgAssociationsTest, TheDesktopDatabaseToolIsToldAboutTheApplicationsFolder) {
+    // A stand-in for the tool on the search path notes what it was given.
+    const QString bin = home.filePath("bin");
+    write(QDir(bin).filePath("update-desktop-database"),
+          "#!/bin/sh\nprintf '%s|' \"$@\" >> \"$(dirname \"$0\")/calls\"\n");
+    QFile::setPermissions(QDir(bin).filePath("update-desktop-database"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
+    XdgAssociations s = service();
+    s.registerHandler();
+    qputenv("PATH", oldPath);
+    const QString calls = QDir(bin).filePath("calls");
+    for (int i = 0; i < 100 && read(calls) == "<missing>"; ++i) QThread::msleep(50);
+    EXPECT_EQ(read(calls), home.filePath("data/applications").toStdString() + "|");
 }
