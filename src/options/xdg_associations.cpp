@@ -162,8 +162,16 @@ std::string XdgAssociations::installIcon() {
     return std::string(kIconName);
 }
 
+// Without a home the folders would be relative to wherever the player was started.
+bool XdgAssociations::foldersKnown() {
+    if (QDir::isAbsolutePath(qs(locations_.dataHome)) && QDir::isAbsolutePath(qs(locations_.configHome))) return true;
+    fail("the desktop's data and configuration folders are unknown; nothing is written");
+    return false;
+}
+
 void XdgAssociations::registerHandler() {
     lastError_.clear();
+    if (!foldersKnown()) return;
     DesktopEntry::Fields fields;
     fields.program = locations_.program;
     fields.icon = installIcon();
@@ -186,6 +194,7 @@ void XdgAssociations::registerHandler() {
 bool XdgAssociations::entryInPlace() const { return QFileInfo::exists(qs(desktopEntryPath())); }
 
 bool XdgAssociations::edit(const std::function<void(MimeAppsList&, AssociationEditor&)>& change) {
+    if (!foldersKnown()) return false;
     const QString path = resolved(qs(mimeAppsPath()));
     std::string error;
     const std::optional<QByteArray> before = readSmall(path, kMaxListBytes, &error);
@@ -291,6 +300,7 @@ void XdgAssociations::undoAllRegistrations() {
         if (addedSection) list.removeEmptyDefaultSections();
     });
     if (edited) settings_.RemoveProfileValue(kBackupSection, kAddedSectionKey);
+    if (!foldersKnown()) return;
     const std::string error = lastError_;
     for (const std::string& path : {desktopEntryPath(), installedIconPath()}) {
         QFile f(qs(path));

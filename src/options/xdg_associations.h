@@ -64,6 +64,7 @@ private:
     // changed. False when the file could not be read or written.
     bool edit(const std::function<void(MimeAppsList&, AssociationEditor&)>& change);
     bool entryInPlace() const;
+    bool foldersKnown();
     void fail(std::string message);
     // Makes each type ours that is not yet, backing up its lines first.
     void take(const std::vector<std::string>& types);

@@ -257,3 +257,18 @@ TEST_F(XdgAssociationsTest, TheDesktopDatabaseToolIsToldAboutTheApplicationsFold
     for (int i = 0; i < 100 && read(calls) == "<missing>"; ++i) QThread::msleep(50);
     EXPECT_EQ(read(calls), home.filePath("data/applications").toStdString() + "|");
 }
+
+TEST_F(XdgAssociationsTest, WithoutKnownFoldersNothingIsWrittenAnywhere) {
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    locations.dataHome.clear();
+    locations.configHome = "relative/config";
+    XdgAssociations s = service();
+    s.registerHandler();
+    s.makeDefaultPlayer();
+    s.undoAllRegistrations();
+    QDir::setCurrent(cwd);
+    EXPECT_NE(s.lastError().find("unknown"), std::string::npos) << s.lastError();
+    EXPECT_FALSE(QFile::exists(home.filePath("applications")));
+    EXPECT_FALSE(QFile::exists(home.filePath("relative")));
+}
