@@ -16,6 +16,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth
   fonts-dejavu-core   # the built-in skin and the guide movies draw their text with it
+  shared-mime-info    # file associations map extensions to MIME types through it
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "app/splash_screen.h"
 #include "ui/main_frame.h"
 #include "ui/main_frame_adapter.h"
+#include "options/xdg_associations.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
     PlayerApp player(CommandLine::fromArguments(args), PlayerApp::Options{});
+    // The desktop's associations, in the folders the environment names.
+    QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsStore::kCompany));
+    QCoreApplication::setApplicationName(QString::fromLatin1(SettingsStore::kApplication));
+    player.setAssociations(
+        std::make_unique<XdgAssociations>(XdgAssociations::Locations::fromEnvironment(), SettingsStore()));
     std::unique_ptr<SplashScreen> splash;
     // Every player with a window open holds its file here, so a closing
     // window can tell whether it is the last one.

@@ -49,6 +49,9 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
   XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "\$HOME" "\$XDG_CONFIG_HOME" "\$XDG_DATA_HOME" "\$XDG_CACHE_HOME" "\$XDG_RUNTIME_DIR"
 chmod 700 "\$XDG_RUNTIME_DIR"
+# Nobody answers the default-player question on the virtual screen.
+mkdir -p "\$XDG_CONFIG_HOME/Vantrel Corporation"
+printf '[Options]\nShowDefaultDialog=0\n' > "\$XDG_CONFIG_HOME/Vantrel Corporation/Myravia Player.ini"
 "$player" /Play "$work/soak.m3u" > "$work/player.log" 2>&1 &
 pid=\$!
 sample() {  # name: resident memory (kB) and open descriptors now; what they are goes to a file

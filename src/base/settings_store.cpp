@@ -88,6 +88,15 @@ bool SettingsStore::WriteProfileString(std::string_view section, std::string_vie
     return s->status() == QSettings::NoError;
 }
 
+bool SettingsStore::RemoveProfileValue(std::string_view section, std::string_view key) const {
+    auto s = openStore(iniPath_);
+    s->beginGroup(groupName(section));
+    s->remove(keyName(key));
+    s->endGroup();
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
 std::string SettingsStore::fileName() const { return openStore(iniPath_)->fileName().toStdString(); }
 
 void SettingsStore::writeBackStartupDefaults() const {

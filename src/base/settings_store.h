@@ -30,6 +30,8 @@ public:
                                  std::string_view defaultValue = {}) const;
     bool WriteProfileString(std::string_view section, std::string_view key,
                             std::string_view value) const;
+    // Deletes one value; true when the value is gone afterwards.
+    bool RemoveProfileValue(std::string_view section, std::string_view key) const;
 
     // The path of the file behind the tree.
     std::string fileName() const;

@@ -3,6 +3,7 @@
 // stores its window when they close.
 #include "base/settings_store.h"
 #include "app/single_instance.h"
+#include "options/xdg_associations.h"
 #include "support/fake_http_server.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 
 using myravia::SettingsStore;
 using myravia::SingleInstance;
+using myravia::XdgAssociations;
 using myravia::testing::FakeHttpServer;
 
 namespace {
@@ -44,6 +47,8 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The upgrade server says the installed version is current, so nothing is asked.
         settings().WriteProfileString("Options", "UpgradeServer", upgrade.baseUrl());
+        // Nobody is there to answer the default-player question.
+        settings().WriteProfileInt("Options", "ShowDefaultDialog", 0);
     }
     void TearDown() override {
         for (auto& p : processes) {
@@ -97,6 +102,24 @@ protected:
         EXPECT_TRUE(waitUntil([p, signalNumber] { return catches(p, signalNumber); }))
             << "no handler for signal " << signalNumber;
         ::kill(static_cast<pid_t>(p->processId()), signalNumber);
+    }
+    XdgAssociations associations() const {
+        XdgAssociations::Locations l;
+        l.dataHome = home.filePath("data").toStdString();
+        l.configHome = home.filePath("config").toStdString();
+        l.program = MVPLAYER_PATH;
+        return XdgAssociations(l, settings());
+    }
+    QString mimeApps() const { return home.filePath("config/mimeapps.list"); }
+    QString desktopEntry() const { return home.filePath("data/applications/myravia.desktop"); }
+    static QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     }
     QString cacheIndex() const {
         return home.filePath("cache/Vantrel Corporation/Myravia Player/Cache/mvCache.csf");
@@ -328,4 +351,63 @@ TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibraries
     EXPECT_FALSE(mapped.contains("libavformat")) << "FFmpeg was loaded at start";
     sendSignal(player, SIGTERM);
     ASSERT_TRUE(player->waitForFinished(10000));
+}
+
+// The user's own defaults, in the file the desktop reads them from.
+static const QByteArray kUserMimeApps =
+    "# mine\r\n[Default Applications]\r\naudio/mpeg=vlc.desktop;\r\ntext/plain=gedit.desktop\r\n"
+    "\r\n[Added Associations]\r\nvideo/mpeg=totem.desktop;";
+
+TEST_F(PlayerProcessTest, EveryStartWritesTheEntryAndUninstallGivesEveryDefaultBack) {
+    write(mimeApps(), kUserMimeApps);
+    QProcess* player = start({});
+    ASSERT_TRUE(waitForListening());
+    const QByteArray entry = read(desktopEntry());
+    EXPECT_TRUE(entry.contains("\nExec=\"" MVPLAYER_PATH "\" /Play %f\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("audio/mpeg;")) << entry.toStdString();
+    EXPECT_EQ(read(mimeApps()), kUserMimeApps) << "asking nothing, the player takes nothing";
+    sendSignal(player, SIGTERM);
+    ASSERT_TRUE(player->waitForFinished(10000));
+
+    associations().makeDefaultPlayer();
+    ASSERT_TRUE(associations().isDefaultPlayer());
+    ASSERT_TRUE(read(mimeApps()).contains("\r\naudio/mpeg=myravia.desktop;\r\n"));
+
+    QProcess* uninstall = start({"/Uninstall"});
+    ASSERT_TRUE(uninstall->waitForFinished(10000));
+    EXPECT_EQ(uninstall->exitCode(), 0);
+    EXPECT_EQ(read(mimeApps()), kUserMimeApps);
+    EXPECT_FALSE(QFile::exists(desktopEntry()));
+    EXPECT_EQ(settings().GetProfileString("Associations", "audio/mpeg", "none"), "none");
+}
+
+TEST_F(PlayerProcessTest, TheUninstallHelperRunsThePlayerThenDeletesTheStore) {
+    write(mimeApps(), kUserMimeApps);
+    XdgAssociations taken = associations();
+    taken.registerHandler();
+    taken.makeDefaultPlayer();
+    ASSERT_TRUE(taken.isDefaultPlayer());
+    const QString store = home.filePath("data/Vantrel Corporation/Myravia Player/Tree.lst");
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    write(store, "library");
+
+    struct Case {
+        QString directory;
+        bool ran;
+    };
+    const Case cases[] = {
+        {home.filePath("not installed here"), false},
+        {QFileInfo(QStringLiteral(MVPLAYER_PATH)).absolutePath(), true},
+    };
+    for (const Case& c : cases) {
+        settings().WriteProfileString("Install", "Directory", c.directory.toStdString());
+        QProcess sweep;
+        sweep.setProcessEnvironment(env);
+        sweep.start(QStringLiteral(SWEEPO_PATH), {});
+        ASSERT_TRUE(sweep.waitForFinished(20000));
+        EXPECT_EQ(sweep.exitCode(), c.ran ? 0 : 1) << c.directory.toStdString();
+        EXPECT_EQ(QFile::exists(store), !c.ran) << c.directory.toStdString();
+        EXPECT_EQ(read(mimeApps()) == kUserMimeApps, c.ran) << c.directory.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(desktopEntry()));
 }

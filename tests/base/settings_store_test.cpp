@@ -31,6 +31,12 @@ TEST(SettingsStore, ReadsDefaultsUntilWrittenAndNestsSections) {
     EXPECT_EQ(again.GetProfileString("Settings", "Number"), "12");
     // A value that is not a number reads as the default.
     EXPECT_EQ(again.GetProfileInt("Settings", "SkinFolder", 5), 5);
+
+    // A removed value reads as the default again; its neighbours stay.
+    EXPECT_TRUE(again.RemoveProfileValue("Settings", "SkinFolder"));
+    EXPECT_TRUE(again.RemoveProfileValue("Settings", "NeverWritten"));
+    EXPECT_EQ(store.GetProfileString("Settings", "SkinFolder", "gone"), "gone");
+    EXPECT_EQ(store.GetProfileString("Settings", "Number"), "12");
 }
 
 TEST(SettingsStore, StartupDefaultsAreWrittenBackButUserChoicesStay) {

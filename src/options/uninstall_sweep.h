@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/settings_store.h"
+
+#include <string>
+#include <vector>
+
+namespace myravia {
+
+// What the uninstall helper does: start the player with "/uninstall" from
+// the folder the settings "Install"/"Directory" name (else from the search
+// path), wait for it, then delete the library store. Nothing is deleted
+// when the player could not be started.
+class UninstallSweep {
+public:
+    static constexpr const char* kPlayerName = "mvplayer";
+
+    UninstallSweep(SettingsStore settings, std::string storePath);
+
+    // The program to start: the player in the install folder, or the bare
+    // name for the search path. Empty when the folder is not an absolute
+    // path (a relative one would depend on where the helper was started).
+    std::string playerProgram() const;
+    static std::vector<std::string> playerArguments() { return {"/uninstall"}; }
+
+    // True when the player ran (whatever it answered) and the store was
+    // then deleted or was not there.
+    bool run();
+
+private:
+    SettingsStore settings_;
+    std::string storePath_;
+};
+
+}  // namespace myravia
