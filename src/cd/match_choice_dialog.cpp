@@ -25,6 +25,7 @@ MatchChoiceDialog::MatchChoiceDialog(const std::vector<CddbMatch>& matches, QWid
     ok->setEnabled(false);
     connect(list_, &QListWidget::currentRowChanged, ok, [ok](int row) { ok->setEnabled(row >= 0); });
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    if (list_->count() > 0) list_->setCurrentRow(0);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
