@@ -20,13 +20,13 @@ bool CddbDiscDatabase::lookUp(const DiscToc& toc, DiscQueryResult& result, CddbE
     }
     result.answer = DiscAnswer::Exact;
     CddbDisc disc;
-    if (!client_.read(result.matches.front(), toc.trackOffsets, DiscId::discSeconds(toc), disc, error)) return false;
+    if (!client_.read(result.matches.front(), disc, error)) return false;
     result.disc = std::move(disc);
     return true;
 }
 
-bool CddbDiscDatabase::read(const DiscToc& toc, const CddbMatch& match, CddbDisc& disc, CddbError& error) {
-    return client_.read(match, toc.trackOffsets, DiscId::discSeconds(toc), disc, error);
+bool CddbDiscDatabase::read(const DiscToc&, const CddbMatch& match, CddbDisc& disc, CddbError& error) {
+    return client_.read(match, disc, error);
 }
 
 }  // namespace myravia

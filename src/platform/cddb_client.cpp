@@ -22,6 +22,11 @@ void setUpLibrary() {
     });
 }
 
+std::mutex& libraryTurn() {
+    static std::mutex turn;
+    return turn;
+}
+
 std::string text(const char* s) { return CddbClient::cleanText(s ? std::string_view(s) : std::string_view()); }
 
 std::string hexId(unsigned id) {
@@ -192,6 +197,7 @@ bool CddbClient::query(const std::vector<int>& offsets, int discSeconds, std::ve
         fail(error, nullptr);
         return false;
     }
+    std::lock_guard<std::mutex> turn(libraryTurn());
     const int count = cddb_query(conn, disc);
     bool ok = count >= 0;
     for (int i = 0; ok && i < count && i < kMaxMatches; ++i) {
@@ -210,25 +216,27 @@ bool CddbClient::query(const std::vector<int>& offsets, int discSeconds, std::ve
     return ok;
 }
 
-bool CddbClient::read(const CddbMatch& match, const std::vector<int>& offsets, int discSeconds, CddbDisc& out,
-                      CddbError& error) {
+bool CddbClient::read(const CddbMatch& match, CddbDisc& out, CddbError& error) {
     out = {};
     cddb_conn_t* conn = connection_->conn;
-    if (!conn || !hexDigits(match.discId) || match.category.empty() || offsets.size() > kMaxTracks) {
+    if (!conn || !hexDigits(match.discId) || match.category.empty()) {
         error = {static_cast<int>(CDDB_ERR_INVALID), text(cddb_error_str(CDDB_ERR_INVALID))};
         return false;
     }
-    // The record brings its own tracks: it may know more than the disc in
-    // the drive shows, and libcddb refuses titles for tracks it lacks.
-    (void)offsets;
-    cddb_disc_t* disc = newDisc({}, discSeconds);
+    // The record brings its own tracks: libcddb refuses titles for tracks
+    // the disc object lacks.
+    cddb_disc_t* disc = newDisc({}, 0);
     if (!disc) {
         fail(error, nullptr);
         return false;
     }
     cddb_disc_set_category_str(disc, match.category.c_str());
     cddb_disc_set_discid(disc, static_cast<unsigned>(std::stoul(match.discId, nullptr, 16)));
-    bool ok = cddb_read(conn, disc) != 0;
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> turn(libraryTurn());
+        ok = cddb_read(conn, disc) != 0;
+    }
     // libcddb takes a reply cut short for a record; one without the disc's
     // title line or without tracks is none.
     if (ok && ((!*cddb_disc_get_title(disc) && !*cddb_disc_get_artist(disc)) ||

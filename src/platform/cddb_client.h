@@ -40,7 +40,8 @@ struct CddbServer {
 };
 
 // Talks to a CD database over HTTP through libcddb. One object serves one
-// thread; every text it hands out is valid UTF-8 without control characters
+// thread, and calls of all objects take turns (libcddb resolves host names
+// with functions that are not safe on two threads at once); every text it hands out is valid UTF-8 without control characters
 // and of bounded length, whatever the server sent.
 class CddbClient {
 public:
@@ -66,9 +67,9 @@ public:
     // included) and its length in whole seconds. False with error set when
     // the server could not be asked or gave an answer that is not one.
     bool query(const std::vector<int>& offsets, int discSeconds, std::vector<CddbMatch>& matches, CddbError& error);
-    // The full record of one match of that disc.
-    bool read(const CddbMatch& match, const std::vector<int>& offsets, int discSeconds, CddbDisc& disc,
-              CddbError& error);
+    // The full record of one match; its tracks are the record's own, which
+    // may be more than the disc in the drive shows.
+    bool read(const CddbMatch& match, CddbDisc& disc, CddbError& error);
 
 private:
     struct Connection;

@@ -313,7 +313,16 @@ TEST_F(DiscLookupTest, AStalledServerEndsTheLookupWithAMessage) {
     server_.stall();
     DiscLookup lookup(*settings_, hooks(1));
     ModalSequence answers({accept});
-    const Answer a = lookUp(lookup);
+    Answer a;
+    lookup.lookUpDisc(kDisc, 3, [&a](std::vector<TrackRecord> records) {
+        a.called = true;
+        a.records = std::move(records);
+    });
+    // The server lives on this thread: it sees the question only because
+    // the lookup waits elsewhere.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server_.commands().empty(); }, 5000));
+    EXPECT_FALSE(a.called);
+    ASSERT_TRUE(QTest::qWaitFor([&a] { return a.called; }, 15000));
     EXPECT_TRUE(a.records.empty());
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_TRUE(answers.seen()[0].text.startsWith(QStringLiteral("CDDB Error ("))) << answers.seen()[0].text.toStdString();
