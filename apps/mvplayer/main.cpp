@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
             options.soundFont = playerApp.settings().GetProfileString("Options", "SoundFont", "");
             return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
         });
+        frame->setOptionsServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
         frame->StartGuide(playerApp.cache());
         frame->show();
         if (splash) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace myravia {
+
+// The versions of the media libraries this process runs on, read from the
+// libraries themselves at run time (not from the headers it was built with).
+class MediaLibraryVersions {
+public:
+    // libmpv's own version ("0.35.1"), "" when it cannot be read. Asked once
+    // per process: it takes starting a player core.
+    static std::string Mpv();
+    // libavformat's version ("59.27.100").
+    static std::string AvFormat();
+    // The three numbers packed as the libraries pack them (major << 16 | minor << 8 | micro).
+    static std::string UnpackVersion(unsigned packed);
+    // "mpv 0.35.1", "mpv v0.36.0-dirty" -> the dotted numbers at the front.
+    static std::string NumbersOf(const std::string& text);
+};
+
+}  // namespace myravia
