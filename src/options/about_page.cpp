@@ -103,9 +103,11 @@ void AboutPage::activate() {
 
 void AboutPage::OpenLink() { QDesktopServices::openUrl(QUrl(AboutAddress())); }
 
-void AboutPage::Inform(const QString& text) {
+void AboutPage::Inform(const QString& text, bool warning) {
     if (services_.inform)
         services_.inform(text);
+    else if (warning)
+        QMessageBox::warning(this, QStringLiteral("Myravia"), text);
     else
         QMessageBox::information(this, QStringLiteral("Myravia"), text);
 }
@@ -138,7 +140,7 @@ void AboutPage::CheckForUpdate() {
     // No answer from the server, or one that is not a web page, is no upgrade
     // to leave for.
     if (result.answer == UpgradeDecision::kUnknown || !isWebAddress(address)) {
-        Inform(QStringLiteral("Cannot connect to server"));
+        Inform(QStringLiteral("Cannot connect to server"), true);
         return;
     }
     const bool exit = Ask(QString::fromLatin1(kExitQuestion));

@@ -36,7 +36,7 @@ public:
     QWidget* webView() const { return view_; }
 
 private:
-    void Inform(const QString& text);
+    void Inform(const QString& text, bool warning = false);
     bool Ask(const QString& text);
     void Open(const QString& address);
 

@@ -38,9 +38,12 @@ constexpr BoxText kBoxes[] = {
 
 QButtonGroup* radioPair(QWidget* owner, QGridLayout* grid, int row, const QString& caption, int chosen) {
     auto* group = new QButtonGroup(owner);
-    grid->addWidget(new QLabel(caption, owner), row, 0);
+    auto* label = new QLabel(caption, owner);
+    grid->addWidget(label, row, 0);
     auto* stay = new QRadioButton(QStringLiteral("Stay on player"), owner);
     auto* back = new QRadioButton(QStringLiteral("Go back to previous window"), owner);
+    // The caption's "&" letter takes the keyboard to the pair.
+    label->setBuddy(stay);
     group->addButton(stay, 0);
     group->addButton(back, 1);
     grid->addWidget(stay, row, 1);
@@ -123,7 +126,11 @@ bool GeneralPage::apply() {
     settings.WriteProfileInt("Options", "StayOnEnd", finished_->checkedId() == 1 ? 1 : 0);
     settings.WriteProfileInt("Options", "StayOnStop", stopping_->checkedId() == 1 ? 1 : 0);
     settings.WriteProfileInt("Options", "PlaylistCount", repeat_->text().toInt());
-    if (services_.reapplyAlwaysOnTop) services_.reapplyAlwaysOnTop();
+    if (services_.reapplyAlwaysOnTop) {
+        services_.reapplyAlwaysOnTop();
+        // A window now kept on top must not hide the sheet.
+        window()->raise();
+    }
     return true;
 }
 

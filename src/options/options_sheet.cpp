@@ -42,6 +42,8 @@ OptionsSheet::OptionsSheet(const OptionsServices& services, OptionsPage start, Q
     layout->addWidget(tabs_);
     layout->addWidget(buttons_);
 
+    // Room for the About page's web view.
+    resize(sizeHint().expandedTo(QSize(560, 440)));
     tabs_->setCurrentIndex(static_cast<int>(start));
     Activate(static_cast<int>(start));
     connect(tabs_, &QTabWidget::currentChanged, this, &OptionsSheet::Activate);

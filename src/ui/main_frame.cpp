@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -706,10 +707,12 @@ void MainFrame::setOptionsServices(AssociationService* associations, DownloadCac
 void MainFrame::ReapplyAlwaysOnTop() {
     const bool onTop = Setting("Options", "AlwaysOnTop", 1) != 0;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-    // Changing the flag hides the window; a shown window is shown again.
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (wasVisible) show();
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Told to the window system in place: setWindowFlags would make the window
+    // anew, which breaks its painting once a web view has been shown.
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle()) handle->setFlags(flags);
 }
 
 void MainFrame::OpenOptions(int page) {

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -500,8 +501,21 @@ TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {
     EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(frame->isVisible());
 
+    // Changed in place: a window hidden and made anew loses its painting once
+    // a web view was shown.
+    struct HideCounter : QObject {
+        int hides = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) ++hides;
+            return false;
+        }
+    } counter;
+    frame->installEventFilter(&counter);
     settings->WriteProfileInt("Options", "AlwaysOnTop", 1);
     frame->ReapplyAlwaysOnTop();
+    frame->removeEventFilter(&counter);
     EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(frame->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(counter.hides, 0);
 }
