@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
+#include <string>
 
 using myravia::MediaLibraryVersions;
 
@@ -23,10 +25,18 @@ TEST(MediaLibraryVersions, NumbersAreTakenFromTheLibrariesOwnTexts) {
     EXPECT_EQ(MediaLibraryVersions::UnpackVersion(0), "0.0.0");
 }
 
-TEST(MediaLibraryVersions, TheLinkedLibrariesAnswer) {
+TEST(MediaLibraryVersions, TheInstalledLibrariesAnswer) {
     const std::regex dotted("[0-9]+(\\.[0-9]+)+");
     EXPECT_TRUE(std::regex_match(MediaLibraryVersions::Mpv(), dotted)) << MediaLibraryVersions::Mpv();
     EXPECT_TRUE(std::regex_match(MediaLibraryVersions::AvFormat(), dotted)) << MediaLibraryVersions::AvFormat();
     // Read once: a second answer is the same without starting another core.
     EXPECT_EQ(MediaLibraryVersions::Mpv(), MediaLibraryVersions::Mpv());
+    // The library agrees with the package the player was built against.
+    FILE* pkg = ::popen("pkg-config --modversion libavformat 2>/dev/null", "r");
+    ASSERT_NE(pkg, nullptr);
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pkg) != nullptr;
+    ::pclose(pkg);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(MediaLibraryVersions::AvFormat() + "\n", std::string(line));
 }
