@@ -41,14 +41,11 @@ ToolsUpgradePage::ToolsUpgradePage(const OptionsServices& services, QWidget* par
         row.upgrade->hide();
         connect(row.upgrade, &QPushButton::clicked, this, [this, i] {
             const QString address = rows_[static_cast<std::size_t>(i)].address;
-            if (services_.openAddress) {
+            if (address.isEmpty()) return;
+            if (services_.openAddress)
                 services_.openAddress(address);
-                return;
-            }
-            // Only a web address goes to the desktop's handler.
-            const QUrl url(address);
-            if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-                QDesktopServices::openUrl(url);
+            else
+                QDesktopServices::openUrl(QUrl(address));
         });
         grid->addWidget(row.mark, i, 0);
         grid->addWidget(new QLabel(textOf(InstalledPlayerProbe::NameOf(row.player)), this), i, 1);
@@ -136,8 +133,13 @@ void ToolsUpgradePage::CheckForUpgrades() {
         } else {
             ShowMark(row, false);
             row.version->setText(row.shown);
-            row.address = QString::fromStdString(result.answer);
-            row.upgrade->show();
+            // Only a web address gets a button: nothing else is opened.
+            const QString address = QString::fromStdString(result.answer);
+            const QUrl url(address);
+            if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
+                row.address = address;
+                row.upgrade->show();
+            }
         }
     }
     if (!netscape_->isHidden()) netscapeMark_->setText(QString::fromUtf8(kCheckMark));

@@ -314,6 +314,8 @@ TEST_F(SheetFixture, ToolsUpgradeProbesOnActivationAndShowsEachAnswer) {
         {"", ToolsUpgradePage::kCheckMark, false, "libmpv 0.35.1, libavformat 59.27.100", false},
         {"Unknown", ToolsUpgradePage::kCross, true, "Cannot connect to server", false},
         {"http://dl.test/mpv.zip", ToolsUpgradePage::kCross, true, "libmpv 0.35.1, libavformat 59.27.100", true},
+        // An answer that is no web address is never opened.
+        {"file:///usr/bin/xterm", ToolsUpgradePage::kCross, true, "libmpv 0.35.1, libavformat 59.27.100", false},
     };
     for (const auto& c : cases) {
         queries.clear();
@@ -325,10 +327,9 @@ TEST_F(SheetFixture, ToolsUpgradeProbesOnActivationAndShowsEachAnswer) {
         EXPECT_EQ(page->markLabel(0)->styleSheet().contains("red"), c.red) << c.answer;
         EXPECT_EQ(page->versionLabel(0)->text(), c.version) << c.answer;
         EXPECT_EQ(page->upgradeButton(2)->isHidden(), !c.upgradeShown) << c.answer;
-        if (c.upgradeShown) {
-            page->upgradeButton(2)->click();
-            EXPECT_EQ(opened, std::vector<QString>{QString::fromLatin1(c.answer)});
-        }
+        page->upgradeButton(2)->click();  // a hidden button's click still runs its handler
+        EXPECT_EQ(opened, c.upgradeShown ? std::vector<QString>{QString::fromLatin1(c.answer)} : std::vector<QString>{})
+            << c.answer;
     }
     // Shown again: probed anew, the old answers gone.
     sheet.showPage(OptionsPage::HotKeys);
