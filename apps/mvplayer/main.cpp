@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
             options.soundFont = playerApp.settings().GetProfileString("Options", "SoundFont", "");
             return MediaModule::CreateControl(options);
         });
+        frame->setOptionsServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
         frame->StartGuide(playerApp.cache());
         frame->show();
         if (splash) {

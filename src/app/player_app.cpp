@@ -7,6 +7,7 @@
 #include "headless_window.h"
 #include "modal_unwinder.h"
 #include "ui/main_window_link.h"
+#include "options/options_services.h"
 #include "options/prompt_dialog.h"
 #include "base/app_paths.h"
 #include "platform/connection_state.h"
@@ -98,7 +99,14 @@ bool PlayerApp::startUp() {
     if (settings.GetProfileInt("Options", "ShowDefaultDialog", 1) != 0 && !associations_->isDefaultPlayer() &&
         options_.askQuestions) {
         PromptDialog prompt(PromptDialog::DefaultPlayer, settings);
-        if (prompt.exec() == PromptDialog::Yes && !ending_) associations_->makeDefaultPlayer();
+        // "More ..." opens the options sheet before the cache and the window exist.
+        OptionsServices services;
+        services.settings = &settings;
+        services.associations = associations_.get();
+        services.cacheFolder = options_.cacheFolder.empty() ? AppPaths::cacheDir() : options_.cacheFolder;
+        services.ownVersion = MYRAVIA_VERSION;
+        prompt.setOptionsServices(&services);
+        if (prompt.run() == PromptDialog::Yes && !ending_) associations_->makeDefaultPlayer();
     }
     settings.writeBackStartupDefaults();
     if (ending_) {

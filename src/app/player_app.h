@@ -55,6 +55,7 @@ public:
 
     void setMainWindowFactory(MainWindowFactory factory) { factory_ = std::move(factory); }
     void setAssociations(std::unique_ptr<AssociationService> associations);
+    AssociationService& associations() { return *associations_; }
 
     const SettingsStore& settings() const { return options_.settings; }
     SharedState& shared() { return *shared_; }

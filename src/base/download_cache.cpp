@@ -192,6 +192,8 @@ bool DownloadCache::SaveCacheIndex() {
 
 void DownloadCache::ClearTemporaryFiles() {
     std::error_code ec;
+    // A cache folder that is a link points somewhere that is not ours to empty.
+    if (fs::is_symlink(folder_, ec)) return;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code fileEc;
@@ -221,7 +223,7 @@ bool DownloadCache::CheckNumberingOverflow() {
 
 void DownloadCache::DeleteEverything() {
     std::error_code ec;
-    fs::remove(indexPath(), ec);
+    if (!fs::is_symlink(folder_, ec)) fs::remove(indexPath(), ec);
     ClearTemporaryFiles();
     std::lock_guard guard(lock_);
     entries_.clear();

@@ -11,6 +11,9 @@
 #ifndef MYRAVIA_WEB_VIEW_INSTALLED
 #define MYRAVIA_WEB_VIEW_INSTALLED ""
 #endif
+#ifndef MYRAVIA_WEB_ENGINE_VERSION
+#define MYRAVIA_WEB_ENGINE_VERSION ""
+#endif
 #ifndef MYRAVIA_WEB_VIEW_BUILT
 #define MYRAVIA_WEB_VIEW_BUILT ""
 #endif
@@ -40,6 +43,12 @@ std::string WebViewLoader::ModulePath() {
 }
 
 bool WebViewLoader::Loaded() { return g_factory != nullptr; }
+
+std::string WebViewLoader::EngineVersion() {
+    if (ModulePath().empty()) return {};
+    const std::string version = MYRAVIA_WEB_ENGINE_VERSION;
+    return version.empty() ? std::string("Unknown") : version;
+}
 
 std::unique_ptr<PageView> WebViewLoader::Create(QWidget* parent) {
     if (!g_tried) {

@@ -21,6 +21,9 @@ public:
     static std::string ModulePath();
     // True once the web engine module has been loaded into this process.
     static bool Loaded();
+    // The version of the web engine the module was built with, read without
+    // loading it; "" when the module is not installed.
+    static std::string EngineVersion();
 };
 
 }  // namespace myravia

@@ -1,6 +1,7 @@
 #include "prompt_dialog.h"
 
 #include "base/settings_store.h"
+#include "options/options_sheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,6 +78,19 @@ void PromptDialog::finishWith(Result result) {
     if (kind_ == PlayerErrors && checked)
         settings_.WriteProfileInt("Options", "ShowPlayerErrors", result == Yes ? 1 : 0);
     done(result);
+}
+
+}  // namespace myravia
+
+namespace myravia {
+
+int PromptDialog::run() {
+    const int result = exec();
+    if (moreChosen_ && services_) {
+        OptionsSheet sheet(*services_, OptionsPage::Associations, parentWidget());
+        sheet.exec();
+    }
+    return result;
 }
 
 }  // namespace myravia

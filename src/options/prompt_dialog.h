@@ -9,6 +9,7 @@ class QPushButton;
 namespace myravia {
 
 class SettingsStore;
+struct OptionsServices;
 
 // The yes/no reminder (dialog 161, "Myravia") with "Do not show this dialog box
 // again.": closing it writes the kind's key in "Options".
@@ -33,6 +34,13 @@ public:
     // Yes or No, after writing the key.
     void finishWith(Result result);
 
+    // What the options sheet that "More ..." opens works on; without them
+    // "More ..." only closes the prompt.
+    void setOptionsServices(const OptionsServices* services) { services_ = services; }
+    // Shows the prompt; after "More ..." the options sheet follows at its
+    // Associations page. Returns Yes or No.
+    int run();
+
 private:
     Kind kind_;
     const SettingsStore& settings_;
@@ -40,6 +48,7 @@ private:
     QCheckBox* check_ = nullptr;
     QPushButton* more_ = nullptr;
     bool moreChosen_ = false;
+    const OptionsServices* services_ = nullptr;
 };
 
 }  // namespace myravia

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +17,8 @@
 #include "browser/browser_pane.h"
 #include "browser/maker_page.h"
 #include "browser/open_location_dialog.h"
+#include "browser/page_view.h"
+#include "browser/web_view_loader.h"
 #include "engines/engine_ids.h"
 #include "engines/media_view.h"
 #include "guide/guide_locations.h"
@@ -25,6 +28,8 @@
 #include "swf/host/movie_file.h"
 #include "base/app_paths.h"
 #include "library/media_library_pane.h"
+#include "options/options_services.h"
+#include "options/options_sheet.h"
 #include "base/command_line.h"
 #include "base/settings_store.h"
 #include "skin/skin_button.h"
@@ -398,6 +403,12 @@ void MainFrame::RunCommand(FrameCommand id) {
         guide_->ShowInTop(server + "/v2/search_top.swf");
         return;
     }
+    case FrameCommand::Options:
+        OpenOptions(static_cast<int>(OptionsPage::General));
+        return;
+    case FrameCommand::About:
+        OpenOptions(static_cast<int>(OptionsPage::About));
+        return;
     case FrameCommand::CheckNewSkins:
     case FrameCommand::TellFriend:
         // The maker's pages open in the desktop's browser; the server is http(s) only.
@@ -441,8 +452,8 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     menu->addSeparator();
     add(tr("Sync to &Atomic Time"), FrameCommand::SyncTime, false);
     add(tr("Tell a friend"), FrameCommand::TellFriend, haveServer);
-    add(tr("O&ptions ..."), FrameCommand::Options, false);
-    add(tr("About"), FrameCommand::About, false);
+    add(tr("O&ptions ..."), FrameCommand::Options, settings_ != nullptr);
+    add(tr("About"), FrameCommand::About, settings_ != nullptr);
     return menu;
 }
 
@@ -681,6 +692,61 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     }
     browser_->CloseForGood();
     event->accept();
+}
+
+}  // namespace myravia
+
+namespace myravia {
+
+void MainFrame::setOptionsServices(AssociationService* associations, DownloadCache* cache, std::string ownVersion) {
+    associations_ = associations;
+    optionsCache_ = cache;
+    ownVersion_ = std::move(ownVersion);
+}
+
+void MainFrame::ReapplyAlwaysOnTop() {
+    const bool onTop = Setting("Options", "AlwaysOnTop", 1) != 0;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Told to the window system in place: setWindowFlags would make the window
+    // anew, which breaks its painting once a web view has been shown.
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle()) handle->setFlags(flags);
+}
+
+void MainFrame::OpenOptions(int page) {
+    if (!settings_) return;
+    OptionsServices services;
+    services.settings = settings_;
+    services.associations = associations_;
+    services.cache = optionsCache_;
+    services.cacheFolder = AppPaths::cacheDir();
+    services.ownVersion = ownVersion_;
+    services.reapplyAlwaysOnTop = [this] { ReapplyAlwaysOnTop(); };
+    services.closeMainWindow = [this] { RunCommand(FrameCommand::Close); };
+    services.webEngineVersion = [] { return WebViewLoader::EngineVersion(); };
+    services.makeWebView = [this](QWidget* parent, const QString& address) -> QWidget* {
+        std::unique_ptr<PageView> view = aboutViewFactory_ ? aboutViewFactory_(parent) : WebViewLoader::Create(parent);
+        if (!view) return nullptr;
+        // The about page stays local; a web link goes to the desktop's browser.
+        view->setLinkFilter([](const QString& target) {
+            const QUrl url(target);
+            if (url.isLocalFile() || url.scheme() == QLatin1String("about") || url.scheme() == QLatin1String("data"))
+                return false;
+            if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+                QDesktopServices::openUrl(url);
+            return true;
+        });
+        view->Navigate(address);
+        QWidget* widget = view->widget();
+        PageView* owned = view.release();
+        QObject::connect(widget, &QObject::destroyed, [owned] { delete owned; });
+        return widget;
+    };
+    OptionsSheet sheet(services, static_cast<OptionsPage>(page), this);
+    if (optionsHook_) optionsHook_(sheet);
+    sheet.exec();
 }
 
 }  // namespace myravia

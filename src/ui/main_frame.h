@@ -18,8 +18,11 @@ class QMenu;
 
 namespace myravia {
 
+class AssociationService;
 class DownloadCache;
 class GuidePane;
+class OptionsSheet;
+class PageView;
 class ThumbnailPlayerDialog;
 class LibraryPaneAdapter;
 class MediaLibraryPane;
@@ -62,6 +65,17 @@ public:
     void setFailureMessage(std::function<void(const QString&)> show) { failureMessage_ = std::move(show); }
     // Commands of the buttons, the context menu and the keys.
     void RunCommand(FrameCommand command);
+    // What the options sheet works on besides the settings: the association
+    // store, the running player's cache and the program's own version.
+    void setOptionsServices(AssociationService* associations, DownloadCache* cache, std::string ownVersion);
+    // The options sheet asks the window to re-apply "Options"/"AlwaysOnTop".
+    void ReapplyAlwaysOnTop();
+    // Called with the options sheet once it is built, before it runs (tests look at it).
+    void setOptionsSheetHook(std::function<void(OptionsSheet&)> hook) { optionsHook_ = std::move(hook); }
+    // Makes the About page's web view (the web engine's unless a test replaces it).
+    void setAboutViewFactory(std::function<std::unique_ptr<PageView>(QWidget*)> factory) {
+        aboutViewFactory_ = std::move(factory);
+    }
 
     PlayerPane* playerPane() const { return player_; }
     GuidePane* guidePane() const { return guide_; }
@@ -152,6 +166,13 @@ private:
     std::function<void(const QString&)> failureMessage_;
     std::unique_ptr<ThumbnailPlayerDialog> thumbnail_;
     LibraryPaneLink* libraryLink_ = nullptr;
+    // The options sheet at page (an OptionsPage), modal.
+    void OpenOptions(int page);
+    AssociationService* associations_ = nullptr;
+    DownloadCache* optionsCache_ = nullptr;
+    std::string ownVersion_ = "1.00";
+    std::function<void(OptionsSheet&)> optionsHook_;
+    std::function<std::unique_ptr<PageView>(QWidget*)> aboutViewFactory_;
     static int openFrames_;
     static std::function<bool()> otherPlayersQuery_;
 };

@@ -1,11 +1,18 @@
 #include "options/prompt_dialog.h"
 #include "base/settings_store.h"
+#include "options/options_services.h"
+#include "options/options_sheet.h"
+#include "support/fake_associations.h"
+#include "support/modal_answer.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
 
 using myravia::PromptDialog;
 using myravia::SettingsStore;
@@ -56,4 +63,44 @@ TEST(PromptDialog, MoreIsOnlyForTheDefaultPlayerQuestionAndClosesAsNo) {
     EXPECT_TRUE(dialog.moreChosen());
     EXPECT_EQ(dialog.result(), PromptDialog::No);
     EXPECT_EQ(settings.GetProfileInt("Options", "ShowDefaultDialog", -1), 0);
+}
+
+TEST(PromptDialog, ReturnAnswersYes) {
+    for (auto kind : {PromptDialog::DefaultPlayer, PromptDialog::PlayerErrors, PromptDialog::Upgrade}) {
+        QTemporaryDir dir;
+        SettingsStore settings(dir.filePath("t.ini").toStdString());
+        PromptDialog dialog(kind, settings);
+        myravia::test::ModalAnswer answer([](QWidget* window) { QTest::keyClick(window, Qt::Key_Return); });
+        EXPECT_EQ(dialog.run(), PromptDialog::Yes) << kind;
+        EXPECT_TRUE(answer.answered());
+    }
+}
+
+TEST(PromptDialog, MoreOpensTheOptionsSheetAtTheAssociationsPage) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath("t.ini").toStdString());
+    myravia::testing::FakeAssociations associations;
+    myravia::OptionsServices services;
+    services.settings = &settings;
+    services.associations = &associations;
+    PromptDialog dialog(PromptDialog::DefaultPlayer, settings);
+    dialog.setOptionsServices(&services);
+
+    std::unique_ptr<myravia::test::ModalAnswer> sheetAnswer;
+    int sheetPage = -1;
+    QString sheetTitle;
+    myravia::test::ModalAnswer promptAnswer([&](QWidget*) {
+        sheetAnswer = std::make_unique<myravia::test::ModalAnswer>([&](QWidget* window) {
+            auto* sheet = qobject_cast<myravia::OptionsSheet*>(window);
+            if (!sheet) return;
+            sheetTitle = sheet->windowTitle();
+            sheetPage = static_cast<int>(sheet->currentPage());
+            sheet->reject();
+        });
+        dialog.moreButton()->click();
+    });
+    EXPECT_EQ(dialog.run(), PromptDialog::No);
+    EXPECT_EQ(sheetTitle, "Options");
+    EXPECT_EQ(sheetPage, static_cast<int>(myravia::OptionsPage::Associations));
+    EXPECT_EQ(settings.GetProfileInt("Options", "ShowDefaultDialog", -1), 1);
 }

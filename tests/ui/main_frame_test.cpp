@@ -17,13 +17,19 @@
 #include "support/fake_page_view.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dialog.h"
+#include "options/about_page.h"
+#include "options/general_page.h"
+#include "options/options_sheet.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +118,8 @@ TEST_F(FrameFixture, ContextMenuHasEveryItem) {
     EXPECT_TRUE(items["&Guide"]->isChecked());
     EXPECT_FALSE(items["&Player"]->isChecked());
     EXPECT_TRUE(items["&Show Player Thumbnail"]->isChecked());
-    EXPECT_FALSE(items["O&ptions ..."]->isEnabled());  // arrives with the options sheet
+    EXPECT_TRUE(items["O&ptions ..."]->isEnabled());
+    EXPECT_TRUE(items["About"]->isEnabled());
     EXPECT_EQ(items["&Library"]->data().toInt(), 32796);
 
     frame->RunCommand(FrameCommand::ShowThumbnail);
@@ -454,4 +461,61 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
             EXPECT_EQ(frame->thumbnail()->geometry().bottom(), outer.bottom());
         }
     }
+}
+
+TEST_F(FrameFixture, OptionsAndAboutOpenTheSheetAtTheirPage) {
+    Make();
+    const struct {
+        FrameCommand command;
+        OptionsPage page;
+    } cases[] = {{FrameCommand::Options, OptionsPage::General}, {FrameCommand::About, OptionsPage::About}};
+    for (const auto& c : cases) {
+        int seen = -1;
+        QString shownAddress;
+        frame->setAboutViewFactory([](QWidget* owner) { return std::make_unique<FakePageView>(owner); });
+        frame->setOptionsSheetHook([&seen, &shownAddress](OptionsSheet& sheet) {
+            seen = static_cast<int>(sheet.currentPage());
+            if (auto* view = qobject_cast<QLabel*>(sheet.about()->webView())) shownAddress = view->text();
+            QMetaObject::invokeMethod(&sheet, &QDialog::reject, Qt::QueuedConnection);
+        });
+        frame->RunCommand(c.command);
+        EXPECT_EQ(seen, static_cast<int>(c.page));
+        // Only the About page starts a web view, on the local about page.
+        EXPECT_EQ(shownAddress.endsWith("/about.htm"), c.page == OptionsPage::About) << shownAddress.toStdString();
+    }
+}
+
+TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {
+    settings->WriteProfileInt("Options", "AlwaysOnTop", 1);
+    Make();
+    ASSERT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    frame->setOptionsSheetHook([](OptionsSheet& sheet) {
+        QMetaObject::invokeMethod(&sheet, [&sheet] {
+            sheet.general()->checkBox("AlwaysOnTop")->click();
+            sheet.applyButton()->click();
+            sheet.reject();
+        }, Qt::QueuedConnection);
+    });
+    frame->RunCommand(FrameCommand::Options);
+    EXPECT_EQ(settings->GetProfileInt("Options", "AlwaysOnTop", -1), 0);
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(frame->isVisible());
+
+    // Changed in place: a window hidden and made anew loses its painting once
+    // a web view was shown.
+    struct HideCounter : QObject {
+        int hides = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) ++hides;
+            return false;
+        }
+    } counter;
+    frame->installEventFilter(&counter);
+    settings->WriteProfileInt("Options", "AlwaysOnTop", 1);
+    frame->ReapplyAlwaysOnTop();
+    frame->removeEventFilter(&counter);
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(frame->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(counter.hides, 0);
 }

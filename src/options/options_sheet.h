@@ -1,0 +1,65 @@
+#pragma once
+
+#include "options/options_services.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QDialogButtonBox;
+class QPushButton;
+class QTabWidget;
+
+namespace myravia {
+
+class AboutPage;
+class AssociationsPage;
+class GeneralPage;
+class HotKeysPage;
+class SheetPage;
+class ToolsUpgradePage;
+
+// The pages of the options sheet, in their order.
+enum class OptionsPage { General = 0, Associations = 1, ToolsUpgrade = 2, HotKeys = 3, About = 4 };
+
+// The options sheet ("Options"): five pages under one OK, Cancel and Apply.
+// OK and Apply write every page that has been shown.
+class OptionsSheet : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kPages = 5;
+
+    OptionsSheet(const OptionsServices& services, OptionsPage start, QWidget* parent = nullptr);
+
+    OptionsPage currentPage() const;
+    void showPage(OptionsPage page);
+    // Applies every page shown so far; false when one refused (it is shown).
+    bool applyShownPages();
+
+    GeneralPage* general() const { return general_; }
+    AssociationsPage* associations() const { return associations_; }
+    ToolsUpgradePage* toolsUpgrade() const { return tools_; }
+    HotKeysPage* hotKeys() const { return hotKeys_; }
+    AboutPage* about() const { return about_; }
+    QPushButton* okButton() const;
+    QPushButton* applyButton() const;
+    QTabWidget* tabs() const { return tabs_; }
+
+    void accept() override;
+
+private:
+    void Activate(int index);
+
+    OptionsServices services_;
+    QTabWidget* tabs_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+    GeneralPage* general_ = nullptr;
+    AssociationsPage* associations_ = nullptr;
+    ToolsUpgradePage* tools_ = nullptr;
+    HotKeysPage* hotKeys_ = nullptr;
+    AboutPage* about_ = nullptr;
+    std::array<SheetPage*, kPages> pages_{};
+    std::array<bool, kPages> shown_{};
+};
+
+}  // namespace myravia

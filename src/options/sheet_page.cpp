@@ -1,0 +1,1 @@
+#include "options/sheet_page.h"
