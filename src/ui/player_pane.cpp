@@ -447,8 +447,20 @@ void PlayerPane::UpdateBandwidth() {
     }
 }
 
-void PlayerPane::SeekToSlider() {
-    if (view_->GetDuration() > 0) view_->Seek(progress_->GetPosition());
+void PlayerPane::SeekToSlider() { SeekTo(progress_->GetPosition()); }
+
+void PlayerPane::SeekTo(double seconds) {
+    if (view_->GetDuration() > 0) view_->Seek(seconds);
+}
+
+int PlayerPane::VolumeLevel() const {
+    return SkinVolume::LevelFor(volume_->GetPosition(), SkinReader::ReadVolumeDirection(iniPath()));
+}
+
+void PlayerPane::SetVolumeLevel(int level) {
+    // The direction's mapping is its own inverse.
+    volume_->SetPosition(SkinVolume::LevelFor(level, SkinReader::ReadVolumeDirection(iniPath())));
+    ApplyVolume();
 }
 
 void PlayerPane::timerEvent(QTimerEvent* event) {
