@@ -34,8 +34,8 @@ QDBusMessage BusClient::Call(const QString& interface, const QString& method, co
     QDBusMessage message = QDBusMessage::createMethodCall(service_, path_, interface, method);
     message.setArguments(args);
     QDBusPendingCall pending = connection_.asyncCall(message, 10000);
-    QTest::qWaitFor([&] { return pending.isFinished(); }, 12000);
-    if (!pending.isFinished()) return message.createErrorReply(QDBusError::Timeout, QStringLiteral("no answer"));
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 12000))
+        return message.createErrorReply(QDBusError::Timeout, QStringLiteral("no answer"));
     return pending.reply();
 }
 
@@ -57,7 +57,7 @@ QStringList BusClient::Names() {
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
     QDBusPendingCall pending = connection_.asyncCall(message, 10000);
-    QTest::qWaitFor([&] { return pending.isFinished(); }, 12000);
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 12000)) return {};
     const QDBusMessage reply = pending.reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     return reply.arguments().first().toStringList();
