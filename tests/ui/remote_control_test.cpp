@@ -11,6 +11,8 @@
 #include "platform/mpv_control.h"
 #include "skin_fixture.h"
 #include "support/bus_client.h"
+#include "support/fake_media_player_control.h"
+#include "support/recording_remote_bus.h"
 #include "support/fake_page_view.h"
 #include "support/private_session_bus.h"
 #include "support/test_media.h"
@@ -237,4 +239,141 @@ TEST_F(RemoteFixture, PlaysWithoutASessionBus) {
     EXPECT_EQ(remote->State().status, RemoteStatus::Playing);
     remote->Command(RemoteCommand::Pause);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view()->GetPlayState() == PlayState::Paused; }, 5000));
+}
+
+namespace {
+
+// The player over a control whose state the test sets, announcing to a recorder.
+class RemoteRulesFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPaths::overrideRoot(skins.path("data"));
+        settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
+        frame = std::make_unique<MainFrame>(settings.get(), [this] {
+            auto c = std::make_unique<myravia::test::FakeMediaPlayerControl>();
+            control = c.get();
+            return c;
+        }, &skins.manager());
+        frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->browserWindow()->setPageViewFactory(
+            [](QWidget* owner) { return std::make_unique<myravia::test::FakePageView>(owner); });
+        frame->show();
+        remote = std::make_unique<RemoteControl>(frame.get());
+        remote->setBus(&bus);
+    }
+    void TearDown() override {
+        remote.reset();
+        frame.reset();
+    }
+    // The clip opens and plays.
+    void OpenAndPlay(double duration) {
+        ASSERT_TRUE(frame->OpenLocation("http://example.test/live.asf"));
+        ASSERT_NE(control, nullptr);
+        control->duration = duration;
+        control->RaisePlayState(PlayState::Playing);
+    }
+    unsigned ChangesSeen() const {
+        unsigned all = 0;
+        for (const auto& a : bus.changed) all |= a.changes;
+        return all;
+    }
+
+    SkinFixture skins;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<MainFrame> frame;
+    myravia::test::FakeMediaPlayerControl* control = nullptr;
+    myravia::test::RecordingRemoteBus bus;
+    std::unique_ptr<RemoteControl> remote;
+};
+
+}  // namespace
+
+TEST_F(RemoteRulesFixture, AnnouncesEachChangeOnce) {
+    remote->Refresh();
+    EXPECT_TRUE(bus.changed.empty());  // nothing happened since the bus was set
+
+    OpenAndPlay(10.0);
+    remote->Refresh();
+    ASSERT_FALSE(bus.changed.empty());
+    EXPECT_EQ(ChangesSeen() & (kRemoteStatus | kRemoteTrack | kRemoteCanPlay | kRemoteCanPause | kRemoteCanSeek),
+              kRemoteStatus | kRemoteTrack | kRemoteCanPlay | kRemoteCanPause | kRemoteCanSeek);
+    const RemoteState playing = bus.changed.back().state;
+    EXPECT_EQ(playing.status, RemoteStatus::Playing);
+    EXPECT_EQ(playing.track.url, "http://example.test/live.asf");
+    EXPECT_EQ(playing.track.lengthUs, 10000000);
+
+    // Nothing new: nothing announced, however often the state is read.
+    const size_t before = bus.changed.size();
+    remote->Refresh();
+    remote->Refresh();
+    EXPECT_EQ(bus.changed.size(), before);
+
+    control->RaisePlayState(PlayState::Paused);
+    remote->Refresh();
+    ASSERT_EQ(bus.changed.size(), before + 1);
+    EXPECT_EQ(bus.changed.back().changes, unsigned(kRemoteStatus));
+    EXPECT_EQ(bus.changed.back().state.status, RemoteStatus::Paused);
+
+    // Another clip is another track.
+    ASSERT_TRUE(frame->OpenLocation("http://example.test/other.asf"));
+    control->RaisePlayState(PlayState::Playing);
+    remote->Refresh();
+    ASSERT_GT(bus.changed.size(), before + 1);
+    EXPECT_NE(bus.changed.back().state.track.id, playing.track.id);
+    EXPECT_TRUE(ChangesSeen() & kRemoteTrack);
+}
+
+TEST_F(RemoteRulesFixture, JumpsAreSeeksAndRunningIsNot) {
+    OpenAndPlay(100.0);
+    control->position = 10.0;
+    remote->Refresh();
+    bus.seeked.clear();
+    // Paused and still: no seek.
+    control->RaisePlayState(PlayState::Paused);
+    remote->Refresh();
+    remote->Refresh();
+    EXPECT_TRUE(bus.seeked.empty());
+    // A jump while paused.
+    control->position = 50.0;
+    remote->Refresh();
+    EXPECT_EQ(bus.seeked, std::vector<std::int64_t>{50000000});
+    // A seek request goes where the slider's seek goes.
+    remote->SeekBy(-20000000);
+    EXPECT_EQ(control->seeks.back(), 30.0);
+    remote->SetPosition(bus.changed.back().state.track.id, 70000000);
+    EXPECT_EQ(control->seeks.back(), 70.0);
+    const size_t seeks = control->seeks.size();
+    remote->SetPosition("/org/myravia/Track/0", 1000000);
+    remote->SeekBy(40000000);  // past the end, nothing to go on to
+    EXPECT_EQ(control->seeks.size(), seeks);
+}
+
+TEST_F(RemoteRulesFixture, RequestsTheButtonsWouldRefuse) {
+    // Nothing open: Play and Pause do nothing, so no engine is even made.
+    remote->Command(RemoteCommand::Play);
+    remote->Command(RemoteCommand::PlayPause);
+    EXPECT_EQ(control, nullptr);
+
+    OpenAndPlay(10.0);
+    control->calls.clear();
+    remote->Command(RemoteCommand::PlayPause);
+    EXPECT_EQ(control->calls, std::vector<std::string>{"pause"});
+    control->RaisePlayState(PlayState::Paused);
+    remote->Command(RemoteCommand::PlayPause);
+    EXPECT_EQ(control->calls.back(), "play");
+
+    // Volume follows the slider, and is refused while the mute button holds it.
+    remote->SetVolume(0.0);
+    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 13);
+    EXPECT_TRUE(ChangesSeen() & kRemoteVolume);
+    frame->playerPane()->onButtonCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr);
+    const size_t puts = control->volumePuts.size();
+    remote->SetVolume(1.0);
+    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 13);
+    EXPECT_EQ(control->volumePuts.size(), puts);
+    frame->playerPane()->onButtonCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr);
+    remote->SetVolume(1.0);
+    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 0);
+    EXPECT_GT(control->volumePuts.size(), puts);
 }
