@@ -6,6 +6,7 @@
 
 #include "engines/media_engine.h"
 #include "engines/media_view.h"
+#include "media/media_entry.h"
 #include "media/remote_bus.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
@@ -43,6 +44,11 @@ PlayerFacts RemoteControl::Facts() const {
         f.durationSeconds = view->GetDuration();
         f.title = view->GetTitle();
         f.author = view->GetAuthor();
+        // The engine reads a clip's tags only when it buffers; a library entry has its own.
+        if (const MediaEntry* entry = pane->GetCurrentEntry()) {
+            if (f.title.empty()) f.title = entry->title;
+            if (f.author.empty()) f.author = entry->author;
+        }
     }
     return f;
 }

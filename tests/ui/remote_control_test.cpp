@@ -7,6 +7,7 @@
 #include "browser/browser_pane.h"
 #include "engines/media_view.h"
 #include "library/media_library_pane.h"
+#include "media/media_entry.h"
 #include "platform/mpris_service.h"
 #include "platform/mpv_control.h"
 #include "skin_fixture.h"
@@ -376,4 +377,26 @@ TEST_F(RemoteRulesFixture, RequestsTheButtonsWouldRefuse) {
     remote->SetVolume(1.0);
     EXPECT_EQ(frame->playerPane()->VolumeLevel(), 0);
     EXPECT_GT(control->volumePuts.size(), puts);
+}
+
+TEST_F(RemoteRulesFixture, ALibraryEntryLendsItsTagsAndItsList) {
+    MediaEntry entry = *MediaEntry::Create("http://example.test/song.mp3");
+    entry.title = "A Song";
+    entry.author = "A Singer";
+    frame->playerPane()->PlayEntry(PlayMode::OneEntry, &entry);
+    ASSERT_NE(control, nullptr);
+    control->RaisePlayState(PlayState::Playing);
+    RemoteState s = remote->State();
+    EXPECT_EQ(s.track.title, "A Song");
+    EXPECT_EQ(s.track.artists, std::vector<std::string>{"A Singer"});
+    EXPECT_TRUE(s.canGoNext);
+    EXPECT_TRUE(s.canGoPrevious);
+
+    // The clip's own tags, once the engine has read them, come first.
+    control->infoStrings[MediaInfoKind::Title] = "Tagged Title";
+    control->RaiseBuffering(true);
+    control->RaiseBuffering(false);
+    s = remote->State();
+    EXPECT_EQ(s.track.title, "Tagged Title");
+    EXPECT_EQ(s.track.artists, std::vector<std::string>{"A Singer"});
 }
