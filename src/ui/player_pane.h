@@ -145,6 +145,7 @@ private:
     QRect rememberedFrame_;
     QSize mediaSize_;
     int bandwidthTimer_ = 0;
+    std::string volumeDirection_;  // the skin's, read when it loads: the level is asked for often
 };
 
 }  // namespace myravia
