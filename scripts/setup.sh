@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  dbus-daemon   # the remote-control tests start a private session bus
   fonts-dejavu-core   # the built-in skin and the guide movies draw their text with it
   shared-mime-info    # file associations map extensions to MIME types through it
 )

@@ -9,6 +9,8 @@
 #include "ui/main_frame.h"
 #include "ui/main_frame_adapter.h"
 #include "options/xdg_associations.h"
+#include "ui/remote_control.h"
+#include "platform/mpris_service.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -50,6 +52,12 @@ int main(int argc, char** argv) {
         });
         frame->setOptionsServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
         frame->StartGuide(playerApp.cache());
+        // Media keys and the desktop's sound applet; without a session bus the player runs as before.
+        auto* remote = new RemoteControl(frame, frame);
+        if (std::unique_ptr<MprisService> bus = MprisService::OnSessionBus(remote)) {
+            remote->setBus(bus.get());
+            bus.release()->setParent(remote);
+        }
         frame->show();
         if (splash) {
             splash->show();

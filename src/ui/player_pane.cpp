@@ -65,6 +65,7 @@ PlayerPane::PlayerPane(PlayerPaneFrameLink* owner, const SettingsStore* settings
     volume_ = new SkinVolume(this);
     volume_->setProperty("controlId", kIdVolumeSlider);
     volume_->LoadSkin(this->manager().reader(), iniPath());
+    volumeDirection_ = SkinReader::ReadVolumeDirection(iniPath());
     volume_->SetPosition(settings_ ? settings_->GetProfileInt("Player", "Volume", 9) : 9);
     volume_->setToolTip(QStringLiteral("Volume"));
     volume_->installEventFilter(this);
@@ -217,6 +218,7 @@ void PlayerPane::ReloadSkin() {
     if (SkinButton* mute = button("MovieMute"); mute && muted_)
         mute->SetRaisedLook(mute->layout().pushedX, mute->layout().raisedY);
     volume_->LoadSkin(manager().reader(), iniPath());
+    volumeDirection_ = SkinReader::ReadVolumeDirection(iniPath());
     progress_->LoadSkin(manager().reader(), iniPath());
     LayoutElements();
     update();
@@ -447,8 +449,18 @@ void PlayerPane::UpdateBandwidth() {
     }
 }
 
-void PlayerPane::SeekToSlider() {
-    if (view_->GetDuration() > 0) view_->Seek(progress_->GetPosition());
+void PlayerPane::SeekToSlider() { SeekTo(progress_->GetPosition()); }
+
+void PlayerPane::SeekTo(double seconds) {
+    if (view_->GetDuration() > 0) view_->Seek(seconds);
+}
+
+int PlayerPane::VolumeLevel() const { return SkinVolume::LevelFor(volume_->GetPosition(), volumeDirection_); }
+
+void PlayerPane::SetVolumeLevel(int level) {
+    // The direction's mapping is its own inverse.
+    volume_->SetPosition(SkinVolume::LevelFor(level, volumeDirection_));
+    ApplyVolume();
 }
 
 void PlayerPane::timerEvent(QTimerEvent* event) {

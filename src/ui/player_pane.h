@@ -54,6 +54,12 @@ public:
     void UpdateBandwidth();
     // The user let go of the position slider.
     void SeekToSlider();
+    // A seek as the position slider makes it: only in a clip of known length.
+    void SeekTo(double seconds);
+    // The engine level the volume slider stands for (0 loudest .. 13 silent).
+    int VolumeLevel() const;
+    // Moves the volume slider to an engine level and applies it, as a drag would.
+    void SetVolumeLevel(int level);
 
     // PlayerPaneLink.
     void SetStatusText(const std::string& text) override;
@@ -139,6 +145,7 @@ private:
     QRect rememberedFrame_;
     QSize mediaSize_;
     int bandwidthTimer_ = 0;
+    std::string volumeDirection_;  // the skin's, read when it loads: the level is asked for often
 };
 
 }  // namespace myravia
