@@ -227,6 +227,8 @@ bool XdgAssociations::edit(const std::function<void(MimeAppsList&, AssociationEd
 bool XdgAssociations::isTypeAssociated(std::string_view description) {
     if (!typeNamed(description)) return false;
     const std::vector<std::string> types = mimeTypesOf(description);
+    // A type none of whose extensions is a media type here is never ours.
+    if (types.empty()) return false;
     bool all = true;
     const bool read = edit([&](MimeAppsList&, AssociationEditor& editor) {
         for (const std::string& m : types) all = all && editor.isAssociated(m);
@@ -236,7 +238,7 @@ bool XdgAssociations::isTypeAssociated(std::string_view description) {
 
 bool XdgAssociations::isDefaultPlayer() {
     for (const FileTypeTable::FileType& t : FileTypeTable::types())
-        if (!isTypeAssociated(t.description)) return false;
+        if (!mimeTypesOf(t.description).empty() && !isTypeAssociated(t.description)) return false;
     return true;
 }
 

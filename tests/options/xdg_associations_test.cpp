@@ -113,8 +113,12 @@ TEST_F(XdgAssociationsTest, AssociateAllThenRemoveAllGivesTheUsersFileBackByteFo
     s.makeDefaultPlayer();
     EXPECT_TRUE(s.lastError().empty()) << s.lastError();
     EXPECT_TRUE(s.isDefaultPlayer());
+    // A type with no media type on this machine (".ivf" is unknown to some
+    // MIME databases) is never shown as ours, and does not keep the player
+    // from being the default.
     for (const FileTypeTable::FileType& t : FileTypeTable::types())
-        EXPECT_TRUE(s.isTypeAssociated(t.description)) << t.description;
+        EXPECT_EQ(s.isTypeAssociated(t.description), !XdgAssociations::mimeTypesOf(t.description).empty())
+            << t.description;
     const std::string taken = read(mimeApps());
     EXPECT_NE(taken.find("\r\naudio/mpeg=myravia.desktop;\r\n"), std::string::npos);
     EXPECT_NE(taken.find("\r\nx-content/audio-cdda=myravia.desktop;\r\n"), std::string::npos);
