@@ -24,11 +24,16 @@ using namespace myravia;
 int main(int argc, char** argv) {
     // The web engine, loaded when a page is first shown, shares its contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const CommandLine startLine = CommandLine::fromArguments(args);
+    // "/Uninstall" shows no window and must work where there is no display
+    // (a package removal, the uninstall helper run from a terminal).
+    if (startLine.uninstallRequested() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
 
-    PlayerApp player(CommandLine::fromArguments(args), PlayerApp::Options{});
+    PlayerApp player(startLine, PlayerApp::Options{});
     // The desktop's associations, in the folders the environment names.
     QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsStore::kCompany));
     QCoreApplication::setApplicationName(QString::fromLatin1(SettingsStore::kApplication));

@@ -373,6 +373,8 @@ TEST_F(PlayerProcessTest, EveryStartWritesTheEntryAndUninstallGivesEveryDefaultB
     ASSERT_TRUE(associations().isDefaultPlayer());
     ASSERT_TRUE(read(mimeApps()).contains("\r\naudio/mpeg=myravia.desktop;\r\n"));
 
+    // As a package removal runs it: no display at all.
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
     QProcess* uninstall = start({"/Uninstall"});
     ASSERT_TRUE(uninstall->waitForFinished(10000));
     EXPECT_EQ(uninstall->exitCode(), 0);
