@@ -43,7 +43,8 @@ struct MediaEntry {
     // Fills kind, title, location, extension, sizes and state flags from the file string.
     void Derive();
 
-    bool isPlayable() const { return (flags & (kLocalFile | kUrl)) != 0; }
+    // A CD track plays from the disc in the drive.
+    bool isPlayable() const { return (flags & (kLocalFile | kUrl | kCdTrack)) != 0; }
     bool isFolderEntry() const { return (flags & kFolderEntry) != 0; }
     int loopCount() const { return static_cast<int>(static_cast<std::uint32_t>(loop) >> 16); }
     void setLoopCount(int count) {

@@ -18,6 +18,7 @@ class QMenu;
 
 namespace myravia {
 
+class DiscLookupService;
 class DownloadCache;
 class GuidePane;
 class ThumbnailPlayerDialog;
@@ -62,6 +63,12 @@ public:
     void setFailureMessage(std::function<void(const QString&)> show) { failureMessage_ = std::move(show); }
     // Commands of the buttons, the context menu and the keys.
     void RunCommand(FrameCommand command);
+
+    // The disc lookup that names the Audio CD folder's tracks (none: plain
+    // "Track01".. names).
+    void setDiscLookup(DiscLookupService* lookup);
+    // The CD track of an address ("Track02.cda" anywhere, "Track02"); 0 none.
+    static int CdTrackOf(const std::string& path);
 
     PlayerPane* playerPane() const { return player_; }
     GuidePane* guidePane() const { return guide_; }
@@ -123,6 +130,10 @@ private:
     bool RefuseAddress(const std::string& address);
     void OpenThumbnail();
     void ConnectLibrary();
+    // The CD engine and the CD track list on the drive of "Options"/"CdDevice".
+    void InstallAudioCd();
+    // Starts the audio CD at a track name, or the whole disc for "".
+    void StartAudioCd(const QString& track);
     // A press on a size grip starts the user's sizing.
     void OnSizingStarts();
     // While moving, at least a strip of the window stays on the work area.
