@@ -65,9 +65,16 @@ void AudioCdListView::LookUp(LibraryTree::Node* folder, int trackCount, const Di
 }
 
 void AudioCdListView::showNode(LibraryTree::Node* node) {
-    // A disc that plays from this list is not read again under it.
-    if (node && node == pane().tree().audioCd() && queue().queue().empty()) ReadDisc(node);
+    // A disc that plays from this list is not read again under it, nor is
+    // it read when the list only shows its folder again.
+    if (!refreshing_ && node && node == pane().tree().audioCd() && queue().queue().empty()) ReadDisc(node);
     MediaListView::showNode(node);
+}
+
+void AudioCdListView::refreshList() {
+    refreshing_ = true;
+    MediaListView::refreshList();
+    refreshing_ = false;
 }
 
 void AudioCdListView::notice(PlaybackNotice notice, MediaEntry* entry) {

@@ -43,6 +43,7 @@ public:
     void editDisc();
 
     void showNode(LibraryTree::Node* node) override;
+    void refreshList() override;
     void notice(PlaybackNotice notice, MediaEntry* entry) override;
 
 protected:
@@ -58,6 +59,7 @@ private:
     QString reason_;
     int generation_ = 0;
     bool recognised_ = false;
+    bool refreshing_ = false;
 };
 
 }  // namespace myravia

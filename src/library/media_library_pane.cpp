@@ -302,9 +302,13 @@ void MediaLibraryPane::showNode(LibraryTree::Node* node) {
 
 void MediaLibraryPane::selectNode(LibraryTree::Node* node) {
     if (!node) return;
-    treeView_->setCurrentIndex(treeView_->treeModel().indexOf(node));
+    // A move of the tree's current item shows the node already; showing it
+    // twice would read the audio CD twice.
+    const QModelIndex index = treeView_->treeModel().indexOf(node);
+    const bool moves = index.isValid() && treeView_->currentIndex() != index;
+    treeView_->setCurrentIndex(index);
     tree_.setSelected(node);
-    showNode(node);
+    if (!moves || shown_ != listFor(node->view) || !shown_ || shown_->shownNode() != node) showNode(node);
 }
 
 void MediaLibraryPane::treeChanged() {

@@ -29,7 +29,7 @@ public:
     // Fills the list from a node's folder.
     virtual void showNode(LibraryTree::Node* node);
     // Fills it again from the same folder (after the folder changed).
-    void refreshList();
+    virtual void refreshList();
     // Rows selected, ascending; the row at the selection mark (-1: none).
     QList<int> selectedRows() const;
     int markRow() const;

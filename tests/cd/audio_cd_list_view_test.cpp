@@ -142,6 +142,7 @@ TEST_F(AudioCdListTest, LookupAnswerNamesTheTracksAndALateAnswerIsDropped) {
     // Read again before the first answer came: that answer is for an old read.
     pane->selectNode(pane->tree().recentFiles());
     pane->selectNode(audioCd());
+    ASSERT_EQ(lookup.asked.size(), 2u);
     first({{"Old", "", "Stale", "Nobody"}});
     EXPECT_FALSE(view()->discRecognised());
     lookup.answer({{"Album", "Pop", "Opening", "Ann"}, {"Album", "Pop", "Second", "Ann"}});
