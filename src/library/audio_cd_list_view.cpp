@@ -8,6 +8,8 @@
 #include "media/cd_service.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QPainter>
 #include <QPointer>
 
@@ -121,12 +123,20 @@ void AudioCdListView::editDisc() {
     if (lookup_) lookup_->editDisc();
 }
 
+// Each column a third of the list, but never narrower than its heading and
+// texts.
 void AudioCdListView::setColumnWidths() {
     const int client = viewport()->width() > 0 ? viewport()->width() : width();
     for (int c = 0; c < MediaListModel::kCdColumnCount; ++c) {
         setColumnHidden(c, false);
-        setColumnWidth(c, client / MediaListModel::kCdColumnCount);
+        const int needed = std::max(sizeHintForColumn(c), header()->sectionSizeHint(c));
+        setColumnWidth(c, std::max(client / MediaListModel::kCdColumnCount, needed));
     }
+}
+
+void AudioCdListView::resizeEvent(QResizeEvent* event) {
+    MediaListView::resizeEvent(event);
+    setColumnWidths();
 }
 
 void AudioCdListView::paintEvent(QPaintEvent* event) {

@@ -49,6 +49,7 @@ public:
 protected:
     void setColumnWidths() override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void LookUp(LibraryTree::Node* folder, int trackCount, const struct DiscToc& toc);

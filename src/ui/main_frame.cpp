@@ -706,7 +706,10 @@ void MainFrame::InstallAudioCd() {
         return settings ? settings->GetProfileString("Options", "CdDevice", "") : std::string();
     };
     auto engine = std::make_unique<AudioCdEngine>(std::make_unique<CdioDevice>(), devicePath);
-    engine->setConnectedQuery([] { return ConnectionState::isConnected(); });
+    // The picture offers "More Info" only when a disc lookup can give it.
+    engine->setConnectedQuery([this] {
+        return ConnectionState::isConnected() && library_ && library_->cdTrackView()->discLookup();
+    });
     engine->setMoreInfoHandler([this] {
         if (libraryLink_) libraryLink_->ShowArtistInfo();
     });

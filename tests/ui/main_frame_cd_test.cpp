@@ -53,7 +53,7 @@ protected:
         t.start();
         while (t.elapsed() < timeoutMs) {
             QTest::qWait(20);
-            const AudioCdEngine* e = cdEngine();
+            AudioCdEngine* e = cdEngine();
             if (e && e->ownState() == AudioCdEngine::OwnState::Playing && e->device().currentTrack() == track)
                 return true;
         }
