@@ -139,12 +139,24 @@ void AudioCdListView::resizeEvent(QResizeEvent* event) {
     setColumnWidths();
 }
 
+bool AudioCdListView::hasTracks() const {
+    const LibraryTree::Node* node = shownNode();
+    if (!node) return false;
+    for (const MediaEntry* e : node->folder.entries())
+        if (e->flags & MediaEntry::kCdTrack) return true;
+    return false;
+}
+
+// Without tracks the list says why, below the folder's playlists.
 void AudioCdListView::paintEvent(QPaintEvent* event) {
     MediaListView::paintEvent(event);
-    if (model().rowCount() > 0 || reason_.isEmpty()) return;
+    if (reason_.isEmpty() || hasTracks()) return;
+    QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
+    const int rows = model().rowCount();
+    if (rows > 0) area.setTop(visualRect(model().index(rows - 1, 0)).bottom() + 8);
     QPainter p(viewport());
     p.setPen(QColor(0, 200, 0));
-    p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, reason_);
+    p.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, reason_);
 }
 
 }  // namespace myravia

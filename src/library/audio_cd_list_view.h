@@ -35,6 +35,8 @@ public:
     bool ReadDisc(LibraryTree::Node* folder);
     // Why the list is empty ("" when it is not, or nothing was read).
     const QString& noDiscReason() const { return reason_; }
+    // The list shows tracks of a disc.
+    bool hasTracks() const;
     // Starts the disc: the track named by title (or "TrackNN"), or the whole
     // list when name is empty.
     void startDisc(const QString& name);

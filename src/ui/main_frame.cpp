@@ -732,7 +732,10 @@ void MainFrame::StartAudioCd(const QString& track) {
     QMetaObject::invokeMethod(
         this,
         [this, track] {
-            if (library_) library_->onAudioCdOpened(track);
+            if (!library_) return;
+            library_->onAudioCdOpened(track);
+            // Nothing to play: the library shows why.
+            if (!library_->cdTrackView()->hasTracks()) RunCommand(FrameCommand::Library);
         },
         Qt::QueuedConnection);
 }

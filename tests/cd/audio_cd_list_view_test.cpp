@@ -124,6 +124,7 @@ TEST_F(AudioCdListTest, DrivesWithNothingToPlaySayWhy) {
         pane->selectNode(pane->tree().recentFiles());
         pane->selectNode(audioCd());
         EXPECT_EQ(trackEntries(), 0) << c.what;
+        EXPECT_FALSE(view()->hasTracks()) << c.what;
         EXPECT_EQ(view()->noDiscReason(), c.reason) << c.what;
         cd->hasDisc = true;
         cd->disc = FakeCdService::WithSeconds({3, 65, 4, 5, 6}).disc;

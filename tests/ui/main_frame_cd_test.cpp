@@ -105,3 +105,18 @@ TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
         frame->playerPane()->mediaView()->Close();
     }
 }
+
+TEST_F(CdFrameFixture, ABadImageShowsTheLibraryWithTheReason) {
+    const std::string bad = DiscImageBuilder::WriteSheetOnly(skins.path("discs"), "bad", "gone.bin",
+                                                             DiscImageBuilder::AudioTracks({1}));
+    settings->WriteProfileString("Options", "CdDevice", bad);
+    frame->ActOnCommandLine("/Play Track01.cda");
+    QElapsedTimer t;
+    t.start();
+    while (!frame->libraryPane()->isVisible() && t.elapsed() < 5000) QTest::qWait(20);
+    EXPECT_TRUE(frame->libraryPane()->isVisible());
+    EXPECT_FALSE(frame->libraryPane()->cdTrackView()->hasTracks());
+    EXPECT_EQ(frame->libraryPane()->cdTrackView()->noDiscReason(),
+              "The disc image names gone.bin, which is missing.");
+    EXPECT_NE(cdEngine()->ownState(), AudioCdEngine::OwnState::Playing);
+}
