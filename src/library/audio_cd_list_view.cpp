@@ -8,6 +8,7 @@
 #include "media/cd_service.h"
 
 #include <QHeaderView>
+#include <QMenu>
 
 #include <algorithm>
 #include <QPainter>
@@ -112,6 +113,16 @@ void AudioCdListView::startDisc(const QString& name) {
             playRow(static_cast<int>(i));
             return;
         }
+    }
+}
+
+void AudioCdListView::fillContextMenu(QMenu& menu, int row) {
+    MediaListView::fillContextMenu(menu, row);
+    for (QAction* a : menu.actions()) {
+        const QString text = a->text();
+        if (text == QLatin1String("Add to Playlist...") || text == QLatin1String("Save") ||
+            text == QLatin1String("Save As New Playlist..."))
+            a->setEnabled(true);
     }
 }
 

@@ -46,6 +46,8 @@ public:
 
     void showNode(LibraryTree::Node* node) override;
     void refreshList() override;
+    // The base menu, with adding to a playlist and saving as one enabled.
+    void fillContextMenu(QMenu& menu, int row) override;
     void notice(PlaybackNotice notice, MediaEntry* entry) override;
 
 protected:

@@ -47,7 +47,7 @@ public:
     void saveAsNewPlaylist();
     // The context menu of the entry in row (remembering its full path for
     // Copy Path), each action's data its command; and a command of that menu.
-    void fillContextMenu(QMenu& menu, int row);
+    virtual void fillContextMenu(QMenu& menu, int row);
     void runMenuCommand(int command);
     virtual void notice(PlaybackNotice notice, MediaEntry* entry) { queue_.notice(notice, entry); }
 

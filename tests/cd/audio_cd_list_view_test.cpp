@@ -272,3 +272,24 @@ TEST_F(AudioCdListTest, ADeviceFailureReadsTheFolderAgain) {
     EXPECT_EQ(cd->opens, opens + 1);
     EXPECT_EQ(trackEntries(), 0);
 }
+
+TEST_F(AudioCdListTest, TrackMenuOffersAddingToAndSavingAsPlaylists) {
+    pane->selectNode(audioCd());
+    int row = -1;
+    for (int r = 0; r < view()->model().rowCount(); ++r)
+        if (cell(r, 0) == "Track03") row = r;
+    ASSERT_GE(row, 0);
+    QMenu menu;
+    view()->fillContextMenu(menu, row);
+    std::map<QString, bool> enabled;
+    for (QAction* a : menu.actions()) enabled[a->text()] = a->isEnabled();
+    for (const char* text : {"Add to Playlist...", "Save", "Save As New Playlist..."}) {
+        ASSERT_TRUE(enabled.count(text)) << text;
+        EXPECT_TRUE(enabled[text]) << text;
+    }
+    // A double click plays the track (and the ones after it).
+    QSignalSpy played(pane.get(), &MediaLibraryPane::playRequested);
+    view()->playRow(row);
+    ASSERT_EQ(played.count(), 1);
+    EXPECT_EQ(played.at(0).at(1).value<MediaEntry*>()->file, "Track03");
+}
