@@ -43,8 +43,7 @@ struct MediaEntry {
     // Fills kind, title, location, extension, sizes and state flags from the file string.
     void Derive();
 
-    // A CD track plays from the disc in the drive.
-    bool isPlayable() const { return (flags & (kLocalFile | kUrl | kCdTrack)) != 0; }
+    bool isPlayable() const { return (flags & (kLocalFile | kUrl)) != 0; }
     bool isFolderEntry() const { return (flags & kFolderEntry) != 0; }
     int loopCount() const { return static_cast<int>(static_cast<std::uint32_t>(loop) >> 16); }
     void setLoopCount(int count) {

@@ -293,3 +293,20 @@ TEST_F(AudioCdListTest, TrackMenuOffersAddingToAndSavingAsPlaylists) {
     ASSERT_EQ(played.count(), 1);
     EXPECT_EQ(played.at(0).at(1).value<MediaEntry*>()->file, "Track03");
 }
+
+TEST_F(AudioCdListTest, TracksGoIntoPlaylistsOfMyFavorites) {
+    pane->selectNode(audioCd());
+    std::vector<const MediaEntry*> tracks;
+    for (const MediaEntry* e : audioCd()->folder.entries())
+        if (e->flags & MediaEntry::kCdTrack) tracks.push_back(e);
+    ASSERT_EQ(tracks.size(), 5u);
+    LibraryTree& tree = pane->tree();
+    LibraryTree::Node* saved = tree.saveAsPlaylist("Disc", {tracks[0], tracks[2]});
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->folder.size(), 2u);
+    EXPECT_EQ(saved->folder.at(1)->file, "Track03");
+    LibraryTree::Node* added = tree.addToPlaylist("Mix", {tracks[4]});
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->folder.size(), 1u);
+    EXPECT_EQ(added->folder.at(0)->file, "Track05");
+}

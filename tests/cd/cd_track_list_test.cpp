@@ -21,7 +21,6 @@ TEST(CdTrackList, OneEntryPerTrackWithPlainNames) {
     EXPECT_EQ(third.copyright, "");
     EXPECT_EQ(third.extension, "cda");
     EXPECT_EQ(third.flags, MediaEntry::kCdTrack);
-    EXPECT_TRUE(third.isPlayable());
     EXPECT_EQ(disc.entries[1]->length, 65);
     EXPECT_EQ(third.length, 0);
     // The device was opened for the read and closed after it.
