@@ -25,6 +25,18 @@ void drawNote(QPainter& p, QPointF at, qreal scale, const QColor& color) {
     p.drawLine(at + QPointF(8 * scale, -40 * scale), at + QPointF(38 * scale, -46 * scale));
 }
 
+void drawMoreInfo(QPainter& p, const QRect& r, const QColor& fill, const QColor& text) {
+    p.setPen(QPen(QColor(0, 200, 0), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    QFont font = p.font();
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(text);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("More Info"));
+}
+
 }  // namespace
 
 QImage EngineBitmaps::Load(int resourceId) {
@@ -43,7 +55,21 @@ QImage EngineBitmaps::Load(int resourceId) {
         p.fillPath(play, QColor(0, 120, 0));
         return image;
     }
-    case 239:
+    case 239: {  // a CD track: notes, and a "More Info" button right of the middle
+        QImage image = canvas(160, 72);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawNote(p, QPointF(28, 56), 1.0, QColor(0, 140, 0));
+        drawMoreInfo(p, QRect(80, 0, 56, 19), QColor(0, 110, 0), QColor(0, 200, 0));
+        return image;
+    }
+    case 262: {  // the "More Info" button lit, drawn over 239 from 2 pixels left of it
+        QImage image = canvas(60, 19);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawMoreInfo(p, QRect(2, 0, 56, 19), QColor(0, 200, 0), Qt::black);
+        return image;
+    }
     case 264: {  // audio clip: notes
         QImage image = canvas(96, 72);
         QPainter p(&image);

@@ -22,6 +22,8 @@ EngineWidget::EngineWidget(MediaEngine* engine, int controlId, BufferingAnimatio
     : QWidget(parent), engine_(engine), controlId_(controlId), animation_(animation) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setProperty("controlId", controlId);
+    // Engines light spots of their picture under the pointer.
+    setMouseTracking(true);
 }
 
 EngineWidget::~EngineWidget() {
@@ -35,6 +37,18 @@ void EngineWidget::SetBackgroundBitmap(int resourceId) {
     bitmapId_ = resourceId;
     bitmap_ = resourceId ? EngineBitmaps::Load(resourceId) : QImage();
     update();
+}
+
+void EngineWidget::ShowOverlay(int resourceId, int x, int y) {
+    overlayId_ = resourceId;
+    overlay_ = resourceId ? EngineBitmaps::Load(resourceId) : QImage();
+    overlayAt_ = QPoint(x, y);
+    update();
+}
+
+void EngineWidget::SetPointingCursor(bool on) {
+    if (on) setCursor(Qt::PointingHandCursor);
+    else unsetCursor();
 }
 
 void EngineWidget::ShowHostedPlayer(bool visible) {
@@ -110,6 +124,15 @@ void EngineWidget::paintEvent(QPaintEvent*) {
     }
     if (!bitmap_.isNull())
         p.drawImage((width() - bitmap_.width()) / 2, (height() - bitmap_.height()) / 2, bitmap_);
+    if (!overlay_.isNull()) p.drawImage(overlayAt_, overlay_);
+}
+
+void EngineWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (engine_ && engine_->ready()) {
+        const QPoint at = event->position().toPoint();
+        engine_->HitTest(at.x(), at.y());
+    }
+    QWidget::mouseMoveEvent(event);
 }
 
 void EngineWidget::resizeEvent(QResizeEvent* event) {

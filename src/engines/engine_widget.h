@@ -46,6 +46,9 @@ public:
     int WorkAreaHeight() const override;
     void ShowBufferingAnimation(bool visible) override;
     void PictureChanged() override;
+    void ShowOverlay(int resourceId, int x, int y) override;
+    void SetPointingCursor(bool on) override;
+    int overlayBitmap() const { return overlayId_; }
 
 signals:
     // A command the engine leaves to the view (properties, statistics, save as, maximize).
@@ -56,6 +59,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void ShowContextMenu(const QPoint& globalPos);
@@ -66,6 +70,9 @@ private:
     BufferingAnimation* animation_;
     int bitmapId_ = 0;
     QImage bitmap_;
+    int overlayId_ = 0;
+    QImage overlay_;
+    QPoint overlayAt_;
     bool hostedVisible_ = false;
     bool inThumbnail_ = false;
     QImage picture_;

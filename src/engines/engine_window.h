@@ -26,6 +26,10 @@ public:
     virtual void ShowBufferingAnimation(bool visible) = 0;
     // A new frame of the hosted player's picture can be drawn.
     virtual void PictureChanged() {}
+    // A bitmap drawn at its own size over the background at (x, y); 0 = none.
+    virtual void ShowOverlay(int resourceId, int x, int y) = 0;
+    // The pointing-hand cursor over the window, or the normal one.
+    virtual void SetPointingCursor(bool on) = 0;
 };
 
 }  // namespace myravia

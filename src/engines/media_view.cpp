@@ -70,7 +70,15 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
     // These outside players are not part of this build yet.
     engines_[kEngineQuickTime - 1] = std::make_unique<UnavailableEngine>(kBitmapMissingQuickTime);
     engines_[kEngineReal - 1] = std::make_unique<UnavailableEngine>(kBitmapMissingReal);
+    // The CD engine lives above this layer: its owner puts it in place.
     engines_[kEngineAudioCd - 1] = std::make_unique<UnavailableEngine>(0);
+}
+
+bool MediaView::SetEngine(EngineKind kind, std::unique_ptr<MediaEngine> engine) {
+    if (kind < 1 || kind > 4 || !engine || widgets_[kind - 1]) return false;
+    if (current_ == engines_[kind - 1].get()) current_ = nullptr;
+    engines_[kind - 1] = std::move(engine);
+    return true;
 }
 
 MediaView::~MediaView() {

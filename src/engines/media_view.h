@@ -42,6 +42,9 @@ public:
     ~MediaView() override;
 
     bool OpenAndPlay(const std::string& address);
+    // Puts an engine in place of the view's own for a kind, before the
+    // kind's window exists (false once it does).
+    bool SetEngine(EngineKind kind, std::unique_ptr<MediaEngine> engine);
 
     // Forwarded engine operations.
     bool HitTest(int x, int y);

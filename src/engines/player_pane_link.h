@@ -37,6 +37,8 @@ public:
     virtual void OnStopAll() = 0;
     // The pane's mute button.
     virtual void OnMuteCommand() = 0;
+    // Shows a mute state on the mute button without telling the engine.
+    virtual void SetMuteLook(bool muted) = 0;
     // A path or address dropped on the media view: the pane opens it.
     virtual void OpenMedia(const std::string& address) = 0;
 };

@@ -440,7 +440,8 @@ LibraryTree::Node* LibraryTree::saveAsPlaylist(const std::string& name, const st
             addFolderEntry(myFavorites_, name, false);
             node = insertChild(myFavorites_, name);
         }
-        if (c->isPlayable()) {
+        // CD tracks are kept too: they play from the disc in the drive.
+        if (c->isPlayable() || (c->flags & MediaEntry::kCdTrack)) {
             resetRunTimeFields(*c);
             node->folder.append(std::move(c));
         }
@@ -452,7 +453,7 @@ LibraryTree::Node* LibraryTree::addToPlaylist(const std::string& name, const std
     if (!myFavorites_ || name.empty() || entries.empty()) return nullptr;
     std::vector<std::unique_ptr<MediaEntry>> copies;
     for (const MediaEntry* e : entries) {
-        if (e->isPlayable()) copies.push_back(e->Copy());
+        if (e->isPlayable() || (e->flags & MediaEntry::kCdTrack)) copies.push_back(e->Copy());
     }
     Node* node = findChild(myFavorites_, name);
     if (!node) {

@@ -1,5 +1,6 @@
 #include "library_tree_view.h"
 
+#include "library/audio_cd_list_view.h"
 #include "library/library_menu_state.h"
 #include "library/media_category_table.h"
 #include "library/media_library_pane.h"
@@ -26,6 +27,8 @@ constexpr int kMenuSearch = 32775;
 constexpr int kMenuPlayOption = 32801;
 constexpr int kMenuYahoo = 32803;
 constexpr int kMenuMusicMatch = 32804;
+constexpr int kMenuMoreInfo = 259;
+constexpr int kMenuEditCd = 265;
 
 bool hasOwnFormat(const QMimeData* data) {
     return data->hasFormat(QString::fromLatin1(MediaListModel::kMediaFileMime)) ||
@@ -102,11 +105,26 @@ void LibraryTreeView::fillContextMenu(QMenu& menu, const LibraryTree::Node* node
     QMenu* imports = menu.addMenu(QStringLiteral("Import Playlist..."));
     add(*imports, QStringLiteral("Yahoo"), kMenuYahoo, st.importYahoo);
     add(*imports, QStringLiteral("MusicMatch"), kMenuMusicMatch, st.importMusicMatch);
+    if (node && node == pane_.tree().audioCd()) {
+        // The disc lookup carries these out; without one, or before it has
+        // recognised the disc, they have nothing to show.
+        const AudioCdListView* cd = pane_.cdTrackView();
+        const bool recognised = cd && cd->discLookup() && cd->discRecognised();
+        menu.addSeparator();
+        add(menu, QStringLiteral("More Info"), kMenuMoreInfo, recognised);
+        add(menu, QStringLiteral("Edit/View CD"), kMenuEditCd, recognised);
+    }
 }
 
 void LibraryTreeView::runMenuCommand(int command, LibraryTree::Node* node) {
     switch (command) {
     case kMenuNewFolder: pane_.newFolder(); break;
+    case kMenuMoreInfo:
+        if (pane_.cdTrackView()) pane_.cdTrackView()->showMoreInfo();
+        break;
+    case kMenuEditCd:
+        if (pane_.cdTrackView()) pane_.cdTrackView()->editDisc();
+        break;
     case kMenuPlayAll: pane_.playAllOnNode(); break;
     case kMenuRename: pane_.renameNode(node); break;
     case kMenuRemove: pane_.removeNode(node); break;

@@ -1,5 +1,6 @@
 #include "media_library_pane.h"
 
+#include "library/audio_cd_list_view.h"
 #include "library/first_run_search_dialog.h"
 #include "library/header_probe_metadata_reader.h"
 #include "library/library_ids.h"
@@ -81,9 +82,7 @@ MediaLibraryPane::MediaLibraryPane(SettingsStore settings, std::string storePath
     localView_ = new MediaListView(*this, PlayQueue::Style::Folder, kLocalMediaViewId, lists_);
     audioView_ = new MediaListView(*this, PlayQueue::Style::Folder, kAudioViewId, lists_);
     videoView_ = new MediaListView(*this, PlayQueue::Style::Folder, kVideoViewId, lists_);
-    // The CD track view proper comes with the audio-CD pane; until then CD
-    // playlists show as playlists.
-    cdView_ = new MediaListView(*this, PlayQueue::Style::Playlist, kCdTrackViewId, lists_);
+    cdView_ = new AudioCdListView(*this, kCdTrackViewId, lists_);
     playlistView_ = new PlaylistView(*this, lists_);
     for (QWidget* w : {static_cast<QWidget*>(localView_), static_cast<QWidget*>(audioView_),
                        static_cast<QWidget*>(videoView_), static_cast<QWidget*>(cdView_),
@@ -303,9 +302,13 @@ void MediaLibraryPane::showNode(LibraryTree::Node* node) {
 
 void MediaLibraryPane::selectNode(LibraryTree::Node* node) {
     if (!node) return;
-    treeView_->setCurrentIndex(treeView_->treeModel().indexOf(node));
+    // A move of the tree's current item shows the node already; showing it
+    // twice would read the audio CD twice.
+    const QModelIndex index = treeView_->treeModel().indexOf(node);
+    const bool moves = index.isValid() && treeView_->currentIndex() != index;
+    treeView_->setCurrentIndex(index);
     tree_.setSelected(node);
-    showNode(node);
+    if (!moves || shown_ != listFor(node->view) || !shown_ || shown_->shownNode() != node) showNode(node);
 }
 
 void MediaLibraryPane::treeChanged() {
@@ -315,7 +318,8 @@ void MediaLibraryPane::treeChanged() {
 void MediaLibraryPane::forgetEntries(const std::vector<const MediaEntry*>& entries) {
     emit entriesAboutToBeFreed(entries);
     const std::unordered_set<const MediaEntry*> gone(entries.begin(), entries.end());
-    for (MediaListView* v : {localView_, audioView_, videoView_, cdView_, static_cast<MediaListView*>(playlistView_)}) {
+    for (MediaListView* v : {localView_, audioView_, videoView_, static_cast<MediaListView*>(cdView_),
+                             static_cast<MediaListView*>(playlistView_)}) {
         if (!v) continue;
         const std::vector<MediaEntry*> queued = v->queue().queue();
         for (const MediaEntry* e : queued) {
@@ -356,8 +360,11 @@ void MediaLibraryPane::onFileOpenedDirectly() {
 }
 
 void MediaLibraryPane::onAudioCdOpened(const QString& track) {
+    ensureLoaded();
     selectNode(tree_.audioCd());
     emit audioCdStartRequested(track);
+    // With a disc in the drive the CD track view starts it.
+    if (cdView_ && cdView_->model().rowCount() > 0) cdView_->startDisc(track);
 }
 
 void MediaLibraryPane::newFolder() {

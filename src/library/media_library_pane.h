@@ -20,6 +20,7 @@ class QStackedWidget;
 
 namespace myravia {
 
+class AudioCdListView;
 class LibraryTreeView;
 class MediaListView;
 class MetadataReader;
@@ -49,6 +50,8 @@ public:
     LibraryTreeView* treeView() const { return treeView_; }
     MediaListView* shownList() const { return shown_; }
     MediaListView* listFor(LibraryTree::View view) const;
+    // The CD track view (the "Audio CD" folder and its playlists).
+    AudioCdListView* cdTrackView() const { return cdView_; }
     // The button-bar button of a command: its enabled state, and the button
     // pressed when the bar has no image at all.
     QAbstractButton* button(LibraryCommand command) const { return buttons_.value(command); }
@@ -144,7 +147,7 @@ private:
     MediaListView* localView_ = nullptr;
     MediaListView* audioView_ = nullptr;
     MediaListView* videoView_ = nullptr;
-    MediaListView* cdView_ = nullptr;
+    AudioCdListView* cdView_ = nullptr;
     PlaylistView* playlistView_ = nullptr;
     MediaListView* shown_ = nullptr;
     QWidget* buttonBar_ = nullptr;

@@ -1,5 +1,6 @@
 #include "media_list_model.h"
 
+#include "cd/cd_track_list.h"
 #include "library/library_menu_state.h"
 #include "library/library_skin.h"
 #include "library/media_category_table.h"
@@ -39,7 +40,18 @@ int MediaListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(list_.size());
 }
 
-int MediaListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MediaList::kColumnCount; }
+int MediaListModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return cdColumns_ ? kCdColumnCount : MediaList::kColumnCount;
+}
+
+int MediaListModel::libraryColumn(int cdColumn) {
+    switch (cdColumn) {
+    case 0: return MediaList::kName;
+    case 1: return MediaList::kAuthor;
+    default: return MediaList::kLength;
+    }
+}
 
 int MediaListModel::familyIcon(const std::string& extension) {
     const int row = MediaCategoryTable::findRow("." + extension);
@@ -92,11 +104,16 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
     const MediaEntry& e = *list_.at(static_cast<std::size_t>(index.row()));
     switch (role) {
     case Qt::DisplayRole:
+        if (cdColumns_) {
+            if (index.column() == 0) return QString::fromStdString(e.title);
+            if (index.column() == 1) return QString::fromStdString(e.author);
+            return QString::fromStdString(CdTrackList::LengthText(e.length));
+        }
         return QString::fromStdString(MediaList::columnText(e, index.column()));
     case Qt::ToolTipRole:
         return QString::fromStdString(MediaList::fullPath(e));
     case Qt::DecorationRole:
-        return index.column() == MediaList::kName ? QVariant(iconFor(e)) : QVariant();
+        return index.column() == 0 ? QVariant(iconFor(e)) : QVariant();
     case Qt::ForegroundRole:
         // Green for the entry playing; other rows take the list's white
         // text (yellow under the mouse).
@@ -104,7 +121,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return QBrush(QColor(0, 0, 0));
     case Qt::TextAlignmentRole:
-        return MediaList::rightAligned(index.column()) ? int(Qt::AlignRight | Qt::AlignVCenter)
+        return !cdColumns_ && MediaList::rightAligned(index.column()) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                         : int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
@@ -113,6 +130,10 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
 
 QVariant MediaListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (cdColumns_) {
+        static const char* const kCdHeadings[kCdColumnCount] = {"Title", "Artist", "Length"};
+        return section >= 0 && section < kCdColumnCount ? QString::fromUtf8(kCdHeadings[section]) : QString();
+    }
     return QString::fromUtf8(MediaList::heading(section));
 }
 
@@ -123,11 +144,12 @@ Qt::ItemFlags MediaListModel::flags(const QModelIndex& index) const {
 
 void MediaListModel::sort(int column, Qt::SortOrder) {
     beginResetModel();
-    list_.sort(column);
+    list_.sort(cdColumns_ ? libraryColumn(column) : column);
     endResetModel();
 }
 
 QStringList MediaListModel::mimeTypes() const {
+    if (cdColumns_) return {QString::fromLatin1(kAudioCdMime)};
     return {QString::fromLatin1(kMediaFileMime), QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
 }
 
@@ -160,6 +182,11 @@ QMimeData* MediaListModel::mimeData(const QModelIndexList& indexes) const {
     for (const QModelIndex& i : indexes) rows.push_back(i.row());
     auto* mime = new QMimeData;
     const QByteArray block = encodeRows(rows);
+    if (cdColumns_) {
+        // Tracks are no files: only the tree's playlists take them.
+        mime->setData(QString::fromLatin1(kAudioCdMime), block);
+        return mime;
+    }
     mime->setData(QString::fromLatin1(kMediaFileMime), block);
     QList<QUrl> urls;
     for (int r : decodeRows(block)) {

@@ -19,6 +19,12 @@ public:
 
     explicit MediaListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
+    // The CD track view's three columns (Title, Artist, Length) and its
+    // drag format, instead of the library's columns.
+    void setCdColumns(bool on) { cdColumns_ = on; }
+    bool cdColumns() const { return cdColumns_; }
+    static constexpr int kCdColumnCount = 3;
+
     MediaList& list() { return list_; }
     const MediaList& list() const { return list_; }
     // Shows a folder (null: nothing).
@@ -54,7 +60,11 @@ public:
     static QIcon builtinIcon(int resource);
 
 private:
+    // The library column a CD column shows.
+    static int libraryColumn(int cdColumn);
+
     MediaList list_;
+    bool cdColumns_ = false;
     mutable QHash<QString, QIcon> icons_;
 };
 

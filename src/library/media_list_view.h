@@ -27,9 +27,9 @@ public:
     LibraryTree::Node* shownNode() const { return shown_; }
 
     // Fills the list from a node's folder.
-    void showNode(LibraryTree::Node* node);
+    virtual void showNode(LibraryTree::Node* node);
     // Fills it again from the same folder (after the folder changed).
-    void refreshList();
+    virtual void refreshList();
     // Rows selected, ascending; the row at the selection mark (-1: none).
     QList<int> selectedRows() const;
     int markRow() const;
@@ -47,9 +47,9 @@ public:
     void saveAsNewPlaylist();
     // The context menu of the entry in row (remembering its full path for
     // Copy Path), each action's data its command; and a command of that menu.
-    void fillContextMenu(QMenu& menu, int row);
+    virtual void fillContextMenu(QMenu& menu, int row);
     void runMenuCommand(int command);
-    void notice(PlaybackNotice notice, MediaEntry* entry) { queue_.notice(notice, entry); }
+    virtual void notice(PlaybackNotice notice, MediaEntry* entry) { queue_.notice(notice, entry); }
 
     // PlayQueue::Link
     void sendPlay(PlayMode mode, MediaEntry* entry) override;
@@ -60,6 +60,8 @@ public:
     void recordMainWindowRect() override;
 
 protected:
+    virtual void setColumnWidths();
+    MediaLibraryPane& pane() const { return pane_; }
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -68,7 +70,6 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
 
 private:
-    void setColumnWidths();
     void updateButtons();
     std::vector<const MediaEntry*> entriesInOrder() const;
 

@@ -81,7 +81,9 @@ PlayQueue::PlayResult PlayQueue::playAll(const std::vector<MediaEntry*>& list) {
     if (list.empty()) return PlayResult::Nothing;
     std::vector<MediaEntry*> entries;
     for (MediaEntry* e : list) {
-        if (e->isPlayable() && !(e->flags & MediaEntry::kUnknownOrMissing)) entries.push_back(e);
+        // CD tracks play from the disc in the drive.
+        const bool cdTrack = (e->flags & MediaEntry::kCdTrack) != 0;
+        if ((e->isPlayable() || cdTrack) && !(e->flags & MediaEntry::kUnknownOrMissing)) entries.push_back(e);
     }
     if (entries.empty()) return PlayResult::Nothing;
     prepare(std::move(entries), 0, PlayMode::PlayAll);

@@ -1,5 +1,6 @@
 #include "media_module.h"
 
+#include "media/cd_service.h"
 #include "media/media_player_control.h"
 
 #include <QCoreApplication>
@@ -23,12 +24,14 @@ namespace {
 
 using ControlFactory = MediaPlayerControl* (*)(const MpvControl::Options*);
 using Probe = bool (*)(const char*, MediaHeaderFacts*);
+using CdFactory = CdService* (*)();
 
 std::atomic<bool> g_loaded{false};
 
 struct Entry {
     ControlFactory createControl = nullptr;
     Probe probe = nullptr;
+    CdFactory createCd = nullptr;
 };
 
 // The library pane probes from its worker, so the first load may race the
@@ -45,7 +48,8 @@ const Entry& entry() {
         QLibrary module(QString::fromStdString(path));
         e.createControl = reinterpret_cast<ControlFactory>(module.resolve(MediaModule::kControlSymbol));
         e.probe = reinterpret_cast<Probe>(module.resolve(MediaModule::kProbeSymbol));
-        if (!e.createControl || !e.probe) {
+        e.createCd = reinterpret_cast<CdFactory>(module.resolve(MediaModule::kCdSymbol));
+        if (!e.createControl || !e.probe || !e.createCd) {
             qWarning("mvplayer: the media module did not load: %s", qPrintable(module.errorString()));
             e = Entry{};
             return;
@@ -77,6 +81,12 @@ std::unique_ptr<MediaPlayerControl> MediaModule::CreateControl(const MpvControl:
     const Entry& e = entry();
     if (!e.createControl) return nullptr;
     return std::unique_ptr<MediaPlayerControl>(e.createControl(&options));
+}
+
+std::unique_ptr<CdService> MediaModule::CreateCdService() {
+    const Entry& e = entry();
+    if (!e.createCd) return nullptr;
+    return std::unique_ptr<CdService>(e.createCd());
 }
 
 bool MediaModule::ProbeHeader(const std::string& path, MediaHeaderFacts& facts) {

@@ -8,6 +8,7 @@
 
 namespace myravia {
 
+class CdService;
 class MediaPlayerControl;
 
 // libmpv, FFmpeg and the MIDI synthesiser live in a module of their own, loaded
@@ -17,9 +18,12 @@ class MediaModule {
 public:
     static constexpr const char* kControlSymbol = "myravia_create_media_control";
     static constexpr const char* kProbeSymbol = "myravia_probe_media_header";
+    static constexpr const char* kCdSymbol = "myravia_create_cd_service";
 
     // Null when the module or libmpv cannot be started (the reason is logged).
     static std::unique_ptr<MediaPlayerControl> CreateControl(const MpvControl::Options& options);
+    // The CD device; null when the module cannot be loaded.
+    static std::unique_ptr<CdService> CreateCdService();
     // False when the module is missing or the file is no media file.
     static bool ProbeHeader(const std::string& path, MediaHeaderFacts& facts);
 

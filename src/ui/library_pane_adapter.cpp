@@ -1,5 +1,7 @@
 #include "library_pane_adapter.h"
 
+#include "library/audio_cd_list_view.h"
+
 namespace myravia {
 
 void LibraryPaneAdapter::OnDirectOpen() {
@@ -22,7 +24,8 @@ void LibraryPaneAdapter::StopPlaylistRun() {
 }
 
 void LibraryPaneAdapter::ShowArtistInfo() {
-    // Artist information comes with the disc lookup; nothing to show yet.
+    // The CD track view hands it to the disc lookup, when one is set.
+    if (pane_ && pane_->cdTrackView()) pane_->cdTrackView()->showMoreInfo();
 }
 
 }  // namespace myravia

@@ -27,9 +27,14 @@
 #include "platform/connection_state.h"
 #include "swf/host/movie_file.h"
 #include "base/app_paths.h"
+#include "cd/audio_cd_engine.h"
+#include "cd/track_address.h"
+#include "library/audio_cd_list_view.h"
 #include "library/media_library_pane.h"
 #include "options/options_services.h"
 #include "options/options_sheet.h"
+#include "media/media_kinds.h"
+#include "platform/deferred_cd_service.h"
 #include "base/command_line.h"
 #include "base/settings_store.h"
 #include "skin/skin_button.h"
@@ -84,6 +89,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     library_->setObjectName(QStringLiteral("MV_MediaLib"));
     library_->hide();
     ConnectLibrary();
+    InstallAudioCd();
     browser_ = new BrowserPane(settings_, this, &this->manager());
     browser_->setHomeAddress(QString::fromStdString(MakerPageAddress("/")));
     connect(browser_, &BrowserPane::mediaLinkOpened, this,
@@ -376,6 +382,7 @@ void MainFrame::RunCommand(FrameCommand id) {
         // A skin without a link of its own shows the home page.
         ShowBrowserWith(ReadString("Logo", "Link", "/"));
         return;
+    case FrameCommand::CdAudio: StartAudioCd(QString()); return;
     case FrameCommand::OpenFile:
         if (settings_) {
             OpenLocationDialog dialog(*settings_, this);
@@ -441,7 +448,7 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     menu->addSeparator();
     // Items whose windows are not built yet stay disabled until they are.
     add(tr("&Open File..."), FrameCommand::OpenFile, settings_ != nullptr);
-    add(tr("&CD Audio"), FrameCommand::CdAudio, false);
+    add(tr("&CD Audio"), FrameCommand::CdAudio, true);
     check(add(tr("&Show Player Thumbnail"), FrameCommand::ShowThumbnail, true),
           Setting("Settings", "ShowThumbnails", 1) != 0);
     menu->addSeparator();
@@ -601,6 +608,12 @@ void MainFrame::ReceiveHandOver(const std::string& payload) {
 }
 
 void MainFrame::OpenPath(const std::string& path) {
+    // A track of the audio CD is played from the Audio CD folder's list.
+    if (CdTrackOf(path) > 0) {
+        const std::filesystem::path name(path);
+        StartAudioCd(QString::fromStdString(name.has_extension() ? name.stem().string() : std::string()));
+        return;
+    }
     if (!AddressAllowList::Allows(path) && RefuseAddress(path)) return;
     ShowPane(FrameCommand::Player);
     player_->OpenMedia(path);
@@ -747,6 +760,46 @@ void MainFrame::OpenOptions(int page) {
     OptionsSheet sheet(services, static_cast<OptionsPage>(page), this);
     if (optionsHook_) optionsHook_(sheet);
     sheet.exec();
+}
+
+void MainFrame::InstallAudioCd() {
+    const SettingsStore* settings = settings_;
+    auto devicePath = [settings] {
+        return settings ? settings->GetProfileString("Options", "CdDevice", "") : std::string();
+    };
+    auto engine = std::make_unique<AudioCdEngine>(std::make_unique<DeferredCdService>(), devicePath);
+    // The picture offers "More Info" only when a disc lookup can give it.
+    engine->setConnectedQuery([this] {
+        return ConnectionState::isConnected() && library_ && library_->cdTrackView()->discLookup();
+    });
+    engine->setMoreInfoHandler([this] {
+        if (libraryLink_) libraryLink_->ShowArtistInfo();
+    });
+    player_->mediaView()->SetEngine(kEngineAudioCd, std::move(engine));
+    library_->cdTrackView()->setCdService(std::make_unique<DeferredCdService>(), devicePath);
+}
+
+void MainFrame::setDiscLookup(DiscLookupService* lookup) {
+    if (library_) library_->cdTrackView()->setDiscLookup(lookup);
+}
+
+int MainFrame::CdTrackOf(const std::string& path) {
+    const std::filesystem::path name(path);
+    if (SelectEngine(name.filename().string()) != kEngineAudioCd) return 0;
+    return TrackAddress::Parse(path);
+}
+
+// Posted, as the library's tree window gets it: the menu that asked closes first.
+void MainFrame::StartAudioCd(const QString& track) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, track] {
+            if (!library_) return;
+            library_->onAudioCdOpened(track);
+            // Nothing to play: the library shows why.
+            if (!library_->cdTrackView()->hasTracks()) RunCommand(FrameCommand::Library);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace myravia

@@ -19,6 +19,7 @@ class QMenu;
 namespace myravia {
 
 class AssociationService;
+class DiscLookupService;
 class DownloadCache;
 class GuidePane;
 class OptionsSheet;
@@ -76,6 +77,12 @@ public:
     void setAboutViewFactory(std::function<std::unique_ptr<PageView>(QWidget*)> factory) {
         aboutViewFactory_ = std::move(factory);
     }
+
+    // The disc lookup that names the Audio CD folder's tracks (none: plain
+    // "Track01".. names).
+    void setDiscLookup(DiscLookupService* lookup);
+    // The CD track of an address ("Track02.cda" anywhere, "Track02"); 0 none.
+    static int CdTrackOf(const std::string& path);
 
     PlayerPane* playerPane() const { return player_; }
     GuidePane* guidePane() const { return guide_; }
@@ -137,6 +144,10 @@ private:
     bool RefuseAddress(const std::string& address);
     void OpenThumbnail();
     void ConnectLibrary();
+    // The CD engine and the CD track list on the drive of "Options"/"CdDevice".
+    void InstallAudioCd();
+    // Starts the audio CD at a track name, or the whole disc for "".
+    void StartAudioCd(const QString& track);
     // A press on a size grip starts the user's sizing.
     void OnSizingStarts();
     // While moving, at least a strip of the window stays on the work area.

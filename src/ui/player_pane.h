@@ -46,7 +46,7 @@ public:
     // The clip display from the engine's title, author and copyright.
     void RefreshClipDisplay();
     // Mute look and flag without telling the engine.
-    void SetMuteLook(bool muted);
+    void SetMuteLook(bool muted) override;
     void ReloadSkin() override;
     // Reads the volume slider and hands the level to the engine.
     void ApplyVolume();

@@ -19,6 +19,8 @@ public:
     bool animationVisible = false;
     int sizeNotifications = 0;
     int pictures = 0;
+    int overlay = 0, overlayX = 0, overlayY = 0;
+    bool pointing = false;
 
     bool running(EngineTimer id) const { return timers.count(id) != 0; }
 
@@ -34,6 +36,12 @@ public:
     int WorkAreaHeight() const override { return workHeight; }
     void ShowBufferingAnimation(bool v) override { animationVisible = v; }
     void PictureChanged() override { ++pictures; }
+    void ShowOverlay(int id, int x, int y) override {
+        overlay = id;
+        overlayX = x;
+        overlayY = y;
+    }
+    void SetPointingCursor(bool on) override { pointing = on; }
 };
 
 }  // namespace myravia::test

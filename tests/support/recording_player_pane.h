@@ -40,6 +40,7 @@ public:
     void OnPictureSize(PictureSizeKind kind, int width, int height) override;
     void OnStopAll() override { messages.push_back("StopAll"); }
     void OnMuteCommand() override { messages.push_back("Mute"); }
+    void SetMuteLook(bool m) override { messages.push_back(m ? "MuteLook:on" : "MuteLook:off"); }
     void OpenMedia(const std::string& address) override { opened.push_back(address); }
 };
 

@@ -1,0 +1,122 @@
+#include "base/app_paths.h"
+#include "base/settings_store.h"
+#include "cd/audio_cd_engine.h"
+#include "engines/media_view.h"
+#include "library/audio_cd_list_view.h"
+#include "library/media_library_pane.h"
+#include "skin_fixture.h"
+#include "support/disc_image_builder.h"
+#include "support/fake_media_player_control.h"
+#include "ui/main_frame.h"
+#include "ui/player_pane.h"
+
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace myravia;
+using myravia::test::DiscImageBuilder;
+using myravia::test::FakeMediaPlayerControl;
+using myravia::test::SkinFixture;
+
+namespace {
+
+// A main window whose "Options"/"CdDevice" names a disc image of three
+// one-second tracks.
+class CdFrameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPaths::overrideRoot(skins.path("data"));
+        settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
+        std::filesystem::create_directories(skins.path("discs"));
+        cue = DiscImageBuilder::Write(skins.path("discs"), "disc", DiscImageBuilder::AudioTracks({1, 1, 1}));
+        settings->WriteProfileString("Options", "CdDevice", cue);
+        frame = std::make_unique<MainFrame>(settings.get(), [] { return std::make_unique<FakeMediaPlayerControl>(); },
+                                            &skins.manager());
+        frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->show();
+    }
+    void TearDown() override { frame.reset(); }
+
+    AudioCdEngine* cdEngine() const {
+        return dynamic_cast<AudioCdEngine*>(frame->playerPane()->mediaView()->engine(kEngineAudioCd));
+    }
+    // The event loop runs until the CD engine plays this track.
+    bool WaitForTrack(int track, int timeoutMs = 15000) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            QTest::qWait(20);
+            AudioCdEngine* e = cdEngine();
+            if (e && e->ownState() == AudioCdEngine::OwnState::Playing && e->device().currentTrack() == track)
+                return true;
+        }
+        return false;
+    }
+
+    SkinFixture skins;
+    std::unique_ptr<SettingsStore> settings;
+    std::string cue;
+    std::unique_ptr<MainFrame> frame;
+};
+
+}  // namespace
+
+TEST(MainFrameCd, TrackAddressesOfTheCommandLine) {
+    struct Case {
+        const char* path;
+        int track;
+    };
+    const Case cases[] = {{"Track02.cda", 2}, {"/media/cdrom/Track02.cda", 2}, {"discs/Track11.cda", 11},
+                          {"Track05", 5}, {"/music/Track05.mp3", 0}, {"/music/track05.cda", 0},
+                          {"/music/song.cda", 0}};
+    for (const Case& c : cases) EXPECT_EQ(MainFrame::CdTrackOf(c.path), c.track) << c.path;
+}
+
+TEST_F(CdFrameFixture, CdAudioIsOfferedAndPlaysTheDiscFromItsFirstTrack) {
+    ASSERT_NE(cdEngine(), nullptr);
+    std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
+    QAction* cd = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "&CD Audio") cd = a;
+    ASSERT_NE(cd, nullptr);
+    EXPECT_TRUE(cd->isEnabled());
+    frame->RunCommand(FrameCommand::CdAudio);
+    ASSERT_TRUE(WaitForTrack(1)) << frame->playerPane()->GetStatusText();
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_EQ(frame->libraryPane()->cdTrackView()->model().rowCount() >= 3, true);
+    // Each track played out starts the next.
+    EXPECT_TRUE(WaitForTrack(2));
+    EXPECT_TRUE(WaitForTrack(3));
+}
+
+TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
+    for (const char* line : {"/Play Track02.cda", "/Play \"/elsewhere/Track02.cda\""}) {
+        frame->ActOnCommandLine(line);
+        ASSERT_TRUE(WaitForTrack(2)) << line << ": " << frame->playerPane()->GetStatusText();
+        EXPECT_EQ(frame->playerPane()->mediaView()->GetEngineKind(), kEngineAudioCd);
+        EXPECT_EQ(frame->playerPane()->GetStatusText(), "Playing");
+        frame->playerPane()->mediaView()->Close();
+    }
+}
+
+TEST_F(CdFrameFixture, ABadImageShowsTheLibraryWithTheReason) {
+    const std::string bad = DiscImageBuilder::WriteSheetOnly(skins.path("discs"), "bad", "gone.bin",
+                                                             DiscImageBuilder::AudioTracks({1}));
+    settings->WriteProfileString("Options", "CdDevice", bad);
+    frame->ActOnCommandLine("/Play Track01.cda");
+    QElapsedTimer t;
+    t.start();
+    while (!frame->libraryPane()->isVisible() && t.elapsed() < 5000) QTest::qWait(20);
+    EXPECT_TRUE(frame->libraryPane()->isVisible());
+    EXPECT_FALSE(frame->libraryPane()->cdTrackView()->hasTracks());
+    EXPECT_EQ(frame->libraryPane()->cdTrackView()->noDiscReason(),
+              "The disc image names gone.bin, which is missing.");
+    EXPECT_NE(cdEngine()->ownState(), AudioCdEngine::OwnState::Playing);
+}
