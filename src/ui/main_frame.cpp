@@ -28,6 +28,7 @@
 #include "swf/host/movie_file.h"
 #include "base/app_paths.h"
 #include "cd/audio_cd_engine.h"
+#include "cd/disc_lookup.h"
 #include "cd/track_address.h"
 #include "library/audio_cd_list_view.h"
 #include "library/media_library_pane.h"
@@ -96,6 +97,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
             [this](const QString& address) { OpenLocation(address.toStdString()); });
     // Its own Close hides it as the Browser command does.
     connect(browser_, &BrowserPane::hiddenByClose, this, [this] { SetToggle("ToggleBrowser", true); });
+    InstallDiscLookup();
 
     for (SkinPane* pane : {static_cast<SkinPane*>(player_), static_cast<SkinPane*>(library_)}) {
         connect(pane, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
@@ -777,6 +779,26 @@ void MainFrame::InstallAudioCd() {
     });
     player_->mediaView()->SetEngine(kEngineAudioCd, std::move(engine));
     library_->cdTrackView()->setCdService(std::make_unique<DeferredCdService>(), devicePath);
+}
+
+void MainFrame::InstallDiscLookup() {
+    if (!settings_) return;
+    DiscLookup::Hooks hooks;
+    hooks.owner = [this]() -> QWidget* { return this; };
+    hooks.showBrowserPane = [this]() -> QWidget* {
+        if (browser_->isHidden()) RunCommand(FrameCommand::Browser);
+        return browser_;
+    };
+    hooks.openAddress = [this](const std::string& address) { browser_->ShowWith(QString::fromStdString(address)); };
+    // The edited titles show at once: the disc is read again and its kept
+    // record answers the lookup.
+    hooks.discEdited = [this] {
+        if (!library_ || !library_->cdTrackView()->isVisible()) return;
+        library_->cdTrackView()->ReadDisc(library_->tree().audioCd());
+        library_->cdTrackView()->refreshList();
+    };
+    auto* lookup = new DiscLookup(*settings_, std::move(hooks), this);
+    setDiscLookup(lookup);
 }
 
 void MainFrame::setDiscLookup(DiscLookupService* lookup) {

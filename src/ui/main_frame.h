@@ -146,6 +146,8 @@ private:
     void ConnectLibrary();
     // The CD engine and the CD track list on the drive of "Options"/"CdDevice".
     void InstallAudioCd();
+    // Titles of audio CDs from the CD database ("Options"/"CddbServer").
+    void InstallDiscLookup();
     // Starts the audio CD at a track name, or the whole disc for "".
     void StartAudioCd(const QString& track);
     // A press on a size grip starts the user's sizing.
