@@ -27,7 +27,7 @@ using myravia::test::SkinFixture;
 namespace {
 
 // A main window whose "Options"/"CdDevice" names a disc image of three
-// one-second tracks.
+// one-second tracks, with no CD database to ask.
 class CdFrameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,6 +36,7 @@ protected:
         std::filesystem::create_directories(skins.path("discs"));
         cue = DiscImageBuilder::Write(skins.path("discs"), "disc", DiscImageBuilder::AudioTracks({1, 1, 1}));
         settings->WriteProfileString("Options", "CdDevice", cue);
+        settings->WriteProfileString("Options", "CddbServer", "");
         frame = std::make_unique<MainFrame>(settings.get(), [] { return std::make_unique<FakeMediaPlayerControl>(); },
                                             &skins.manager());
         frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
