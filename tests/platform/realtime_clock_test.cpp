@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -32,4 +38,32 @@ TEST(RealtimeClock, FieldsAreReadAsUtcInEveryZone) {
     if (old) setenv("TZ", saved.c_str(), 1);
     else unsetenv("TZ");
     tzset();
+}
+
+// Without the right to set the clock the adapter answers EPERM. Run in a child
+// that drops CAP_SYS_TIME; it asks for the time it already has, so even a
+// wrongly granted change moves nothing.
+TEST(RealtimeClock, WithoutTheRightTheChangeIsRefused) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (syscall(SYS_capget, &header, data) != 0) _exit(100);
+        const unsigned bit = 1u << (CAP_SYS_TIME % 32);
+        data[CAP_SYS_TIME / 32].effective &= ~bit;
+        data[CAP_SYS_TIME / 32].permitted &= ~bit;
+        data[CAP_SYS_TIME / 32].inheritable &= ~bit;
+        if (syscall(SYS_capset, &header, data) != 0) _exit(101);
+        const std::time_t now = std::time(nullptr);
+        std::tm fields{};
+        gmtime_r(&now, &fields);
+        const UtcTime same{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                           fields.tm_hour, fields.tm_min, fields.tm_sec};
+        _exit(RealtimeClock().SetUtc(same));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EPERM);
 }

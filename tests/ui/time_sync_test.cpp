@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -174,6 +178,28 @@ TEST(TimeSync, NoServerListeningIsUnreachableAndSilent) {
     EXPECT_EQ(TimeSync::MessageFor(result, true), std::nullopt);
     // A setting that names no usable port is no server either.
     EXPECT_EQ(TimeSync::Run("127.0.0.1:0", clock, 300ms).outcome, TimeSync::Outcome::Unreachable);
+}
+
+// A process out of file descriptors cannot make the socket: that is said
+// ("Could not create socket!"), not mistaken for an unreachable server.
+TEST(TimeSync, NoSocketWhenNoDescriptorIsLeft) {
+    FakeTimeServer server(FakeTimeServer::Behaviour::Send, {0xE0, 0x00, 0x00, 0x00});
+    const std::string address = server.address();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Use up every descriptor the limit allows.
+        rlimit limit{64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(100);
+        while (dup(0) >= 0) {}
+        FakeSystemClock clock;
+        const auto result = TimeSync::Run(address, clock, 300ms);
+        _exit(static_cast<int>(result.outcome) + 10 * clock.asks());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(TimeSync::Outcome::NoSocket));
 }
 
 TEST(TimeSync, EveryRunAgainstAnEmptyReplyFails) {
