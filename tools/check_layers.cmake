@@ -15,6 +15,7 @@ set(order
   cd          # CD engine, track list, disc lookup
   library     # library tree and store, playlists, search, library pane
   options     # options sheet, associations, diagnostics
+  kestrine    # the version-check wizard
   browser     # browser pane, open-location dialog
   guide       # guide pane
   ui          # main frame, player pane, thumbnail player

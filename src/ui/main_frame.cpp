@@ -25,6 +25,7 @@
 #include "guide/guide_pane.h"
 #include "media/address_allow_list.h"
 #include "platform/connection_state.h"
+#include "platform/realtime_clock.h"
 #include "swf/host/movie_file.h"
 #include "base/app_paths.h"
 #include "cd/audio_cd_engine.h"
@@ -44,6 +45,7 @@
 #include "skin/skin_manager.h"
 #include "ui/frame_placement.h"
 #include "ui/library_pane_adapter.h"
+#include "ui/time_sync_command.h"
 #include "ui/library_pane_link.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dialog.h"
@@ -418,6 +420,9 @@ void MainFrame::RunCommand(FrameCommand id) {
     case FrameCommand::About:
         OpenOptions(static_cast<int>(OptionsPage::About));
         return;
+    case FrameCommand::SyncTime:
+        timeSync()->Start(true);
+        return;
     case FrameCommand::CheckNewSkins:
     case FrameCommand::TellFriend:
         // The maker's pages open in the desktop's browser; the server is http(s) only.
@@ -428,6 +433,11 @@ void MainFrame::RunCommand(FrameCommand id) {
     default:
         return;  // commands of windows not built yet, and framework help
     }
+}
+
+TimeSyncCommand* MainFrame::timeSync() {
+    if (!timeSync_) timeSync_ = new TimeSyncCommand(settings_, std::make_shared<RealtimeClock>(), this);
+    return timeSync_;
 }
 
 std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
@@ -459,7 +469,7 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     add(tr("&Change Skin..."), FrameCommand::ChangeSkin, true);
     add(tr("&Remove Skin"), FrameCommand::RemoveSkin, true);
     menu->addSeparator();
-    add(tr("Sync to &Atomic Time"), FrameCommand::SyncTime, false);
+    add(tr("Sync to &Atomic Time"), FrameCommand::SyncTime, true);
     add(tr("Tell a friend"), FrameCommand::TellFriend, haveServer);
     add(tr("O&ptions ..."), FrameCommand::Options, settings_ != nullptr);
     add(tr("About"), FrameCommand::About, settings_ != nullptr);

@@ -31,6 +31,7 @@ class BrowserPane;
 class PlayerPane;
 class SettingsStore;
 class SkinButton;
+class TimeSyncCommand;
 
 // The player's one top-level window: skinned from the "Navigator" section,
 // holding the guide, player and library panes (one shown at a time), the
@@ -94,6 +95,8 @@ public:
     bool singleToggle() const { return singleToggle_; }
     // Menu 142 as it would open now (check marks and enabled items current).
     std::unique_ptr<QMenu> BuildContextMenu();
+    // The atomic-time command (made on first use, setting the real clock).
+    TimeSyncCommand* timeSync();
 
     // PlayerPaneFrameLink.
     QRect FrameRect() const override { return geometry(); }
@@ -178,6 +181,7 @@ private:
     SkinRect paneArea_;
     std::function<void(const QString&)> failureMessage_;
     std::unique_ptr<ThumbnailPlayerDialog> thumbnail_;
+    TimeSyncCommand* timeSync_ = nullptr;  // a child of the window
     LibraryPaneLink* libraryLink_ = nullptr;
     // The options sheet at page (an OptionsPage), modal.
     void OpenOptions(int page);

@@ -17,6 +17,9 @@
 #include "support/fake_page_view.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dialog.h"
+#include "ui/time_sync_command.h"
+#include "support/fake_system_clock.h"
+#include "support/fake_time_server.h"
 #include "options/about_page.h"
 #include "options/general_page.h"
 #include "options/options_sheet.h"
@@ -26,6 +29,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -124,6 +128,52 @@ TEST_F(FrameFixture, ContextMenuHasEveryItem) {
 
     frame->RunCommand(FrameCommand::ShowThumbnail);
     EXPECT_EQ(settings->GetProfileInt("Settings", "ShowThumbnails", 1), 0);
+}
+
+// The menu command runs on its own thread and its message reaches the window's
+// thread; the window keeps serving events while the server stays silent.
+TEST_F(FrameFixture, SyncToAtomicTimeSetsTheClockFromTheServer) {
+    using B = myravia::test::FakeTimeServer::Behaviour;
+    struct Case {
+        const char* name;
+        B behaviour;
+        std::vector<std::uint8_t> bytes;
+        int refusal;
+        const char* message;
+        int clockSets;
+    } cases[] = {
+        {"answer", B::Send, {0xE0, 0x00, 0x00, 0x00}, 0, "Your System's clock has been updated to Atomic Time.", 1},
+        {"refused clock", B::Send, {0xE0, 0x00, 0x00, 0x00}, EPERM,
+         "Your System's clock was not changed: this program has no right to change it.", 0},
+        {"short reply", B::Send, {0xE0}, 0, "Could not receive current time from Time Server!", 0},
+        {"silent server", B::Stall, {}, 0, "Could not receive current time from Time Server!", 0},
+    };
+    Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        myravia::test::FakeTimeServer server(c.behaviour, c.bytes);
+        settings->WriteProfileString("Settings", "TimeServer", server.address());
+        auto clock = std::make_shared<myravia::test::FakeSystemClock>(c.refusal);
+        TimeSyncCommand* command = frame->timeSync();
+        command->setClock(clock);
+        command->setTimeout(std::chrono::milliseconds(400));
+        std::vector<std::string> shown;
+        command->setMessageShow([&shown](const TimeSync::Message& m) { shown.push_back(m.text); });
+        QSignalSpy done(command, &TimeSyncCommand::finished);
+
+        std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Sync to &Atomic Time")) item = a;
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_TRUE(shown.empty());  // nothing comes back before the thread ends
+        ASSERT_TRUE(done.wait(5000));
+        EXPECT_EQ(shown, std::vector<std::string>{c.message});
+        EXPECT_EQ(static_cast<int>(clock->set().size()), c.clockSets);
+        EXPECT_EQ(command->running(), 0);
+    }
 }
 
 TEST_F(FrameFixture, CommandLinePlaysInThePlayerPane) {
