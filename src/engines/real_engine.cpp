@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "engines/engine_ids.h"
 #include "engines/engine_window.h"
 #include "engines/movie_box.h"
 #include "engines/player_pane_link.h"
@@ -128,6 +129,7 @@ void RealEngine::Play(bool fromStart) {
         clipName_.clear();
         clipAddress_.clear();
         lastError_.clear();
+        if (window_) window_->SetBackgroundBitmap(HasPicture() ? engine_ids::kBitmapPicture : engine_ids::kBitmapAudioEngine);
         Open(address_);
     } else if (!control_->CanPlay()) {
         return;
@@ -205,7 +207,8 @@ void RealEngine::OnStateChange(RealState oldState, RealState newState) {
     } else if (newState == RealState::Playing) {
         if (window_) {
             window_->ShowBufferingAnimation(false);
-            window_->ShowHostedPlayer(true);
+            // A sound keeps the audio bitmap instead of an empty picture.
+            window_->ShowHostedPlayer(HasPicture());
         }
     }
     if (oldState == RealState::Playing && newState == RealState::Stopped) {

@@ -96,6 +96,7 @@ TEST_F(RealFixture, StateChangesDriveThePlayingFlagAnimationAndPicture) {
         {RealState::Playing, RealState::Stopped, false, false, true},
     };
     window.timers[EngineTimer::Position] = 500;
+    engine.setAddress("/media/clip.rm");
     for (const Case& c : cases) {
         engine.OnStateChange(c.from, c.to);
         EXPECT_EQ(engine.playing(), c.playing) << static_cast<int>(c.to);
@@ -104,6 +105,19 @@ TEST_F(RealFixture, StateChangesDriveThePlayingFlagAnimationAndPicture) {
         EXPECT_EQ(window.hostedVisible, c.picture) << static_cast<int>(c.to);
     }
     EXPECT_FALSE(window.running(EngineTimer::Position));
+}
+
+TEST_F(RealFixture, ASoundShowsTheAudioBitmapInsteadOfAPicture) {
+    Open("/media/song.ra");
+    EXPECT_EQ(window.bitmap, engine_ids::kBitmapAudioEngine);
+    engine.OnStateChange(RealState::Stopped, RealState::Buffering);
+    engine.OnStateChange(RealState::Buffering, RealState::Playing);
+    EXPECT_FALSE(window.hostedVisible);
+    Open("/media/clip.rm");
+    EXPECT_EQ(window.bitmap, engine_ids::kBitmapPicture);
+    engine.OnStateChange(RealState::Stopped, RealState::Buffering);
+    engine.OnStateChange(RealState::Buffering, RealState::Playing);
+    EXPECT_TRUE(window.hostedVisible);
 }
 
 TEST_F(RealFixture, StatusTextsAndTheEndOfTheClip) {
