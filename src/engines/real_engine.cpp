@@ -129,7 +129,6 @@ void RealEngine::Play(bool fromStart) {
         clipName_.clear();
         clipAddress_.clear();
         lastError_.clear();
-        if (window_) window_->SetBackgroundBitmap(HasPicture() ? engine_ids::kBitmapPicture : engine_ids::kBitmapAudioEngine);
         Open(address_);
     } else if (!control_->CanPlay()) {
         return;
@@ -208,7 +207,7 @@ void RealEngine::OnStateChange(RealState oldState, RealState newState) {
         if (window_) {
             window_->ShowBufferingAnimation(false);
             // A sound keeps the audio bitmap instead of an empty picture.
-            window_->ShowHostedPlayer(HasPicture());
+            window_->ShowHostedPlayer(control_ && control_->GetClipWidth() > 0);
         }
     }
     if (oldState == RealState::Playing && newState == RealState::Stopped) {
@@ -265,11 +264,14 @@ void RealEngine::OnStatusText(const std::string& text) {
 void RealEngine::OnClipOpened(const std::string& name, const std::string& address) {
     clipName_ = name;
     clipAddress_ = address;
-    if (!pane_) return;
     const int w = control_ ? control_->GetClipWidth() : 0;
     const int h = control_ ? control_->GetClipHeight() : 0;
+    const bool picture = w > 0 && h > 0;
+    // ".ra" names a sound as often as a clip: the clip itself tells.
+    if (window_) window_->SetBackgroundBitmap(picture ? engine_ids::kBitmapPicture : engine_ids::kBitmapAudioEngine);
     // A sound has no picture to size the pane to.
-    if (w > 0 && h > 0) pane_->OnPictureSize(PictureSizeKind::Native, w, h);
+    if (!pane_) return;
+    if (picture) pane_->OnPictureSize(PictureSizeKind::Native, w, h);
     ReadClipInfo();
     UpdateClipDisplay();
 }

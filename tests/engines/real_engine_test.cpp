@@ -96,7 +96,8 @@ TEST_F(RealFixture, StateChangesDriveThePlayingFlagAnimationAndPicture) {
         {RealState::Playing, RealState::Stopped, false, false, true},
     };
     window.timers[EngineTimer::Position] = 500;
-    engine.setAddress("/media/clip.rm");
+    control->width = 176;
+    control->height = 144;
     for (const Case& c : cases) {
         engine.OnStateChange(c.from, c.to);
         EXPECT_EQ(engine.playing(), c.playing) << static_cast<int>(c.to);
@@ -108,16 +109,18 @@ TEST_F(RealFixture, StateChangesDriveThePlayingFlagAnimationAndPicture) {
 }
 
 TEST_F(RealFixture, ASoundShowsTheAudioBitmapInsteadOfAPicture) {
-    Open("/media/song.ra");
-    EXPECT_EQ(window.bitmap, engine_ids::kBitmapAudioEngine);
-    engine.OnStateChange(RealState::Stopped, RealState::Buffering);
-    engine.OnStateChange(RealState::Buffering, RealState::Playing);
-    EXPECT_FALSE(window.hostedVisible);
-    Open("/media/clip.rm");
-    EXPECT_EQ(window.bitmap, engine_ids::kBitmapPicture);
-    engine.OnStateChange(RealState::Stopped, RealState::Buffering);
-    engine.OnStateChange(RealState::Buffering, RealState::Playing);
-    EXPECT_TRUE(window.hostedVisible);
+    struct Case { int width, height; int bitmap; bool picture; };
+    for (const Case c : {Case{0, 0, engine_ids::kBitmapAudioEngine, false},
+                         Case{176, 144, engine_ids::kBitmapPicture, true}}) {
+        Open("/media/clip.ra");
+        control->width = c.width;
+        control->height = c.height;
+        engine.OnClipOpened("/media/clip.ra", "/media/clip.ra");
+        EXPECT_EQ(window.bitmap, c.bitmap) << c.width;
+        engine.OnStateChange(RealState::Stopped, RealState::Buffering);
+        engine.OnStateChange(RealState::Buffering, RealState::Playing);
+        EXPECT_EQ(window.hostedVisible, c.picture) << c.width;
+    }
 }
 
 TEST_F(RealFixture, StatusTextsAndTheEndOfTheClip) {
