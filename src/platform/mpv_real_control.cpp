@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+
+#include "media/media_kinds.h"
+#include "media/real_play_list.h"
 
 namespace myravia {
 
@@ -109,11 +113,29 @@ void MpvRealControl::Play() {
         sourceOpened_ = true;
         ended_ = false;
         lengthMs_ = 0;
-        control_->Open(source_);
+        const std::string clip = ClipOfSource();
+        if (clip.empty()) {
+            if (events_) {
+                events_->OnErrorReported(2, -1, 0, std::string(), std::string(), kEmptyListText);
+                events_->OnStatusText("Stopped");
+            }
+            return;
+        }
+        control_->Open(clip);
         SetVolume(volume_);
         return;
     }
     if (control_->GetPlayState() == PlayState::Paused) control_->Play();
+}
+
+std::string MpvRealControl::ClipOfSource() const {
+    std::string path;
+    if (!RealPlayList::IsPlayList(source_) || !GetLocalFileName(source_, path)) return source_;
+    std::ifstream in(path, std::ios::binary);
+    std::string text(RealPlayList::kMaxBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return RealPlayList::FirstClip(text);
 }
 
 void MpvRealControl::Pause() { control_->Pause(); }

@@ -18,6 +18,8 @@ class MpvRealControl : public RealPlayerControl, public MediaPlayerControlEvents
 public:
     // Texts from a clip's tags are cut to this many bytes.
     static constexpr std::size_t kMaxTextBytes = 512;
+    // The error of a play list that names no clip.
+    static constexpr const char* kEmptyListText = "The play list names no clip that can be played.";
 
     explicit MpvRealControl(std::unique_ptr<MediaPlayerControl> control);
     ~MpvRealControl() override;
@@ -85,6 +87,8 @@ private:
     void SetState(RealState state);
     void ReportPosition();
     std::optional<std::string> Info(MediaInfoKind kind) const;
+    // What the player opens: the source, or the first clip of a local list.
+    std::string ClipOfSource() const;
 
     std::unique_ptr<MediaPlayerControl> control_;
     RealPlayerControlEvents* events_ = nullptr;

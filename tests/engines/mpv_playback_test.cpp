@@ -411,21 +411,38 @@ TEST_F(PlaybackFixture, HostileRealClipsAndListsEndWithoutACrashOrAHang) {
     std::string many;
     for (int i = 0; i < 10000; ++i) many += media.Path("none" + std::to_string(i) + ".rm") + "\n";
     const std::string self = media.Path("self.ram");
-    const std::string lists[] = {
-        media.WriteBytes("self.ram", self + "\n" + self + "\n"),
-        media.WriteBytes("many.ram", many),
-        media.WriteBytes("self.smi", "<smil><body><audio src=\"self.smi\"/></body></smil>"),
-        media.WriteBytes("garbage.rm", std::string(".RMF\0\0\0\x12", 8) + std::string(64, '\xff')),
+    struct Case { std::string address, status; };
+    const Case cases[] = {
+        {media.WriteBytes("self.ram", self + "\n" + self + "\n"), MpvRealControl::kEmptyListText},
+        {media.WriteBytes("lists.ram", "# only lists\n" + self + "\nhttp://h.example/x.rpm\n"),
+         MpvRealControl::kEmptyListText},
+        {media.WriteBytes("many.ram", many), ""},  // the first entry is missing: the player says so
+        {media.WriteBytes("self.smi", "<smil><body><audio src=\"self.smi\"/></body></smil>"),
+         "The file is not in a format that can be played, or it is damaged."},
+        {media.WriteBytes("garbage.rm", std::string(".RMF\0\0\0\x12", 8) + std::string(64, '\xff')),
+         "The file is not in a format that can be played, or it is damaged."},
     };
-    for (const std::string& list : lists) {
-        SCOPED_TRACE(list);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
         pane.events.clear();
         pane.status.clear();
-        ASSERT_TRUE(view->OpenAndPlay(list));
+        ASSERT_TRUE(view->OpenAndPlay(c.address));
         ASSERT_TRUE(WaitFor([&] { return !pane.events.empty(); }, 30000)) << pane.status;
-        // A failure with the player's message, never an end of media.
+        // A failure with a message, never an end of media.
         EXPECT_EQ(pane.CountEvent(PlaybackEvent::Failed), 1);
         EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
-        EXPECT_EQ(pane.status, "The file is not in a format that can be played, or it is damaged.");
+        EXPECT_FALSE(pane.status.empty());
+        if (!c.status.empty()) {
+            EXPECT_EQ(pane.status, c.status);
+        }
     }
+
+    // A list plays its first clip.
+    const std::string tone = media.Encode("tone.ra", "-f lavfi -i sine=sample_rate=8000:duration=1",
+                                          "-c:a real_144 -ac 1 -metadata title=\"Listed\" -f rm");
+    ASSERT_FALSE(tone.empty());
+    pane.events.clear();
+    ASSERT_TRUE(view->OpenAndPlay(media.WriteBytes("one.ram", "# a list\r\n\r\n" + tone + "\r\n" + self + "\r\n")));
+    ASSERT_TRUE(WaitFor([&] { return pane.clip == "Listed\n"; })) << pane.clip;
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) == 1; }));
 }
