@@ -30,6 +30,8 @@ enum class EngineCommand : int {
 enum class EngineTimer : int {
     Buffering = 10001,
     Position = 10002,
+    // The movie engine's own "movie is open" notice, handled after a wait.
+    MovieOpened = 1124,
 };
 
 }  // namespace myravia

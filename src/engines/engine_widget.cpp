@@ -11,7 +11,6 @@
 #include "engines/engine_bitmaps.h"
 #include "engines/engine_ids.h"
 #include "engines/media_engine.h"
-#include "engines/windows_media_engine.h"
 
 namespace myravia {
 
@@ -101,17 +100,18 @@ void EngineWidget::PictureChanged() {
 }
 
 void EngineWidget::DrawPicture() {
-    auto* wm = dynamic_cast<WindowsMediaEngine*>(engine_);
-    if (!hostedVisible_ || !wm || !wm->control() || width() <= 0 || height() <= 0) return;
-    // Fit to the window, or the native size clipped to it.
-    QSize size = this->size();
-    if (!wm->fitToWindow()) {
-        const QSize native(wm->GetImageWidth(), wm->GetImageHeight());
-        if (native.width() > 0 && native.height() > 0) size = native.boundedTo(this->size());
+    if (!hostedVisible_ || !engine_ || width() <= 0 || height() <= 0) return;
+    int w = 0;
+    int h = 0;
+    engine_->PictureSize(width(), height(), w, h);
+    if (w <= 0 || h <= 0) {
+        picture_ = QImage();
+        return;
     }
+    const QSize size(w, h);
     if (picture_.size() != size) picture_ = QImage(size, QImage::Format_RGB32);
-    if (!wm->control()->RenderVideo(size.width(), size.height(),
-                                    static_cast<int>(picture_.bytesPerLine()), picture_.bits()))
+    if (!engine_->RenderPicture(size.width(), size.height(), static_cast<int>(picture_.bytesPerLine()),
+                                picture_.bits()))
         picture_ = QImage();
 }
 
@@ -164,9 +164,7 @@ void EngineWidget::RunCommand(EngineCommand id) {
 }
 
 void EngineWidget::ShowContextMenu(const QPoint& globalPos) {
-    auto* wm = dynamic_cast<WindowsMediaEngine*>(engine_);
-    const WindowsMediaEngine::MenuState state =
-        wm ? wm->GetMenuState() : WindowsMediaEngine::MenuState{};
+    const EngineMenuState state = engine_ ? engine_->GetMenuState() : EngineMenuState{};
     QMenu menu(this);
     auto add = [this](QMenu* m, const QString& text, EngineCommand id) {
         QAction* a = m->addAction(text);
@@ -196,7 +194,7 @@ void EngineWidget::ShowContextMenu(const QPoint& globalPos) {
     menu.addSeparator();
     add(&menu, tr("Save &As ..."), EngineCommand::SaveAs)->setEnabled(state.saveAs);
     add(&menu, tr("&Properties"), EngineCommand::Properties);
-    add(&menu, tr("S&tatistics"), EngineCommand::Statistics);
+    add(&menu, tr("S&tatistics"), EngineCommand::Statistics)->setEnabled(state.statistics);
     menu.exec(globalPos.isNull() ? mapToGlobal(QPoint(5, 5)) : globalPos);
 }
 

@@ -126,7 +126,15 @@ void MediaEngine::OnTimer(EngineTimer id) {
     if (pane_ && GetPlayState() == PlayState::Playing) pane_->SetStatusText("Playing");
     if (id == EngineTimer::Buffering) OnBufferingTick();
     else if (id == EngineTimer::Position) OnPositionTick();
+    else OnEngineTimer(id);
 }
+
+void MediaEngine::PictureSize(int clientWidth, int clientHeight, int& width, int& height) {
+    width = clientWidth;
+    height = clientHeight;
+}
+
+bool MediaEngine::RenderPicture(int, int, int, void*) { return false; }
 
 bool MediaEngine::OnCommand(EngineCommand id) {
     auto sendSize = [this](PictureSizeKind kind, int w, int h) {

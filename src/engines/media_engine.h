@@ -13,6 +13,15 @@ namespace myravia {
 class EngineWindow;
 class PlayerPaneLink;
 
+// What an engine's context menu enables and checks.
+struct EngineMenuState {
+    bool saveAs = false;
+    bool scan = false;
+    bool preview = false;
+    bool muted = false;
+    bool statistics = true;
+};
+
 // Base of every playback engine: the operations the media view forwards to the
 // current engine, with the defaults an engine keeps unless it replaces them.
 // Its window (background bitmap, timers) is reached through EngineWindow.
@@ -85,6 +94,12 @@ public:
 
     // Timer events of the engine window.
     void OnTimer(EngineTimer id);
+    // The engine's context menu.
+    virtual EngineMenuState GetMenuState() const { return {}; }
+    // The size the picture is drawn at inside a client area of the given size.
+    virtual void PictureSize(int clientWidth, int clientHeight, int& width, int& height);
+    // Draws the current frame into a 32-bit XRGB buffer; false when there is none.
+    virtual bool RenderPicture(int width, int height, int stride, void* pixels);
     // Commands of the engine context menu; false for one the engine leaves to
     // its window (properties, statistics).
     bool OnCommand(EngineCommand id);
@@ -110,6 +125,8 @@ protected:
     // The engine's own part of window creation; sets ready or load failed.
     virtual void OnCreate() {}
     virtual void OnDestroy() {}
+    // Timers other than the buffering and position timers.
+    virtual void OnEngineTimer(EngineTimer) {}
 
     int loadFailed_ = 0;
     int ready_ = 0;

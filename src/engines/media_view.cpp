@@ -19,7 +19,11 @@
 #include "engines/main_frame_link.h"
 #include "engines/player_errors_dialog.h"
 #include "engines/player_pane_link.h"
+#include "engines/quick_time_engine.h"
+#include "engines/real_engine.h"
 #include "engines/unavailable_engine.h"
+#include "platform/mpv_quick_time_movie.h"
+#include "platform/mpv_real_control.h"
 #include "base/app_paths.h"
 #include "base/settings_store.h"
 
@@ -28,9 +32,6 @@ namespace myravia {
 using namespace engine_ids;
 
 namespace {
-
-constexpr int kBitmapMissingQuickTime = 237;
-constexpr int kBitmapMissingReal = 238;
 
 std::string logPath() {
     const std::filesystem::path dir(AppPaths::dataDir());
@@ -58,6 +59,25 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
     setAcceptDrops(true);
     soundCard_ = settings_ ? settings_->GetProfileInt("Settings", "SoundCard", 1) : 1;
 
+    // Each engine's control is the same media player control underneath,
+    // wrapped into the members and events that engine speaks.
+    auto real = std::make_unique<RealEngine>([controlFactory]() -> std::unique_ptr<RealPlayerControl> {
+        std::unique_ptr<MediaPlayerControl> control = controlFactory ? controlFactory() : nullptr;
+        if (!control) return nullptr;
+        return std::make_unique<MpvRealControl>(std::move(control));
+    });
+    auto movies = std::make_unique<QuickTimeEngine>([controlFactory]() -> std::unique_ptr<QuickTimeMovie> {
+        std::unique_ptr<MediaPlayerControl> control = controlFactory ? controlFactory() : nullptr;
+        if (!control) return nullptr;
+        return std::make_unique<MpvQuickTimeMovie>(std::move(control));
+    });
+    auto saveDialog = [this](const std::string& filter, const std::string&) {
+        return QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter), nullptr).toStdString();
+    };
+    real->setSaveDialog(saveDialog);
+    real->setErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
+    movies->setSaveDialog(saveDialog);
+
     auto wm = std::make_unique<WindowsMediaEngine>(std::move(controlFactory));
     wm->setErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
     wm->setSaveDialog([this](const std::string& filter, const std::string& ext) {
@@ -67,9 +87,8 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
         return name.toStdString();
     });
     engines_[kEngineWindowsMedia - 1] = std::move(wm);
-    // These outside players are not part of this build yet.
-    engines_[kEngineQuickTime - 1] = std::make_unique<UnavailableEngine>(kBitmapMissingQuickTime);
-    engines_[kEngineReal - 1] = std::make_unique<UnavailableEngine>(kBitmapMissingReal);
+    engines_[kEngineQuickTime - 1] = std::move(movies);
+    engines_[kEngineReal - 1] = std::move(real);
     // The CD engine lives above this layer: its owner puts it in place.
     engines_[kEngineAudioCd - 1] = std::make_unique<UnavailableEngine>(0);
 }

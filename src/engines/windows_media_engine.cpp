@@ -379,6 +379,23 @@ void WindowsMediaEngine::OnPlayStateChange(PlayState, PlayState newState) {
     pane_->SetStatusText(PlayStateText(newState));
 }
 
+// Fit to the window, or the native size clipped to it.
+void WindowsMediaEngine::PictureSize(int clientWidth, int clientHeight, int& width, int& height) {
+    width = clientWidth;
+    height = clientHeight;
+    if (fitToWindow_) return;
+    const int w = GetImageWidth();
+    const int h = GetImageHeight();
+    if (w > 0 && h > 0) {
+        width = std::min(w, clientWidth);
+        height = std::min(h, clientHeight);
+    }
+}
+
+bool WindowsMediaEngine::RenderPicture(int width, int height, int stride, void* pixels) {
+    return control_ && control_->RenderVideo(width, height, stride, pixels);
+}
+
 void WindowsMediaEngine::OnVideoFrame() {
     if (window_) window_->PictureChanged();
 }

@@ -21,13 +21,7 @@ public:
     // The control's error for the clip now open: (address, description).
     using ErrorHandler = std::function<void(const std::string& address, const std::string& description)>;
 
-    // What the engine's context menu enables and checks.
-    struct MenuState {
-        bool saveAs = false;
-        bool scan = false;
-        bool preview = false;
-        bool muted = false;
-    };
+    using MenuState = EngineMenuState;
 
     explicit WindowsMediaEngine(ControlFactory factory);
     ~WindowsMediaEngine() override;
@@ -39,7 +33,9 @@ public:
     bool isLocalFile() const { return isLocalFile_ != 0; }
     const std::string& localFileName() const { return localFileName_; }
     const std::string& lastError() const { return lastError_; }
-    MenuState GetMenuState() const;
+    MenuState GetMenuState() const override;
+    void PictureSize(int clientWidth, int clientHeight, int& width, int& height) override;
+    bool RenderPicture(int width, int height, int stride, void* pixels) override;
 
     void TogglePreview() override;
     int SaveAs() override;

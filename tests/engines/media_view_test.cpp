@@ -1,5 +1,7 @@
 #include "engines/buffering_animation.h"
 #include "engines/engine_ids.h"
+#include "engines/quick_time_engine.h"
+#include "engines/real_engine.h"
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
 #include "engines/player_errors_dialog.h"
@@ -109,24 +111,47 @@ TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
     EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
 }
 
-TEST_F(ViewFixture, MissingPlayersReportTheirPagesAndWindowsMediaStillPlays) {
-    EXPECT_FALSE(view->OpenAndPlay("/video/clip.rm"));
-    EXPECT_FALSE(view->OpenAndPlay("/video/clip.mov"));
-    EXPECT_FALSE(view->OpenAndPlay("Track03"));
-    EXPECT_EQ(frame.messages, (std::vector<std::string>{"MissingPlayer:addsoft/real.html",
-                                                        "MissingPlayer:addsoft/quicktime.html"}));
-    ASSERT_NE(view->engineWidget(kEngineReal), nullptr);
-    EXPECT_EQ(view->engineWidget(kEngineReal)->controlId(), kIdRealEngine);
-    EXPECT_EQ(view->GetEngineKind(), kEngineAudioCd);
+TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {
+    struct Case { const char* address; EngineKind kind; int controlId; };
+    for (const Case c : {Case{"/video/clip.rm", kEngineReal, kIdRealEngine},
+                         Case{"/music/song.ra", kEngineReal, kIdRealEngine},
+                         Case{"/video/clip.mov", kEngineQuickTime, kIdQuickTimeEngine}}) {
+        frame.messages.clear();
+        EXPECT_TRUE(view->OpenAndPlay(c.address)) << c.address;
+        EXPECT_EQ(view->GetEngineKind(), c.kind) << c.address;
+        ASSERT_NE(view->engineWidget(c.kind), nullptr);
+        EXPECT_EQ(view->engineWidget(c.kind)->controlId(), c.controlId);
+        EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"}) << c.address;
+    }
+    // The Real engine hands its address to its control; the movie engine
+    // waits for a file that exists.
+    auto* real = dynamic_cast<RealEngine*>(view->engine(kEngineReal));
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->GetLocation(), "/music/song.ra");
+    EXPECT_EQ(pane.status, "Loading ...");
+
+    EXPECT_FALSE(view->OpenAndPlay("Track03"));  // the CD engine is not part of this build
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
-
-    EXPECT_FALSE(view->OpenAndPlay("/video/again.rm"));  // stays failed, reports again
-    EXPECT_EQ(frame.messages.back(), "MissingPlayer:addsoft/real.html");
-
     frame.messages.clear();
     EXPECT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
     EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
     EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
+}
+
+TEST_F(ViewFixture, WithoutAMediaControlTheMissingPlayerPagesAreReported) {
+    view = std::make_unique<MediaView>(&pane, &frame, settings.get(),
+                                       [] { return std::unique_ptr<MediaPlayerControl>(); });
+    EXPECT_FALSE(view->OpenAndPlay("/video/clip.rm"));
+    EXPECT_FALSE(view->OpenAndPlay("/video/clip.mov"));
+    EXPECT_EQ(frame.messages, (std::vector<std::string>{"MissingPlayer:addsoft/real.html",
+                                                        "MissingPlayer:addsoft/quicktime.html"}));
+    ASSERT_NE(view->engineWidget(kEngineReal), nullptr);
+    EXPECT_EQ(view->engineWidget(kEngineReal)->controlId(), kIdRealEngine);
+    EXPECT_EQ(view->engineWidget(kEngineReal)->backgroundBitmap(), RealEngine::kBitmapMissing);
+    EXPECT_EQ(view->engineWidget(kEngineQuickTime)->backgroundBitmap(), QuickTimeEngine::kBitmapMissing);
+    EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
+    EXPECT_FALSE(view->OpenAndPlay("/video/again.rm"));  // stays failed, reports again
+    EXPECT_EQ(frame.messages.back(), "MissingPlayer:addsoft/real.html");
 }
 
 TEST_F(ViewFixture, NativeSizeIsPlacedOncePerClipThenStretched) {

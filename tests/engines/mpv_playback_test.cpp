@@ -4,6 +4,7 @@
 #include "base/app_paths.h"
 #include "platform/midi_synth_stream.h"
 #include "platform/mpv_control.h"
+#include "platform/mpv_real_control.h"
 #include "base/settings_store.h"
 #include "support/recording_main_frame.h"
 #include "support/local_http_server.h"
@@ -350,4 +351,98 @@ TEST(MpvControl, TheSynthesisedStreamSchemeIsNotTakenFromOutside) {
         EXPECT_EQ(control->GetErrorDescription(), "The address is not supported.");
         EXPECT_EQ(control->GetPlayState(), PlayState::Stopped);
     }
+}
+
+TEST_F(PlaybackFixture, RealAndMovieClipsPlayToTheEndWithTheirTitles) {
+    struct Case {
+        const char* name;
+        const char* inputs;
+        const char* options;
+        EngineKind kind;
+        const char* clip;  // the clip display once open
+    };
+    const Case cases[] = {
+        {"clip.rm", "-f lavfi -i testsrc=size=176x144:rate=10:duration=2 -f lavfi -i sine=sample_rate=8000:duration=2",
+         "-c:v rv10 -c:a real_144 -ac 1 -metadata title=\"Real Clip\" -metadata author=Vantrel "
+         "-metadata copyright=\"(c) 2026\"",
+         kEngineReal, "Real Clip\nVantrel\n(c) 2026"},
+        {"sound.ra", "-f lavfi -i sine=sample_rate=8000:duration=2",
+         "-c:a real_144 -ac 1 -metadata title=\"Real Sound\" -f rm", kEngineReal, "Real Sound\n"},
+        // The movie engine shows a title up to its first colon.
+        {"movie.mov", "-f lavfi -i testsrc=size=320x240:rate=10:duration=2 -f lavfi -i sine=duration=2",
+         "-c:v mpeg4 -c:a aac -metadata title=\"Movie Title: extra\" -metadata artist=Vantrel",
+         kEngineQuickTime, "Movie Title\nVantrel\n"},
+    };
+    MakeView(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = media.Encode(c.name, c.inputs, c.options);
+        ASSERT_FALSE(path.empty());
+        pane.events.clear();
+        pane.clip.clear();
+        ASSERT_TRUE(view->OpenAndPlay(path));
+        EXPECT_EQ(view->GetEngineKind(), c.kind);
+        ASSERT_TRUE(WaitFor([&] { return pane.clip == c.clip; })) << pane.clip;
+        EXPECT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
+        ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; }));
+        EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
+        EXPECT_EQ(pane.CountEvent(PlaybackEvent::Failed), 0);
+    }
+    EXPECT_TRUE(pane.HasMessage("PictureSize:Native:320x240"));
+    EXPECT_TRUE(pane.HasMessage("PictureSize:Native:176x144"));
+}
+
+TEST_F(PlaybackFixture, HostileRealClipsAndListsEndWithoutACrashOrAHang) {
+    MakeView(false);
+    // Tags far larger than a display and not UTF-8.
+    const std::string meta = media.WriteBytes(
+        "meta.txt", ";FFMETADATA1\ntitle=" + std::string(60000, 'T') + "\nauthor=Bad \xff\xfe bytes\n");
+    const std::string tagged = media.Encode("tags.rm",
+                                            "-f lavfi -i sine=sample_rate=8000:duration=1 -f ffmetadata -i " + meta,
+                                            "-map_metadata 1 -c:a real_144 -ac 1");
+    ASSERT_FALSE(tagged.empty());
+    ASSERT_TRUE(view->OpenAndPlay(tagged));
+    ASSERT_TRUE(WaitFor([&] { return !pane.clip.empty(); }));
+    EXPECT_LE(pane.clip.size(), 2 * MpvRealControl::kMaxTextBytes);
+    EXPECT_TRUE(QString::fromStdString(pane.clip).toStdString() == pane.clip);  // valid UTF-8
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; }));
+
+    // Lists that name themselves, or ten thousand entries.
+    std::string many;
+    for (int i = 0; i < 10000; ++i) many += media.Path("none" + std::to_string(i) + ".rm") + "\n";
+    const std::string self = media.Path("self.ram");
+    struct Case { std::string address, status; };
+    const Case cases[] = {
+        {media.WriteBytes("self.ram", self + "\n" + self + "\n"), MpvRealControl::kEmptyListText},
+        {media.WriteBytes("lists.ram", "# only lists\n" + self + "\nhttp://h.example/x.rpm\n"),
+         MpvRealControl::kEmptyListText},
+        {media.WriteBytes("many.ram", many), ""},  // the first entry is missing: the player says so
+        {media.WriteBytes("self.smi", "<smil><body><audio src=\"self.smi\"/></body></smil>"),
+         "The file is not in a format that can be played, or it is damaged."},
+        {media.WriteBytes("garbage.rm", std::string(".RMF\0\0\0\x12", 8) + std::string(64, '\xff')),
+         "The file is not in a format that can be played, or it is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        pane.events.clear();
+        pane.status.clear();
+        ASSERT_TRUE(view->OpenAndPlay(c.address));
+        ASSERT_TRUE(WaitFor([&] { return !pane.events.empty(); }, 30000)) << pane.status;
+        // A failure with a message, never an end of media.
+        EXPECT_EQ(pane.CountEvent(PlaybackEvent::Failed), 1);
+        EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
+        EXPECT_FALSE(pane.status.empty());
+        if (!c.status.empty()) {
+            EXPECT_EQ(pane.status, c.status);
+        }
+    }
+
+    // A list plays its first clip.
+    const std::string tone = media.Encode("tone.ra", "-f lavfi -i sine=sample_rate=8000:duration=1",
+                                          "-c:a real_144 -ac 1 -metadata title=\"Listed\" -f rm");
+    ASSERT_FALSE(tone.empty());
+    pane.events.clear();
+    ASSERT_TRUE(view->OpenAndPlay(media.WriteBytes("one.ram", "# a list\r\n\r\n" + tone + "\r\n" + self + "\r\n")));
+    ASSERT_TRUE(WaitFor([&] { return pane.clip == "Listed\n"; })) << pane.clip;
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) == 1; }));
 }

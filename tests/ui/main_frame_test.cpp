@@ -53,7 +53,8 @@ protected:
         settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
     }
     void Make() {
-        frame = std::make_unique<MainFrame>(settings.get(), [this] {
+        frame = std::make_unique<MainFrame>(settings.get(), [this]() -> std::unique_ptr<MediaPlayerControl> {
+            if (noControl) return nullptr;
             auto c = std::make_unique<FakeMediaPlayerControl>();
             control = c.get();
             return c;
@@ -72,6 +73,7 @@ protected:
     SkinFixture skins;
     std::unique_ptr<SettingsStore> settings;
     FakeMediaPlayerControl* control = nullptr;
+    bool noControl = false;  // the media control cannot be made
     FakePageView* page = nullptr;
     std::unique_ptr<MainFrame> frame;
 };
@@ -246,6 +248,7 @@ TEST_F(FrameFixture, FarOffStoredPositionIsPulledBackAndClosingStoresTheWindow) 
 }
 
 TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
+    noControl = true;
     Make();
     settings->WriteProfileString("Options", "GuideServer", "http://guide.test:8080");
     frame->OpenPath("/media/clip.rm");

@@ -1,0 +1,59 @@
+#include "real_play_list.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "media/address_allow_list.h"
+#include "media/address_object.h"
+
+namespace myravia {
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+bool RealPlayList::IsPlayList(std::string_view address) {
+    const AddressObject object(address);
+    std::string ext = Lower(object.extension());
+    return ext == ".ram" || ext == ".rpm";
+}
+
+std::string RealPlayList::FirstClip(std::string_view text) {
+    if (text.size() > kMaxBytes) {
+        // A line cut by the limit is not an address.
+        text = text.substr(0, kMaxBytes);
+        const std::size_t last = text.find_last_of("\r\n");
+        text = last == std::string_view::npos ? std::string_view() : text.substr(0, last);
+    }
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        std::string_view line = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        // Control bytes never belong to an address.
+        if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) continue;
+        if (IsPlayList(line)) continue;
+        if (AddressObject::looksLikeUrl(line)) {
+            const std::string scheme = Lower(line.substr(0, line.find(':')));
+            if (scheme != "file" && !AddressAllowList::Allows(line)) continue;
+        } else if (line.front() != '/') {
+            continue;  // only absolute local paths
+        }
+        return std::string(line);
+    }
+    return {};
+}
+
+}  // namespace myravia

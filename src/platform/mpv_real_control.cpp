@@ -1,0 +1,270 @@
+#include "mpv_real_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "media/media_kinds.h"
+#include "media/real_play_list.h"
+
+namespace myravia {
+
+namespace {
+
+constexpr int kPositionEventMs = 500;
+
+// Length of the UTF-8 sequence starting at s[i], 0 when it is not valid.
+std::size_t Utf8Length(const std::string& s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4;
+    else return 0;
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    }
+    const auto c1 = static_cast<unsigned char>(s[i + 1]);
+    if (c == 0xE0 && c1 < 0xA0) return 0;  // overlong
+    if (c == 0xED && c1 > 0x9F) return 0;  // surrogate
+    if (c == 0xF0 && c1 < 0x90) return 0;  // overlong
+    if (c == 0xF4 && c1 > 0x8F) return 0;  // beyond U+10FFFF
+    return n;
+}
+
+}  // namespace
+
+MpvRealControl::MpvRealControl(std::unique_ptr<MediaPlayerControl> control) : control_(std::move(control)) {
+    control_->SetEvents(this);
+    positionTimer_.setInterval(kPositionEventMs);
+    QObject::connect(&positionTimer_, &QTimer::timeout, &positionTimer_, [this] { ReportPosition(); });
+}
+
+MpvRealControl::~MpvRealControl() {
+    positionTimer_.stop();
+    control_->SetEvents(nullptr);
+}
+
+std::string MpvRealControl::ClipText(const std::string& raw) {
+    std::string out;
+    out.reserve(std::min(raw.size(), kMaxTextBytes));
+    for (std::size_t i = 0; i < raw.size();) {
+        const std::size_t n = Utf8Length(raw, i);
+        const std::size_t take = n ? n : 1;
+        if (out.size() + take > kMaxTextBytes) break;
+        if (n) out.append(raw, i, n);
+        else out.push_back('?');
+        i += take;
+    }
+    return out;
+}
+
+int MpvRealControl::HundredthsDbFromVolume(int volume) {
+    if (volume <= 0) return -10000;
+    if (volume >= 100) return 0;
+    const double db = 2000.0 * std::log10(volume / 100.0);
+    return std::max(-10000, static_cast<int>(std::lround(db)));
+}
+
+std::string MpvRealControl::HostOfAddress(const std::string& address) {
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string::npos) return {};
+    std::size_t start = scheme + 3;
+    std::size_t end = address.find_first_of("/?#", start);
+    std::string authority = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        return close == std::string::npos ? std::string() : authority.substr(1, close - 1);
+    }
+    const std::size_t colon = authority.find(':');
+    if (colon != std::string::npos) authority.erase(colon);
+    return authority;
+}
+
+void MpvRealControl::PutSource(const std::string& address) {
+    source_ = address;
+    sourceOpened_ = false;
+}
+
+void MpvRealControl::Stop() {
+    positionTimer_.stop();
+    stopping_ = true;
+    control_->Stop();
+    stopping_ = false;
+}
+
+bool MpvRealControl::CanStop() const { return state_ != RealState::Stopped; }
+
+void MpvRealControl::SetVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 100);
+    control_->PutVolume(HundredthsDbFromVolume(volume_));
+}
+
+int MpvRealControl::GetAverageBandwidth() const { return control_->GetBandwidth().value_or(0); }
+int MpvRealControl::GetCurrentBandwidth() const { return control_->GetBandwidth().value_or(0); }
+
+void MpvRealControl::Play() {
+    if (source_.empty()) return;
+    if (!sourceOpened_ || control_->GetPlayState() == PlayState::Stopped) {
+        sourceOpened_ = true;
+        ended_ = false;
+        lengthMs_ = 0;
+        const std::string clip = ClipOfSource();
+        if (clip.empty()) {
+            if (events_) {
+                events_->OnErrorReported(2, -1, 0, std::string(), std::string(), kEmptyListText);
+                events_->OnStatusText("Stopped");
+            }
+            return;
+        }
+        control_->Open(clip);
+        SetVolume(volume_);
+        return;
+    }
+    if (control_->GetPlayState() == PlayState::Paused) control_->Play();
+}
+
+std::string MpvRealControl::ClipOfSource() const {
+    std::string path;
+    if (!RealPlayList::IsPlayList(source_) || !GetLocalFileName(source_, path)) return source_;
+    std::ifstream in(path, std::ios::binary);
+    std::string text(RealPlayList::kMaxBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return RealPlayList::FirstClip(text);
+}
+
+void MpvRealControl::Pause() { control_->Pause(); }
+
+int MpvRealControl::GetPosition() const {
+    if (ended_) return lengthMs_;
+    return static_cast<int>(std::lround(control_->GetCurrentPosition() * 1000.0));
+}
+
+std::optional<std::string> MpvRealControl::Info(MediaInfoKind kind) const {
+    auto text = control_->GetMediaInfoString(kind);
+    if (!text) return std::nullopt;
+    return ClipText(*text);
+}
+
+std::optional<std::string> MpvRealControl::GetTitle() const { return Info(MediaInfoKind::Title); }
+std::optional<std::string> MpvRealControl::GetAuthor() const { return Info(MediaInfoKind::Author); }
+std::optional<std::string> MpvRealControl::GetCopyright() const { return Info(MediaInfoKind::Copyright); }
+std::optional<std::string> MpvRealControl::GetClipDescription() const { return Info(MediaInfoKind::Description); }
+
+bool MpvRealControl::CanPlay() const {
+    return !source_.empty() && state_ != RealState::Playing && state_ != RealState::Buffering;
+}
+
+bool MpvRealControl::CanPause() const { return state_ == RealState::Playing; }
+
+void MpvRealControl::SetPosition(int ms) {
+    ended_ = false;
+    control_->PutCurrentPosition(std::max(0, ms) / 1000.0);
+}
+
+void MpvRealControl::FitPictureToWindow() {
+    control_->PutDisplaySize(maintainAspect_ ? DisplaySize::FitToWindow : DisplaySize::Native);
+}
+
+std::string MpvRealControl::GetTransportProtocol(int) const {
+    switch (control_->GetSourceProtocol()) {
+    case SourceProtocol::Http: return "HTTP";
+    case SourceProtocol::Tcp: return "TCP";
+    case SourceProtocol::Udp: return "UDP";
+    case SourceProtocol::LocalFile: return "Local";
+    default: return {};
+    }
+}
+
+bool MpvRealControl::RenderVideo(int width, int height, int stride, void* pixels) {
+    return control_->RenderVideo(width, height, stride, pixels);
+}
+
+void MpvRealControl::SetState(RealState state) {
+    if (state == state_) return;
+    // The Real control buffers before it plays, even a local clip.
+    if (state == RealState::Playing && (state_ == RealState::Stopped || state_ == RealState::Contacting))
+        SetState(RealState::Buffering);
+    const RealState old = state_;
+    state_ = state;
+    if (state == RealState::Playing) positionTimer_.start();
+    else positionTimer_.stop();
+    if (events_) events_->OnStateChange(old, state);
+}
+
+void MpvRealControl::ReportPosition() {
+    if (!events_) return;
+    const double length = control_->GetDuration();
+    if (length > 0) lengthMs_ = static_cast<int>(std::lround(length * 1000.0));
+    events_->OnPositionLength(GetPosition(), lengthMs_);
+}
+
+void MpvRealControl::OnEndOfStream(int) {}
+
+void MpvRealControl::OnBuffering(bool start) {
+    if (!start) return;
+    SetState(RealState::Buffering);
+    if (events_) events_->OnBufferingProgress(control_->GetBufferingProgress());
+}
+
+void MpvRealControl::OnError() {
+    if (!events_ || !control_->GetIsErrorPending()) return;
+    const std::string text = ClipText(control_->GetErrorDescription());
+    events_->OnErrorReported(2, -1, 0, std::string(), std::string(), text);
+}
+
+void MpvRealControl::OnOpenStateChange(OpenState, OpenState newState) {
+    if (!events_) return;
+    if (newState == OpenState::Connecting) {
+        const std::string host = HostOfAddress(source_);
+        if (!host.empty()) events_->OnContacting(ClipText(host));
+    } else if (newState == OpenState::Open) {
+        const double length = control_->GetDuration();
+        lengthMs_ = length > 0 ? static_cast<int>(std::lround(length * 1000.0)) : 0;
+        std::string name = control_->GetFileName();
+        if (name.empty()) name = source_;
+        events_->OnClipOpened(ClipText(name), ClipText(source_));
+    }
+}
+
+void MpvRealControl::OnPlayStateChange(PlayState, PlayState newState) {
+    switch (newState) {
+    case PlayState::Waiting:
+        SetState(RealState::Buffering);
+        if (events_) events_->OnBufferingProgress(control_->GetBufferingProgress());
+        break;
+    case PlayState::Playing:
+    case PlayState::ScanForward:
+    case PlayState::ScanReverse:
+        SetState(RealState::Playing);
+        ReportPosition();
+        if (events_) events_->OnStatusText("Playing");
+        break;
+    case PlayState::Paused:
+        SetState(RealState::Paused);
+        if (events_) events_->OnStatusText("Paused");
+        break;
+    case PlayState::Stopped: {
+        if (state_ == RealState::Stopped) break;
+        // The clip's end: the last position is the length.
+        ended_ = !stopping_ && !control_->GetIsErrorPending() && state_ == RealState::Playing;
+        if (ended_) ReportPosition();
+        SetState(RealState::Stopped);
+        if (events_) events_->OnStatusText("Stopped");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvRealControl::OnVideoFrame() {
+    if (events_) events_->OnVideoFrame();
+}
+
+}  // namespace myravia
