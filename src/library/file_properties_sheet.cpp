@@ -57,7 +57,11 @@ FilePropertiesSheet::FilePropertiesSheet(const MediaEntry& entry, MetadataReader
         auto* value = new QLabel(textOf(text), general);
         value->setObjectName(QString::fromLatin1(caption));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setWordWrap(true);
+        // A long name or tag is cut at the sheet's edge
+        // instead of widening the sheet, and shown whole as a tip.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        value->setMinimumWidth(1);
+        if (!text.empty()) value->setToolTip(value->text());
         form->addRow(QString::fromLatin1(caption), value);
     };
     auto line = [general] {
@@ -100,7 +104,7 @@ FilePropertiesSheet::FilePropertiesSheet(const MediaEntry& entry, MetadataReader
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addWidget(buttons);
-    resize(380, 440);
+    resize(400, 440);
 }
 
 QLabel* FilePropertiesSheet::value(const QString& caption) const { return findChild<QLabel*>(caption); }
