@@ -37,7 +37,7 @@ LibraryMenuState::List LibraryMenuState::forEntry(const LibraryTree& tree, const
     List s;
     const bool folderPlayable = shown && shown->folder.hasPlayableEntry();
     if (playableNow(entry)) {
-        s.play = s.copyPath = s.remove = s.addToPlaylist = s.moveUp = s.moveDown = s.saveAs = true;
+        s.play = s.copyPath = s.remove = s.addToPlaylist = s.moveUp = s.moveDown = s.saveAs = s.properties = true;
         s.save = resorted && folderPlayable;
         return s;
     }

@@ -29,7 +29,7 @@ public:
         bool moveDown = false;
         bool save = false;
         bool saveAs = false;
-        bool properties = false;  // the properties sheet is not built yet
+        bool properties = false;
     };
     // Button bar; unset members keep their state.
     struct Buttons {

@@ -133,6 +133,7 @@ public:
 
     // Metadata fill.
     void setMetadataReader(MetadataReader* reader) { metadataReader_ = reader; }
+    MetadataReader* metadataReader() const { return metadataReader_; }
     void fillMetadata(MediaEntry& entry) const;
     void deriveWithFill(MediaEntry& entry) const {
         entry.Derive();

@@ -1,6 +1,7 @@
 #include "media_list_view.h"
 
 #include "library/add_to_playlist_dialog.h"
+#include "library/file_properties_sheet.h"
 #include "library/library_ids.h"
 #include "library/library_menu_state.h"
 #include "library/library_tree_view.h"
@@ -212,6 +213,15 @@ void MediaListView::copyPath() {
     if (!rightClickPath_.isEmpty()) QGuiApplication::clipboard()->setText(rightClickPath_);
 }
 
+void MediaListView::showProperties() {
+    const int row = markRow();
+    if (row < 0 || row >= model_.rowCount()) return;
+    const MediaEntry& entry = *model_.list().at(static_cast<std::size_t>(row));
+    if (!LibraryMenuState::playableNow(entry)) return;
+    FilePropertiesSheet sheet(entry, pane_.tree().metadataReader(), this);
+    pane_.execDialog(sheet);
+}
+
 std::vector<const MediaEntry*> MediaListView::entriesInOrder() const {
     return {model_.list().entries().begin(), model_.list().entries().end()};
 }
@@ -309,6 +319,7 @@ void MediaListView::runMenuCommand(int command) {
     case kMenuMoveDown: moveDown(); break;
     case kMenuSave: save(); break;
     case kMenuSaveAs: saveAsNewPlaylist(); break;
+    case kMenuProperties: showProperties(); break;
     default: break;
     }
 }

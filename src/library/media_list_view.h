@@ -42,6 +42,8 @@ public:
     void moveDown();
     void deleteSelected();
     void copyPath();
+    // "Properties..." for the focused entry.
+    void showProperties();
     void addToPlaylist();
     void save();
     void saveAsNewPlaylist();

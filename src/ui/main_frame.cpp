@@ -35,6 +35,7 @@
 #include "library/media_library_pane.h"
 #include "options/options_services.h"
 #include "options/options_sheet.h"
+#include "options/diagnostics_sheet.h"
 #include "media/media_kinds.h"
 #include "platform/deferred_cd_service.h"
 #include "base/command_line.h"
@@ -420,6 +421,9 @@ void MainFrame::RunCommand(FrameCommand id) {
     case FrameCommand::About:
         OpenOptions(static_cast<int>(OptionsPage::About));
         return;
+    case FrameCommand::Diagnostics:
+        OpenDiagnostics();
+        return;
     case FrameCommand::SyncTime:
         timeSync()->Start(true);
         return;
@@ -771,6 +775,17 @@ void MainFrame::OpenOptions(int page) {
     };
     OptionsSheet sheet(services, static_cast<OptionsPage>(page), this);
     if (optionsHook_) optionsHook_(sheet);
+    sheet.exec();
+}
+
+void MainFrame::OpenDiagnostics() {
+    if (!settings_) return;
+    OptionsServices services;
+    services.settings = settings_;
+    services.ownVersion = ownVersion_;
+    services.webEngineVersion = [] { return WebViewLoader::EngineVersion(); };
+    DiagnosticsSheet sheet(services, this);
+    if (diagnosticsHook_) diagnosticsHook_(sheet);
     sheet.exec();
 }
 

@@ -23,6 +23,7 @@ class DiscLookupService;
 class DownloadCache;
 class GuidePane;
 class OptionsSheet;
+class DiagnosticsSheet;
 class PageView;
 class ThumbnailPlayerDialog;
 class LibraryPaneAdapter;
@@ -74,6 +75,8 @@ public:
     void ReapplyAlwaysOnTop();
     // Called with the options sheet once it is built, before it runs (tests look at it).
     void setOptionsSheetHook(std::function<void(OptionsSheet&)> hook) { optionsHook_ = std::move(hook); }
+    // Called with the diagnostics sheet once it is built, before it runs (tests look at it).
+    void setDiagnosticsSheetHook(std::function<void(DiagnosticsSheet&)> hook) { diagnosticsHook_ = std::move(hook); }
     // Makes the About page's web view (the web engine's unless a test replaces it).
     void setAboutViewFactory(std::function<std::unique_ptr<PageView>(QWidget*)> factory) {
         aboutViewFactory_ = std::move(factory);
@@ -189,6 +192,9 @@ private:
     DownloadCache* optionsCache_ = nullptr;
     std::string ownVersion_ = "1.00";
     std::function<void(OptionsSheet&)> optionsHook_;
+    // The diagnostics sheet, modal.
+    void OpenDiagnostics();
+    std::function<void(DiagnosticsSheet&)> diagnosticsHook_;
     std::function<std::unique_ptr<PageView>(QWidget*)> aboutViewFactory_;
     static int openFrames_;
     static std::function<bool()> otherPlayersQuery_;

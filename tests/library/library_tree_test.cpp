@@ -371,10 +371,10 @@ TEST(LibraryMenuState, ListMenuAndButtons) {
     auto s = LibraryMenuState::forEntry(tree, mp3, *good, false);
     EXPECT_TRUE(s.play && s.copyPath && s.remove && s.addToPlaylist && s.moveUp && s.moveDown && s.saveAs);
     EXPECT_FALSE(s.save);
-    EXPECT_FALSE(s.properties);
+    EXPECT_TRUE(s.properties);
     EXPECT_TRUE(LibraryMenuState::forEntry(tree, mp3, *good, true).save);
     s = LibraryMenuState::forEntry(tree, mp3, *gone, true);
-    EXPECT_FALSE(s.play || s.copyPath || s.addToPlaylist || s.save);
+    EXPECT_FALSE(s.play || s.copyPath || s.addToPlaylist || s.save || s.properties);
     EXPECT_TRUE(s.remove);  // unknown entries can be deleted
     EXPECT_FALSE(LibraryMenuState::forEntry(tree, mp3, *track, false).remove);
     EXPECT_TRUE(LibraryMenuState::forEntry(tree, tree.myFavorites(), *track, false).remove);

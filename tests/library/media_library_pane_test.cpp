@@ -1,3 +1,5 @@
+#include "library/file_properties_sheet.h"
+#include "library/metadata_reader.h"
 #include "library/first_run_search_dialog.h"
 #include "library/library_skin.h"
 #include "library/library_store.h"
@@ -23,8 +25,11 @@
 #include <QMenu>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMimeDatabase>
+#include <QTabWidget>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -35,6 +40,7 @@
 #include <iterator>
 #include <set>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace myravia;
@@ -369,7 +375,8 @@ TEST_F(PaneTest, ListMenuStatesFollowTheEntry) {
     makePane();
     auto& tree = pane->tree();
     auto* mp3 = tree.findPath("|Local Media|Audio|Mp3|");
-    const Items all{"Play", "Copy Path", "Delete", "Add to Playlist...", "Move Up", "Move Down", "Save As New Playlist..."};
+    const Items all{"Play",      "Copy Path", "Delete", "Add to Playlist...", "Move Up", "Move Down",
+                    "Save As New Playlist...", "Properties..."};
     struct Case {
         const char* folder;
         int row;
@@ -377,10 +384,11 @@ TEST_F(PaneTest, ListMenuStatesFollowTheEntry) {
         Items enabled;
     };
     const Case cases[] = {
-        // A readable file: everything but Save (until sorted) and Properties.
+        // A readable file: everything but Save (until sorted).
         {"|Local Media|Audio|Mp3|", 0, false, all},
         {"|Local Media|Audio|Mp3|", 0, true,
-         {"Play", "Copy Path", "Delete", "Add to Playlist...", "Move Up", "Move Down", "Save", "Save As New Playlist..."}},
+         {"Play", "Copy Path", "Delete", "Add to Playlist...", "Move Up", "Move Down", "Save", "Save As New Playlist...",
+          "Properties..."}},
         // A missing file is unknown: only Delete.
         {"|Local Media|Audio|Mp3|", 1, false, {"Delete"}},
         // A CD track is neither: nothing.
@@ -401,6 +409,42 @@ TEST_F(PaneTest, ListMenuStatesFollowTheEntry) {
         EXPECT_EQ(menu.title(), "Search");
         EXPECT_EQ(enabledItems(menu), c.enabled);
     }
+}
+
+TEST_F(PaneTest, PropertiesOpensTheSheetForTheFocusedEntry) {
+    const std::string a = file("a.mp3", 2048);
+    std::ofstream(store, std::ios::binary)
+        << "@4" + S("|Local Media|Audio|Mp3|") + Body({{a}, {"http://media.test/s/clip.asf"}}, 4) + S("||") +
+               List({}) + S("|Local Media|Audio|Mp3|") + S("|Local Media|");
+    makePane();
+    pane->selectNode(pane->tree().findPath("|Local Media|Audio|Mp3|"));
+    MediaListView* list = pane->shownList();
+    const struct {
+        int row;
+        const char* name;
+        const char* size;
+    } cases[] = {{0, "a.mp3", "2048 bytes"}, {1, "clip.asf", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        QString name, size, description;
+        answer = [&](QDialog& d) {
+            auto& sheet = dynamic_cast<FilePropertiesSheet&>(d);
+            name = sheet.value("Name:")->text();
+            size = sheet.value("Size:")->text();
+            description = sheet.description()->text();
+            return int(QDialog::Accepted);
+        };
+        list->setCurrentIndex(list->model().index(c.row, 0));
+        QMenu menu;
+        list->fillContextMenu(menu, c.row);
+        list->runMenuCommand(32774);
+        ASSERT_EQ(dialogs, std::vector<std::string>{"Properties"});
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(size, c.size);
+        EXPECT_FALSE(description.isEmpty());
+    }
+    answer = nullptr;
 }
 
 TEST_F(PaneTest, ListCommandsCopyPathDeleteAddToPlaylistAndSaveAs) {
@@ -864,4 +908,69 @@ TEST(SearchMediaDialog, OffersRealVolumesOnlyEachOnce) {
     }
     // The root folder is always mounted, on a device or as an overlay.
     EXPECT_GT(judged, 0);
+}
+
+namespace {
+
+struct FixedReader : MetadataReader {
+    MediaMetadata answer;
+    bool read(const std::string&, MediaMetadata& out) override {
+        out = answer;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(FilePropertiesSheet, GeneralPageForEachKindOfEntry) {
+    const fs::path dir = fs::temp_directory_path() / ("myravia_sheet_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string song = (dir / "song.mp3").string();
+    std::ofstream(song) << std::string(100, 'x');
+    const std::string fifo = (dir / "pipe.mp3").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // An entry made while its file was there; the file is gone since.
+    const std::string gone = (dir / "gone.mp3").string();
+    std::ofstream(gone) << "x";
+    auto goneEntry = MediaEntry::Create(gone);
+    fs::remove(gone);
+    FixedReader reader;
+    reader.answer.length = 200;
+    reader.answer.author = std::string(4000, 'A');
+    reader.answer.copyright = "\xC3\x28 broken";
+
+    const QMimeDatabase types;
+    const struct {
+        std::string file;
+        QString description;
+        const char* size;
+        QString author;
+        const char* copyright;
+        const char* length;
+    } cases[] = {
+        {song, types.mimeTypeForFile("x.mp3", QMimeDatabase::MatchExtension).comment(), "100 bytes",
+         QString(512, 'A') + "...", "Unknown", "3:20"},
+        // The type of an address comes from its extension alone.
+        {"http://media.test/show/clip.asf", types.mimeTypeForFile("x.asf", QMimeDatabase::MatchExtension).comment(), "",
+         "", "", ""},
+        // Never opened, so the sheet cannot hang on it.
+        {fifo, "This is not a regular file.", "", "", "", ""},
+        {gone, "The file could not be found.", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto entry = c.file == gone ? goneEntry->Copy() : MediaEntry::Create(c.file);
+        FilePropertiesSheet sheet(*entry, &reader);
+        EXPECT_EQ(sheet.windowTitle(), "Properties");
+        ASSERT_EQ(sheet.pages()->count(), 1);
+        EXPECT_EQ(sheet.pages()->tabText(0), "General");
+        EXPECT_FALSE(c.description.isEmpty());
+        EXPECT_EQ(sheet.description()->text(), c.description);
+        EXPECT_EQ(sheet.value("Name:")->text(), QString::fromStdString(fs::path(c.file).filename().string()));
+        EXPECT_EQ(sheet.value("Size:")->text(), c.size);
+        EXPECT_EQ(sheet.value("Author:")->text(), c.author);
+        EXPECT_EQ(sheet.value("Copyright:")->text(), c.copyright);
+        EXPECT_EQ(sheet.value("Length:")->text(), c.length);
+    }
+    fs::remove_all(dir);
 }

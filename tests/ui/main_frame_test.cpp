@@ -23,6 +23,7 @@
 #include "options/about_page.h"
 #include "options/general_page.h"
 #include "options/options_sheet.h"
+#include "options/diagnostics_sheet.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -536,6 +537,23 @@ TEST_F(FrameFixture, OptionsAndAboutOpenTheSheetAtTheirPage) {
         // Only the About page starts a web view, on the local about page.
         EXPECT_EQ(shownAddress.endsWith("/about.htm"), c.page == OptionsPage::About) << shownAddress.toStdString();
     }
+}
+
+TEST_F(FrameFixture, DiagnosticsCommandOpensTheSheetWithTheFramesVersion) {
+    Make();
+    frame->setOptionsServices(nullptr, nullptr, "4.5.6");
+    QString title, version;
+    bool modal = false;
+    frame->setDiagnosticsSheetHook([&](DiagnosticsSheet& sheet) {
+        title = sheet.windowTitle();
+        version = sheet.factLabel(2)->text();
+        modal = sheet.isModal();
+        QMetaObject::invokeMethod(&sheet, &QDialog::accept, Qt::QueuedConnection);
+    });
+    frame->RunCommand(FrameCommand::Diagnostics);
+    EXPECT_EQ(title, QStringLiteral("Player Diagnostics"));
+    EXPECT_EQ(version, QStringLiteral("4.5.6"));
+    EXPECT_TRUE(modal);
 }
 
 TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {
