@@ -19,6 +19,8 @@
 #include "engines/main_frame_link.h"
 #include "engines/player_errors_dialog.h"
 #include "engines/player_pane_link.h"
+#include "engines/statistics_frame.h"
+#include "engines/statistics_reading.h"
 #include "engines/unavailable_engine.h"
 #include "base/app_paths.h"
 #include "base/settings_store.h"
@@ -227,7 +229,8 @@ void MediaView::HandleViewCommand(EngineCommand id) {
     case EngineCommand::Maximize:
         if (frame_) frame_->OnMaximize();
         break;
-    default: break;  // properties and statistics frames arrive with their own windows
+    case EngineCommand::Statistics: ShowStatistics(); break;
+    default: break;  // the properties frame arrives with its own window
     }
 }
 
@@ -367,6 +370,31 @@ Qt::DropAction MediaView::Drop(const QMimeData* mime, Qt::KeyboardModifiers modi
     }
     if (pane_) pane_->OpenMedia(text.toStdString());
     return action;
+}
+
+
+StatisticsReading MediaView::ReadStatistics() {
+    StatisticsReading r;
+    r.kind = kind_;
+    r.position = GetPosition();
+    r.duration = GetDuration();
+    r.bandwidth = GetBandwidth();
+    r.averageBandwidth = GetAverageBandwidth();
+    r.connectionSpeed = GetConnectionSpeed();
+    r.protocol = GetProtocol();
+    r.errorCorrection = GetErrorCorrection();
+    r.received = GetReceivedPackets();
+    r.recovered = GetRecoveredPackets();
+    r.lost = GetLostPackets();
+    r.late = GetLatePackets();
+    r.total = GetTotalPackets();
+    r.quality = GetReceptionQuality();
+    return r;
+}
+
+void MediaView::ShowStatistics() {
+    if (!statistics_) statistics_ = new StatisticsFrame([this] { return ReadStatistics(); }, this);
+    statistics_->Open();
 }
 
 }  // namespace myravia

@@ -25,6 +25,8 @@ class EngineWidget;
 class MainFrameLink;
 class PlayerPaneLink;
 class SettingsStore;
+class StatisticsFrame;
+struct StatisticsReading;
 
 // The picture area of the player pane: owns one engine of each kind, makes
 // the one for the current address current, and forwards every engine
@@ -115,6 +117,12 @@ public:
     Qt::DropAction Drop(const QMimeData* mime, Qt::KeyboardModifiers modifiers,
                         Qt::DropActions allowed);
 
+    // The statistics window: made on first use, shown on its first page.
+    void ShowStatistics();
+    StatisticsFrame* statisticsFrame() const { return statistics_; }
+    // Everything the statistics pages show, from the current engine.
+    StatisticsReading ReadStatistics();
+
     void DeleteLog();
     void ShowErrors();
     std::string ErrorLogPath() const { return errorLog_.path(); }
@@ -168,6 +176,7 @@ private:
     PlayerErrorLog errorLog_;
     Prompt prompt_;
     LogViewer logViewer_;
+    StatisticsFrame* statistics_ = nullptr;
 };
 
 }  // namespace myravia
