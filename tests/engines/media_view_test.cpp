@@ -3,6 +3,7 @@
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
 #include "engines/player_errors_dialog.h"
+#include "engines/statistics_frame.h"
 #include "base/app_paths.h"
 #include "base/settings_store.h"
 #include "support/fake_media_player_control.h"
@@ -11,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -270,3 +273,72 @@ TEST(PlayerErrorsDialog, ListsTheLogRowsAndKeepsItsMargins) {
     EXPECT_EQ(missing.list()->topLevelItemCount(), 0);
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// The statistics window, opened from the engine menu, reads the clip that
+// plays through the view and keeps "Unknown" where the engine has no figure.
+TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
+    ASSERT_NE(control, nullptr);
+    control->duration = 60;
+    control->position = 5;
+    control->bandwidth = 256 * 1024;
+    control->received = 42;
+    control->lost = 3;
+    control->quality = 97;
+    view->OnBufferingEnd();
+
+    EXPECT_EQ(view->statisticsFrame(), nullptr);  // made on first use
+    view->engineWidget(kEngineWindowsMedia)->RunCommand(EngineCommand::Statistics);
+    StatisticsFrame* stats = view->statisticsFrame();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(stats->isVisible());
+    EXPECT_EQ(stats->windowTitle(), "Statistics");
+    EXPECT_EQ(stats->sheet()->currentIndex(), 0);
+    EXPECT_EQ(stats->sheet()->tabText(0), "Bandwidth");
+    EXPECT_EQ(stats->sheet()->tabText(1), "Network");
+    EXPECT_EQ(stats->field("current")->text(), "Unknown");
+
+    stats->TickBandwidth();
+    stats->TickNetwork();
+    EXPECT_EQ(stats->field("current")->text(), "256.0 Kbps");
+    EXPECT_EQ(stats->field("maximum")->text(), "256.0 Kbps");
+    EXPECT_EQ(stats->field("encoded")->text(), "Unknown");
+    EXPECT_EQ(stats->field("received")->text(), "42");
+    EXPECT_EQ(stats->field("lost")->text(), "3");
+    EXPECT_EQ(stats->field("quality")->text(), "97");
+
+    // The pane's texts, then a clear when the next clip opens.
+    stats->SetNetworkText(1, "HTTP");
+    stats->SetNetworkText(2, "SPAN");
+    EXPECT_EQ(stats->field("protocol")->text(), "HTTP");
+    EXPECT_EQ(stats->field("errorCorrection")->text(), "SPAN");
+    stats->SetNetworkText(0, {});
+    EXPECT_TRUE(stats->field("protocol")->text().isEmpty());
+    EXPECT_TRUE(stats->field("errorCorrection")->text().isEmpty());
+
+    // Closing hides; opening again shows the same frame on its first page.
+    stats->sheet()->setCurrentIndex(1);
+    stats->close();
+    EXPECT_FALSE(stats->isVisible());
+    view->ShowStatistics();
+    EXPECT_EQ(view->statisticsFrame(), stats);
+    EXPECT_TRUE(stats->isVisible());
+    EXPECT_EQ(stats->sheet()->currentIndex(), 0);
+}
+
+TEST_F(ViewFixture, StatisticsWithoutAClipKeepUnknownAndTheChartStill) {
+    view->ShowStatistics();
+    StatisticsFrame* stats = view->statisticsFrame();
+    ASSERT_NE(stats, nullptr);
+    stats->TickBandwidth();
+    stats->TickNetwork();
+    for (const char* name : {"current", "average", "minimum", "maximum", "connection"})
+        EXPECT_EQ(stats->field(name)->text(), "Unknown") << name;
+    EXPECT_TRUE(stats->figures().chart().samples().empty());
+    EXPECT_EQ(stats->field("received")->text(), "--");
+    EXPECT_EQ(stats->field("quality")->text(), "Unknown");
+}
+
+}  // namespace
