@@ -1,6 +1,7 @@
 #include "media_view.h"
 
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include "engines/main_frame_link.h"
 #include "engines/player_errors_dialog.h"
 #include "engines/player_pane_link.h"
+#include "engines/properties_frame.h"
 #include "engines/statistics_frame.h"
 #include "engines/statistics_reading.h"
 #include "engines/unavailable_engine.h"
@@ -230,7 +232,8 @@ void MediaView::HandleViewCommand(EngineCommand id) {
         if (frame_) frame_->OnMaximize();
         break;
     case EngineCommand::Statistics: ShowStatistics(); break;
-    default: break;  // the properties frame arrives with its own window
+    case EngineCommand::Properties: ShowProperties(); break;
+    default: break;
     }
 }
 
@@ -395,6 +398,36 @@ StatisticsReading MediaView::ReadStatistics() {
 void MediaView::ShowStatistics() {
     if (!statistics_) statistics_ = new StatisticsFrame([this] { return ReadStatistics(); }, this);
     statistics_->Open();
+}
+
+ClipProperties::Reading MediaView::ReadProperties() {
+    ClipProperties::Reading r;
+    r.kind = kind_;
+    r.showTitle = GetShowTitle();
+    r.location = GetLocation();
+    r.moreInfoUrl = GetMoreInfoUrl();
+    r.title = GetTitle();
+    r.author = GetAuthor();
+    r.copyright = GetCopyright();
+    r.rating = GetRating();
+    r.description = GetDescription();
+    r.duration = GetDuration();
+    r.width = GetImageWidth();
+    r.height = GetImageHeight();
+    std::tm created{};
+    if (GetCreationDate(created)) r.created = created;
+    GetCodecs(r.codecs);
+    return r;
+}
+
+void MediaView::ShowProperties() {
+    if (!properties_)
+        properties_ = new PropertiesFrame([this] { return ReadProperties(); },
+                                          [](const std::string& address) {
+                                              QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+                                          },
+                                          this);
+    properties_->Open();
 }
 
 }  // namespace myravia

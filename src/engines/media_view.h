@@ -12,6 +12,7 @@
 
 #include "media/media_kinds.h"
 #include "media/playback.h"
+#include "engines/clip_properties.h"
 #include "engines/player_error_log.h"
 #include "engines/windows_media_engine.h"
 
@@ -26,6 +27,7 @@ class MainFrameLink;
 class PlayerPaneLink;
 class SettingsStore;
 class StatisticsFrame;
+class PropertiesFrame;
 struct StatisticsReading;
 
 // The picture area of the player pane: owns one engine of each kind, makes
@@ -123,6 +125,11 @@ public:
     // Everything the statistics pages show, from the current engine.
     StatisticsReading ReadStatistics();
 
+    // The properties window: made on first use, shown on its first page.
+    void ShowProperties();
+    PropertiesFrame* propertiesFrame() const { return properties_; }
+    ClipProperties::Reading ReadProperties();
+
     void DeleteLog();
     void ShowErrors();
     std::string ErrorLogPath() const { return errorLog_.path(); }
@@ -177,6 +184,7 @@ private:
     Prompt prompt_;
     LogViewer logViewer_;
     StatisticsFrame* statistics_ = nullptr;
+    PropertiesFrame* properties_ = nullptr;
 };
 
 }  // namespace myravia

@@ -3,6 +3,7 @@
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
 #include "engines/player_errors_dialog.h"
+#include "engines/properties_frame.h"
 #include "engines/statistics_frame.h"
 #include "base/app_paths.h"
 #include "base/settings_store.h"
@@ -14,6 +15,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -339,6 +341,73 @@ TEST_F(ViewFixture, StatisticsWithoutAClipKeepUnknownAndTheChartStill) {
     EXPECT_TRUE(stats->figures().chart().samples().empty());
     EXPECT_EQ(stats->field("received")->text(), "--");
     EXPECT_EQ(stats->field("quality")->text(), "Unknown");
+}
+
+}  // namespace
+
+namespace {
+
+// The properties window fills each page from the engine as it becomes
+// active, and hands only web addresses to the desktop.
+TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
+    ASSERT_NE(control, nullptr);
+    control->infoStrings = {{MediaInfoKind::Title, "Morning"},
+                            {MediaInfoKind::ClipFileName, "/video/clip.wmv"},
+                            {MediaInfoKind::Copyright, "(c) Vantrel"}};
+    control->width = 640;
+    control->height = 360;
+    control->duration = 61;
+    control->codecs = {{true, "video: h264", "https://codecs.example/h264"},
+                       {false, "audio: odd", "file:///etc/passwd"}};
+    control->moreInfoUrl = "https://example.org/morning";
+    view->OnBufferingEnd();
+
+    std::vector<std::string> opened;
+    view->engineWidget(kEngineWindowsMedia)->RunCommand(EngineCommand::Properties);
+    PropertiesFrame* props = view->propertiesFrame();
+    ASSERT_NE(props, nullptr);
+    EXPECT_TRUE(props->isVisible());
+    EXPECT_EQ(props->windowTitle(), "Properties");
+    EXPECT_EQ(props->sheet()->currentIndex(), 0);
+    EXPECT_EQ(props->text("name"), "clip.wmv");
+    EXPECT_EQ(props->text("location"), "/video");
+    EXPECT_EQ(props->text("clip"), "Morning");
+    EXPECT_EQ(props->text("author"), "None");
+    EXPECT_EQ(props->text("copyright"), "(c) Vantrel");
+    EXPECT_EQ(props->text("description"), "None.");
+    EXPECT_TRUE(props->moreInfoButton()->isEnabled());
+
+    props->sheet()->setCurrentIndex(1);
+    EXPECT_EQ(props->text("type"), "Windows Media");
+    EXPECT_EQ(props->text("length"), "01:01");
+    EXPECT_EQ(props->text("videoSize"), "640 X 360");
+    EXPECT_EQ(props->text("size"), "Unknown");
+
+    props->sheet()->setCurrentIndex(2);
+    QTreeWidget* list = props->codecList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "No");  // keys sort "0..." first
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Yes");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "video: h264");
+    EXPECT_TRUE(list->isColumnHidden(2));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+
+    props->close();
+    EXPECT_FALSE(props->isVisible());
+    view->ShowProperties();
+    EXPECT_EQ(props->sheet()->currentIndex(), 0);
+}
+
+TEST_F(ViewFixture, PropertiesWithoutAClipShowDefaults) {
+    view->ShowProperties();
+    PropertiesFrame* props = view->propertiesFrame();
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(props->text("location"), "None");
+    EXPECT_EQ(props->text("author"), "None");
+    EXPECT_FALSE(props->moreInfoButton()->isEnabled());
+    props->sheet()->setCurrentIndex(2);
+    EXPECT_EQ(props->codecList()->topLevelItemCount(), 0);
 }
 
 }  // namespace
