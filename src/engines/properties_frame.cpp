@@ -164,11 +164,6 @@ void PropertiesFrame::Open() {
     activateWindow();
 }
 
-void PropertiesFrame::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    hide();
-}
-
 void PropertiesFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     SizeCodecColumns();

@@ -36,7 +36,6 @@ public:
     QString text(const char* name) const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -127,11 +127,6 @@ void StatisticsFrame::TickNetwork() {
     field("quality")->setText(QString::fromStdString(f.quality));
 }
 
-void StatisticsFrame::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    hide();
-}
-
 // The pages read the player only while someone can see them.
 void StatisticsFrame::showEvent(QShowEvent*) {
     bandwidthTimer_->start();

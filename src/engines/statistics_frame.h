@@ -17,7 +17,8 @@ class BandwidthChart;
 
 // The "Statistics" tool window: the "Player Diagnostics" sheet with the
 // Bandwidth and Network pages, refreshed once a second from the media view
-// while it is open. Closing only hides it.
+// while it is open. Closing only hides it; the close is accepted, since a
+// refused one would also refuse the application's quit.
 class StatisticsFrame : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +41,6 @@ public:
     QLabel* field(const char* name) const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -322,8 +322,9 @@ TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
 
     // Closing hides; opening again shows the same frame on its first page.
     stats->sheet()->setCurrentIndex(1);
-    stats->close();
+    EXPECT_TRUE(stats->close());  // accepted: a refused close would hold up quitting
     EXPECT_FALSE(stats->isVisible());
+    EXPECT_EQ(view->statisticsFrame(), stats);
     view->ShowStatistics();
     EXPECT_EQ(view->statisticsFrame(), stats);
     EXPECT_TRUE(stats->isVisible());
@@ -393,7 +394,7 @@ TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
     EXPECT_TRUE(list->isColumnHidden(2));
     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
 
-    props->close();
+    EXPECT_TRUE(props->close());  // accepted: a refused close would hold up quitting
     EXPECT_FALSE(props->isVisible());
     view->ShowProperties();
     EXPECT_EQ(props->sheet()->currentIndex(), 0);
