@@ -309,6 +309,10 @@ TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
     EXPECT_EQ(stats->field("encoded")->text(), "Unknown");
     EXPECT_EQ(stats->field("received")->text(), "42");
     EXPECT_EQ(stats->field("lost")->text(), "3");
+    // The rate known only after buffering ended still reaches the page.
+    control->bandwidth = 512 * 1024;
+    stats->TickBandwidth();
+    EXPECT_EQ(stats->field("current")->text(), "512.0 Kbps");
     EXPECT_EQ(stats->field("quality")->text(), "97");
 
     // The pane's texts, then a clear when the next clip opens.
