@@ -12,7 +12,9 @@ double BandwidthSamples::Append(double value) {
     samples_.push_front(value);
 
     double high = 0;
-    double low = 1000;
+    // Not capped at the chart's first top of 1000: a fast clip's smallest
+    // sample would read 1000.
+    double low = samples_.front();
     for (double s : samples_) {
         high = std::max(high, s);
         low = std::min(low, s);

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Chart, ChartTable, ::testing::Values(
     // The oldest sample leaves: the top follows the samples kept, but the
     // largest seen is remembered and its wide span keeps the floor at 0.
     ChartCase{"OldestDropped", 2, {300, 20, 25}, {0, 300, 20}, 0, 30, 20, 300},
+    ChartCase{"AboveTheFirstTop", 8, {5276, 5270, 5280}, {0, 5276, 5270}, 5270, 5290, 5270, 5280},
     ChartCase{"OldestDroppedNarrow", 2, {30, 20, 25}, {0, 30, 20}, 20, 30, 20, 30}),
     [](const auto& p) { return std::string(p.param.name); });
 
