@@ -107,7 +107,8 @@ void PropertiesFrame::FillPage(int index) {
     if (index == 0) {
         const ClipProperties::ClipPage p = ClipProperties::Clip(r);
         moreInfoUrl_ = r.moreInfoUrl;
-        moreInfo_->setEnabled(p.moreInfo);
+        // Enabled only when pressing it opens something.
+        moreInfo_->setEnabled(p.moreInfo && ClipProperties::IsWebAddress(r.moreInfoUrl));
         Set("name", p.name);
         Set("location", p.location);
         Set("clip", p.clip);
@@ -125,9 +126,13 @@ void PropertiesFrame::FillPage(int index) {
         Set("created", p.created);
     } else if (index == 2) {
         codecs_->clear();
-        for (const ClipProperties::CodecRow& row : ClipProperties::Codecs(r))
+        bool anyPage = false;
+        for (const ClipProperties::CodecRow& row : ClipProperties::Codecs(r)) {
+            anyPage = anyPage || ClipProperties::IsWebAddress(row.url);
             codecs_->addTopLevelItem(new QTreeWidgetItem(
                 {QString::fromStdString(row.installed), QString::fromStdString(row.codec), QString::fromStdString(row.url)}));
+        }
+        moreInformation_->setEnabled(anyPage);
         if (codecs_->topLevelItemCount() > 0) codecs_->setCurrentItem(codecs_->topLevelItem(0));
         SizeCodecColumns();
     }

@@ -396,6 +396,7 @@ TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
     EXPECT_EQ(list->topLevelItem(1)->text(0), "Yes");
     EXPECT_EQ(list->topLevelItem(1)->text(1), "video: h264");
     EXPECT_TRUE(list->isColumnHidden(2));
+    EXPECT_TRUE(props->moreInformationButton()->isEnabled());
     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
 
     EXPECT_TRUE(props->close());  // accepted: a refused close would hold up quitting
@@ -413,6 +414,7 @@ TEST_F(ViewFixture, PropertiesWithoutAClipShowDefaults) {
     EXPECT_FALSE(props->moreInfoButton()->isEnabled());
     props->sheet()->setCurrentIndex(2);
     EXPECT_EQ(props->codecList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(props->moreInformationButton()->isEnabled());  // nothing to open
 }
 
 }  // namespace
