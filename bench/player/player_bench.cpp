@@ -98,7 +98,7 @@ public:
 
 int main(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], "play") == 0 && argc < 4)) {
-        std::fprintf(stderr, "usage: bench_player startup | guide [SECONDS] | play CLIP SECONDS\n");
+        std::fprintf(stderr, "usage: bench_player startup | guide [SECONDS] | play CLIP SECONDS [stats|props]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -166,6 +166,8 @@ int main(int argc, char** argv) {
     }
     const std::string clip = argv[2];
     const int seconds = std::atoi(argv[3]);
+    // A fifth word opens the statistics or properties window with the clip.
+    const std::string window = argc > 4 ? argv[4] : "";
     double cpuAtStart = 0;
     PaintCounter pictures;
     QTimer::singleShot(0, [&] {
@@ -173,10 +175,14 @@ int main(int argc, char** argv) {
         frame.OpenPath(clip);
         if (QWidget* engine = frame.playerPane()->mediaView()->currentEngineWidget())
             engine->installEventFilter(&pictures);
+        if (window == "stats") frame.playerPane()->mediaView()->ShowStatistics();
+        if (window == "props") frame.playerPane()->mediaView()->ShowProperties();
     });
     QTimer::singleShot(seconds * 1000, [&] {
-        std::printf("cpu_s=%.2f rss_kb=%ld position_s=%.1f pictures=%d\n", cpuSeconds() - cpuAtStart,
-                    rssKb(), frame.playerPane()->mediaView()->GetPosition(), pictures.paints);
+        const double cpu = cpuSeconds() - cpuAtStart;
+        std::printf("cpu_s=%.2f cpu_percent=%.2f rss_kb=%ld position_s=%.1f pictures=%d window=%s\n", cpu,
+                    cpu * 100 / seconds, rssKb(), frame.playerPane()->mediaView()->GetPosition(), pictures.paints,
+                    window.empty() ? "none" : window.c_str());
         if (auto* w = frame.playerPane()->mediaView()->currentEngineWidget())
             std::fprintf(stderr, "hosted=%d picnull=%d geom=%dx%d visible=%d\n", w->hostedPlayerVisible(),
                          w->picture().isNull(), w->width(), w->height(), w->isVisible());

@@ -1,6 +1,7 @@
 #include "media_view.h"
 
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -21,6 +22,9 @@
 #include "engines/player_pane_link.h"
 #include "engines/quick_time_engine.h"
 #include "engines/real_engine.h"
+#include "engines/properties_frame.h"
+#include "engines/statistics_frame.h"
+#include "engines/statistics_reading.h"
 #include "engines/unavailable_engine.h"
 #include "platform/mpv_quick_time_movie.h"
 #include "platform/mpv_real_control.h"
@@ -246,7 +250,9 @@ void MediaView::HandleViewCommand(EngineCommand id) {
     case EngineCommand::Maximize:
         if (frame_) frame_->OnMaximize();
         break;
-    default: break;  // properties and statistics frames arrive with their own windows
+    case EngineCommand::Statistics: ShowStatistics(); break;
+    case EngineCommand::Properties: ShowProperties(); break;
+    default: break;
     }
 }
 
@@ -386,6 +392,61 @@ Qt::DropAction MediaView::Drop(const QMimeData* mime, Qt::KeyboardModifiers modi
     }
     if (pane_) pane_->OpenMedia(text.toStdString());
     return action;
+}
+
+
+StatisticsReading MediaView::ReadStatistics() {
+    StatisticsReading r;
+    r.kind = kind_;
+    r.position = GetPosition();
+    r.duration = GetDuration();
+    r.bandwidth = GetBandwidth();
+    r.averageBandwidth = GetAverageBandwidth();
+    r.connectionSpeed = GetConnectionSpeed();
+    r.protocol = GetProtocol();
+    r.errorCorrection = GetErrorCorrection();
+    r.received = GetReceivedPackets();
+    r.recovered = GetRecoveredPackets();
+    r.lost = GetLostPackets();
+    r.late = GetLatePackets();
+    r.total = GetTotalPackets();
+    r.quality = GetReceptionQuality();
+    return r;
+}
+
+void MediaView::ShowStatistics() {
+    if (!statistics_) statistics_ = new StatisticsFrame([this] { return ReadStatistics(); }, this);
+    statistics_->Open();
+}
+
+ClipProperties::Reading MediaView::ReadProperties() {
+    ClipProperties::Reading r;
+    r.kind = kind_;
+    r.showTitle = GetShowTitle();
+    r.location = GetLocation();
+    r.moreInfoUrl = GetMoreInfoUrl();
+    r.title = GetTitle();
+    r.author = GetAuthor();
+    r.copyright = GetCopyright();
+    r.rating = GetRating();
+    r.description = GetDescription();
+    r.duration = GetDuration();
+    r.width = GetImageWidth();
+    r.height = GetImageHeight();
+    std::tm created{};
+    if (GetCreationDate(created)) r.created = created;
+    GetCodecs(r.codecs);
+    return r;
+}
+
+void MediaView::ShowProperties() {
+    if (!properties_)
+        properties_ = new PropertiesFrame([this] { return ReadProperties(); },
+                                          [](const std::string& address) {
+                                              QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+                                          },
+                                          this);
+    properties_->Open();
 }
 
 }  // namespace myravia

@@ -12,6 +12,7 @@
 
 #include "media/media_kinds.h"
 #include "media/playback.h"
+#include "engines/clip_properties.h"
 #include "engines/player_error_log.h"
 #include "engines/windows_media_engine.h"
 
@@ -25,6 +26,9 @@ class EngineWidget;
 class MainFrameLink;
 class PlayerPaneLink;
 class SettingsStore;
+class StatisticsFrame;
+class PropertiesFrame;
+struct StatisticsReading;
 
 // The picture area of the player pane: owns one engine of each kind, makes
 // the one for the current address current, and forwards every engine
@@ -115,6 +119,17 @@ public:
     Qt::DropAction Drop(const QMimeData* mime, Qt::KeyboardModifiers modifiers,
                         Qt::DropActions allowed);
 
+    // The statistics window: made on first use, shown on its first page.
+    void ShowStatistics();
+    StatisticsFrame* statisticsFrame() const { return statistics_; }
+    // Everything the statistics pages show, from the current engine.
+    StatisticsReading ReadStatistics();
+
+    // The properties window: made on first use, shown on its first page.
+    void ShowProperties();
+    PropertiesFrame* propertiesFrame() const { return properties_; }
+    ClipProperties::Reading ReadProperties();
+
     void DeleteLog();
     void ShowErrors();
     std::string ErrorLogPath() const { return errorLog_.path(); }
@@ -168,6 +183,8 @@ private:
     PlayerErrorLog errorLog_;
     Prompt prompt_;
     LogViewer logViewer_;
+    StatisticsFrame* statistics_ = nullptr;
+    PropertiesFrame* properties_ = nullptr;
 };
 
 }  // namespace myravia

@@ -203,6 +203,11 @@ void WindowsMediaEngine::Play(bool) {
 std::string WindowsMediaEngine::GetProtocol() {
     return ready_ ? ProtocolText(control_->GetSourceProtocol()) : std::string();
 }
+int WindowsMediaEngine::GetBandwidth() {
+    if (ready_ && control_)
+        if (auto b = control_->GetBandwidth()) clipInfo_.bandwidth = *b;
+    return clipInfo_.bandwidth;
+}
 int WindowsMediaEngine::GetConnectionSpeed() { return ready_ ? control_->GetConnectionSpeed() : 0; }
 std::string WindowsMediaEngine::GetErrorCorrection() {
     return ready_ ? control_->GetErrorCorrection() : std::string("None");

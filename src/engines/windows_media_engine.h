@@ -54,6 +54,8 @@ public:
     void Stop() override;
     void Play(bool fromStart) override;
     std::string GetProtocol() override;
+    // Read live while ready: the figure settles after the buffering events.
+    int GetBandwidth() override;
     int GetConnectionSpeed() override;
     std::string GetErrorCorrection() override;
     void SetVolume(int level) override;

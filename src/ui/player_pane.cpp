@@ -12,6 +12,7 @@
 #include "engines/engine_ids.h"
 #include "engines/media_engine.h"
 #include "engines/media_view.h"
+#include "engines/statistics_frame.h"
 #include "base/settings_store.h"
 #include "skin/skin_button.h"
 #include "skin/skin_catalogue.h"
@@ -263,7 +264,8 @@ void PlayerPane::onCommand(int commandId, SkinButton* button) {
         if (button) button->Release();
         return;
     case PlayerPaneCommand::Statistics:
-        return;  // the statistics window arrives with its own window
+        view_->ShowStatistics();
+        return;
     default: SkinPane::onCommand(commandId, button);
     }
 }
@@ -335,6 +337,7 @@ void PlayerPane::OpenAddress(const std::string& address) {
     status_->clear();
     time_->clear();
     clip_->clear();
+    if (StatisticsFrame* stats = view_->statisticsFrame()) stats->SetNetworkText(0, {});
     address_ = address;
     // Let the displays and the main window repaint before the engine starts.
     QCoreApplication::processEvents();
@@ -386,6 +389,10 @@ void PlayerPane::RefreshClipDisplay() {
     info.author = view_->GetAuthor();
     info.copyright = view_->GetCopyright();
     clip_->setText(QString::fromStdString(info.DisplayText()));
+    if (StatisticsFrame* stats = view_->statisticsFrame()) {
+        stats->SetNetworkText(1, QString::fromStdString(view_->GetProtocol()));
+        stats->SetNetworkText(2, QString::fromStdString(view_->GetErrorCorrection()));
+    }
 }
 
 void PlayerPane::TakeBackMediaView() {

@@ -5,6 +5,8 @@
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
 #include "engines/player_errors_dialog.h"
+#include "engines/properties_frame.h"
+#include "engines/statistics_frame.h"
 #include "base/app_paths.h"
 #include "base/settings_store.h"
 #include "support/fake_media_player_control.h"
@@ -13,7 +15,10 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -295,3 +300,146 @@ TEST(PlayerErrorsDialog, ListsTheLogRowsAndKeepsItsMargins) {
     EXPECT_EQ(missing.list()->topLevelItemCount(), 0);
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// The statistics window, opened from the engine menu, reads the clip that
+// plays through the view and keeps "Unknown" where the engine has no figure.
+TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
+    ASSERT_NE(control, nullptr);
+    control->duration = 60;
+    control->position = 5;
+    control->bandwidth = 256 * 1024;
+    control->received = 42;
+    control->lost = 3;
+    control->quality = 97;
+    view->OnBufferingEnd();
+
+    EXPECT_EQ(view->statisticsFrame(), nullptr);  // made on first use
+    view->engineWidget(kEngineWindowsMedia)->RunCommand(EngineCommand::Statistics);
+    StatisticsFrame* stats = view->statisticsFrame();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(stats->isVisible());
+    EXPECT_EQ(stats->windowTitle(), "Statistics");
+    EXPECT_EQ(stats->sheet()->currentIndex(), 0);
+    EXPECT_EQ(stats->sheet()->tabText(0), "Bandwidth");
+    EXPECT_EQ(stats->sheet()->tabText(1), "Network");
+    EXPECT_EQ(stats->field("current")->text(), "Unknown");
+
+    stats->TickBandwidth();
+    stats->TickNetwork();
+    EXPECT_EQ(stats->field("current")->text(), "256.0 Kbps");
+    EXPECT_EQ(stats->field("maximum")->text(), "256.0 Kbps");
+    EXPECT_EQ(stats->field("encoded")->text(), "Unknown");
+    EXPECT_EQ(stats->field("received")->text(), "42");
+    EXPECT_EQ(stats->field("lost")->text(), "3");
+    // The rate known only after buffering ended still reaches the page.
+    control->bandwidth = 512 * 1024;
+    stats->TickBandwidth();
+    EXPECT_EQ(stats->field("current")->text(), "512.0 Kbps");
+    EXPECT_EQ(stats->field("quality")->text(), "97");
+
+    // The pane's texts, then a clear when the next clip opens.
+    stats->SetNetworkText(1, "HTTP");
+    stats->SetNetworkText(2, "SPAN");
+    EXPECT_EQ(stats->field("protocol")->text(), "HTTP");
+    EXPECT_EQ(stats->field("errorCorrection")->text(), "SPAN");
+    stats->SetNetworkText(0, {});
+    EXPECT_TRUE(stats->field("protocol")->text().isEmpty());
+    EXPECT_TRUE(stats->field("errorCorrection")->text().isEmpty());
+
+    // Closing hides; opening again shows the same frame on its first page.
+    stats->sheet()->setCurrentIndex(1);
+    EXPECT_TRUE(stats->close());  // accepted: a refused close would hold up quitting
+    EXPECT_FALSE(stats->isVisible());
+    EXPECT_EQ(view->statisticsFrame(), stats);
+    view->ShowStatistics();
+    EXPECT_EQ(view->statisticsFrame(), stats);
+    EXPECT_TRUE(stats->isVisible());
+    EXPECT_EQ(stats->sheet()->currentIndex(), 0);
+}
+
+TEST_F(ViewFixture, StatisticsWithoutAClipKeepUnknownAndTheChartStill) {
+    view->ShowStatistics();
+    StatisticsFrame* stats = view->statisticsFrame();
+    ASSERT_NE(stats, nullptr);
+    stats->TickBandwidth();
+    stats->TickNetwork();
+    for (const char* name : {"current", "average", "minimum", "maximum", "connection"})
+        EXPECT_EQ(stats->field(name)->text(), "Unknown") << name;
+    EXPECT_TRUE(stats->figures().chart().samples().empty());
+    EXPECT_EQ(stats->field("received")->text(), "--");
+    EXPECT_EQ(stats->field("quality")->text(), "Unknown");
+}
+
+}  // namespace
+
+namespace {
+
+// The properties window fills each page from the engine as it becomes
+// active, and hands only web addresses to the desktop.
+TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
+    ASSERT_NE(control, nullptr);
+    control->infoStrings = {{MediaInfoKind::Title, "Morning"},
+                            {MediaInfoKind::ClipFileName, "/video/clip.wmv"},
+                            {MediaInfoKind::Copyright, "(c) Vantrel"}};
+    control->width = 640;
+    control->height = 360;
+    control->duration = 61;
+    control->codecs = {{true, "video: h264", "https://codecs.example/h264"},
+                       {false, "audio: odd", "file:///etc/passwd"}};
+    control->moreInfoUrl = "https://example.org/morning";
+    view->OnBufferingEnd();
+
+    std::vector<std::string> opened;
+    view->engineWidget(kEngineWindowsMedia)->RunCommand(EngineCommand::Properties);
+    PropertiesFrame* props = view->propertiesFrame();
+    ASSERT_NE(props, nullptr);
+    EXPECT_TRUE(props->isVisible());
+    EXPECT_EQ(props->windowTitle(), "Properties");
+    EXPECT_EQ(props->sheet()->currentIndex(), 0);
+    EXPECT_EQ(props->text("name"), "clip.wmv");
+    EXPECT_EQ(props->text("location"), "/video");
+    EXPECT_EQ(props->text("clip"), "Morning");
+    EXPECT_EQ(props->text("author"), "None");
+    EXPECT_EQ(props->text("copyright"), "(c) Vantrel");
+    EXPECT_EQ(props->text("description"), "None.");
+    EXPECT_TRUE(props->moreInfoButton()->isEnabled());
+
+    props->sheet()->setCurrentIndex(1);
+    EXPECT_EQ(props->text("type"), "Windows Media");
+    EXPECT_EQ(props->text("length"), "01:01");
+    EXPECT_EQ(props->text("videoSize"), "640 X 360");
+    EXPECT_EQ(props->text("size"), "Unknown");
+
+    props->sheet()->setCurrentIndex(2);
+    QTreeWidget* list = props->codecList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "No");  // keys sort "0..." first
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Yes");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "video: h264");
+    EXPECT_TRUE(list->isColumnHidden(2));
+    EXPECT_TRUE(props->moreInformationButton()->isEnabled());
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+
+    EXPECT_TRUE(props->close());  // accepted: a refused close would hold up quitting
+    EXPECT_FALSE(props->isVisible());
+    view->ShowProperties();
+    EXPECT_EQ(props->sheet()->currentIndex(), 0);
+}
+
+TEST_F(ViewFixture, PropertiesWithoutAClipShowDefaults) {
+    view->ShowProperties();
+    PropertiesFrame* props = view->propertiesFrame();
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(props->text("location"), "None");
+    EXPECT_EQ(props->text("author"), "None");
+    EXPECT_FALSE(props->moreInfoButton()->isEnabled());
+    props->sheet()->setCurrentIndex(2);
+    EXPECT_EQ(props->codecList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(props->moreInformationButton()->isEnabled());  // nothing to open
+}
+
+}  // namespace
