@@ -6,7 +6,9 @@
 #include "library/media_library_pane.h"
 #include "skin_fixture.h"
 #include "support/disc_image_builder.h"
+#include "support/fake_cddb_server.h"
 #include "support/fake_media_player_control.h"
+#include "platform/connection_state.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
 
@@ -21,6 +23,7 @@
 
 using namespace myravia;
 using myravia::test::DiscImageBuilder;
+using myravia::test::FakeCddbServer;
 using myravia::test::FakeMediaPlayerControl;
 using myravia::test::SkinFixture;
 
@@ -95,6 +98,33 @@ TEST_F(CdFrameFixture, CdAudioIsOfferedAndPlaysTheDiscFromItsFirstTrack) {
     // Each track played out starts the next.
     EXPECT_TRUE(WaitForTrack(2));
     EXPECT_TRUE(WaitForTrack(3));
+}
+
+// The main window gives the track list its disc lookup: the titles come from
+// the CD database named by "Options"/"CddbServer".
+TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
+    if (!ConnectionState::isConnected()) GTEST_SKIP() << "the machine says it is off line: no lookup is made";
+    FakeCddbServer server;
+    ASSERT_TRUE(server.ok());
+    server.answerQuery("200 rock 0a000303 The Hollow Pines / Night Songs\r\n");
+    server.answerRead(FakeCddbServer::record("rock", "0a000303", "The Hollow Pines / Night Songs", "Indie Rock",
+                                             {"Morning", "Noon", "Evening"}, {150, 225, 300}, 5));
+    settings->WriteProfileString("Options", "CddbServer", server.address());
+    frame->RunCommand(FrameCommand::CdAudio);
+    MediaListModel& model = frame->libraryPane()->cdTrackView()->model();
+    auto cell = [&](int row, int column) { return model.data(model.index(row, column), Qt::DisplayRole).toString(); };
+    // The folder's playlists come first, then one row per track.
+    auto rowOf = [&](const QString& title) {
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (cell(r, 0) == title) return r;
+        return -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf("Morning") >= 0; }, 15000)) << "the titles never came";
+    const int first = rowOf("Morning");
+    EXPECT_EQ(cell(first + 1, 0), "Noon");
+    EXPECT_EQ(cell(first + 2, 0), "Evening");
+    EXPECT_EQ(cell(first, 1), "The Hollow Pines");
+    EXPECT_FALSE(server.commands().empty());
 }
 
 TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
