@@ -2,8 +2,8 @@
 // machine has and asks the player's upgrade server about each.
 #include "base/settings_store.h"
 #include "kestrine/version_check_wizard.h"
-#include "platform/media_library_versions.h"
 #include "upgrade/installed_player_probe.h"
+#include "upgrade/installed_player_sources.h"
 #include "upgrade/upgrade_query.h"
 
 #include <QApplication>
@@ -18,10 +18,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsStore::kCompany));
     QCoreApplication::setApplicationName(QString::fromLatin1(SettingsStore::kApplication));
 
-    InstalledPlayerProbe::Sources sources;
-    sources.mediaCore = [] { return MediaLibraryVersions::Mpv(); };
-    sources.formatLibrary = [] { return MediaLibraryVersions::AvFormat(); };
-    const InstalledPlayerProbe probe(std::move(sources));
+    const InstalledPlayerProbe probe(InstalledPlayerSources::ForThisMachine(SettingsStore(), nullptr));
 
     VersionCheckPage::Services services;
     services.probe = [&probe](InstalledPlayerProbe::Player player) { return probe.Probe(player); };

@@ -1,7 +1,7 @@
 #include "options/diagnostics_sheet.h"
 
-#include "platform/media_library_versions.h"
 #include "upgrade/program_version_info.h"
+#include "upgrade/installed_player_sources.h"
 #include "upgrade/upgrade_query.h"
 
 #include <QApplication>
@@ -79,17 +79,15 @@ DiagnosticsSheet::DiagnosticsSheet(const OptionsServices& services, QWidget* par
     layout->addWidget(playersBox);
     layout->addLayout(buttons);
 
-    // Reading the media libraries' versions can take starting a player core:
-    // the sheet shows first.
+    // The sheet shows first; the probe reads the library files.
     QTimer::singleShot(0, this, &DiagnosticsSheet::ProbePlayers);
 }
 
 void DiagnosticsSheet::ProbePlayers() {
-    InstalledPlayerProbe::Sources sources;
-    sources.mediaCore = services_.mediaCoreVersion ? services_.mediaCoreVersion : [] { return MediaLibraryVersions::Mpv(); };
-    sources.formatLibrary =
-        services_.formatLibraryVersion ? services_.formatLibraryVersion : [] { return MediaLibraryVersions::AvFormat(); };
-    sources.webEngine = services_.webEngineVersion;
+    InstalledPlayerProbe::Sources sources =
+        InstalledPlayerSources::ForThisMachine(*services_.settings, services_.webEngineVersion);
+    if (services_.mediaCoreVersion) sources.mediaCore = services_.mediaCoreVersion;
+    if (services_.formatLibraryVersion) sources.formatLibrary = services_.formatLibraryVersion;
     const InstalledPlayerProbe probe(std::move(sources));
     for (int i = 0; i < kPlayers; ++i)
         players_[static_cast<std::size_t>(i)]->setText(textOf(probe.Probe(kPlayerOrder[i]).shown));

@@ -1,6 +1,6 @@
 #include "options/tools_upgrade_page.h"
 
-#include "platform/media_library_versions.h"
+#include "upgrade/installed_player_sources.h"
 #include "upgrade/upgrade_query.h"
 
 #include <QApplication>
@@ -79,11 +79,10 @@ ToolsUpgradePage::ToolsUpgradePage(const OptionsServices& services, QWidget* par
 }
 
 InstalledPlayerProbe ToolsUpgradePage::MakeProbe() const {
-    InstalledPlayerProbe::Sources sources;
-    sources.mediaCore = services_.mediaCoreVersion ? services_.mediaCoreVersion : [] { return MediaLibraryVersions::Mpv(); };
-    sources.formatLibrary =
-        services_.formatLibraryVersion ? services_.formatLibraryVersion : [] { return MediaLibraryVersions::AvFormat(); };
-    sources.webEngine = services_.webEngineVersion;
+    InstalledPlayerProbe::Sources sources =
+        InstalledPlayerSources::ForThisMachine(*services_.settings, services_.webEngineVersion);
+    if (services_.mediaCoreVersion) sources.mediaCore = services_.mediaCoreVersion;
+    if (services_.formatLibraryVersion) sources.formatLibrary = services_.formatLibraryVersion;
     return InstalledPlayerProbe(std::move(sources));
 }
 

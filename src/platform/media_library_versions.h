@@ -5,20 +5,20 @@
 namespace myravia {
 
 // The versions of the media libraries the player plays with, read from the
-// installed libraries themselves at run time (not from the headers it was
-// built with). "" when the library is not installed, "Unknown" when it
-// does not say.
+// installed library files at run time (not from the headers it was built
+// with), without loading them. "" when the library is not installed,
+// "Unknown" when it does not say.
 class MediaLibraryVersions {
 public:
-    // libmpv's own version ("0.35.1"), "" when it cannot be read. Asked once
-    // per process: it takes starting a player core.
+    // The libmpv file the player would load, "" when there is none.
+    static std::string MpvPath();
+    // libmpv's own version ("0.35.1").
     static std::string Mpv();
-    // libavformat's version ("59.27.100"). Asked once per process.
+    // libavformat's version ("59.27.100").
     static std::string AvFormat();
-    // The three numbers packed as the libraries pack them (major << 16 | minor << 8 | micro).
-    static std::string UnpackVersion(unsigned packed);
-    // "mpv 0.35.1", "mpv v0.36.0-dirty" -> the dotted numbers at the front.
-    static std::string NumbersOf(const std::string& text);
+    // The version of any media library file named by the user (libmpv's or
+    // libavformat's own text, else the numbers of its file name).
+    static std::string OfFile(const std::string& path);
 };
 
 }  // namespace myravia

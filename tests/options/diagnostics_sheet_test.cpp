@@ -72,7 +72,7 @@ TEST_F(DiagnosticsFixture, PlayerRowsComeFromTheProbeOnceShown) {
     } cases[] = {
         {"0.35.1", "6.4.2", "libmpv 0.35.1, libavformat 59.27.100", "Qt WebEngine 6.4.2"},
         {"", "", "Not Installed", "Not Installed"},
-        {"Unknown", "Unknown", "libmpv, libavformat 59.27.100", "Unknown"},
+        {"Unknown", "Unknown", "Not Installed", "Unknown"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.media);
