@@ -1,6 +1,7 @@
 // The version-check wizard, run after installation: probes the players this
 // machine has and asks the player's upgrade server about each.
 #include "base/settings_store.h"
+#include "browser/web_view_loader.h"
 #include "kestrine/version_check_wizard.h"
 #include "upgrade/installed_player_probe.h"
 #include "upgrade/installed_player_sources.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsStore::kCompany));
     QCoreApplication::setApplicationName(QString::fromLatin1(SettingsStore::kApplication));
 
-    const InstalledPlayerProbe probe(InstalledPlayerSources::ForThisMachine(SettingsStore(), nullptr));
+    const InstalledPlayerProbe probe(InstalledPlayerSources::ForThisMachine(
+        SettingsStore(), [] { return WebViewLoader::EngineVersion(); }));
 
     VersionCheckPage::Services services;
     services.probe = [&probe](InstalledPlayerProbe::Player player) { return probe.Probe(player); };

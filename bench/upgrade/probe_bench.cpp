@@ -26,12 +26,14 @@ namespace {
 
 double ProbeOnceMs(const SettingsStore& settings) {
     const auto start = std::chrono::steady_clock::now();
-    const InstalledPlayerProbe probe(InstalledPlayerSources::ForThisMachine(settings, [] { return std::string(); }));
+    const InstalledPlayerProbe probe(
+        InstalledPlayerSources::ForThisMachine(settings, [] { return std::string(); }));
     using Player = InstalledPlayerProbe::Player;
     std::string shown;
     for (Player p : {Player::WindowsMedia, Player::Real, Player::QuickTime, Player::InternetExplorer})
         shown += probe.Probe(p).shown + ";";
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (shown.size() < 4) std::abort();
     return ms;
 }

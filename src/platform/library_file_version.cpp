@@ -33,7 +33,8 @@ std::string DottedAt(std::string_view text) {
     while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) ++end;
     while (end > 0 && text[end - 1] == '.') --end;
     const std::string_view numbers = text.substr(0, end);
-    if (numbers.find('.') == std::string_view::npos || numbers.find("..") != std::string_view::npos) return {};
+    if (numbers.find('.') == std::string_view::npos || numbers.find("..") != std::string_view::npos)
+        return {};
     return std::string(numbers);
 }
 
@@ -92,8 +93,9 @@ std::string LibraryFileVersion::TaggedVersion(std::string_view bytes, std::strin
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     // memmem: a library is megabytes long and read on every probe.
-    for (const char* hit = static_cast<const char*>(::memmem(begin, bytes.size(), tag.data(), tag.size())); hit;
-         hit = static_cast<const char*>(::memmem(hit + 1, static_cast<std::size_t>(end - hit - 1), tag.data(), tag.size()))) {
+    for (const char* hit = static_cast<const char*>(::memmem(begin, bytes.size(), tag.data(), tag.size()));
+         hit; hit = static_cast<const char*>(
+                  ::memmem(hit + 1, static_cast<std::size_t>(end - hit - 1), tag.data(), tag.size()))) {
         const std::size_t at = static_cast<std::size_t>(hit - begin);
         const std::string_view rest = bytes.substr(at + tag.size(), kVersionSpan);
         // "mpv v0.36.0" spells its numbers with a "v".
@@ -132,7 +134,8 @@ std::string LibraryFileVersion::Read(const std::string& path, std::initializer_l
     return version;
 }
 
-std::string LibraryFileVersion::Scan(int fd, const std::string& path, std::initializer_list<std::string_view> tags) {
+std::string LibraryFileVersion::Scan(int fd, const std::string& path,
+                                     std::initializer_list<std::string_view> tags) {
     std::size_t longest = 0;
     for (std::string_view tag : tags) longest = std::max(longest, tag.size());
     // Each chunk keeps the end of the one before, so a version across the
@@ -140,7 +143,11 @@ std::string LibraryFileVersion::Scan(int fd, const std::string& path, std::initi
     const std::size_t keep = longest + kVersionSpan;
     std::string buffer(kChunkBytes + keep, '\0');
     std::size_t held = ReadFully(fd, buffer.data(), kChunkBytes + keep);
-    if (held < 4 || std::memcmp(buffer.data(), "\x7f" "ELF", 4) != 0) return kUnknown;
+    if (held < 4 || std::memcmp(buffer.data(),
+                                "\x7f"
+                                "ELF",
+                                4) != 0)
+        return kUnknown;
 
     // The first tag that is found anywhere wins over the later ones.
     std::vector<std::string> found(tags.size());

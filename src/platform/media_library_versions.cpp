@@ -19,7 +19,9 @@ constexpr const char* kMpvTag = "mpv ";
 constexpr const char* kAvFormatTag = "Lavf";
 
 // The file of a library of the major version the player was built against.
-std::string sonameOf(const char* stem, unsigned major) { return std::string(stem) + ".so." + std::to_string(major); }
+std::string sonameOf(const char* stem, unsigned major) {
+    return std::string(stem) + ".so." + std::to_string(major);
+}
 
 }  // namespace
 
@@ -30,8 +32,8 @@ std::string MediaLibraryVersions::MpvPath() {
 std::string MediaLibraryVersions::Mpv() { return LibraryFileVersion::Read(MpvPath(), {kMpvTag}); }
 
 std::string MediaLibraryVersions::AvFormat() {
-    const std::string path =
-        LibraryFileVersion::Locate(sonameOf("libavformat", LIBAVFORMAT_VERSION_MAJOR), {MYRAVIA_AVFORMAT_LIBDIR});
+    const std::string path = LibraryFileVersion::Locate(sonameOf("libavformat", LIBAVFORMAT_VERSION_MAJOR),
+                                                        {MYRAVIA_AVFORMAT_LIBDIR});
     return LibraryFileVersion::Read(path, {kAvFormatTag});
 }
 

@@ -5,8 +5,8 @@
 
 namespace myravia {
 
-InstalledPlayerProbe::Sources InstalledPlayerSources::ForThisMachine(const SettingsStore& settings,
-                                                                     std::function<std::string()> webEngineVersion) {
+InstalledPlayerProbe::Sources InstalledPlayerSources::ForThisMachine(
+    const SettingsStore& settings, std::function<std::string()> webEngineVersion) {
     using Player = InstalledPlayerProbe::Player;
     InstalledPlayerProbe::Sources sources;
     sources.mediaCore = [] { return MediaLibraryVersions::Mpv(); };

@@ -16,7 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kElf("\x7f" "ELF\x02\x01\x01\0", 8);
+const std::string kElf(
+    "\x7f"
+    "ELF\x02\x01\x01\0",
+    8);
 
 class LibraryFiles : public ::testing::Test {
 protected:
@@ -94,7 +97,10 @@ TEST_F(LibraryFiles, WhatIsNotALibraryFileIsUnknownAndNothingIsNotInstalled) {
         {"/dev/null", "Unknown"},
         {Write("libtext.so.1.2", "mpv 0.35.1 in a text file"), "Unknown"},
         {Write("libempty.so.1.2", ""), "Unknown"},
-        {Write("libcut.so.1.2", "\x7f" "E"), "Unknown"},
+        {Write("libcut.so.1.2",
+               "\x7f"
+               "E"),
+         "Unknown"},
         {Write("libplain.so", kElf + "no version here"), "Unknown"},
         {Write("libtagged.so", kElf + std::string(100, '\0') + "mpv 0.35.1"), "0.35.1"},
         {Write("libnamed.so.7.1", kElf + "Lavf57.%d"), "7.1"},
@@ -128,6 +134,7 @@ TEST_F(LibraryFiles, LinksAreFollowedToTheRealFileName) {
     EXPECT_EQ(LibraryFileVersion::Locate("libnone.so.3", {}), "");
     EXPECT_EQ(LibraryFileVersion::Locate("../libfoo.so.3", {dir + "/x"}), "");
     if (old) ::setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
-    else ::unsetenv("LD_LIBRARY_PATH");
+    else
+        ::unsetenv("LD_LIBRARY_PATH");
     EXPECT_EQ(LibraryFileVersion::Locate("libfoo.so.3", {"/nonexistent", dir}), real);
 }

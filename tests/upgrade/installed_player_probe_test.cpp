@@ -17,7 +17,8 @@ TEST(InstalledPlayerProbe, RowsSayWhatProvidesEachKindOfMedia) {
         const char* version;
         const char* shown;
     } cases[] = {
-        {"0.35.1", "59.27.100", "6.4.2", Player::WindowsMedia, "0.35.1", "libmpv 0.35.1, libavformat 59.27.100"},
+        {"0.35.1", "59.27.100", "6.4.2", Player::WindowsMedia, "0.35.1",
+         "libmpv 0.35.1, libavformat 59.27.100"},
         {"0.35.1", "59.27.100", "6.4.2", Player::Real, "0.35.1", "libmpv 0.35.1, libavformat 59.27.100"},
         {"0.35.1", "", "6.4.2", Player::QuickTime, "0.35.1", "libmpv 0.35.1"},
         {"0.35.1", "59.27.100", "6.4.2", Player::InternetExplorer, "6.4.2", "Qt WebEngine 6.4.2"},
@@ -41,8 +42,10 @@ TEST(InstalledPlayerProbe, RowsSayWhatProvidesEachKindOfMedia) {
         sources.formatLibrary = give(c.format);
         sources.webEngine = give(c.web);
         const InstalledPlayerProbe::Row row = InstalledPlayerProbe(sources).Probe(c.player);
-        EXPECT_EQ(row.version, c.version) << InstalledPlayerProbe::NameOf(c.player) << " " << (c.core ? c.core : "-");
-        EXPECT_EQ(row.shown, c.shown) << InstalledPlayerProbe::NameOf(c.player) << " " << (c.core ? c.core : "-");
+        EXPECT_EQ(row.version, c.version)
+            << InstalledPlayerProbe::NameOf(c.player) << " " << (c.core ? c.core : "-");
+        EXPECT_EQ(row.shown, c.shown)
+            << InstalledPlayerProbe::NameOf(c.player) << " " << (c.core ? c.core : "-");
     }
 }
 
@@ -61,19 +64,22 @@ TEST(InstalledPlayerProbe, ALocationSettingNamesTheFileToRead) {
         const char* found;     // what the library search finds
         const char* version;
         const char* shown;
-        const char* stored;    // the "Location" written back, "" none
+        const char* stored;  // the "Location" written back, "" none
         int searches;
     } cases[] = {
-        {Player::WindowsMedia, "/opt/mpv/libmpv.so.1", "/usr/lib/libmpv.so.2.0.0", "0.34.0", "libmpv.so.1 0.34.0", "", 0},
+        {Player::WindowsMedia, "/opt/mpv/libmpv.so.1", "/usr/lib/libmpv.so.2.0.0", "0.34.0",
+         "libmpv.so.1 0.34.0", "", 0},
         {Player::Real, "/srv/a-folder", "/usr/lib/libmpv.so.2.0.0", "Unknown", "Not Installed", "", 0},
         {Player::Real, "/tmp/a-fifo", "/usr/lib/libmpv.so.2.0.0", "Unknown", "Not Installed", "", 0},
         // Only the movie player's file is looked for again, and remembered.
-        {Player::WindowsMedia, "/gone/libmpv.so.2", "/usr/lib/libmpv.so.2.0.0", "Unknown", "Not Installed", "", 0},
-        {Player::QuickTime, "/gone/libmpv.so.2", "/usr/lib/libmpv.so.2.0.0", "0.35.1", "libmpv.so.2.0.0 0.35.1",
-         "/usr/lib/libmpv.so.2.0.0", 1},
+        {Player::WindowsMedia, "/gone/libmpv.so.2", "/usr/lib/libmpv.so.2.0.0", "Unknown", "Not Installed",
+         "", 0},
+        {Player::QuickTime, "/gone/libmpv.so.2", "/usr/lib/libmpv.so.2.0.0", "0.35.1",
+         "libmpv.so.2.0.0 0.35.1", "/usr/lib/libmpv.so.2.0.0", 1},
         {Player::QuickTime, "/gone/libmpv.so.2", "", "Unknown", "Not Installed", "", 1},
         {Player::QuickTime, "/srv/a-folder", "/usr/lib/libmpv.so.2.0.0", "Unknown", "Not Installed", "", 0},
-        {Player::QuickTime, "/opt/mpv/libmpv.so.1", "/usr/lib/libmpv.so.2.0.0", "0.34.0", "libmpv.so.1 0.34.0", "", 0},
+        {Player::QuickTime, "/opt/mpv/libmpv.so.1", "/usr/lib/libmpv.so.2.0.0", "0.34.0",
+         "libmpv.so.1 0.34.0", "", 0},
         // Without a setting the built-in libraries answer.
         {Player::QuickTime, "", "", "0.35.1", "libmpv 0.35.1, libavformat 59.27.100", "", 0},
     };

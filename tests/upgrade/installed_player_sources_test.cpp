@@ -23,7 +23,8 @@ TEST(InstalledPlayerSources, TheSettingsOfThisMachineSteerTheProbe) {
     settings.WriteProfileString("Player\\Real", "Location", root);
     settings.WriteProfileString("Player\\QuickTime", "Location", root + "/gone/libmpv.so.2");
 
-    const InstalledPlayerProbe probe(InstalledPlayerSources::ForThisMachine(settings, [] { return std::string("6.4.2"); }));
+    const InstalledPlayerProbe probe(
+        InstalledPlayerSources::ForThisMachine(settings, [] { return std::string("6.4.2"); }));
     // A FIFO and a folder are no library; neither is waited on.
     EXPECT_EQ(probe.Probe(Player::WindowsMedia).shown, "Not Installed");
     EXPECT_EQ(probe.Probe(Player::Real).shown, "Not Installed");
