@@ -1,13 +1,13 @@
 #include "engines/properties_frame.h"
 
+#include "engines/window_placement.h"
+
 #include <QCloseEvent>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -157,12 +157,7 @@ void PropertiesFrame::Open() {
         const bool first = sheet_->currentIndex() == 0;
         sheet_->setCurrentIndex(0);
         if (first) FillPage(0);  // no change signal when already there
-        if (!pos().x() && !pos().y()) {
-            const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
-            const QRect area = anchor ? anchor->geometry()
-                                      : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
-            if (area.isValid()) move(area.center() - rect().center());
-        }
+        WindowPlacement::CentreOnOwnerOnce(*this);
         show();
     }
     raise();

@@ -1,10 +1,10 @@
 #include "engines/statistics_frame.h"
 
+#include "engines/window_placement.h"
+
 #include <QCloseEvent>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -79,12 +79,7 @@ QLabel* StatisticsFrame::field(const char* name) const { return findChild<QLabel
 void StatisticsFrame::Open() {
     if (!isVisible()) {
         sheet_->setCurrentIndex(0);
-        if (!pos().x() && !pos().y()) {
-            const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
-            const QRect area = anchor ? anchor->geometry()
-                                      : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
-            if (area.isValid()) move(area.center() - rect().center());
-        }
+        WindowPlacement::CentreOnOwnerOnce(*this);
         show();
     }
     raise();
