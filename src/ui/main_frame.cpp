@@ -388,6 +388,11 @@ void MainFrame::RunCommand(FrameCommand id) {
         ShowBrowserWith(ReadString("Logo", "Link", "/"));
         return;
     case FrameCommand::CdAudio: StartAudioCd(QString()); return;
+    case FrameCommand::OpenCd:
+        // A skin's CD button: the player shows while the disc starts.
+        ShowPane(FrameCommand::Player);
+        StartAudioCd(QString());
+        return;
     case FrameCommand::OpenFile:
         if (settings_) {
             OpenLocationDialog dialog(*settings_, this);
@@ -435,7 +440,7 @@ void MainFrame::RunCommand(FrameCommand id) {
                 server + (id == FrameCommand::CheckNewSkins ? "/skins.html" : "/tellfriend.htm"))));
         return;
     default:
-        return;  // commands of windows not built yet, and framework help
+        return;  // commands other windows handle
     }
 }
 
@@ -462,7 +467,7 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     check(add(tr("&Library"), FrameCommand::Library, true), panes_.visible() == PaneSwitch::kLibrary);
     check(add(tr("&Browser"), FrameCommand::Browser, true), browser_->isVisible());
     menu->addSeparator();
-    // Items whose windows are not built yet stay disabled until they are.
+    // Items that work on the settings stay disabled without them.
     add(tr("&Open File..."), FrameCommand::OpenFile, settings_ != nullptr);
     add(tr("&CD Audio"), FrameCommand::CdAudio, true);
     check(add(tr("&Show Player Thumbnail"), FrameCommand::ShowThumbnail, true),

@@ -100,6 +100,14 @@ TEST_F(CdFrameFixture, CdAudioIsOfferedAndPlaysTheDiscFromItsFirstTrack) {
     EXPECT_TRUE(WaitForTrack(3));
 }
 
+TEST_F(CdFrameFixture, TheCdButtonShowsThePlayerAndStartsTheDisc) {
+    frame->RunCommand(FrameCommand::Library);
+    ASSERT_FALSE(frame->playerPane()->isVisible());
+    frame->RunCommand(FrameCommand::OpenCd);
+    EXPECT_TRUE(frame->playerPane()->isVisible());
+    ASSERT_TRUE(WaitForTrack(1)) << frame->playerPane()->GetStatusText();
+}
+
 // The main window gives the track list its disc lookup: the titles come from
 // the CD database named by "Options"/"CddbServer".
 TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
