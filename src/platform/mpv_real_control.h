@@ -3,7 +3,9 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "media/media_player_control.h"
 #include "media/media_player_control_events.h"
@@ -13,7 +15,9 @@ namespace myravia {
 
 // The Real control answered by the media player control (libmpv underneath):
 // its members in the Real control's scales, its events in the Real control's
-// order, and a position event every half second while a clip plays.
+// order, and a position event every half second while a clip plays. A local
+// play list or presentation plays its clips one after the other as one play:
+// a clip that fails is passed over, and "Stopped" comes after the last.
 class MpvRealControl : public RealPlayerControl, public MediaPlayerControlEvents {
 public:
     // Texts from a clip's tags are cut to this many bytes.
@@ -72,6 +76,8 @@ public:
     bool RenderVideo(int width, int height, int stride, void* pixels) override;
 
     RealState state() const { return state_; }
+    // The clip open now ("" before the first).
+    const std::string& currentClip() const { return current_; }
     const std::string& console() const { return console_; }
     bool maintainAspect() const { return maintainAspect_; }
 
@@ -87,8 +93,14 @@ private:
     void SetState(RealState state);
     void ReportPosition();
     std::optional<std::string> Info(MediaInfoKind kind) const;
-    // What the player opens: the source, or the first clip of a local list.
-    std::string ClipOfSource() const;
+    // What the player opens: the source, or the clips of a local list or
+    // presentation.
+    std::vector<std::string> ClipsOfSource() const;
+    void StartSequence();
+    // Opens the next clip that opens; ends the play when none is left.
+    void OpenNextClip();
+    // Ends the play; lastFailed: the clip open now stopped on an error.
+    void FinishSequence(bool lastFailed);
 
     std::unique_ptr<MediaPlayerControl> control_;
     RealPlayerControlEvents* events_ = nullptr;
@@ -102,7 +114,18 @@ private:
     int lengthMs_ = 0;
     bool ended_ = false;
     bool stopping_ = false;  // inside Stop: the stop is the user's, not the end
+    std::vector<std::string> clips_;
+    std::size_t next_ = 0;       // index of the clip to open after this one
+    std::string current_;
+    bool playedAny_ = false;     // a clip of this play reached playing
+    bool currentPlayed_ = false; // the clip open now reached playing
+    std::string clipError_;      // the error of the clip open now
+    bool opening_ = false;       // inside the player's Open
+    bool openFailed_ = false;    // the player refused the clip while opening
+    std::optional<std::string> firstError_;  // shown only when no clip plays
     QTimer positionTimer_;
+    // The next clip opens once the player has finished with the last one.
+    QTimer advanceTimer_;
 };
 
 }  // namespace myravia
