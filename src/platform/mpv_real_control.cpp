@@ -13,6 +13,14 @@ namespace myravia {
 namespace {
 
 constexpr int kPositionEventMs = 500;
+// As the player says it.
+constexpr const char* kMissingFileText = "The file was not found.";
+
+bool IsMissingLocalFile(const std::string& clip) {
+    const bool local = clip.find("://") == std::string::npos || clip.rfind("file://", 0) == 0;
+    std::string name;
+    return local && !GetLocalFileName(clip, name);
+}
 
 // Length of the UTF-8 sequence starting at s[i], 0 when it is not valid.
 std::size_t Utf8Length(const std::string& s, std::size_t i) {
@@ -139,6 +147,7 @@ void MpvRealControl::StartSequence() {
     playedAny_ = false;
     firstError_.reset();
     clips_ = ClipsOfSource();
+    fromList_ = clips_.size() != 1 || clips_.front() != source_;
     next_ = 0;
     if (clips_.empty()) {
         firstError_ = kEmptyListText;
@@ -156,6 +165,12 @@ void MpvRealControl::OpenNextClip() {
         lengthMs_ = 0;
         currentPlayed_ = false;
         clipError_.clear();
+        // A list of a thousand missing files is passed over without asking the player each time.
+        if (fromList_ && IsMissingLocalFile(current_)) {
+            clipError_ = kMissingFileText;
+            if (!firstError_) firstError_ = clipError_;
+            continue;
+        }
         openFailed_ = false;
         opening_ = true;
         control_->Open(current_);

@@ -116,6 +116,7 @@ private:
     bool stopping_ = false;  // inside Stop: the stop is the user's, not the end
     std::vector<std::string> clips_;
     std::size_t next_ = 0;       // index of the clip to open after this one
+    bool fromList_ = false;      // the clips were read from a list or presentation
     std::string current_;
     bool playedAny_ = false;     // a clip of this play reached playing
     bool currentPlayed_ = false; // the clip open now reached playing

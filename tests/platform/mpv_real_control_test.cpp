@@ -190,7 +190,7 @@ TEST_F(RealAdapterFixture, VolumeMuteAndPositionInTheRealScale) {
 namespace {
 
 // What a clip of a list does once the player opens it.
-enum class ClipFate { Plays, RefusedAtOpen, FailsToOpen, BreaksOffWhilePlaying };
+enum class ClipFate { Plays, RefusedAtOpen, FailsToOpen, BreaksOffWhilePlaying, Missing };
 
 // A player that refuses some addresses inside Open, as libmpv does for the
 // addresses it never loads.
@@ -231,6 +231,9 @@ struct RealSequenceFixture : ::testing::Test {
         const std::string clip = fake->opened.back();
         const std::size_t opened = fake->opened.size();
         switch (fake->fates[clip]) {
+        case ClipFate::Missing:
+            ADD_FAILURE() << "a missing file was opened: " << clip;
+            return;
         case ClipFate::RefusedAtOpen:
             return;
         case ClipFate::FailsToOpen:
@@ -256,6 +259,9 @@ struct RealSequenceFixture : ::testing::Test {
     void RunToTheEnd() {
         for (int guard = 0; guard < 100 && !Ended(); ++guard) RunOpenClip();
     }
+
+    // Clips of a list are files that exist.
+    std::string Clip(const std::string& name) { return Write(name, "clip"); }
 };
 
 }  // namespace
@@ -263,8 +269,8 @@ struct RealSequenceFixture : ::testing::Test {
 TEST_F(RealSequenceFixture, ListsAndPresentationsPlayEveryClipAndStopOnlyAfterTheLast) {
     struct Case { std::string source; std::vector<std::string> clips; };
     const Case cases[] = {
-        {Write("list.ram", "# three\n" + Path("a.rm") + "\n" + Path("list.ram") + "\n" + Path("b.ra") + "\n" +
-                               Path("c.rm") + "\n"),
+        {Write("list.ram", "# three\n" + Clip("a.rm") + "\n" + Path("list.ram") + "\n" + Clip("b.ra") + "\n" +
+                               Clip("c.rm") + "\n"),
          {Path("a.rm"), Path("b.ra"), Path("c.rm")}},
         {Write("show.smi", "<smil><body><seq><video src='a.rm'/><audio src='show.smi'/></seq>"
                            "<par><audio src='b.ra'/><video src='x.rm'/></par><switch><ref src='c.rm'/>"
@@ -318,6 +324,8 @@ TEST_F(RealSequenceFixture, ClipsThatFailArePassedOverAndTheErrorComesOnlyWhenNo
         {"a clip alone that breaks off", {F::BreaksOffWhilePlaying}, "broke", 0},
         {"the last breaks off after others played", {F::Plays, F::BreaksOffWhilePlaying}, "broke", 1},
         {"a middle one breaks off: the next plays", {F::BreaksOffWhilePlaying, F::Plays}, "", 0},
+        {"missing files are passed over unopened", {F::Missing, F::Plays, F::Missing}, "", 0},
+        {"only missing files", {F::Missing, F::Missing}, "The file was not found.", 9},
     };
     int run = 0;
     for (const Case& c : cases) {
@@ -325,17 +333,18 @@ TEST_F(RealSequenceFixture, ClipsThatFailArePassedOverAndTheErrorComesOnlyWhenNo
         std::string list;
         std::vector<std::string> names;
         for (std::size_t i = 0; i < c.fates.size(); ++i) {
-            const std::string name = "/nowhere/r" + std::to_string(run) + "/c" + std::to_string(i) + ".rm";
+            const std::string leaf = "r" + std::to_string(run) + "c" + std::to_string(i) + ".rm";
+            const std::string name = c.fates[i] == F::Missing ? Path(leaf) : Clip(leaf);
             fake->fates[name] = c.fates[i];
             list += name + "\n";
-            names.push_back(name);
+            if (c.fates[i] != F::Missing) names.push_back(name);
         }
         events.log.clear();
         fake->opened.clear();
         control->PutSource(Write("run" + std::to_string(run++) + ".ram", list));
         control->Play();
         RunToTheEnd();
-        EXPECT_EQ(fake->opened, names);  // every clip was tried, in order
+        EXPECT_EQ(fake->opened, names);  // every clip that is there was tried, in order
         std::vector<std::string> errors;
         for (const std::string& e : events.log)
             if (e.rfind("error:", 0) == 0) errors.push_back(e);
@@ -343,7 +352,8 @@ TEST_F(RealSequenceFixture, ClipsThatFailArePassedOverAndTheErrorComesOnlyWhenNo
             EXPECT_TRUE(errors.empty()) << errors.front();
         } else {
             ASSERT_EQ(errors.size(), 1u);
-            EXPECT_EQ(errors.front(), "error:" + std::string(c.error) + " " + names[c.clip]);
+            const std::string named = c.clip < names.size() ? " " + names[c.clip] : "";
+            EXPECT_EQ(errors.front(), "error:" + std::string(c.error) + named);
             // The error comes before the stop, as the engine needs it.
             const auto at = std::find(events.log.begin(), events.log.end(), errors.front());
             EXPECT_LT(at, std::find(events.log.begin(), events.log.end(), "status:Stopped"));
@@ -354,7 +364,7 @@ TEST_F(RealSequenceFixture, ClipsThatFailArePassedOverAndTheErrorComesOnlyWhenNo
 }
 
 TEST_F(RealSequenceFixture, StopByTheUserEndsTheWholeSequence) {
-    const std::string list = Write("three.ram", "/m/a.rm\n/m/b.rm\n/m/c.rm\n");
+    const std::string list = Write("three.ram", Clip("a.rm") + "\n" + Clip("b.rm") + "\n" + Clip("c.rm") + "\n");
     struct Case {
         const char* what;
         std::function<void()> beforeStop;
@@ -399,5 +409,5 @@ TEST_F(RealSequenceFixture, StopByTheUserEndsTheWholeSequence) {
     // A play after the stop starts the list from its first clip.
     fake->opened.clear();
     control->Play();
-    EXPECT_EQ(fake->opened, std::vector<std::string>{"/m/a.rm"});
+    EXPECT_EQ(fake->opened, std::vector<std::string>{Path("a.rm")});
 }
