@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "media/address_allow_list.h"
 #include "media/media_kinds.h"
 #include "media/real_play_list.h"
 #include "media/smil_presentation.h"
@@ -15,6 +22,12 @@ namespace {
 constexpr int kPositionEventMs = 500;
 // As the player says it.
 constexpr const char* kMissingFileText = "The file was not found.";
+
+bool IsListOnTheWeb(const std::string& source) {
+    if (!RealPlayList::IsPlayList(source) && !SmilPresentation::IsPresentation(source)) return false;
+    const std::string scheme = AddressAllowList::SchemeOf(source);
+    return scheme == "http" || scheme == "https";
+}
 
 bool IsMissingLocalFile(const std::string& clip) {
     const bool local = clip.find("://") == std::string::npos || clip.rfind("file://", 0) == 0;
@@ -52,9 +65,13 @@ MpvRealControl::MpvRealControl(std::unique_ptr<MediaPlayerControl> control) : co
     advanceTimer_.setSingleShot(true);
     advanceTimer_.setInterval(0);
     QObject::connect(&advanceTimer_, &QTimer::timeout, &advanceTimer_, [this] { OpenNextClip(); });
+    fetchTimer_.setSingleShot(true);
+    fetchTimer_.setInterval(kListFetchMs);
+    QObject::connect(&fetchTimer_, &QTimer::timeout, &fetchTimer_, [this] { FetchDone(fetch_, false); });
 }
 
 MpvRealControl::~MpvRealControl() {
+    CancelFetch();
     positionTimer_.stop();
     advanceTimer_.stop();
     control_->SetEvents(nullptr);
@@ -102,11 +119,13 @@ void MpvRealControl::PutSource(const std::string& address) {
     source_ = address;
     sourceOpened_ = false;
     advanceTimer_.stop();
+    CancelFetch();
 }
 
 void MpvRealControl::Stop() {
     positionTimer_.stop();
     advanceTimer_.stop();
+    CancelFetch();
     clips_.clear();
     next_ = 0;
     stopping_ = true;
@@ -130,7 +149,7 @@ int MpvRealControl::GetAverageBandwidth() const { return control_->GetBandwidth(
 int MpvRealControl::GetCurrentBandwidth() const { return control_->GetBandwidth().value_or(0); }
 
 void MpvRealControl::Play() {
-    if (source_.empty()) return;
+    if (source_.empty() || fetch_) return;
     // Between two clips of a list the next one is on its way.
     if (!sourceOpened_ || (control_->GetPlayState() == PlayState::Stopped && !advanceTimer_.isActive())) {
         StartSequence();
@@ -146,7 +165,15 @@ void MpvRealControl::StartSequence() {
     lengthMs_ = 0;
     playedAny_ = false;
     firstError_.reset();
-    clips_ = ClipsOfSource();
+    if (IsListOnTheWeb(source_)) {
+        FetchList();
+        return;
+    }
+    BeginClips(ClipsOfSource());
+}
+
+void MpvRealControl::BeginClips(std::vector<std::string> clips) {
+    clips_ = std::move(clips);
     fromList_ = clips_.size() != 1 || clips_.front() != source_;
     next_ = 0;
     if (clips_.empty()) {
@@ -155,6 +182,67 @@ void MpvRealControl::StartSequence() {
         return;
     }
     OpenNextClip();
+}
+
+void MpvRealControl::FetchList() {
+    CancelFetch();
+    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request(QUrl(QString::fromStdString(source_), QUrl::StrictMode));
+    // Redirects stay on the web and never go from https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    fetched_.clear();
+    fetchContext_ = std::make_unique<QObject>();
+    QNetworkReply* reply = network_->get(request);
+    fetch_ = reply;
+    QObject::connect(reply, &QNetworkReply::readyRead, fetchContext_.get(), [this, reply] {
+        fetched_ += reply->read(static_cast<qint64>(RealPlayList::kMaxBytes - fetched_.size())).toStdString();
+        if (fetched_.size() >= RealPlayList::kMaxBytes) FetchDone(reply, true);  // the rest is never read
+    });
+    QObject::connect(reply, &QNetworkReply::finished, fetchContext_.get(), [this, reply] { FetchDone(reply, false); });
+    fetchTimer_.start();
+    SetState(RealState::Contacting);
+    const std::string host = HostOfAddress(source_);
+    if (events_ && !host.empty()) events_->OnContacting(ClipText(host));
+}
+
+void MpvRealControl::FetchDone(QNetworkReply* reply, bool full) {
+    if (!reply || reply != fetch_) return;
+    bool ok = full;
+    if (!full && reply->isFinished() && reply->error() == QNetworkReply::NoError) {
+        fetched_ += reply->read(static_cast<qint64>(RealPlayList::kMaxBytes - fetched_.size())).toStdString();
+        ok = true;
+    }
+    // Sources are resolved against where the list came from after redirects.
+    const std::string location = reply->url().toString(QUrl::FullyEncoded).toStdString();
+    CancelFetch();
+    const std::string scheme = AddressAllowList::SchemeOf(location);
+    if (!ok || (scheme != "http" && scheme != "https")) {
+        firstError_ = kListDownloadText;
+        FinishSequence(false);
+        return;
+    }
+    std::vector<std::string> clips;
+    if (SmilPresentation::IsPresentation(source_)) {
+        clips = SmilPresentation::Clips(fetched_, location);
+    } else {
+        // A list from the network never names a local file.
+        for (std::string& clip : RealPlayList::Clips(fetched_)) {
+            const std::string clipScheme = AddressAllowList::SchemeOf(clip);
+            if (!clipScheme.empty() && clipScheme != "file") clips.push_back(std::move(clip));
+        }
+    }
+    fetched_.clear();
+    BeginClips(std::move(clips));
+}
+
+void MpvRealControl::CancelFetch() {
+    fetchTimer_.stop();
+    fetchContext_.reset();  // drops this fetch's connections
+    if (QNetworkReply* reply = std::exchange(fetch_, nullptr)) {
+        reply->abort();
+        reply->deleteLater();
+    }
 }
 
 void MpvRealControl::OpenNextClip() {

@@ -2,6 +2,9 @@
 
 #include <QTimer>
 
+class QNetworkAccessManager;
+class QNetworkReply;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,15 +18,20 @@ namespace myravia {
 
 // The Real control answered by the media player control (libmpv underneath):
 // its members in the Real control's scales, its events in the Real control's
-// order, and a position event every half second while a clip plays. A local
-// play list or presentation plays its clips one after the other as one play:
-// a clip that fails is passed over, and "Stopped" comes after the last.
+// order, and a position event every half second while a clip plays. A play
+// list or presentation (local, or fetched over http/https) plays its clips
+// one after the other as one play: a clip that fails is passed over, and
+// "Stopped" comes after the last.
 class MpvRealControl : public RealPlayerControl, public MediaPlayerControlEvents {
 public:
     // Texts from a clip's tags are cut to this many bytes.
     static constexpr std::size_t kMaxTextBytes = 512;
     // The error of a play list that names no clip.
     static constexpr const char* kEmptyListText = "The play list names no clip that can be played.";
+    // The error of a list on a web server that could not be fetched.
+    static constexpr const char* kListDownloadText = "The play list could not be downloaded.";
+    // A list on a web server must arrive within this time.
+    static constexpr int kListFetchMs = 20000;
 
     explicit MpvRealControl(std::unique_ptr<MediaPlayerControl> control);
     ~MpvRealControl() override;
@@ -97,6 +105,11 @@ private:
     // presentation.
     std::vector<std::string> ClipsOfSource() const;
     void StartSequence();
+    // Plays the clips read from the source.
+    void BeginClips(std::vector<std::string> clips);
+    void FetchList();
+    void FetchDone(QNetworkReply* reply, bool full);
+    void CancelFetch();
     // Opens the next clip that opens; ends the play when none is left.
     void OpenNextClip();
     // Ends the play; lastFailed: the clip open now stopped on an error.
@@ -127,6 +140,12 @@ private:
     QTimer positionTimer_;
     // The next clip opens once the player has finished with the last one.
     QTimer advanceTimer_;
+    // Fetching a list from a web server.
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QNetworkReply* fetch_ = nullptr;
+    std::unique_ptr<QObject> fetchContext_;  // holds the connections of this fetch
+    std::string fetched_;
+    QTimer fetchTimer_;
 };
 
 }  // namespace myravia

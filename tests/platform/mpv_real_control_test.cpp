@@ -1,5 +1,6 @@
 #include "platform/mpv_real_control.h"
 #include "support/fake_media_player_control.h"
+#include "support/local_http_server.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
+using myravia::test::LocalHttpServer;
 
 namespace {
 
@@ -410,4 +412,67 @@ TEST_F(RealSequenceFixture, StopByTheUserEndsTheWholeSequence) {
     fake->opened.clear();
     control->Play();
     EXPECT_EQ(fake->opened, std::vector<std::string>{Path("a.rm")});
+}
+
+TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAddress) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+    server.Serve("/shows/show.smi",
+                 "<smil><body><video src='a.rm'/><audio src='../b.ra'/><ref src='/c.rm'/>"
+                 "<ref src='file:///etc/passwd'/><ref src='show.smi'/></body></smil>",
+                 "application/smil");
+    server.Serve("/lists/list.ram", "/local/a.rm\nfile:///local/b.rm\n" + QByteArray(base.c_str()) + "/x.rm\n",
+                 "audio/x-pn-realaudio");
+    server.ServeRaw("/moved.smi", "HTTP/1.1 302 Found\r\nLocation: /shows/show.smi\r\nContent-Length: 0\r\n"
+                                  "Connection: close\r\n\r\n");
+    std::string many = "<smil><body>";
+    while (many.size() < 300000) many += "<audio src='c" + std::to_string(many.size()) + ".ra'/>";
+    server.Serve("/huge.smi", QByteArray::fromStdString(many), "application/smil");
+    server.Stall("/stalled.smi");
+
+    const std::vector<std::string> show = {base + "/shows/a.rm", base + "/b.ra", base + "/c.rm"};
+    struct Case { std::string source; std::vector<std::string> clips; std::string error; };
+    const Case cases[] = {
+        {base + "/shows/show.smi", show, ""},
+        {base + "/moved.smi", show, ""},  // resolved where the presentation was found
+        {base + "/lists/list.ram", {base + "/x.rm"}, ""},  // never a local file
+        {base + "/missing.smi", {}, MpvRealControl::kListDownloadText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        events.log.clear();
+        fake->opened.clear();
+        control->PutSource(c.source);
+        control->Play();
+        EXPECT_EQ(events.log.front(), "state:0>1");  // contacting while the list comes
+        EXPECT_EQ(events.log.at(1), "contacting:127.0.0.1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->opened.empty() || Ended(); }, 10000));
+        RunToTheEnd();
+        EXPECT_EQ(fake->opened, c.clips);
+        if (!c.error.empty()) {
+            EXPECT_NE(std::find(events.log.begin(), events.log.end(), "error:" + c.error), events.log.end());
+        }
+        EXPECT_EQ(events.log.back(), "status:Stopped");
+    }
+
+    // A presentation far larger than the bytes read: its first clips.
+    fake->opened.clear();
+    control->PutSource(base + "/huge.smi");
+    control->Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->opened.empty(); }, 10000));
+    EXPECT_EQ(fake->opened.front(), base + "/c12.ra");
+    control->Stop();
+
+    // A stop while the list is on its way ends the play; nothing opens later.
+    fake->opened.clear();
+    events.log.clear();
+    control->PutSource(base + "/stalled.smi");
+    control->Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() > 0; }, 5000));
+    control->Stop();
+    EXPECT_EQ(events.log.back(), "status:Stopped");
+    EXPECT_EQ(control->state(), RealState::Stopped);
+    QTest::qWait(100);
+    EXPECT_TRUE(fake->opened.empty());
 }
