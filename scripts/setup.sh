@@ -11,6 +11,7 @@ PACKAGES=(
   mpv libcairo2-dev   # yardsticks for the benchmarks only
   libcdio-dev libcdio-paranoia-dev libcddb2-dev libasound2-dev
   zlib1g-dev
+  libexpat1-dev   # presentations (.smi) are XML
   libfluidsynth-dev timgm6mb-soundfont   # MIDI: FFmpeg has no synthesiser
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

@@ -1,5 +1,6 @@
 #include "address_allow_list.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <sys/stat.h>
@@ -23,6 +24,10 @@ std::string AddressAllowList::SchemeOf(std::string_view address) {
         scheme += static_cast<char>(std::tolower(u));
     }
     return {};
+}
+
+bool AddressAllowList::IsStreamingScheme(std::string_view scheme) {
+    return std::find(kSchemes.begin(), kSchemes.end(), scheme) != kSchemes.end();
 }
 
 bool AddressAllowList::Allows(std::string_view address) {

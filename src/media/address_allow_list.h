@@ -12,6 +12,8 @@ namespace myravia {
 class AddressAllowList {
 public:
     static bool Allows(std::string_view address);
+    // True for the schemes of the streaming protocols (lower case, no colon).
+    static bool IsStreamingScheme(std::string_view scheme);
     // The scheme in lower case ("" when the text has none).
     static std::string SchemeOf(std::string_view address);
 };

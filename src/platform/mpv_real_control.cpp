@@ -3,15 +3,37 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "media/address_allow_list.h"
 #include "media/media_kinds.h"
 #include "media/real_play_list.h"
+#include "media/smil_presentation.h"
 
 namespace myravia {
 
 namespace {
 
 constexpr int kPositionEventMs = 500;
+// As the player says it.
+constexpr const char* kMissingFileText = "The file was not found.";
+
+bool IsListOnTheWeb(const std::string& source) {
+    if (!RealPlayList::IsPlayList(source) && !SmilPresentation::IsPresentation(source)) return false;
+    const std::string scheme = AddressAllowList::SchemeOf(source);
+    return scheme == "http" || scheme == "https";
+}
+
+bool IsMissingLocalFile(const std::string& clip) {
+    const bool local = clip.find("://") == std::string::npos || clip.rfind("file://", 0) == 0;
+    std::string name;
+    return local && !GetLocalFileName(clip, name);
+}
 
 // Length of the UTF-8 sequence starting at s[i], 0 when it is not valid.
 std::size_t Utf8Length(const std::string& s, std::size_t i) {
@@ -40,10 +62,18 @@ MpvRealControl::MpvRealControl(std::unique_ptr<MediaPlayerControl> control) : co
     control_->SetEvents(this);
     positionTimer_.setInterval(kPositionEventMs);
     QObject::connect(&positionTimer_, &QTimer::timeout, &positionTimer_, [this] { ReportPosition(); });
+    advanceTimer_.setSingleShot(true);
+    advanceTimer_.setInterval(0);
+    QObject::connect(&advanceTimer_, &QTimer::timeout, &advanceTimer_, [this] { OpenNextClip(); });
+    fetchTimer_.setSingleShot(true);
+    fetchTimer_.setInterval(kListFetchMs);
+    QObject::connect(&fetchTimer_, &QTimer::timeout, &fetchTimer_, [this] { FetchDone(fetch_, false); });
 }
 
 MpvRealControl::~MpvRealControl() {
+    CancelFetch();
     positionTimer_.stop();
+    advanceTimer_.stop();
     control_->SetEvents(nullptr);
 }
 
@@ -88,13 +118,24 @@ std::string MpvRealControl::HostOfAddress(const std::string& address) {
 void MpvRealControl::PutSource(const std::string& address) {
     source_ = address;
     sourceOpened_ = false;
+    advanceTimer_.stop();
+    CancelFetch();
 }
 
 void MpvRealControl::Stop() {
     positionTimer_.stop();
+    advanceTimer_.stop();
+    CancelFetch();
+    clips_.clear();
+    next_ = 0;
     stopping_ = true;
     control_->Stop();
     stopping_ = false;
+    // Between two clips the player has nothing to stop: the play stops here.
+    if (state_ != RealState::Stopped) {
+        SetState(RealState::Stopped);
+        if (events_) events_->OnStatusText("Stopped");
+    }
 }
 
 bool MpvRealControl::CanStop() const { return state_ != RealState::Stopped; }
@@ -108,34 +149,154 @@ int MpvRealControl::GetAverageBandwidth() const { return control_->GetBandwidth(
 int MpvRealControl::GetCurrentBandwidth() const { return control_->GetBandwidth().value_or(0); }
 
 void MpvRealControl::Play() {
-    if (source_.empty()) return;
-    if (!sourceOpened_ || control_->GetPlayState() == PlayState::Stopped) {
-        sourceOpened_ = true;
-        ended_ = false;
-        lengthMs_ = 0;
-        const std::string clip = ClipOfSource();
-        if (clip.empty()) {
-            if (events_) {
-                events_->OnErrorReported(2, -1, 0, std::string(), std::string(), kEmptyListText);
-                events_->OnStatusText("Stopped");
-            }
-            return;
-        }
-        control_->Open(clip);
-        SetVolume(volume_);
+    if (source_.empty() || fetch_) return;
+    // Between two clips of a list the next one is on its way.
+    if (!sourceOpened_ || (control_->GetPlayState() == PlayState::Stopped && !advanceTimer_.isActive())) {
+        StartSequence();
         return;
     }
     if (control_->GetPlayState() == PlayState::Paused) control_->Play();
 }
 
-std::string MpvRealControl::ClipOfSource() const {
+void MpvRealControl::StartSequence() {
+    sourceOpened_ = true;
+    advanceTimer_.stop();
+    ended_ = false;
+    lengthMs_ = 0;
+    playedAny_ = false;
+    firstError_.reset();
+    if (IsListOnTheWeb(source_)) {
+        FetchList();
+        return;
+    }
+    BeginClips(ClipsOfSource());
+}
+
+void MpvRealControl::BeginClips(std::vector<std::string> clips) {
+    clips_ = std::move(clips);
+    fromList_ = clips_.size() != 1 || clips_.front() != source_;
+    next_ = 0;
+    if (clips_.empty()) {
+        firstError_ = kEmptyListText;
+        FinishSequence(false);
+        return;
+    }
+    OpenNextClip();
+}
+
+void MpvRealControl::FetchList() {
+    CancelFetch();
+    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request(QUrl(QString::fromStdString(source_), QUrl::StrictMode));
+    // Redirects stay on the web and never go from https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    fetched_.clear();
+    fetchContext_ = std::make_unique<QObject>();
+    QNetworkReply* reply = network_->get(request);
+    fetch_ = reply;
+    QObject::connect(reply, &QNetworkReply::readyRead, fetchContext_.get(), [this, reply] {
+        fetched_ += reply->read(static_cast<qint64>(RealPlayList::kMaxBytes - fetched_.size())).toStdString();
+        if (fetched_.size() >= RealPlayList::kMaxBytes) FetchDone(reply, true);  // the rest is never read
+    });
+    QObject::connect(reply, &QNetworkReply::finished, fetchContext_.get(), [this, reply] { FetchDone(reply, false); });
+    fetchTimer_.start();
+    SetState(RealState::Contacting);
+    const std::string host = HostOfAddress(source_);
+    if (events_ && !host.empty()) events_->OnContacting(ClipText(host));
+}
+
+void MpvRealControl::FetchDone(QNetworkReply* reply, bool full) {
+    if (!reply || reply != fetch_) return;
+    bool ok = full;
+    if (!full && reply->isFinished() && reply->error() == QNetworkReply::NoError) {
+        fetched_ += reply->read(static_cast<qint64>(RealPlayList::kMaxBytes - fetched_.size())).toStdString();
+        ok = true;
+    }
+    // Sources are resolved against where the list came from after redirects.
+    const std::string location = reply->url().toString(QUrl::FullyEncoded).toStdString();
+    CancelFetch();
+    const std::string scheme = AddressAllowList::SchemeOf(location);
+    if (!ok || (scheme != "http" && scheme != "https")) {
+        firstError_ = kListDownloadText;
+        FinishSequence(false);
+        return;
+    }
+    std::vector<std::string> clips;
+    if (SmilPresentation::IsPresentation(source_)) {
+        clips = SmilPresentation::Clips(fetched_, location);
+    } else {
+        // A list from the network never names a local file.
+        for (std::string& clip : RealPlayList::Clips(fetched_)) {
+            const std::string clipScheme = AddressAllowList::SchemeOf(clip);
+            if (!clipScheme.empty() && clipScheme != "file") clips.push_back(std::move(clip));
+        }
+    }
+    fetched_.clear();
+    BeginClips(std::move(clips));
+}
+
+void MpvRealControl::CancelFetch() {
+    fetchTimer_.stop();
+    fetchContext_.reset();  // drops this fetch's connections
+    if (QNetworkReply* reply = std::exchange(fetch_, nullptr)) {
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void MpvRealControl::OpenNextClip() {
+    advanceTimer_.stop();
+    while (next_ < clips_.size()) {
+        current_ = clips_[next_++];
+        ended_ = false;
+        lengthMs_ = 0;
+        currentPlayed_ = false;
+        clipError_.clear();
+        // A list of a thousand missing files is passed over without asking the player each time.
+        if (fromList_ && IsMissingLocalFile(current_)) {
+            clipError_ = kMissingFileText;
+            if (!firstError_) firstError_ = clipError_;
+            continue;
+        }
+        openFailed_ = false;
+        opening_ = true;
+        control_->Open(current_);
+        opening_ = false;
+        if (!openFailed_) {
+            SetVolume(volume_);
+            return;
+        }
+    }
+    FinishSequence(true);
+}
+
+void MpvRealControl::FinishSequence(bool lastFailed) {
+    advanceTimer_.stop();
+    clips_.clear();
+    next_ = 0;
+    // Clips passed over say nothing; the play fails only when none played,
+    // or when the last one broke off while playing.
+    std::optional<std::string> error;
+    if (!playedAny_) error = firstError_;
+    else if (lastFailed && currentPlayed_) error = clipError_;
+    if (events_ && error) events_->OnErrorReported(2, -1, 0, std::string(), std::string(), *error);
+    if (ended_) ReportPosition();
+    SetState(RealState::Stopped);
+    if (events_) events_->OnStatusText("Stopped");
+}
+
+std::vector<std::string> MpvRealControl::ClipsOfSource() const {
+    const bool list = RealPlayList::IsPlayList(source_);
+    const bool presentation = SmilPresentation::IsPresentation(source_);
     std::string path;
-    if (!RealPlayList::IsPlayList(source_) || !GetLocalFileName(source_, path)) return source_;
+    if ((!list && !presentation) || !GetLocalFileName(source_, path)) return {source_};
+    static_assert(RealPlayList::kMaxBytes == SmilPresentation::kMaxBytes);
     std::ifstream in(path, std::ios::binary);
     std::string text(RealPlayList::kMaxBytes, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-    return RealPlayList::FirstClip(text);
+    return list ? RealPlayList::Clips(text) : SmilPresentation::Clips(text, path);
 }
 
 void MpvRealControl::Pause() { control_->Pause(); }
@@ -213,22 +374,24 @@ void MpvRealControl::OnBuffering(bool start) {
 }
 
 void MpvRealControl::OnError() {
-    if (!events_ || !control_->GetIsErrorPending()) return;
-    const std::string text = ClipText(control_->GetErrorDescription());
-    events_->OnErrorReported(2, -1, 0, std::string(), std::string(), text);
+    if (!control_->GetIsErrorPending()) return;
+    // Held until the play ends: the next clip may still play.
+    clipError_ = ClipText(control_->GetErrorDescription());
+    if (!firstError_) firstError_ = clipError_;
+    if (opening_) openFailed_ = true;
 }
 
 void MpvRealControl::OnOpenStateChange(OpenState, OpenState newState) {
     if (!events_) return;
     if (newState == OpenState::Connecting) {
-        const std::string host = HostOfAddress(source_);
+        const std::string host = HostOfAddress(current_);
         if (!host.empty()) events_->OnContacting(ClipText(host));
     } else if (newState == OpenState::Open) {
         const double length = control_->GetDuration();
         lengthMs_ = length > 0 ? static_cast<int>(std::lround(length * 1000.0)) : 0;
         std::string name = control_->GetFileName();
-        if (name.empty()) name = source_;
-        events_->OnClipOpened(ClipText(name), ClipText(source_));
+        if (name.empty()) name = current_;
+        events_->OnClipOpened(ClipText(name), ClipText(current_));
     }
 }
 
@@ -242,6 +405,9 @@ void MpvRealControl::OnPlayStateChange(PlayState, PlayState newState) {
     case PlayState::ScanForward:
     case PlayState::ScanReverse:
         SetState(RealState::Playing);
+        // The next clip of a list plays on without a stop in between.
+        if (!positionTimer_.isActive()) positionTimer_.start();
+        playedAny_ = currentPlayed_ = true;
         ReportPosition();
         if (events_) events_->OnStatusText("Playing");
         break;
@@ -250,12 +416,23 @@ void MpvRealControl::OnPlayStateChange(PlayState, PlayState newState) {
         if (events_) events_->OnStatusText("Paused");
         break;
     case PlayState::Stopped: {
-        if (state_ == RealState::Stopped) break;
+        // A clip refused while opening is passed over by OpenNextClip.
+        if (opening_ || state_ == RealState::Stopped) break;
+        if (stopping_) {
+            SetState(RealState::Stopped);
+            if (events_) events_->OnStatusText("Stopped");
+            break;
+        }
+        if (next_ < clips_.size()) {
+            // Not from inside the player's own notice: it has not finished with the clip.
+            positionTimer_.stop();
+            advanceTimer_.start();
+            break;
+        }
+        const bool failed = control_->GetIsErrorPending();
         // The clip's end: the last position is the length.
-        ended_ = !stopping_ && !control_->GetIsErrorPending() && state_ == RealState::Playing;
-        if (ended_) ReportPosition();
-        SetState(RealState::Stopped);
-        if (events_) events_->OnStatusText("Stopped");
+        ended_ = !failed && state_ == RealState::Playing;
+        FinishSequence(failed);
         break;
     }
     default:

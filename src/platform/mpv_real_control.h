@@ -2,8 +2,13 @@
 
 #include <QTimer>
 
+class QNetworkAccessManager;
+class QNetworkReply;
+
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "media/media_player_control.h"
 #include "media/media_player_control_events.h"
@@ -13,13 +18,20 @@ namespace myravia {
 
 // The Real control answered by the media player control (libmpv underneath):
 // its members in the Real control's scales, its events in the Real control's
-// order, and a position event every half second while a clip plays.
+// order, and a position event every half second while a clip plays. A play
+// list or presentation (local, or fetched over http/https) plays its clips
+// one after the other as one play: a clip that fails is passed over, and
+// "Stopped" comes after the last.
 class MpvRealControl : public RealPlayerControl, public MediaPlayerControlEvents {
 public:
     // Texts from a clip's tags are cut to this many bytes.
     static constexpr std::size_t kMaxTextBytes = 512;
     // The error of a play list that names no clip.
     static constexpr const char* kEmptyListText = "The play list names no clip that can be played.";
+    // The error of a list on a web server that could not be fetched.
+    static constexpr const char* kListDownloadText = "The play list could not be downloaded.";
+    // A list on a web server must arrive within this time.
+    static constexpr int kListFetchMs = 20000;
 
     explicit MpvRealControl(std::unique_ptr<MediaPlayerControl> control);
     ~MpvRealControl() override;
@@ -72,6 +84,8 @@ public:
     bool RenderVideo(int width, int height, int stride, void* pixels) override;
 
     RealState state() const { return state_; }
+    // The clip open now ("" before the first).
+    const std::string& currentClip() const { return current_; }
     const std::string& console() const { return console_; }
     bool maintainAspect() const { return maintainAspect_; }
 
@@ -87,8 +101,19 @@ private:
     void SetState(RealState state);
     void ReportPosition();
     std::optional<std::string> Info(MediaInfoKind kind) const;
-    // What the player opens: the source, or the first clip of a local list.
-    std::string ClipOfSource() const;
+    // What the player opens: the source, or the clips of a local list or
+    // presentation.
+    std::vector<std::string> ClipsOfSource() const;
+    void StartSequence();
+    // Plays the clips read from the source.
+    void BeginClips(std::vector<std::string> clips);
+    void FetchList();
+    void FetchDone(QNetworkReply* reply, bool full);
+    void CancelFetch();
+    // Opens the next clip that opens; ends the play when none is left.
+    void OpenNextClip();
+    // Ends the play; lastFailed: the clip open now stopped on an error.
+    void FinishSequence(bool lastFailed);
 
     std::unique_ptr<MediaPlayerControl> control_;
     RealPlayerControlEvents* events_ = nullptr;
@@ -102,7 +127,25 @@ private:
     int lengthMs_ = 0;
     bool ended_ = false;
     bool stopping_ = false;  // inside Stop: the stop is the user's, not the end
+    std::vector<std::string> clips_;
+    std::size_t next_ = 0;       // index of the clip to open after this one
+    bool fromList_ = false;      // the clips were read from a list or presentation
+    std::string current_;
+    bool playedAny_ = false;     // a clip of this play reached playing
+    bool currentPlayed_ = false; // the clip open now reached playing
+    std::string clipError_;      // the error of the clip open now
+    bool opening_ = false;       // inside the player's Open
+    bool openFailed_ = false;    // the player refused the clip while opening
+    std::optional<std::string> firstError_;  // shown only when no clip plays
     QTimer positionTimer_;
+    // The next clip opens once the player has finished with the last one.
+    QTimer advanceTimer_;
+    // Fetching a list from a web server.
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QNetworkReply* fetch_ = nullptr;
+    std::unique_ptr<QObject> fetchContext_;  // holds the connections of this fetch
+    std::string fetched_;
+    QTimer fetchTimer_;
 };
 
 }  // namespace myravia

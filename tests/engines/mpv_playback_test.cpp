@@ -1,6 +1,7 @@
 #include "engines/engine_ids.h"
 #include "engines/engine_widget.h"
 #include "engines/media_view.h"
+#include "engines/real_engine.h"
 #include "base/app_paths.h"
 #include "platform/midi_synth_stream.h"
 #include "platform/mpv_control.h"
@@ -18,6 +19,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <regex>
 
 using namespace myravia;
@@ -416,9 +418,13 @@ TEST_F(PlaybackFixture, HostileRealClipsAndListsEndWithoutACrashOrAHang) {
         {media.WriteBytes("self.ram", self + "\n" + self + "\n"), MpvRealControl::kEmptyListText},
         {media.WriteBytes("lists.ram", "# only lists\n" + self + "\nhttp://h.example/x.rpm\n"),
          MpvRealControl::kEmptyListText},
-        {media.WriteBytes("many.ram", many), ""},  // the first entry is missing: the player says so
+        {media.WriteBytes("many.ram", many), ""},  // no entry exists: the player says why the first failed
         {media.WriteBytes("self.smi", "<smil><body><audio src=\"self.smi\"/></body></smil>"),
-         "The file is not in a format that can be played, or it is damaged."},
+         MpvRealControl::kEmptyListText},
+        {media.WriteBytes("laughs.smi", "<!DOCTYPE smil [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;'>]>"
+                                        "<smil><body><audio src='&b;.ra'/></body></smil>"),
+         MpvRealControl::kEmptyListText},
+        {media.WriteBytes("broken.smi", "<smil><body><audio src="), MpvRealControl::kEmptyListText},
         {media.WriteBytes("garbage.rm", std::string(".RMF\0\0\0\x12", 8) + std::string(64, '\xff')),
          "The file is not in a format that can be played, or it is damaged."},
     };
@@ -445,4 +451,37 @@ TEST_F(PlaybackFixture, HostileRealClipsAndListsEndWithoutACrashOrAHang) {
     ASSERT_TRUE(view->OpenAndPlay(media.WriteBytes("one.ram", "# a list\r\n\r\n" + tone + "\r\n" + self + "\r\n")));
     ASSERT_TRUE(WaitFor([&] { return pane.clip == "Listed\n"; })) << pane.clip;
     ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) == 1; }));
+}
+
+TEST_F(PlaybackFixture, PresentationPlaysItsClipsOneAfterTheOtherToItsEnd) {
+    const std::string first = media.Encode("first.rm",
+                                           "-f lavfi -i testsrc=size=176x144:rate=10:duration=1 -f lavfi -i "
+                                           "sine=sample_rate=8000:duration=1",
+                                           "-c:v rv10 -c:a real_144 -ac 1 -metadata title=\"First Clip\"");
+    const std::string second = media.Encode("second.ra", "-f lavfi -i sine=sample_rate=8000:frequency=660:duration=1",
+                                            "-c:a real_144 -ac 1 -metadata title=\"Second Clip\" -f rm");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    media.WriteBytes("junk.rm", std::string(".RMF\0\0\0\x12", 8) + std::string(64, '\xff'));
+    // Relative sources, a missing and a damaged clip passed over, the presentation itself never followed.
+    const std::string show = media.WriteBytes(
+        "show.smi", "<?xml version=\"1.0\"?>\n<smil><head><meta name=\"title\" content=\"Show\"/></head><body>"
+                    "<seq><video src=\"first.rm\"/><ref src=\"show.smi\"/><audio src=\"missing.ra\"/><video src=\"junk.rm\"/>"
+                    "<par><audio src=\"second.ra\"/><video src=\"first.rm\"/></par></seq></body></smil>");
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(show));
+    EXPECT_EQ(view->GetEngineKind(), kEngineReal);
+    std::vector<std::string> clips;
+    ASSERT_TRUE(WaitFor([&] {
+        if (clips.empty() || clips.back() != pane.clip) clips.push_back(pane.clip);
+        return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0 || pane.CountEvent(PlaybackEvent::Failed) > 0;
+    }, 30000));
+    clips.erase(std::remove(clips.begin(), clips.end(), std::string()), clips.end());
+    EXPECT_EQ(clips, (std::vector<std::string>{"First Clip\n", "Second Clip\n"}));
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::Failed), 0);
+    EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);  // the Real engine's word for "not playing"
+    auto* real = dynamic_cast<MpvRealControl*>(dynamic_cast<RealEngine*>(view->engine(kEngineReal))->control());
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->currentClip(), second);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using myravia::RealPlayList;
 
 TEST(RealPlayList, ListsAreKnownByTheirExtension) {
@@ -36,4 +39,22 @@ TEST(RealPlayList, FirstClipSkipsCommentsListsAndUnsafeLines) {
     // A line cut by the limit is dropped, not played in part.
     EXPECT_EQ(RealPlayList::FirstClip(std::string(RealPlayList::kMaxBytes - 4, '\n') + "/m/clip.rm"), "");
     EXPECT_EQ(RealPlayList::FirstClip("/m/x.ram\n/m/a.rm"), "/m/a.rm");
+}
+
+TEST(RealPlayList, ClipsAreEveryPlayableLineInOrderUpToTheCap) {
+    struct Case { std::string text; std::vector<std::string> clips; };
+    const Case cases[] = {
+        {"/m/a.rm\n# c\n/m/self.ram\n/m/show.smi\nhttp://h.example/b.ra\nrelative.rm\n/m/c.rm",
+         {"/m/a.rm", "http://h.example/b.ra", "/m/c.rm"}},
+        {"/m/a.rm\n/m/a.rm\n", {"/m/a.rm", "/m/a.rm"}},  // a clip named twice plays twice
+        {"/m/self.ram\n", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RealPlayList::Clips(c.text), c.clips) << c.text;
+    std::string many;
+    for (int i = 0; i < 10000; ++i) many += "/m/" + std::to_string(i) + ".rm\n";
+    const std::vector<std::string> clips = RealPlayList::Clips(many);
+    ASSERT_EQ(clips.size(), RealPlayList::kMaxClips);
+    EXPECT_EQ(clips.front(), "/m/0.rm");
+    EXPECT_EQ(clips.back(), "/m/999.rm");
 }

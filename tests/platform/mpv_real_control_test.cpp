@@ -1,13 +1,22 @@
 #include "platform/mpv_real_control.h"
 #include "support/fake_media_player_control.h"
+#include "support/local_http_server.h"
+
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
+using myravia::test::LocalHttpServer;
 
 namespace {
 
@@ -178,4 +187,292 @@ TEST_F(RealAdapterFixture, VolumeMuteAndPositionInTheRealScale) {
     control->PutMaintainAspect(true);
     control->FitPictureToWindow();
     EXPECT_EQ(fake->displaySizes.back(), DisplaySize::FitToWindow);
+}
+
+namespace {
+
+// What a clip of a list does once the player opens it.
+enum class ClipFate { Plays, RefusedAtOpen, FailsToOpen, BreaksOffWhilePlaying, Missing };
+
+// A player that refuses some addresses inside Open, as libmpv does for the
+// addresses it never loads.
+struct ScriptedControl : SyncStopControl {
+    std::map<std::string, ClipFate> fates;
+    void Open(const std::string& address) override {
+        SyncStopControl::Open(address);
+        if (fates[address] == ClipFate::RefusedAtOpen) RaiseError("refused " + address);
+    }
+};
+
+struct RealSequenceFixture : ::testing::Test {
+    QTemporaryDir dir;
+    ScriptedControl* fake = nullptr;
+    std::unique_ptr<MpvRealControl> control;
+    RecordingRealEvents events;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        auto f = std::make_unique<ScriptedControl>();
+        fake = f.get();
+        control = std::make_unique<MpvRealControl>(std::move(f));
+        control->SetEvents(&events);
+    }
+
+    std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+    bool Ended() const { return std::count(events.log.begin(), events.log.end(), "status:Stopped") > 0; }
+
+    // The clip opened last does what its fate says; then the adapter either
+    // opens the next clip or ends the play.
+    void RunOpenClip() {
+        const std::string clip = fake->opened.back();
+        const std::size_t opened = fake->opened.size();
+        switch (fake->fates[clip]) {
+        case ClipFate::Missing:
+            ADD_FAILURE() << "a missing file was opened: " << clip;
+            return;
+        case ClipFate::RefusedAtOpen:
+            return;
+        case ClipFate::FailsToOpen:
+            fake->RaisePlayState(PlayState::Waiting);
+            fake->RaiseError("cannot open " + clip);
+            fake->RaisePlayState(PlayState::Stopped);
+            break;
+        case ClipFate::Plays:
+        case ClipFate::BreaksOffWhilePlaying:
+            fake->fileName = clip;
+            fake->duration = static_cast<double>(opened);  // each clip is as long as its place
+            fake->RaisePlayState(PlayState::Waiting);
+            fake->RaiseOpenState(OpenState::Open);
+            fake->position = 0;
+            fake->RaisePlayState(PlayState::Playing);
+            if (fake->fates[clip] == ClipFate::BreaksOffWhilePlaying) fake->RaiseError("broke " + clip);
+            fake->RaisePlayState(PlayState::Stopped);
+            break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake->opened.size() > opened || Ended(); }, 2000));
+    }
+
+    void RunToTheEnd() {
+        for (int guard = 0; guard < 100 && !Ended(); ++guard) RunOpenClip();
+    }
+
+    // Clips of a list are files that exist.
+    std::string Clip(const std::string& name) { return Write(name, "clip"); }
+};
+
+}  // namespace
+
+TEST_F(RealSequenceFixture, ListsAndPresentationsPlayEveryClipAndStopOnlyAfterTheLast) {
+    struct Case { std::string source; std::vector<std::string> clips; };
+    const Case cases[] = {
+        {Write("list.ram", "# three\n" + Clip("a.rm") + "\n" + Path("list.ram") + "\n" + Clip("b.ra") + "\n" +
+                               Clip("c.rm") + "\n"),
+         {Path("a.rm"), Path("b.ra"), Path("c.rm")}},
+        {Write("show.smi", "<smil><body><seq><video src='a.rm'/><audio src='show.smi'/></seq>"
+                           "<par><audio src='b.ra'/><video src='x.rm'/></par><switch><ref src='c.rm'/>"
+                           "<ref src='d.rm'/></switch></body></smil>"),
+         {Path("a.rm"), Path("b.ra"), Path("c.rm")}},
+        {Write("one.rm", "not read"), {Path("one.rm")}},  // a clip is a sequence of one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        events.log.clear();
+        fake->opened.clear();
+        control->PutSource(c.source);
+        control->Play();
+        RunToTheEnd();
+        EXPECT_EQ(fake->opened, c.clips);
+        // One play: buffering once at the start, one stop and one "Stopped" at the end.
+        EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "status:Stopped"), 1);
+        EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "state:3>0"), 1);
+        EXPECT_EQ(events.log.front(), "state:0>2");
+        const std::size_t n = c.clips.size();
+        const std::string length = std::to_string(n * 1000);
+        const std::vector<std::string> end(events.log.end() - 3, events.log.end());
+        EXPECT_EQ(end, (std::vector<std::string>{"position:" + length + "/" + length, "state:3>0", "status:Stopped"}));
+        // Each clip was announced with its own name and address, and its own length.
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string& clip = c.clips[i];
+            EXPECT_NE(std::find(events.log.begin(), events.log.end(), "opened:" + clip + "|" + clip), events.log.end())
+                << clip;
+            const std::string first = "position:0/" + std::to_string((i + 1) * 1000);
+            EXPECT_NE(std::find(events.log.begin(), events.log.end(), first), events.log.end()) << first;
+        }
+        EXPECT_EQ(control->state(), RealState::Stopped);
+    }
+}
+
+TEST_F(RealSequenceFixture, ClipsThatFailArePassedOverAndTheErrorComesOnlyWhenNonePlays) {
+    using F = ClipFate;
+    struct Case {
+        const char* what;
+        std::vector<F> fates;
+        const char* error;  // "" when the play ends without one, else the reason and the clip it names
+        std::size_t clip;
+    };
+    const Case cases[] = {
+        {"refused first, then one plays", {F::RefusedAtOpen, F::Plays}, "", 0},
+        {"fails first, then one plays", {F::FailsToOpen, F::Plays}, "", 0},
+        {"one plays, the last fails to open", {F::Plays, F::FailsToOpen}, "", 0},
+        {"one plays, a middle one is refused", {F::Plays, F::RefusedAtOpen, F::Plays}, "", 0},
+        {"none opens: the first reason", {F::FailsToOpen, F::RefusedAtOpen, F::FailsToOpen}, "cannot open", 0},
+        {"all refused", {F::RefusedAtOpen, F::RefusedAtOpen}, "refused", 0},
+        {"a clip alone that breaks off", {F::BreaksOffWhilePlaying}, "broke", 0},
+        {"the last breaks off after others played", {F::Plays, F::BreaksOffWhilePlaying}, "broke", 1},
+        {"a middle one breaks off: the next plays", {F::BreaksOffWhilePlaying, F::Plays}, "", 0},
+        {"missing files are passed over unopened", {F::Missing, F::Plays, F::Missing}, "", 0},
+        {"only missing files", {F::Missing, F::Missing}, "The file was not found.", 9},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string list;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < c.fates.size(); ++i) {
+            const std::string leaf = "r" + std::to_string(run) + "c" + std::to_string(i) + ".rm";
+            const std::string name = c.fates[i] == F::Missing ? Path(leaf) : Clip(leaf);
+            fake->fates[name] = c.fates[i];
+            list += name + "\n";
+            if (c.fates[i] != F::Missing) names.push_back(name);
+        }
+        events.log.clear();
+        fake->opened.clear();
+        control->PutSource(Write("run" + std::to_string(run++) + ".ram", list));
+        control->Play();
+        RunToTheEnd();
+        EXPECT_EQ(fake->opened, names);  // every clip that is there was tried, in order
+        std::vector<std::string> errors;
+        for (const std::string& e : events.log)
+            if (e.rfind("error:", 0) == 0) errors.push_back(e);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            const std::string named = c.clip < names.size() ? " " + names[c.clip] : "";
+            EXPECT_EQ(errors.front(), "error:" + std::string(c.error) + named);
+            // The error comes before the stop, as the engine needs it.
+            const auto at = std::find(events.log.begin(), events.log.end(), errors.front());
+            EXPECT_LT(at, std::find(events.log.begin(), events.log.end(), "status:Stopped"));
+        }
+        EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "status:Stopped"), 1);
+        EXPECT_EQ(events.log.back(), "status:Stopped");
+    }
+}
+
+TEST_F(RealSequenceFixture, StopByTheUserEndsTheWholeSequence) {
+    const std::string list = Write("three.ram", Clip("a.rm") + "\n" + Clip("b.rm") + "\n" + Clip("c.rm") + "\n");
+    struct Case {
+        const char* what;
+        std::function<void()> beforeStop;
+    };
+    const Case cases[] = {
+        {"while the first clip plays",
+         [&] {
+             fake->RaisePlayState(PlayState::Waiting);
+             fake->RaisePlayState(PlayState::Playing);
+         }},
+        {"between two clips, before the next opens",
+         [&] {
+             fake->RaisePlayState(PlayState::Waiting);
+             fake->RaisePlayState(PlayState::Playing);
+             fake->RaisePlayState(PlayState::Stopped);  // the first clip ended
+         }},
+        {"while the second clip buffers",
+         [&] {
+             fake->RaisePlayState(PlayState::Waiting);
+             fake->RaisePlayState(PlayState::Playing);
+             fake->RaisePlayState(PlayState::Stopped);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return fake->opened.size() == 2; }, 2000));
+             fake->RaisePlayState(PlayState::Waiting);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake->opened.clear();
+        control->PutSource(list);
+        control->Play();
+        c.beforeStop();
+        const std::size_t opened = fake->opened.size();
+        events.log.clear();
+        control->Stop();
+        ASSERT_EQ(events.log.size(), 2u);
+        EXPECT_EQ(events.log.back(), "status:Stopped");
+        EXPECT_EQ(control->state(), RealState::Stopped);
+        QTest::qWait(50);  // the span in which a queued next clip would open
+        EXPECT_EQ(fake->opened.size(), opened);
+        EXPECT_EQ(events.log.size(), 2u);
+    }
+    // A play after the stop starts the list from its first clip.
+    fake->opened.clear();
+    control->Play();
+    EXPECT_EQ(fake->opened, std::vector<std::string>{Path("a.rm")});
+}
+
+TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAddress) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+    server.Serve("/shows/show.smi",
+                 "<smil><body><video src='a.rm'/><audio src='../b.ra'/><ref src='/c.rm'/>"
+                 "<ref src='file:///etc/passwd'/><ref src='show.smi'/></body></smil>",
+                 "application/smil");
+    server.Serve("/lists/list.ram", "/local/a.rm\nfile:///local/b.rm\n" + QByteArray(base.c_str()) + "/x.rm\n",
+                 "audio/x-pn-realaudio");
+    server.ServeRaw("/moved.smi", "HTTP/1.1 302 Found\r\nLocation: /shows/show.smi\r\nContent-Length: 0\r\n"
+                                  "Connection: close\r\n\r\n");
+    std::string many = "<smil><body>";
+    while (many.size() < 300000) many += "<audio src='c" + std::to_string(many.size()) + ".ra'/>";
+    server.Serve("/huge.smi", QByteArray::fromStdString(many), "application/smil");
+    server.Stall("/stalled.smi");
+
+    const std::vector<std::string> show = {base + "/shows/a.rm", base + "/b.ra", base + "/c.rm"};
+    struct Case { std::string source; std::vector<std::string> clips; std::string error; };
+    const Case cases[] = {
+        {base + "/shows/show.smi", show, ""},
+        {base + "/moved.smi", show, ""},  // resolved where the presentation was found
+        {base + "/lists/list.ram", {base + "/x.rm"}, ""},  // never a local file
+        {base + "/missing.smi", {}, MpvRealControl::kListDownloadText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        events.log.clear();
+        fake->opened.clear();
+        control->PutSource(c.source);
+        control->Play();
+        EXPECT_EQ(events.log.front(), "state:0>1");  // contacting while the list comes
+        EXPECT_EQ(events.log.at(1), "contacting:127.0.0.1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->opened.empty() || Ended(); }, 10000));
+        RunToTheEnd();
+        EXPECT_EQ(fake->opened, c.clips);
+        if (!c.error.empty()) {
+            EXPECT_NE(std::find(events.log.begin(), events.log.end(), "error:" + c.error), events.log.end());
+        }
+        EXPECT_EQ(events.log.back(), "status:Stopped");
+    }
+
+    // A presentation far larger than the bytes read: its first clips.
+    fake->opened.clear();
+    control->PutSource(base + "/huge.smi");
+    control->Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->opened.empty(); }, 10000));
+    EXPECT_EQ(fake->opened.front(), base + "/c12.ra");
+    control->Stop();
+
+    // A stop while the list is on its way ends the play; nothing opens later.
+    fake->opened.clear();
+    events.log.clear();
+    control->PutSource(base + "/stalled.smi");
+    control->Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() > 0; }, 5000));
+    control->Stop();
+    EXPECT_EQ(events.log.back(), "status:Stopped");
+    EXPECT_EQ(control->state(), RealState::Stopped);
+    QTest::qWait(100);
+    EXPECT_TRUE(fake->opened.empty());
 }
