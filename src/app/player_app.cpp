@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 
 #ifndef MYRAVIA_VERSION
 #define MYRAVIA_VERSION "1.00"
@@ -73,19 +74,31 @@ bool PlayerApp::startUp() {
     }
 
     ownVersion_ = MYRAVIA_VERSION;
-    if (options_.askQuestions) {
+    if (options_.askQuestions || options_.showError) {
         QPointer<PlayerApp> self(this);
         std::shared_ptr<SharedState> shared = shared_;
-        UpgradeQuery::setErrorReporter([self, shared](const std::string& error) {
+        std::function<void(const std::string&)> show = options_.showError;
+        if (!show) {
+            show = [](const std::string& error) {
+                QMessageBox::warning(nullptr, QStringLiteral("Error"), QString::fromStdString(error));
+            };
+        }
+        UpgradeQuery::setErrorReporter([self, shared, show](const std::string& error) {
             if (shared->isExiting()) return;
             QObject* target = self.data();
             if (!target) return;
+            // The options sheet's upgrade buttons query on the window's own
+            // thread, where a queued call would wait on itself.
+            if (target->thread() == QThread::currentThread()) {
+                show(error);
+                return;
+            }
             QMetaObject::invokeMethod(
                 target,
-                [self, error] {
-                    if (self) QMessageBox::warning(nullptr, QStringLiteral("Error"), QString::fromStdString(error));
+                [self, shared, show, error] {
+                    if (self && !shared->isExiting()) show(error);
                 },
-                Qt::BlockingQueuedConnection);
+                Qt::QueuedConnection);
         });
     }
     if (options_.askQuestions && !UpgradeQuery::serverFromSettings(settings).empty()) {

@@ -39,6 +39,7 @@ public:
         std::string cacheFolder;                    // empty: the user's cache folder
         bool askQuestions = true;                   // tests answer start-up questions themselves
         std::function<bool(const std::string&)> askYesNo;  // start-up's own questions; null: a message box
+        std::function<void(const std::string&)> showError;  // an upgrade query's error; null: a warning box
     };
 
     PlayerApp(CommandLine commandLine, Options options);

@@ -85,6 +85,7 @@ void DiscLookup::lookUpDisc(const DiscToc& toc, int trackCount, Done done) {
         answerLater({});
         return;
     }
+    if (DiscId::text(toc) != errorShownFor_) errorShownFor_.clear();
     lastToc_ = toc;
     lastDisc_.reset();
     lastTrackCount_ = trackCount;
@@ -131,10 +132,17 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
     const Done& done = pending->done;
     auto nothing = [&done] { if (done) done({}); };
     if (!pending->ok) {
-        message(QStringLiteral("CDDB Error (%1): %2")
-                    .arg(pending->error.code)
-                    .arg(QString::fromStdString(pending->error.text)),
-                true);
+        const std::string id = DiscId::text(pending->toc);
+        // Once per disc, and never for a disc another lookup has replaced.
+        const bool current = lastToc_ && sameToc(*lastToc_, pending->toc);
+        if (current && id != errorShownFor_) {
+            // Noted first: the box's own loop may take this disc's next answer.
+            errorShownFor_ = id;
+            message(QStringLiteral("CDDB Error (%1): %2")
+                        .arg(pending->error.code)
+                        .arg(QString::fromStdString(pending->error.text)),
+                    true);
+        }
         nothing();
         return;
     }

@@ -92,6 +92,10 @@ private:
     std::optional<DiscToc> lastToc_;
     std::optional<CddbDisc> lastDisc_;
     int lastTrackCount_ = 0;
+    // The disc whose failed lookup was last shown: the list reads a disc
+    // again each time it shows its folder, and one box per disc is enough
+    // until another disc is looked up.
+    std::string errorShownFor_;
 };
 
 }  // namespace myravia

@@ -305,7 +305,7 @@ void MediaView::resizeEvent(QResizeEvent* event) {
     FitEngine(width(), height());
 }
 
-void MediaView::NotifySize(int width, int height) { FitEngine(width, height); }
+void MediaView::NotifySize() { FitEngine(width(), height()); }
 
 void MediaView::FitEngine(int viewWidth, int viewHeight) {
     MediaEngine* engine = Ready();

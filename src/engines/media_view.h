@@ -108,9 +108,12 @@ public:
     EngineKind GetEngineKind() const { return kind_; }
     void SetFit(int fit) { fit_ = fit; }
     int GetSoundCard() const { return soundCard_; }
-    // A size notification of the given client size without a resize: the
-    // engine is fitted to it (native size once per clip, else stretched).
-    void NotifySize(int width, int height);
+    // A size notification without a resize: the engine is fitted to the
+    // view (native size centred once per clip, else stretched). The view's
+    // own size counts, not the picture size the pane asked the frame for:
+    // the frame does not shrink below its natural size, so a small picture
+    // leaves the view larger than the picture.
+    void NotifySize();
     // Makes the view a child of another window (thumbnail player and back).
     void Reparent(QWidget* newParent);
 

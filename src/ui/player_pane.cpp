@@ -413,10 +413,10 @@ void PlayerPane::OnPictureSize(PictureSizeKind kind, int w, int h) {
         const int fit = settings_ ? settings_->GetProfileInt("Options", "ResizeToOriginal", 1) : 1;
         if (fit != 0) {
             ResizeFrameFor(w, h);
-            view_->NotifySize(w, h);
+            view_->NotifySize();
             mediaSize_ = QSize(w, h);
         } else {
-            view_->NotifySize(view_->width(), view_->height());
+            view_->NotifySize();
         }
         break;
     }

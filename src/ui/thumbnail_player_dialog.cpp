@@ -41,7 +41,7 @@ void ThumbnailPlayerDialog::GiveBack() {
 }
 
 void ThumbnailPlayerDialog::OnPictureSize() {
-    if (view_ && view_->parentWidget() == this) view_->NotifySize(width(), height());
+    if (view_ && view_->parentWidget() == this) view_->NotifySize();
 }
 
 void ThumbnailPlayerDialog::PlaceBeside(const QRect& frame) {

@@ -5,6 +5,7 @@
 #include "cd/disc_lookup.h"
 #include "cd/cddb_disc_database.h"
 #include "support/fake_cddb_server.h"
+#include "support/modal_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,47 +28,7 @@ namespace myravia {
 namespace {
 
 using test::FakeCddbServer;
-
-// Answers each modal window in turn as it shows and notes what it said. A
-// window nobody planned for is rejected, so a wrong turn fails instead of hanging.
-class ModalSequence : public QObject {
-public:
-    struct Seen {
-        QString title;
-        QString text;  // a message box's text
-    };
-    explicit ModalSequence(std::deque<std::function<void(QWidget*)>> answers) : answers_(std::move(answers)) {
-        QApplication::instance()->installEventFilter(this);
-    }
-    ~ModalSequence() override { QApplication::instance()->removeEventFilter(this); }
-    const std::vector<Seen>& seen() const { return seen_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (!window || !window->isWindow() || !window->isModal() || handled_.contains(window)) return false;
-        handled_.insert(window);
-        auto* box = qobject_cast<QMessageBox*>(window);
-        seen_.push_back({window->windowTitle(), box ? box->text() : QString()});
-        std::function<void(QWidget*)> answer = [](QWidget* w) {
-            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-        };
-        if (!answers_.empty()) {
-            answer = std::move(answers_.front());
-            answers_.pop_front();
-        }
-        QPointer<QWidget> guard(window);
-        QMetaObject::invokeMethod(
-            this, [guard, answer] { if (guard) answer(guard.data()); }, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    std::deque<std::function<void(QWidget*)>> answers_;
-    std::vector<Seen> seen_;
-    QSet<QWidget*> handled_;
-};
+using test::ModalSequence;
 
 void accept(QWidget* w) { static_cast<QDialog*>(w)->accept(); }
 void reject(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
@@ -307,6 +269,58 @@ TEST_F(DiscLookupTest, FailuresAreShownInTheCddbBox) {
         EXPECT_TRUE(answers.seen()[0].text.startsWith(QStringLiteral("CDDB Error ("))) << answers.seen()[0].text.toStdString();
         EXPECT_FALSE(QFile::exists(QString::fromStdString(cacheFolder() + "/08025603.disc")));
     }
+}
+
+// The list reads the disc again each time it shows the Audio CD folder: a
+// database that keeps failing is shown once for the disc, and again only
+// for a disc looked up after another one.
+TEST_F(DiscLookupTest, AFailingDatabaseIsShownOncePerDisc) {
+    const DiscToc other{{150, 20000}, 40000, "/dev/cdrom"};
+    ASSERT_NE(DiscId::text(other), DiscId::text(kDisc));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/~cddb/cddb.cgi";
+    closed.close();
+    struct Case {
+        const char* name;
+        std::string server;  // empty: the fake database, answering an error
+    } cases[] = {{"server error", ""}, {"nobody listening", unreachable}};
+    // Each lookup in turn and the boxes shown once it has answered.
+    const std::vector<std::pair<const DiscToc*, std::size_t>> steps = {
+        {&kDisc, 1}, {&kDisc, 1}, {&kDisc, 1}, {&other, 2}, {&other, 2}, {&kDisc, 3}, {&kDisc, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.answerQuery("500 Internal server error\r\n");
+        settings_->WriteProfileString("Options", "CddbServer", c.server.empty() ? server_.address() : c.server);
+        DiscLookup lookup(*settings_, hooks());
+        ModalSequence answers({accept, accept, accept});
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Answer a = lookUp(lookup, *steps[i].first, static_cast<int>(steps[i].first->trackOffsets.size()));
+            EXPECT_TRUE(a.records.empty());
+            EXPECT_EQ(answers.seen().size(), steps[i].second) << "after lookup " << i + 1;
+        }
+        for (const ModalSequence::Seen& seen : answers.seen()) {
+            EXPECT_EQ(seen.title, "CDDB");
+            EXPECT_TRUE(seen.text.startsWith(QStringLiteral("CDDB Error ("))) << seen.text.toStdString();
+        }
+    }
+}
+
+// A disc taken out while its lookup still waits: its failure is no news for
+// the disc now in the drive.
+TEST_F(DiscLookupTest, TheFailureOfADiscAnotherLookupReplacedIsNotShown) {
+    const DiscToc other{{150, 20000}, 40000, "/dev/cdrom"};
+    ASSERT_TRUE(DiscCache(cacheFolder()).save({other, {"rock", DiscId::text(other), "Other", "Band", "", {"A", "B"}}, false}));
+    server_.stall();
+    DiscLookup lookup(*settings_, hooks(1));
+    ModalSequence answers({});
+    bool firstAnswered = false;
+    lookup.lookUpDisc(kDisc, 3, [&firstAnswered](std::vector<TrackRecord>) { firstAnswered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server_.commands().empty(); }, 5000));
+    const Answer kept = lookUp(lookup, other, 2);
+    ASSERT_EQ(kept.records.size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&firstAnswered] { return firstAnswered; }, 15000));
+    EXPECT_TRUE(answers.seen().empty());
 }
 
 TEST_F(DiscLookupTest, AStalledServerEndsTheLookupWithAMessage) {

@@ -183,6 +183,26 @@ TEST_F(ViewFixture, NativeSizeIsPlacedOncePerClipThenStretched) {
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 600, 400));
 }
 
+// The pane tells the view of a clip's native size after asking the frame for
+// it; a frame at its smallest keeps the view larger than a small picture, and
+// the picture is centred in the view as it is, never left at its top left.
+TEST_F(ViewFixture, ASmallPictureIsCentredInTheViewTheFrameKept) {
+    for (const char* clip : {"/video/small.rm", "/video/small.avi", "/video/small.mov"}) {
+        SCOPED_TRACE(clip);
+        ASSERT_TRUE(view->OpenAndPlay(clip));
+        control->width = 176;
+        control->height = 144;
+        control->RaiseOpenState(OpenState::Open);
+        view->NotifySize();
+        EngineWidget* widget = view->currentEngineWidget();
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), QRect(232, 168, 176, 144));
+        // Once placed, the next size notice stretches it to the view.
+        view->NotifySize();
+        EXPECT_EQ(widget->geometry(), QRect(0, 0, 640, 480));
+    }
+}
+
 TEST_F(ViewFixture, EngineTimersRunOnTheEngineWindow) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
     EngineWidget* widget = view->currentEngineWidget();

@@ -8,6 +8,7 @@
 #include "support/disc_image_builder.h"
 #include "support/fake_cddb_server.h"
 #include "support/fake_media_player_control.h"
+#include "support/modal_sequence.h"
 #include "platform/connection_state.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
@@ -25,6 +26,7 @@ using namespace myravia;
 using myravia::test::DiscImageBuilder;
 using myravia::test::FakeCddbServer;
 using myravia::test::FakeMediaPlayerControl;
+using myravia::test::ModalSequence;
 using myravia::test::SkinFixture;
 
 namespace {
@@ -133,6 +135,57 @@ TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
     EXPECT_EQ(cell(first + 2, 0), "Evening");
     EXPECT_EQ(cell(first, 1), "The Hollow Pines");
     EXPECT_FALSE(server.commands().empty());
+}
+
+// The list reads the disc each time the library shows the Audio CD folder.
+// With the CD database failing, the "CDDB" box shows once for the disc, not
+// on every read; another disc gets its own.
+TEST_F(CdFrameFixture, AFailingCdDatabaseIsShownOncePerDisc) {
+    if (!ConnectionState::isConnected()) GTEST_SKIP() << "the machine says it is off line: no lookup is made";
+    FakeCddbServer server;
+    ASSERT_TRUE(server.ok());
+    server.answerQuery("500 Internal server error\r\n");
+    settings->WriteProfileString("Options", "CddbServer", server.address());
+    ModalSequence boxes({});
+    auto queries = [&] {
+        std::size_t n = 0;
+        for (const std::string& c : server.commands()) n += c.rfind("cddb query", 0) == 0;
+        return n;
+    };
+    frame->RunCommand(FrameCommand::Library);
+    MediaLibraryPane* library = frame->libraryPane();
+    auto showDisc = [&] {
+        library->selectNode(library->tree().recentFiles());
+        library->selectNode(library->tree().audioCd());
+    };
+    for (std::size_t n : {1u, 2u, 3u}) {
+        showDisc();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return queries() >= n; }, 15000)) << queries();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen().empty(); }, 15000));
+    EXPECT_EQ(boxes.seen()[0].title, "CDDB");
+
+    // Another disc: its failure is news.
+    const std::string other =
+        DiscImageBuilder::Write(skins.path("discs"), "other", DiscImageBuilder::AudioTracks({2, 2}));
+    settings->WriteProfileString("Options", "CdDevice", other);
+    server.answerQuery("409 No handshake\r\n");
+    showDisc();
+    // Told apart by the database's other error.
+    const QString first = boxes.seen()[0].text;
+    auto otherShown = [&] {
+        for (const ModalSequence::Seen& seen : boxes.seen())
+            if (seen.text != first) return true;
+        return false;
+    };
+    auto texts = [&] {
+        QStringList all;
+        for (const ModalSequence::Seen& seen : boxes.seen()) all << seen.text;
+        return all.join(QStringLiteral(" | ")).toStdString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(otherShown, 15000)) << texts();
+    // The first disc's later answers came before the other disc's.
+    EXPECT_EQ(boxes.seen().size(), 2u) << texts();
 }
 
 TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {

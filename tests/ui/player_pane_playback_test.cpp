@@ -1,5 +1,6 @@
 // The player pane over the real libmpv control with null outputs.
 #include "engines/engine_ids.h"
+#include "engines/engine_widget.h"
 #include "engines/media_view.h"
 #include "engines/windows_media_engine.h"
 #include "base/app_paths.h"
@@ -109,6 +110,44 @@ TEST_F(PanePlaybackFixture, VideoFitsTheWindowToItsPicture) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaSize() == QSize(320, 240); }, 10000));
     EXPECT_EQ(owner.frame.size(), owner.natural + QSize(90, 70));
     ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(PlaybackEvent::EndOfMedia) > 0; }, 10000));
+}
+
+// A Real clip smaller than the video area: the frame stays at its natural
+// size, and the drawn picture sits in the middle of the view at its own size.
+TEST_F(PanePlaybackFixture, ASmallRealClipIsDrawnInTheMiddleOfTheVideoArea) {
+    pane = std::make_unique<PlayerPane>(&owner, settings.get(), [] {
+        MpvControl::Options options;
+        options.videoOutput = true;
+        options.nullAudio = true;
+        return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+    }, nullptr, &skins.manager());
+    pane->show();
+    const std::string clip = media.Encode(
+        "small.rm", "-f lavfi -i color=c=red:size=176x144:rate=15:duration=3 -f lavfi -i sine=duration=3",
+        "-c:v rv20 -c:a ac3");
+    ASSERT_FALSE(clip.empty());
+    pane->OpenMedia(clip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaSize() == QSize(176, 144); }, 10000));
+    EXPECT_EQ(owner.frame.size(), owner.natural);
+    MediaView* view = pane->mediaView();
+    ASSERT_GT(view->width(), 176);
+    ASSERT_GT(view->height(), 144);
+    EngineWidget* widget = view->currentEngineWidget();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !widget->picture().isNull(); }, 10000));
+
+    // The red box of the drawn view.
+    const QImage shot = view->grab().toImage();
+    QRect red;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) red |= QRect(x, y, 1, 1);
+        }
+    }
+    EXPECT_EQ(red, QRect((view->width() - 176) / 2, (view->height() - 144) / 2, 176, 144))
+        << "red at " << red.x() << "," << red.y() << " size " << red.width() << "x" << red.height() << " in "
+        << view->width() << "x" << view->height();
 }
 
 TEST_F(PanePlaybackFixture, StopAndMissingFile) {
