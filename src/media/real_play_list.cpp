@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/ascii_text.h"
 #include "media/address_allow_list.h"
 #include "media/address_object.h"
 #include "media/smil_presentation.h"
@@ -10,12 +11,6 @@
 namespace myravia {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -27,7 +22,7 @@ std::string_view Trim(std::string_view s) {
 
 bool RealPlayList::IsPlayList(std::string_view address) {
     const AddressObject object(address);
-    std::string ext = Lower(object.extension());
+    std::string ext = toLowerAscii(object.extension());
     return ext == ".ram" || ext == ".rpm";
 }
 
@@ -55,7 +50,7 @@ std::vector<std::string> RealPlayList::Read(std::string_view text, std::size_t m
         if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) continue;
         if (IsPlayList(line) || SmilPresentation::IsPresentation(line)) continue;
         if (AddressObject::looksLikeUrl(line)) {
-            const std::string scheme = Lower(line.substr(0, line.find(':')));
+            const std::string scheme = toLowerAscii(line.substr(0, line.find(':')));
             if (scheme != "file" && !AddressAllowList::Allows(line)) continue;
         } else if (line.front() != '/') {
             continue;  // only absolute local paths

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/ascii_text.h"
 #include "media/address_allow_list.h"
 #include "media/address_object.h"
 #include "media/real_play_list.h"
@@ -12,12 +13,6 @@
 namespace myravia {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -234,7 +229,7 @@ private:
 }  // namespace
 
 bool SmilPresentation::IsPresentation(std::string_view address) {
-    const std::string ext = Lower(AddressObject(address).extension());
+    const std::string ext = toLowerAscii(AddressObject(address).extension());
     return ext == ".smi" || ext == ".smil";
 }
 
