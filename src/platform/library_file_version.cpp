@@ -22,8 +22,10 @@ namespace {
 // Bytes of a version after its tag that are looked at ("123.456.789-suffix").
 constexpr std::size_t kVersionSpan = 32;
 constexpr std::size_t kChunkBytes = 1 << 20;
-// No library is larger; a bigger file is searched this far and no further.
-constexpr std::size_t kMaxScanBytes = std::size_t{256} << 20;
+// The media libraries are a few megabytes; a larger file named in the
+// settings is searched this far and no further, so the window showing the
+// probe does not wait long.
+constexpr std::size_t kMaxScanBytes = std::size_t{32} << 20;
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -89,6 +91,10 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 std::string LibraryFileVersion::TaggedVersion(std::string_view bytes, std::string_view tag) {
+    return TaggedVersionBefore(bytes, tag, bytes.size());
+}
+
+std::string LibraryFileVersion::TaggedVersionBefore(std::string_view bytes, std::string_view tag, std::size_t lastStart) {
     if (tag.empty()) return {};
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
@@ -97,6 +103,7 @@ std::string LibraryFileVersion::TaggedVersion(std::string_view bytes, std::strin
          hit; hit = static_cast<const char*>(
                   ::memmem(hit + 1, static_cast<std::size_t>(end - hit - 1), tag.data(), tag.size()))) {
         const std::size_t at = static_cast<std::size_t>(hit - begin);
+        if (at >= lastStart) break;
         const std::string_view rest = bytes.substr(at + tag.size(), kVersionSpan);
         // "mpv v0.36.0" spells its numbers with a "v".
         const std::string_view numbers = !rest.empty() && rest.front() == 'v' ? rest.substr(1) : rest;
@@ -113,7 +120,7 @@ std::string LibraryFileVersion::NameVersion(std::string_view fileName) {
     const std::string_view after = fileName.substr(so + 4);
     if (after.empty() || !IsDigit(after.front())) return {};
     std::size_t end = 0;
-    while (end < after.size() && (IsDigit(after[end]) || after[end] == '.')) ++end;
+    while (end < after.size() && end < kVersionSpan && (IsDigit(after[end]) || after[end] == '.')) ++end;
     std::string_view numbers = after.substr(0, end);
     while (!numbers.empty() && numbers.back() == '.') numbers.remove_suffix(1);
     return std::string(numbers);
@@ -152,19 +159,24 @@ std::string LibraryFileVersion::Scan(int fd, const std::string& path,
     // The first tag that is found anywhere wins over the later ones.
     std::vector<std::string> found(tags.size());
     std::size_t scanned = held;
-    while (held > 0) {
+    bool atEnd = held < buffer.size();
+    while (true) {
+        // Before the end of the file, a tag in the bytes kept for the next
+        // read may have its version cut off: it is looked at there.
+        const std::size_t lastStart = atEnd ? held : held - keep;
         std::size_t i = 0;
         for (std::string_view tag : tags) {
-            if (found[i].empty()) found[i] = TaggedVersion(std::string_view(buffer.data(), held), tag);
+            if (found[i].empty())
+                found[i] = TaggedVersionBefore(std::string_view(buffer.data(), held), tag, lastStart);
             ++i;
         }
         if (!found.empty() && !found.front().empty()) break;
-        if (held < buffer.size() || scanned >= kMaxScanBytes) break;  // the end of the file
+        if (atEnd || scanned >= kMaxScanBytes) break;
         std::memmove(buffer.data(), buffer.data() + held - keep, keep);
         const std::size_t more = ReadFully(fd, buffer.data() + keep, buffer.size() - keep);
-        if (more == 0) break;
         held = keep + more;
         scanned += more;
+        atEnd = held < buffer.size();
     }
     for (const std::string& version : found) {
         if (!version.empty()) return version;

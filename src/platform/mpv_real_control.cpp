@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -30,9 +31,14 @@ bool IsListOnTheWeb(const std::string& source) {
 }
 
 bool IsMissingLocalFile(const std::string& clip) {
-    const bool local = clip.find("://") == std::string::npos || clip.rfind("file://", 0) == 0;
+    if (clip.rfind("file://", 0) == 0) {
+        // A file address spells its path percent-encoded, as the player reads it.
+        const QUrl url(QString::fromStdString(clip));
+        std::error_code ec;
+        return url.isValid() && url.isLocalFile() && !std::filesystem::exists(url.toLocalFile().toStdString(), ec);
+    }
     std::string name;
-    return local && !GetLocalFileName(clip, name);
+    return clip.find("://") == std::string::npos && !GetLocalFileName(clip, name);
 }
 
 // Length of the UTF-8 sequence starting at s[i], 0 when it is not valid.
@@ -208,7 +214,9 @@ void MpvRealControl::FetchList() {
 
 void MpvRealControl::FetchDone(QNetworkReply* reply, bool full) {
     if (!reply || reply != fetch_) return;
-    bool ok = full;
+    // A full buffer is a list only when the server said it found one.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    bool ok = full && status >= 200 && status < 300;
     if (!full && reply->isFinished() && reply->error() == QNetworkReply::NoError) {
         fetched_ += reply->read(static_cast<qint64>(RealPlayList::kMaxBytes - fetched_.size())).toStdString();
         ok = true;

@@ -77,6 +77,8 @@ TEST(LibraryFileVersion, FileNamesGiveTheirNumbers) {
         {"libmpv.so", ""},
         {"libmpv.so.x", ""},
         {"libfoo.so.1.so.3.", "3"},
+        // No file name carries a version of more than 32 characters.
+        {"libfoo.so.1234567890.1234567890.1234567890.1234567890", "1234567890.1234567890.1234567890"},
     };
     for (const auto& c : cases) EXPECT_EQ(LibraryFileVersion::NameVersion(c.name), c.version) << c.name;
 }
@@ -109,10 +111,19 @@ TEST_F(LibraryFiles, WhatIsNotALibraryFileIsUnknownAndNothingIsNotInstalled) {
 }
 
 TEST_F(LibraryFiles, ATagIsFoundAcrossReadsAndTheFirstTagWins) {
-    // Larger than one read, the tag straddling the first boundary.
-    std::string bytes = kElf + std::string((1u << 20) - kElf.size() - 2, 'x') + "mpv 1.2.3";
-    bytes += std::string(1u << 20, 'y') + "Lavf60.3.100";
-    EXPECT_EQ(Read(Write("libbig.so.9", bytes)), "1.2.3");
+    // Larger than one read: wherever the first read ends - before, inside
+    // or after the tag or its numbers - the whole version is found.
+    for (std::size_t at = (1u << 20) - 16; at < (1u << 20) + 64; ++at) {
+        std::string bytes = kElf + std::string(at - kElf.size(), 'x') + "mpv 1.2.345";
+        bytes += std::string(1u << 20, 'y') + "Lavf60.3.100";
+        EXPECT_EQ(Read(Write("libbig" + std::to_string(at) + ".so.9", bytes)), "1.2.345") << at;
+    }
+    // A file ending just after a version that falls where a read ends.
+    for (std::size_t size = (1u << 20) + 30; size < (1u << 20) + 50; ++size) {
+        const std::string tail = "mpv 7.8.9";
+        const std::string bytes = kElf + std::string(size - kElf.size() - tail.size(), 'x') + tail;
+        EXPECT_EQ(Read(Write("libend" + std::to_string(size) + ".so", bytes)), "7.8.9") << size;
+    }
     // A file changed since it was read is read again.
     const std::string changing = Write("libchanging.so", kElf + "mpv 1.0.0");
     EXPECT_EQ(Read(changing), "1.0.0");

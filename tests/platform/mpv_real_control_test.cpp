@@ -3,6 +3,7 @@
 #include "support/local_http_server.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,10 @@ struct RealSequenceFixture : ::testing::Test {
         for (int guard = 0; guard < 100 && !Ended(); ++guard) RunOpenClip();
     }
 
+    static std::string Encoded(const std::string& path) {
+        return QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded(QUrl::RemoveScheme).toStdString().substr(2);
+    }
+
     // Clips of a list are files that exist.
     std::string Clip(const std::string& name) { return Write(name, "clip"); }
 };
@@ -279,6 +284,8 @@ TEST_F(RealSequenceFixture, ListsAndPresentationsPlayEveryClipAndStopOnlyAfterTh
                            "<ref src='d.rm'/></switch></body></smil>"),
          {Path("a.rm"), Path("b.ra"), Path("c.rm")}},
         {Write("one.rm", "not read"), {Path("one.rm")}},  // a clip is a sequence of one
+        // A file address names its path percent-encoded; the clip is there.
+        {Write("uris.ram", "file://" + Encoded(Clip("my song.rm")) + "\n"), {"file://" + Encoded(Path("my song.rm"))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -430,6 +437,12 @@ TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAd
     while (many.size() < 300000) many += "<audio src='c" + std::to_string(many.size()) + ".ra'/>";
     server.Serve("/huge.smi", QByteArray::fromStdString(many), "application/smil");
     server.Stall("/stalled.smi");
+    // An error page longer than a list is ever read, that looks like one.
+    std::string errorPage;
+    while (errorPage.size() < 100000) errorPage += base + "/error.rm\n";
+    server.ServeRaw("/gone.ram", QByteArray::fromStdString("HTTP/1.1 404 Not Found\r\nContent-Length: " +
+                                                           std::to_string(errorPage.size()) +
+                                                           "\r\nConnection: close\r\n\r\n" + errorPage));
 
     const std::vector<std::string> show = {base + "/shows/a.rm", base + "/b.ra", base + "/c.rm"};
     struct Case { std::string source; std::vector<std::string> clips; std::string error; };
@@ -438,6 +451,7 @@ TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAd
         {base + "/moved.smi", show, ""},  // resolved where the presentation was found
         {base + "/lists/list.ram", {base + "/x.rm"}, ""},  // never a local file
         {base + "/missing.smi", {}, MpvRealControl::kListDownloadText},
+        {base + "/gone.ram", {}, MpvRealControl::kListDownloadText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
