@@ -2,6 +2,7 @@
 // player, or opens the main window and plays what the command line names.
 #include "platform/media_module.h"
 #include "base/command_line.h"
+#include "app/background_check.h"
 #include "app/player_app.h"
 #include "app/running_players.h"
 #include "base/app_paths.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QMetaObject>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,5 +79,12 @@ int main(int argc, char** argv) {
     });
     const int code = player.exec();
     splash.reset();
+    // The saves are done. An upgrade check still waiting for its server
+    // would run its network code under the application's destruction.
+    if (BackgroundCheck::anyRunning()) {
+        players.Leave();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

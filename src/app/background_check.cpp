@@ -3,6 +3,7 @@
 #include "base/ascii_text.h"
 #include "base/shared_state.h"
 
+#include <atomic>
 #include <cctype>
 #include <thread>
 
@@ -12,9 +13,25 @@ BackgroundCheck::BackgroundCheck(std::shared_ptr<SharedState> shared, std::share
                                  std::string ownVersion)
     : shared_(std::move(shared)), env_(std::move(env)), ownVersion_(std::move(ownVersion)) {}
 
+namespace {
+
+std::atomic<int> g_running{0};
+
+}  // namespace
+
 void BackgroundCheck::start() const {
-    std::thread([copy = *this]() mutable { copy.run(); }).detach();
+    ++g_running;
+    std::thread([copy = *this]() mutable {
+        {
+            // What the check holds goes before it counts as finished.
+            BackgroundCheck check = std::move(copy);
+            check.run();
+        }
+        --g_running;
+    }).detach();
 }
+
+bool BackgroundCheck::anyRunning() { return g_running.load() > 0; }
 
 void BackgroundCheck::run() {
     if (shared_->isExiting()) return;

@@ -41,6 +41,10 @@ public:
     void run();
     // Runs a copy on a detached thread; it is never waited for.
     void start() const;
+    // True while a started check's thread has not finished. Its query uses
+    // the network classes, so the process must not take the application
+    // down under it: the program ends without its destructors instead.
+    static bool anyRunning();
 
 private:
     std::shared_ptr<SharedState> shared_;

@@ -241,6 +241,37 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
 // Every termination signal ends the real player within 2 s, with its saves,
 // while it waits on a stream whose server accepted the connection and never
 // answers.
+// A second start hands over and ends while its upgrade check still waits for
+// a server that never answers: it ends at once and cleanly, never crashing
+// under the check's thread.
+TEST_F(PlayerProcessTest, AHandOverEndsCleanlyWhileItsUpgradeCheckWaits) {
+    QProcess* player = start({});
+    ASSERT_TRUE(waitForListening());
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 64), 0);  // connections complete; nobody answers
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    settings().WriteProfileString("Options", "UpgradeServer",
+                                  "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    QByteArray seen;
+    for (int i = 0; i < 8; ++i) {
+        const QString clip = QStringLiteral("/media/clip%1.mp3").arg(i);
+        QProcess* second = start({clip});
+        ASSERT_TRUE(second->waitForFinished(10000)) << i;
+        const QByteArray said = second->readAll();
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit) << i << " " << said.toStdString();
+        EXPECT_EQ(second->exitCode(), 0) << i << " " << said.toStdString();
+        EXPECT_TRUE(waitForOutput(player, "received " + clip.toUtf8(), seen)) << seen.toStdString();
+    }
+    ::close(server);
+    EXPECT_EQ(player->state(), QProcess::Running);
+}
+
 TEST_F(PlayerProcessTest, EverySignalEndsThePlayerWhileAStreamStalls) {
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(server, 0);
