@@ -150,11 +150,8 @@ std::string LibraryFileVersion::Scan(int fd, const std::string& path,
     const std::size_t keep = longest + kVersionSpan;
     std::string buffer(kChunkBytes + keep, '\0');
     std::size_t held = ReadFully(fd, buffer.data(), kChunkBytes + keep);
-    if (held < 4 || std::memcmp(buffer.data(),
-                                "\x7f"
-                                "ELF",
-                                4) != 0)
-        return kUnknown;
+    constexpr char kElfMagic[4] = {'\x7f', 'E', 'L', 'F'};
+    if (held < sizeof kElfMagic || std::memcmp(buffer.data(), kElfMagic, sizeof kElfMagic) != 0) return kUnknown;
 
     // The first tag that is found anywhere wins over the later ones.
     std::vector<std::string> found(tags.size());
