@@ -103,14 +103,7 @@ void AboutPage::activate() {
 
 void AboutPage::OpenLink() { QDesktopServices::openUrl(QUrl(AboutAddress())); }
 
-void AboutPage::Inform(const QString& text, bool warning) {
-    if (services_.inform)
-        services_.inform(text);
-    else if (warning)
-        QMessageBox::warning(this, QStringLiteral("Myravia"), text);
-    else
-        QMessageBox::information(this, QStringLiteral("Myravia"), text);
-}
+void AboutPage::Inform(const QString& text, bool warning) { services_.Inform(this, text, warning); }
 
 bool AboutPage::Ask(const QString& text) {
     if (services_.askYesNo) return services_.askYesNo(text);

@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -93,14 +92,7 @@ void DiagnosticsSheet::ProbePlayers() {
         players_[static_cast<std::size_t>(i)]->setText(textOf(probe.Probe(kPlayerOrder[i]).shown));
 }
 
-void DiagnosticsSheet::Inform(const QString& text, bool warning) {
-    if (services_.inform)
-        services_.inform(text);
-    else if (warning)
-        QMessageBox::warning(this, QStringLiteral("Myravia"), text);
-    else
-        QMessageBox::information(this, QStringLiteral("Myravia"), text);
-}
+void DiagnosticsSheet::Inform(const QString& text, bool warning) { services_.Inform(this, text, warning); }
 
 void DiagnosticsSheet::CheckForUpgrade() {
     const std::string installed = ProgramVersionInfo(services_.ownVersion).ReadVersionString("FileVersion");

@@ -11,7 +11,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -113,10 +112,7 @@ bool GeneralPage::apply() {
     if (!repeat_->hasAcceptableInput()) {
         // The field's range check: nothing is written until the count is one.
         const QString text = QStringLiteral("Please enter an integer between 0 and %1.").arg(kMaxRepeat);
-        if (services_.inform)
-            services_.inform(text);
-        else
-            QMessageBox::warning(this, QStringLiteral("Myravia"), text);
+        services_.Inform(this, text, true);
         repeat_->setFocus();
         repeat_->selectAll();
         return false;

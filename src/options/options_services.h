@@ -45,6 +45,9 @@ struct OptionsServices {
     std::function<bool(const QString& text)> askYesNo;
     std::function<void(const QString& text)> inform;
     std::string ownVersion = "1.00";
+
+    // A notice through inform, else a warning or information box over parent.
+    void Inform(QWidget* parent, const QString& text, bool warning) const;
 };
 
 }  // namespace myravia

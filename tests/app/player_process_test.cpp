@@ -32,6 +32,31 @@ using myravia::testing::FakeHttpServer;
 
 namespace {
 
+// A loopback port whose connections the kernel completes and nobody answers.
+class SilentServer {
+public:
+    SilentServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(fd_, 64) == 0 && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool ok() const { return port_ != 0; }
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
 class PlayerProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -247,17 +272,9 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
 TEST_F(PlayerProcessTest, AHandOverEndsCleanlyWhileItsUpgradeCheckWaits) {
     QProcess* player = start({});
     ASSERT_TRUE(waitForListening());
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(server, 64), 0);  // connections complete; nobody answers
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    settings().WriteProfileString("Options", "UpgradeServer",
-                                  "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    const SilentServer server;
+    ASSERT_TRUE(server.ok());
+    settings().WriteProfileString("Options", "UpgradeServer", "http://127.0.0.1:" + std::to_string(server.port()));
     QByteArray seen;
     for (int i = 0; i < 8; ++i) {
         const QString clip = QStringLiteral("/media/clip%1.mp3").arg(i);
@@ -268,21 +285,13 @@ TEST_F(PlayerProcessTest, AHandOverEndsCleanlyWhileItsUpgradeCheckWaits) {
         EXPECT_EQ(second->exitCode(), 0) << i << " " << said.toStdString();
         EXPECT_TRUE(waitForOutput(player, "received " + clip.toUtf8(), seen)) << seen.toStdString();
     }
-    ::close(server);
     EXPECT_EQ(player->state(), QProcess::Running);
 }
 
 TEST_F(PlayerProcessTest, EverySignalEndsThePlayerWhileAStreamStalls) {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(server, 8), 0);  // the kernel completes connections nobody accepts
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const QString stream = QStringLiteral("http://127.0.0.1:%1/stall.mp3").arg(ntohs(address.sin_port));
+    const SilentServer server;
+    ASSERT_TRUE(server.ok());
+    const QString stream = QStringLiteral("http://127.0.0.1:%1/stall.mp3").arg(server.port());
     settings().WriteProfileInt("Options", "OpenNewWindow", 1);
 
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
@@ -305,7 +314,6 @@ TEST_F(PlayerProcessTest, EverySignalEndsThePlayerWhileAStreamStalls) {
         EXPECT_NE(settings().GetProfileString("Settings", "Left", ""), "") << "window settings saved";
         EXPECT_TRUE(QFile::exists(cacheIndex()));
     }
-    ::close(server);
 }
 
 namespace {
