@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
+  ccache   # rebuilds of any clone on the machine reuse earlier compiles
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
   libgl-dev libxkbcommon-dev
   libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg

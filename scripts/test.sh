@@ -12,6 +12,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
 fi
 bash "$root/scripts/setup.sh"
+# Clones in other folders share cached compiles: paths are hashed relative to the clone.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ "$sanitize" -eq 1 ]; then
   build="${MYRAVIA_BUILD_DIR:-$root/build-sanitize}"
   # The benchmarks measure speed, which the sanitizers take away.
