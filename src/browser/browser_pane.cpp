@@ -208,8 +208,15 @@ void BrowserPane::ensureView() {
     if (!view_) return;
     view_->setLinkFilter([this](const QString& address) {
         if (!MediaLinkRule::IsMediaLink(address.toStdString())) return false;
+        // A link on a page from the web may play only what is on the web.
+        const std::string page = view_ ? view_->address().toStdString() : std::string();
+        const std::string scheme = MediaAddress::SchemeOf(page);
+        const AddressOrigin origin = page.empty() || page == "about:blank" ? AddressOrigin::User
+                                     : scheme == "file"                   ? AddressOrigin::LocalDocument
+                                                                          : AddressOrigin::NetworkDocument;
         // Told after the view has refused the page, not from inside its check.
-        QMetaObject::invokeMethod(this, [this, address] { emit mediaLinkOpened(address); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, address, origin] { emit mediaLinkOpened(address, origin); },
+                                  Qt::QueuedConnection);
         return true;
     });
     view_->setHistoryListener([this](bool back, bool forward) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/browser_state.h"
+#include "media/media_address.h"
 #include "skin/skin_pane.h"
 
 #include <QMap>
@@ -80,7 +81,7 @@ public:
 
 signals:
     // A link to media: the player should open it; the page stays as it was.
-    void mediaLinkOpened(const QString& address);
+    void mediaLinkOpened(const QString& address, myravia::AddressOrigin origin);
     // Closed by the user: hidden until shown again.
     void hiddenByClose();
 

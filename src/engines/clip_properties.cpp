@@ -1,5 +1,7 @@
 #include "engines/clip_properties.h"
 
+#include "media/media_address.h"
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +31,7 @@ std::string Or(const std::string& s, const char* fallback) { return s.empty() ? 
 
 std::string ClipProperties::LocalPath(const std::string& location) {
     std::string text = Trim(location);
-    if (StartsWithNoCase(text, "file://")) text.erase(0, 7);
+    if (StartsWithNoCase(text, "file:")) return MediaAddress::FileUrlToPath(text).value_or(text);
     return text;
 }
 

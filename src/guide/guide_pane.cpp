@@ -16,6 +16,14 @@ namespace myravia {
 
 namespace {
 
+// What a movie from a server may show in the guide or the browser: pages and
+// movies of the web, never a file of this computer (the cache's own copies included).
+bool MayShow(const std::string& address, AddressOrigin origin) {
+    if (origin != AddressOrigin::NetworkDocument) return true;
+    const std::string scheme = MediaAddress::SchemeOf(address);
+    return (scheme == "http" || scheme == "https") && MediaAddress::Parse(address, origin).has_value();
+}
+
 std::string ExtensionOf(const std::string& url) {
     std::string path = url.substr(0, url.find_first_of("?#"));
     const std::size_t dot = path.rfind('.');
@@ -39,9 +47,11 @@ GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), c
     bottom_->setObjectName(QStringLiteral("MV_GuideBottom"));
     // Queued: a request may replace the movie whose action is asking.
     connect(top_, &SwfHostWindow::relayed, this,
-            [this](swf::RelayTarget t, const QString& text) { OnRelayed(true, t, text); }, Qt::QueuedConnection);
+            [this](swf::RelayTarget t, const QString& text, AddressOrigin origin) { OnRelayed(true, t, text, origin); },
+            Qt::QueuedConnection);
     connect(bottom_, &SwfHostWindow::relayed, this,
-            [this](swf::RelayTarget t, const QString& text) { OnRelayed(false, t, text); }, Qt::QueuedConnection);
+            [this](swf::RelayTarget t, const QString& text, AddressOrigin origin) { OnRelayed(false, t, text, origin); },
+            Qt::QueuedConnection);
     for (SwfHostWindow* w : {top_, bottom_})
         connect(w, &SwfHostWindow::commandRequested, this, &GuidePane::OnCommand, Qt::QueuedConnection);
     pageFactory_ = [](QWidget* owner) { return WebViewLoader::Create(owner); };
@@ -79,14 +89,15 @@ std::string GuidePane::Resolve(const std::string& url) const {
 
 void GuidePane::PlaceMovie(SwfHostWindow* window, const std::string& url) {
     const std::string local = Resolve(url);
-    window->setLocation(local);
+    // The cached copy plays as the address's movie, with the address's rights.
+    window->setLocation(url, local == url ? std::string() : local);
     std::unique_ptr<CacheFreshness>& check = window == top_ ? topCheck_ : bottomCheck_;
     check.reset();
     if (local == url || !cache_) return;
     QPointer<SwfHostWindow> target(window);
     check = std::make_unique<CacheFreshness>(*cache_, url, [target, local, url] {
         // Still showing the old copy: fetch the new one over it.
-        if (!target || target->location() != local) return;
+        if (!target || target->location() != url || target->cachedCopy() != local) return;
         target->setLocation(url);
         target->Load();
     });
@@ -167,26 +178,33 @@ void GuidePane::ShowInTop(const std::string& url) {
     top_->Load();
 }
 
-void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& text) {
+void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& text, AddressOrigin origin) {
     const std::string whole = text.toStdString();
     const RelayRequest request = RelayRequest::Parse(whole);
     switch (target) {
     case swf::RelayTarget::Video:
-        if (!fromTop) emit videoRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, whole)));
+        // The player's own gate decides what the movie's origin may play.
+        if (!fromTop) emit videoRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, whole)), origin);
         return;
-    case swf::RelayTarget::MiniBrowser:
-        if (!fromTop)
-            emit browserRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, request.address())),
-                                  QSize(request.width(), request.height()));
+    case swf::RelayTarget::MiniBrowser: {
+        const std::string address = RelayRequest::Resolve(bottomBase_, request.address());
+        if (!fromTop && MayShow(address, origin))
+            emit browserRequested(QString::fromStdString(address), QSize(request.width(), request.height()));
         return;
-    case swf::RelayTarget::Guide:
+    }
+    case swf::RelayTarget::Guide: {
+        const std::string address = RelayRequest::Resolve(bottomBase_, request.address());
+        if (!MayShow(address, origin)) return;
         bottomWidth_ = request.width();
         bottomHeight_ = request.height();
-        ShowInBottom(RelayRequest::Resolve(bottomBase_, request.address()));
+        ShowInBottom(address);
         return;
-    case swf::RelayTarget::Top:
-        ShowInTop(RelayRequest::Resolve(fromTop ? topBase_ : bottomBase_, whole));
+    }
+    case swf::RelayTarget::Top: {
+        const std::string address = RelayRequest::Resolve(fromTop ? topBase_ : bottomBase_, whole);
+        if (MayShow(address, origin)) ShowInTop(address);
         return;
+    }
     }
 }
 

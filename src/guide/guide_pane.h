@@ -11,6 +11,7 @@
 
 #include "guide/guide_locations.h"
 #include "browser/page_view.h"
+#include "media/media_address.h"
 #include "swf/movie_player_link.h"
 
 namespace myravia {
@@ -61,8 +62,8 @@ public:
     const QString& pageAddress() const { return pageAddress_; }
 
 signals:
-    // "video": an address for the player pane.
-    void videoRequested(const QString& address);
+    // "video": an address for the player pane, with the origin of the movie that asked.
+    void videoRequested(const QString& address, myravia::AddressOrigin origin);
     // "minibrowser": an address for the browser pane, with the size asked for (0 = none).
     void browserRequested(const QString& address, const QSize& size);
     // The main window should grow by this much for a page or movie asked at a size.
@@ -76,7 +77,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void OnRelayed(bool fromTop, swf::RelayTarget target, const QString& text);
+    void OnRelayed(bool fromTop, swf::RelayTarget target, const QString& text, AddressOrigin origin);
     void OnCommand(const QString& command, const QString& arguments);
     void ShowPage(const std::string& url);
     std::string PageAddress(const std::string& url) const;

@@ -1,6 +1,7 @@
 #include "media_kinds.h"
 
 #include "address_object.h"
+#include "media_address.h"
 #include "base/ascii_text.h"
 
 #include <algorithm>
@@ -86,12 +87,12 @@ bool GetLocalFileName(std::string_view address, std::string& fileName) {
     std::string candidate;
     if (a.isUrl()) {
         if (toLowerAscii(a.scheme()) != "file") return false;
-        const std::string l = toLowerAscii(address);
-        candidate = l.find("file://") != std::string::npos ? std::string(address.substr(7))
-                                                           : std::string(address);
-        const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-        candidate.erase(candidate.begin(), std::find_if(candidate.begin(), candidate.end(), notSpace));
-        candidate.erase(std::find_if(candidate.rbegin(), candidate.rend(), notSpace).base(), candidate.end());
+        // A file address spells its path with percent escapes.
+        std::string_view text = address;
+        const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
+        while (!text.empty() && space(text.front())) text.remove_prefix(1);
+        while (!text.empty() && space(text.back())) text.remove_suffix(1);
+        candidate = MediaAddress::FileUrlToPath(text).value_or("");
     } else {
         candidate = std::string(address);
     }

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "base/ascii_text.h"
-#include "media/address_allow_list.h"
 #include "media/address_object.h"
+#include "media/media_address.h"
 #include "media/smil_presentation.h"
 
 namespace myravia {
@@ -50,8 +50,7 @@ std::vector<std::string> RealPlayList::Read(std::string_view text, std::size_t m
         if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) continue;
         if (IsPlayList(line) || SmilPresentation::IsPresentation(line)) continue;
         if (AddressObject::looksLikeUrl(line)) {
-            const std::string scheme = toLowerAscii(line.substr(0, line.find(':')));
-            if (scheme != "file" && !AddressAllowList::Allows(line)) continue;
+            if (!MediaAddress::Parse(line, AddressOrigin::LocalDocument)) continue;
         } else if (line.front() != '/') {
             continue;  // only absolute local paths
         }

@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "base/ascii_text.h"
-#include "media/address_allow_list.h"
+#include "media/media_address.h"
 #include "media/address_object.h"
 #include "media/real_play_list.h"
 
@@ -85,7 +85,7 @@ std::string WithoutDotSegments(std::string_view path) {
 }
 
 bool IsWebAddress(std::string_view location) {
-    const std::string scheme = AddressAllowList::SchemeOf(location);
+    const std::string scheme = MediaAddress::SchemeOf(location);
     return (scheme == "http" || scheme == "https") && AddressObject::looksLikeUrl(location);
 }
 
@@ -237,18 +237,20 @@ std::string SmilPresentation::Resolve(std::string_view source, std::string_view 
     source = Trim(source);
     if (source.empty() || HasControlByte(source)) return {};
     const bool fromWeb = IsWebAddress(location);
-    const std::string scheme = AddressAllowList::SchemeOf(source);
+    const std::string scheme = MediaAddress::SchemeOf(source);
     std::string clip;
     if (scheme == "file") {
         // A presentation from the network never names a local file.
-        if (fromWeb || source.substr(0, 7) != "file://") return {};
+        if (fromWeb || source.substr(0, 7) != "file://" || !MediaAddress::FileUrlToPath(source)) return {};
         clip = std::string(source);
     } else if (!scheme.empty()) {
-        if (!AddressAllowList::IsStreamingScheme(scheme) || !AddressAllowList::Allows(source)) return {};
+        if (!MediaAddress::IsStreamingScheme(scheme) ||
+            !MediaAddress::Parse(source, fromWeb ? AddressOrigin::NetworkDocument : AddressOrigin::LocalDocument))
+            return {};
         clip = std::string(source);
     } else {
         clip = fromWeb ? ResolveOnWeb(source, location) : ResolveOnDisk(source, location);
-        if (fromWeb && !AddressAllowList::Allows(clip)) return {};
+        if (fromWeb && !MediaAddress::Parse(clip, AddressOrigin::NetworkDocument)) return {};
     }
     if (clip.empty() || HasControlByte(clip)) return {};
     if (RealPlayList::IsPlayList(clip) || IsPresentation(clip)) return {};

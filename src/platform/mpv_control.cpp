@@ -1,6 +1,6 @@
 #include "mpv_control.h"
 
-#include "media/address_allow_list.h"
+#include "media/media_address.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -26,6 +26,11 @@ namespace myravia {
 
 namespace {
 
+// The protocols a demuxer may open nested resources with (segments of a
+// stream list, for example): those of the addresses we play, and their transports.
+constexpr const char* kLavfProtocols =
+    "file,http,https,tcp,tls,crypto,httpproxy,mmsh,mmst,rtmp,rtmps,rtmpt,rtmpts,rtsp,rtsps,rtp,srtp,udp,ftp,hls,data";
+
 constexpr int kReverseStepMs = 250;
 constexpr const char* kMidiScheme = "myravia-midi";
 
@@ -49,7 +54,7 @@ std::string lower(std::string s) {
 
 // A local path of an address; empty for a network address.
 std::string localPath(const std::string& address) {
-    if (lower(address.substr(0, 7)) == "file://") return address.substr(7);
+    if (MediaAddress::SchemeOf(address) == "file") return MediaAddress::FileUrlToPath(address).value_or("");
     if (address.find("://") != std::string::npos) return {};
     return address;
 }
@@ -105,6 +110,22 @@ bool MpvControl::Init(const Options& options) {
     set("osc", "no");
     set("load-scripts", "no");
     set("ytdl", "no");
+    // Lists that libmpv expands itself (.m3u, .pls) name only files and
+    // network streams, never its own protocols; nested opens of the demuxers
+    // stay on the protocols we play.
+    set("load-unsafe-playlists", "no");
+    {
+        char key[] = "protocol_whitelist";
+        char* keys[] = {key};
+        mpv_node value{};
+        value.format = MPV_FORMAT_STRING;
+        value.u.string = const_cast<char*>(kLavfProtocols);
+        mpv_node_list list{1, &value, keys};
+        mpv_node map{};
+        map.format = MPV_FORMAT_NODE_MAP;
+        map.u.list = &list;
+        mpv_set_option(mpv_, "demuxer-lavf-o", MPV_FORMAT_NODE, &map);
+    }
     set("idle", "yes");
     set("keep-open", "no");
     set("gapless-audio", "no");
@@ -600,16 +621,16 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
         FailOpen("The address is not supported.");
         return std::nullopt;
     }
-    // Whoever asked (a playlist, a movie, a page), only local files and the
-    // streaming protocols; a file:// address is a local path.
-    if (lower(address.substr(0, 7)) != "file://" && !AddressAllowList::Allows(address)) {
-        FailOpen("The address is not supported.");
+    // Whoever asked, libmpv gets only local files (as absolute paths, so that
+    // no name reads as one of its protocols) and the streaming protocols.
+    std::string refusal;
+    const std::optional<MediaAddress> gated = MediaAddress::Parse(address, AddressOrigin::LocalDocument, &refusal);
+    if (!gated) {
+        FailOpen(refusal);
         return std::nullopt;
     }
-    if (ProtocolOfAddress(address) != SourceProtocol::LocalFile) return address;
-    // A file:// address or a local path goes to mpv as a plain path.
-    std::string path = address;
-    if (lower(address.substr(0, 7)) == "file://") path = address.substr(7);
+    if (!gated->isLocalFile()) return gated->target();
+    const std::string& path = gated->target();
 
     if (!MidiFile::FileLooksLikeMidi(path)) return path;
 

@@ -11,7 +11,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "media/address_allow_list.h"
+#include "media/media_address.h"
 #include "media/media_kinds.h"
 #include "media/real_play_list.h"
 #include "media/smil_presentation.h"
@@ -26,7 +26,7 @@ constexpr const char* kMissingFileText = "The file was not found.";
 
 bool IsListOnTheWeb(const std::string& source) {
     if (!RealPlayList::IsPlayList(source) && !SmilPresentation::IsPresentation(source)) return false;
-    const std::string scheme = AddressAllowList::SchemeOf(source);
+    const std::string scheme = MediaAddress::SchemeOf(source);
     return scheme == "http" || scheme == "https";
 }
 
@@ -224,7 +224,7 @@ void MpvRealControl::FetchDone(QNetworkReply* reply, bool full) {
     // Sources are resolved against where the list came from after redirects.
     const std::string location = reply->url().toString(QUrl::FullyEncoded).toStdString();
     CancelFetch();
-    const std::string scheme = AddressAllowList::SchemeOf(location);
+    const std::string scheme = MediaAddress::SchemeOf(location);
     if (!ok || (scheme != "http" && scheme != "https")) {
         firstError_ = kListDownloadText;
         FinishSequence(false);
@@ -236,7 +236,7 @@ void MpvRealControl::FetchDone(QNetworkReply* reply, bool full) {
     } else {
         // A list from the network never names a local file.
         for (std::string& clip : RealPlayList::Clips(fetched_)) {
-            const std::string clipScheme = AddressAllowList::SchemeOf(clip);
+            const std::string clipScheme = MediaAddress::SchemeOf(clip);
             if (!clipScheme.empty() && clipScheme != "file") clips.push_back(std::move(clip));
         }
     }

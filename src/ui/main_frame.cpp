@@ -23,7 +23,7 @@
 #include "engines/media_view.h"
 #include "guide/guide_locations.h"
 #include "guide/guide_pane.h"
-#include "media/address_allow_list.h"
+#include "media/media_address.h"
 #include "platform/connection_state.h"
 #include "platform/realtime_clock.h"
 #include "swf/host/movie_file.h"
@@ -78,7 +78,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     guide_ = new GuidePane(nullptr, this);
     guide_->setObjectName(QStringLiteral("MV_Navigator"));
     connect(guide_, &GuidePane::videoRequested, this,
-            [this](const QString& address) { OpenLocation(address.toStdString()); });
+            [this](const QString& address, AddressOrigin origin) { OpenLocation(address.toStdString(), origin); });
     connect(guide_, &GuidePane::browserRequested, this,
             [this](const QString& address, const QSize& size) { ShowBrowserWith(address.toStdString(), size); });
     connect(guide_, &GuidePane::libraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
@@ -97,7 +97,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     browser_ = new BrowserPane(settings_, this, &this->manager());
     browser_->setHomeAddress(QString::fromStdString(MakerPageAddress("/")));
     connect(browser_, &BrowserPane::mediaLinkOpened, this,
-            [this](const QString& address) { OpenLocation(address.toStdString()); });
+            [this](const QString& address, AddressOrigin origin) { OpenLocation(address.toStdString(), origin); });
     // Its own Close hides it as the Browser command does.
     connect(browser_, &BrowserPane::hiddenByClose, this, [this] { SetToggle("ToggleBrowser", true); });
     InstallDiscLookup();
@@ -602,19 +602,21 @@ void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
     guide_->Start(locations, folder);
 }
 
-bool MainFrame::RefuseAddress(const std::string& address) {
+bool MainFrame::RefuseAddress(const std::string& address, AddressOrigin origin) {
+    std::string refusal;
+    const std::optional<MediaAddress> gated = MediaAddress::Parse(address, origin, &refusal);
     std::error_code ec;
-    const bool missing = address.find("://") == std::string::npos && !std::filesystem::exists(address, ec);
-    if (!missing && AddressAllowList::Allows(address)) return false;
-    const QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
+    if (gated && (!gated->isLocalFile() || std::filesystem::exists(gated->target(), ec))) return false;
+    QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
+    if (!gated) text += QLatin1Char(' ') + QString::fromStdString(refusal);
     if (failureMessage_) failureMessage_(text);
     else QMessageBox::warning(this, QStringLiteral("Error"), text);
     return true;
 }
 
-bool MainFrame::OpenLocation(const std::string& address) {
+bool MainFrame::OpenLocation(const std::string& address, AddressOrigin origin) {
     if (!player_) return false;
-    if (RefuseAddress(address)) return false;
+    if (RefuseAddress(address, origin)) return false;
     panes_.setReturnCommand(panes_.CommandForVisible());
     ShowPane(FrameCommand::Player);
     player_->OpenMedia(address);
@@ -628,14 +630,15 @@ void MainFrame::ReceiveHandOver(const std::string& payload) {
     if (!payload.empty()) OpenPath(payload);
 }
 
-void MainFrame::OpenPath(const std::string& path) {
+void MainFrame::OpenPath(const std::string& path, AddressOrigin origin) {
     // A track of the audio CD is played from the Audio CD folder's list.
     if (CdTrackOf(path) > 0) {
         const std::filesystem::path name(path);
         StartAudioCd(QString::fromStdString(name.has_extension() ? name.stem().string() : std::string()));
         return;
     }
-    if (!AddressAllowList::Allows(path) && RefuseAddress(path)) return;
+    std::string refusal;
+    if (!MediaAddress::Parse(path, origin, &refusal) && RefuseAddress(path, origin)) return;
     ShowPane(FrameCommand::Player);
     player_->OpenMedia(path);
     SetToggle("TogglePlay", false);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engines/windows_media_engine.h"
+#include "media/media_address.h"
 #include "skin/skin_pane.h"
 #include "skin/skin_rect.h"
 #include "ui/pane_switch.h"
@@ -59,11 +60,12 @@ public:
     void StartGuide(DownloadCache* cache, bool connected);
     // The process's command line.
     void ActOnCommandLine(const std::string& text);
-    // A hand-over from another start, or the command line's path.
-    void OpenPath(const std::string& path);
+    // A hand-over from another start, or the command line's path; a missing
+    // file is left to the player to report.
+    void OpenPath(const std::string& path, AddressOrigin origin = AddressOrigin::LocalDocument);
     // The address chosen in the open-location dialog; false when it names a
     // local file that does not exist ("Failed to open %s.").
-    bool OpenLocation(const std::string& address);
+    bool OpenLocation(const std::string& address, AddressOrigin origin = AddressOrigin::User);
     // Shows a failure text (a message box unless a test replaces it).
     void setFailureMessage(std::function<void(const QString&)> show) { failureMessage_ = std::move(show); }
     // Commands of the buttons, the context menu and the keys.
@@ -147,7 +149,7 @@ private:
     // The guide server ("Options"/"GuideServer"), "" when none is set.
     std::string GuideServer() const;
     // "Failed to open %s." for a missing local file or an address not allowed.
-    bool RefuseAddress(const std::string& address);
+    bool RefuseAddress(const std::string& address, AddressOrigin origin);
     void OpenThumbnail();
     void ConnectLibrary();
     // The CD engine and the CD track list on the drive of "Options"/"CdDevice".

@@ -5,6 +5,7 @@
 #include "browser/local_page_view.h"
 #include "guide/guide_locations.h"
 #include "guide/guide_pane.h"
+#include "support/local_http_server.h"
 #include "swf/host/swf_host_window.h"
 #include "test_movies.h"
 
@@ -20,6 +21,7 @@
 #include <mutex>
 
 using namespace myravia;
+using myravia::test::LocalHttpServer;
 using myravia::test::TestMovies;
 
 namespace {
@@ -151,4 +153,55 @@ TEST_F(GuidePaneTest, ACachedAddressResolvesToItsCopyAndTheClockRestsWhileHidden
     EXPECT_FALSE(pane->topWindow()->clockRunning());
     pane->show();
     EXPECT_TRUE(pane->bottomWindow()->clockRunning());
+}
+
+// A movie from the guide server asks as a network document: it may send the
+// player and the browser to addresses of the web, never to files here.
+TEST_F(GuidePaneTest, WhatAMovieFromTheServerAsksForStaysOnTheWeb) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.ok());
+    server.ServeRaw("/v2/top.swf", TestMovies::HttpAnswer(TestMovies::Red(380, 30)));
+    const std::string base = server.Url("/v2/");
+    struct Case {
+        const char* url;
+        const char* target;
+        bool video;
+        bool browser;
+        bool bottomChanges;
+    };
+    const Case cases[] = {
+        {"clip.mp4", "video", true, false, false},  // resolved on the server; the player's gate decides
+        {"file:///etc/passwd", "minibrowser", false, false, false},
+        {"/etc/passwd", "minibrowser", false, false, false},  // an absolute path is one of this disk
+        {"http://other.test/page.htm", "minibrowser", false, true, false},
+        {"file:///tmp/other.swf", "guide", false, false, false},
+        {"link='file:///etc/passwd'", "guide", false, false, false},
+        {"file:///tmp/page.htm", "top", false, false, false},
+    };
+    for (const Case& c : cases) {
+        MakePane();
+        server.ServeRaw("/v2/main.swf", TestMovies::HttpAnswer(TestMovies::WithAction(379, 193, c.url, c.target)));
+        QSignalSpy video(pane.get(), &GuidePane::videoRequested);
+        QSignalSpy browser(pane.get(), &GuidePane::browserRequested);
+        QSignalSpy bottomDone(pane->bottomWindow(), &SwfHostWindow::loadFinished);
+        pane->Start(GuideLocations::Choose("http://127.0.0.1:" + std::to_string(server.port()), nullptr, true, folder),
+                    folder);
+        ASSERT_TRUE(bottomDone.wait(10000)) << c.url;
+        QTest::qWait(50);
+        const std::string loaded = pane->bottomWindow()->loadedFile();
+        EXPECT_EQ(pane->bottomWindow()->origin(), AddressOrigin::NetworkDocument);
+        ASSERT_EQ(video.count(), c.video ? 1 : 0) << c.url;
+        if (c.video) {
+            EXPECT_EQ(video[0][0].toString().toStdString(), base + c.url);
+            EXPECT_EQ(video[0][1].value<AddressOrigin>(), AddressOrigin::NetworkDocument);
+        }
+        ASSERT_EQ(browser.count(), c.browser ? 1 : 0) << c.url;
+        if (c.browser) {
+            EXPECT_EQ(browser[0][0].toString().left(4), QStringLiteral("http")) << c.url;
+        }
+        EXPECT_EQ(pane->bottomWindow()->loadedFile(), loaded) << c.url;
+        EXPECT_TRUE(pane->pageView() == nullptr || !pane->pageView()->isVisible()) << c.url;
+        EXPECT_TRUE(pane->topWindow()->isVisible()) << c.url;
+        cache->DeleteEverything();
+    }
 }

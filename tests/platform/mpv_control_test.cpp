@@ -116,3 +116,59 @@ TEST_F(MpvControlFixture, AnErrorOfAClipAlreadyReplacedIsNotReported) {
     EXPECT_FALSE(control->GetIsErrorPending());
     EXPECT_EQ(events->order, std::vector<std::string>{"playing"});
 }
+
+// Addresses that would turn the playback library against the user's files,
+// given directly and inside the play lists it reads itself: the victim file
+// keeps its contents, and a direct address is refused with a message.
+TEST_F(MpvControlFixture, HostileAddressesAndListEntriesWriteNoFile) {
+    const std::string victim = media.WriteBytes("victim.txt", "original");
+    const std::string graph =
+        "av://lavfi:sine=d=1,ametadata=mode=add:key=k:value=X,ametadata=mode=print:file=" + victim + ":key=k";
+    const std::string wrapped = "file://" + graph;
+    struct Case {
+        const char* name;
+        std::string address;
+        bool refusedAtOnce;
+    };
+    const Case cases[] = {
+        {"filter graph", graph, true},
+        {"filter graph behind file://", wrapped, true},
+        {"filter graph behind file:// with a host", "file://localhost/" + graph, false},
+        {".m3u", media.WriteBytes("list.m3u", "#EXTM3U\n" + wrapped + "\n" + graph + "\n"), false},
+        {".pls", media.WriteBytes("list.pls", "[playlist]\nFile1=" + wrapped + "\nFile2=" + graph + "\nNumberOfEntries=2\n"),
+         false},
+        {".asx", media.WriteBytes("list.asx", "<asx version=\"3.0\"><entry><ref href=\"" + wrapped +
+                                                  "\"/></entry><entry><ref href=\"" + graph + "\"/></entry></asx>\n"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        media.WriteBytes("victim.txt", "original");
+        events->errors.clear();
+        events->order.clear();
+        control->Open(c.address);
+        const bool refused = events->errors.size() == 1 && !events->errors[0].empty();
+        EXPECT_TRUE(refused || !c.refusedAtOnce);
+        // Whatever was opened has ended, with an error or the end of the list.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !events->errors.empty() || (!events->order.empty() && control->GetPlayState() == PlayState::Stopped);
+            },
+            10000));
+        QTest::qWait(300);
+        EXPECT_TRUE(media.ReadBytes(victim) == "original") << "the victim file was written";
+    }
+}
+
+// A file address is decoded (RFC 8089): "%20" is a blank of the name.
+TEST_F(MpvControlFixture, AFileAddressWithEscapesPlaysTheFileItNames) {
+    if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
+    const std::string wav = media.SineWav("a b.wav", 2.0);
+    ASSERT_FALSE(wav.empty());
+    std::string escaped = "file://";
+    for (char c : wav) escaped += c == ' ' ? std::string("%20") : std::string(1, c);
+    control->Open(escaped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->GetPlayState() == PlayState::Playing; }, 10000))
+        << (events->errors.empty() ? std::string() : events->errors[0]);
+    EXPECT_TRUE(events->errors.empty());
+}

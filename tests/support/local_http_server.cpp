@@ -32,6 +32,7 @@ void LocalHttpServer::Answer(QTcpSocket* socket) {
     if (!request.contains("\r\n\r\n") || socket->property("answered").toBool()) return;
     socket->setProperty("answered", true);
     ++requests_;
+    received_.append(QString::fromUtf8(request));
     const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
     const std::string path = words.size() > 1 ? words[1].toStdString() : std::string();
     if (stalled_.count(path)) return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QObject>
 #include <QTcpServer>
 
@@ -24,6 +26,8 @@ public:
     // Takes the request and never answers it.
     void Stall(const std::string& path);
     int requests() const { return requests_; }
+    // Every request as it arrived, headers included.
+    const QList<QString>& received() const { return received_; }
 
 private:
     void Answer(QTcpSocket* socket);
@@ -33,6 +37,7 @@ private:
     std::map<std::string, QByteArray> raw_;
     std::map<std::string, bool> stalled_;
     int requests_ = 0;
+    QList<QString> received_;
 };
 
 }  // namespace myravia::test

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace myravia::test {
@@ -71,6 +72,11 @@ std::string TestMedia::Encode(const std::string& name, const std::string& inputs
                               const std::string& options) {
     const std::string out = Path(name);
     return Run(inputs + " " + options + " " + quote(out)) ? out : std::string();
+}
+
+std::string TestMedia::ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string TestMedia::WriteBytes(const std::string& name, const std::string& bytes) {

@@ -29,6 +29,8 @@ public:
     std::string Encode(const std::string& name, const std::string& inputs, const std::string& options);
     // Writes bytes to a file of the folder.
     std::string WriteBytes(const std::string& name, const std::string& bytes);
+    // A file's whole contents ("" when it cannot be read).
+    static std::string ReadBytes(const std::string& path);
 
 private:
     bool Run(const std::string& args);

@@ -7,6 +7,9 @@
 #include "relay_request.h"
 
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace myravia {
 
@@ -25,6 +29,13 @@ const QRect kTextRect(20, 20, 200, 30);
 
 bool IsHttp(const std::string& location) {
     return startsWithNoCase(location, "http://") || startsWithNoCase(location, "https://");
+}
+
+bool SameOrigin(const QUrl& a, const QUrl& b) {
+    return a.isValid() && b.isValid() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 bool Truthy(const std::string& text) {
@@ -52,8 +63,18 @@ SwfHostWindow::SwfHostWindow(DownloadCache* cache, QWidget* parent) : QWidget(pa
 
 SwfHostWindow::~SwfHostWindow() {
     download_.reset();
+    network_.reset();
     // The engine calls back into this window while it goes.
     player_.reset();
+}
+
+void SwfHostWindow::setLocation(const std::string& location, const std::string& cachedCopy) {
+    location_ = location;
+    cachedCopy_ = IsHttp(location) ? cachedCopy : std::string();
+}
+
+AddressOrigin SwfHostWindow::origin() const {
+    return fromNetwork_ || IsHttp(location_) ? AddressOrigin::NetworkDocument : AddressOrigin::LocalDocument;
 }
 
 void SwfHostWindow::LoadSoon(int delayMs) { loadTimer_->start(delayMs); }
@@ -62,7 +83,16 @@ void SwfHostWindow::Load() {
     loadTimer_->stop();
     notFound_ = false;
     download_.reset();
-    if (IsHttp(location_)) {
+    fromNetwork_ = IsHttp(location_);
+    if (fromNetwork_ && !cachedCopy_.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(cachedCopy_, ec)) {
+            LoadLocal(cachedCopy_);
+            return;
+        }
+        cachedCopy_.clear();
+    }
+    if (fromNetwork_) {
         if (!cache_) {
             ShowNotFound();
             return;
@@ -89,10 +119,9 @@ void SwfHostWindow::Load() {
         return;
     }
     std::string path = location_;
-    if (path.rfind("file://", 0) == 0) path = path.substr(7);
+    if (MediaAddress::SchemeOf(path) == "file") path = MediaAddress::FileUrlToPath(path).value_or("");
     std::error_code ec;
     if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
-        fromNetwork_ = false;
         LoadLocal(path);
     } else {
         ShowNotFound();
@@ -105,7 +134,6 @@ void SwfHostWindow::OnDownloadDone(bool ok, const std::string& file) {
         ShowNotFound();
         return;
     }
-    fromNetwork_ = true;
     LoadLocal(file);
 }
 
@@ -119,9 +147,11 @@ void SwfHostWindow::ShowNotFound() {
 void SwfHostWindow::LoadLocal(const std::string& path) {
     loadedFile_ = path;
     frame_ = QImage();
-    loadingOwnMovie_ = true;
+    // The movie's first frame runs inside LoadMovie: from its first action
+    // on, the movie's requests meet the same rules as later ones.
+    ownMovieFile_ = path;
     player_->LoadMovie(path);
-    loadingOwnMovie_ = false;
+    ownMovieFile_.clear();
     player_->SetScaleMode(static_cast<int>(ScaleMode::ShowAll));
     player_->ReleaseBuffer();
     player_->RecomputeView();
@@ -131,6 +161,7 @@ void SwfHostWindow::LoadLocal(const std::string& path) {
 }
 
 void SwfHostWindow::MakePlayer() {
+    ++engineGeneration_;
     player_ = std::make_unique<swf::MoviePlayer>(this);
     player_->SetScreenDepth(32);
     player_->SetQuality(true, false);
@@ -253,23 +284,74 @@ bool SwfHostWindow::SetCursor() {
 }
 
 void SwfHostWindow::GetURL(const std::string& url, const std::string& target, const swf::LoadRequest* request) {
-    // A movie that came over the network reads nothing from this disk but itself.
-    if (fromNetwork_ && !loadingOwnMovie_) return;
-    // A named window ("video", "minibrowser", "_blank") is not this movie: the
-    // request goes to the owner, and the file must not replace the menu.
-    if (!request && !loadingOwnMovie_ && !equalsNoCase(target, "_self")) return;
+    std::string path;
+    if (!ownMovieFile_.empty() && url == ownMovieFile_) {
+        // The movie itself, once.
+        path = std::exchange(ownMovieFile_, std::string());
+    } else {
+        ownMovieFile_.clear();
+        // A named window ("video", "minibrowser", "_blank") is not this movie: the
+        // request goes to the owner, and the file must not replace the menu.
+        if (!request && !equalsNoCase(target, "_self")) return;
+        // A movie that came over the network reads nothing from this disk.
+        if (fromNetwork_) {
+            if (request) LoadFromOrigin(url, *request);
+            return;
+        }
+        path = url;
+        if (MediaAddress::SchemeOf(path) == "file") {
+            const std::optional<std::string> decoded = MediaAddress::FileUrlToPath(path);
+            if (!decoded) return;
+            path = *decoded;
+        }
+        path = RelayRequest::Resolve(RelayRequest::DirectoryOf(loadedFile_), path);
+    }
     if (loadDepth_ > 8) return;
-    std::string path = url;
-    if (path.rfind("file://", 0) == 0) path = path.substr(7);
-    if (!loadingOwnMovie_) path = RelayRequest::Resolve(RelayRequest::DirectoryOf(loadedFile_), path);
     std::vector<std::uint8_t> bytes;
     if (MovieFile::Read(path, bytes) != MovieFile::Status::Read) return;
+    StreamIn(url, request, bytes.data(), bytes.size());
+}
+
+void SwfHostWindow::StreamIn(const std::string& url, const swf::LoadRequest* request, const std::uint8_t* bytes,
+                             std::size_t size) {
     ++loadDepth_;
     swf::LoadStream* stream = player_->StreamInNew(url, request);
-    for (std::size_t i = 0; i < bytes.size(); i += kChunk)
-        player_->StreamInWrite(stream, bytes.data() + i, std::min<std::size_t>(kChunk, bytes.size() - i));
+    for (std::size_t i = 0; i < size; i += kChunk)
+        player_->StreamInWrite(stream, bytes + i, std::min<std::size_t>(kChunk, size - i));
     player_->StreamInDestroy(stream);
     --loadDepth_;
+}
+
+void SwfHostWindow::LoadFromOrigin(const std::string& url, const swf::LoadRequest& request) {
+    const QUrl movie(QString::fromStdString(location_));
+    const QUrl address = movie.resolved(QUrl(QString::fromStdString(url)));
+    if (!SameOrigin(address, movie) || pendingLoads_ >= kMaxPendingLoads) return;
+    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest get = MovieDownload::Request(address.toString().toStdString(), kLoadDeadlineMs);
+    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    QNetworkReply* reply = network_->get(get);
+    ++pendingLoads_;
+    // Stopped at the cap while it arrives, and at a deadline however slowly it drips.
+    auto body = std::make_shared<QByteArray>();
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(kLoadDeadlineMs);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
+        body->append(reply->read(kMaxLoadBytes + 1 - body->size()));
+        if (body->size() > kMaxLoadBytes) reply->abort();
+    });
+    const int generation = engineGeneration_;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, body, generation, url, request, movie] {
+        reply->deleteLater();
+        --pendingLoads_;
+        if (reply->error() != QNetworkReply::NoError || generation != engineGeneration_ || !player_) return;
+        body->append(reply->read(kMaxLoadBytes + 1 - body->size()));
+        if (body->size() > kMaxLoadBytes || !SameOrigin(reply->url(), movie)) return;
+        StreamIn(url, &request, reinterpret_cast<const std::uint8_t*>(body->constData()),
+                 static_cast<std::size_t>(body->size()));
+        player_->Render();
+    });
 }
 
 void SwfHostWindow::CancelStream(swf::LoadStream* stream) {
@@ -315,7 +397,7 @@ void SwfHostWindow::ExecProgram(const std::string& arguments) {
 }
 
 void SwfHostWindow::HostMessage(swf::RelayTarget target, const std::string& url) {
-    emit relayed(target, QString::fromStdString(url));
+    emit relayed(target, QString::fromStdString(url), origin());
 }
 
 }  // namespace myravia

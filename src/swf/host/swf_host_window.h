@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "media/media_address.h"
 #include "swf/movie_player.h"
 #include "swf/movie_player_link.h"
 
@@ -30,6 +31,10 @@ class SwfHostWindow : public QWidget, public swf::MoviePlayerLink {
 public:
     static constexpr const char* kDownloading = "Downloading Data";
     static constexpr const char* kNotFound = "Data File Not Found";
+    // What a movie from a server may load from its own server, and how long it may take.
+    static constexpr qint64 kMaxLoadBytes = 16ll << 20;
+    static constexpr int kLoadDeadlineMs = 30000;
+    static constexpr int kMaxPendingLoads = 8;
     // Scale modes of the engine.
     enum class ScaleMode : int { ShowAll = 0, NoScale = 3 };
 
@@ -38,9 +43,15 @@ public:
     ~SwfHostWindow() override;
 
     void setCache(DownloadCache* cache) { cache_ = cache; }
-    // A URL or a local path; Load() fetches and plays it.
-    void setLocation(const std::string& location) { location_ = location; }
+    // A URL or a local path; Load() fetches and plays it. cachedCopy, when
+    // given, is the download cache's copy of the URL, played instead of a
+    // download: it is still the URL's movie, with the URL's rights.
+    void setLocation(const std::string& location, const std::string& cachedCopy = {});
     const std::string& location() const { return location_; }
+    const std::string& cachedCopy() const { return cachedCopy_; }
+    // A movie from a server (or the cache's copy of one) is a network document
+    // for life: it reads nothing from this disk and starts no program.
+    AddressOrigin origin() const;
     // Loads after the delay the window waits when it is first made.
     void LoadSoon(int delayMs = 500);
     void Load();
@@ -60,10 +71,10 @@ public:
     void setProgramFolder(const std::string& folder) { programFolder_ = folder; }
 
 signals:
-    // A getURL to "video", "minibrowser", "guide" or "top", as the movie wrote it;
-    // sent from inside the engine, so a receiver that replaces the movie must
-    // take it queued.
-    void relayed(swf::RelayTarget target, const QString& text);
+    // A getURL to "video", "minibrowser", "guide" or "top", as the movie wrote it,
+    // with the origin of the movie that asked; sent from inside the engine, so
+    // a receiver that replaces the movie must take it queued.
+    void relayed(swf::RelayTarget target, const QString& text, myravia::AddressOrigin origin);
     // An FSCommand this window does not carry out itself.
     void commandRequested(const QString& command, const QString& arguments);
     // A movie was loaded (or the load failed: notFound()).
@@ -95,16 +106,22 @@ private:
     void ShowNotFound();
     void OnDownloadDone(bool ok, const std::string& file);
     void ExecProgram(const std::string& arguments);
+    // A movie from a server loads variables and movies from that server only.
+    void LoadFromOrigin(const std::string& url, const swf::LoadRequest& request);
+    void StreamIn(const std::string& url, const swf::LoadRequest* request, const std::uint8_t* bytes,
+                  std::size_t size);
     void AfterInput();
 
     DownloadCache* cache_;
     std::unique_ptr<swf::MoviePlayer> player_;
     std::string location_;
+    std::string cachedCopy_;
     std::string loadedFile_;
+    // The file LoadMovie is reading now: the one request that reads it.
+    std::string ownMovieFile_;
     std::string programFolder_;
     bool notFound_ = false;
     bool fromNetwork_ = false;
-    bool loadingOwnMovie_ = false;
     bool clockPaused_ = false;
     int loadDepth_ = 0;
     int tickMs_ = 0;
@@ -112,6 +129,12 @@ private:
     QTimer* loadTimer_ = nullptr;
     QImage frame_;
     std::unique_ptr<MovieDownload> download_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    // Counts up with every new engine: a load for an engine that is gone is dropped.
+    int engineGeneration_ = 0;
+    int pendingLoads_ = 0;
 };
 
 }  // namespace myravia
+
+Q_DECLARE_METATYPE(myravia::AddressOrigin)

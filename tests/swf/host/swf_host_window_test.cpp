@@ -188,3 +188,90 @@ TEST_F(SwfHostWindowTest, ExecStartsOnlyABareNameFromTheProgramFolderForALocalMo
         }
     }
 }
+
+// A movie whose first frame reads a file into its variables and whose second
+// frame sends them on: a local movie may (its folder is its own), a movie from
+// a server may not, neither on its first load nor from the cache's copy later.
+TEST_F(SwfHostWindowTest, AMovieFromAServerNeverReadsThisDiskNotEvenFromTheCache) {
+    const QString secret = dir.filePath("secret.txt");
+    ASSERT_TRUE(TestMovies::Write(secret, "secret=TOPSECRET"));
+    LocalHttpServer server;
+    const std::string relative = "../secret.txt";  // from the cache folder to the secret
+    server.ServeRaw("/absolute.swf",
+                    Answer(TestMovies::Stealer(secret.toStdString(), server.Url("/x.mp3"), "video")));
+    server.ServeRaw("/relative.swf", Answer(TestMovies::Stealer(relative, server.Url("/x.mp3"), "video")));
+    server.ServeRaw("/fileurl.swf", Answer(TestMovies::Stealer("file://" + secret.toStdString(),
+                                                               server.Url("/x.mp3"), "video")));
+
+    // What the movie sent with its "video" request, or "" when it sent nothing.
+    auto sent = [&](const std::string& location, const std::string& cachedCopy) {
+        QSignalSpy relayed(window.get(), &SwfHostWindow::relayed);
+        QSignalSpy done(window.get(), &SwfHostWindow::loadFinished);
+        window->setLocation(location, cachedCopy);
+        window->Load();
+        EXPECT_TRUE(done.count() > 0 || done.wait(10000)) << location;
+        EXPECT_TRUE(relayed.count() > 0 || relayed.wait(5000)) << location;
+        return relayed.isEmpty() ? QString() : relayed.last()[1].toString();
+    };
+
+    // The fault this guards against shows with a local movie, which may read its folder.
+    const QString local = dir.filePath("stealer.swf");
+    ASSERT_TRUE(TestMovies::Write(local, TestMovies::Stealer("secret.txt", "http://example.test/x.mp3", "video")));
+    EXPECT_TRUE(sent(local.toStdString(), {}).contains("TOPSECRET"));
+
+    for (const char* path : {"/absolute.swf", "/relative.swf", "/fileurl.swf"}) {
+        const std::string url = server.Url(path);
+        const QString first = sent(url, {});
+        EXPECT_FALSE(first.contains("TOPSECRET")) << path << ": " << first.toStdString();
+        EXPECT_EQ(window->origin(), AddressOrigin::NetworkDocument);
+        CacheEntry entry;
+        ASSERT_TRUE(cache->find(url, entry)) << path;
+        // The next start plays the cache's copy: still the server's movie.
+        const QString again = sent(url, entry.localFile);
+        EXPECT_FALSE(again.contains("TOPSECRET")) << path << ": " << again.toStdString();
+        EXPECT_EQ(window->loadedFile(), entry.localFile) << "played from the cache";
+        EXPECT_EQ(window->origin(), AddressOrigin::NetworkDocument);
+    }
+    for (const QString& request : server.received()) EXPECT_FALSE(request.contains("TOPSECRET")) << request.toStdString();
+}
+
+// Loads of a movie from a server go to that server only, bounded in size.
+TEST_F(SwfHostWindowTest, AMovieFromAServerLoadsMoviesFromItsOwnServerOnly) {
+    LocalHttpServer server;
+    LocalHttpServer other;
+    const QByteArray red = Answer(TestMovies::Red(40, 30));
+    server.ServeRaw("/red.swf", red);
+    other.ServeRaw("/red.swf", red);
+    server.ServeRaw("/huge.swf", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + TestMovies::Red(40, 30) +
+                                     QByteArray(SwfHostWindow::kMaxLoadBytes, 'x'));
+    struct Case {
+        const char* name;
+        std::string url;
+        bool red;
+    };
+    const Case cases[] = {
+        {"relative", "red.swf", true},
+        {"absolute on the same server", server.Url("/red.swf"), true},
+        {"another server", other.Url("/red.swf"), false},
+        {"a file here", "file://" + dir.filePath("red.swf").toStdString(), false},
+        {"larger than a movie may be", "huge.swf", false},
+    };
+    ASSERT_TRUE(TestMovies::Write(dir.filePath("red.swf"), TestMovies::Red(40, 30)));
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = "/loader" + std::to_string(++n) + ".swf";
+        server.ServeRaw(path, Answer(TestMovies::Loader(c.url, "_level0")));
+        const int before = server.requests();
+        // The loader's level goes as it asks; the movie asked for takes its place.
+        ASSERT_TRUE(LoadAndWait(server.Url(path))) << c.name;
+        if (c.red) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Centre() == qRgb(220, 0, 0); }, 5000)) << c.name;
+        } else {
+            // Whatever it asked for has been answered, or was never asked.
+            (void)QTest::qWaitFor([&] { return server.requests() > before + 1; }, 2000);
+            QTest::qWait(200);
+            EXPECT_NE(Centre(), qRgb(220, 0, 0)) << c.name;
+        }
+    }
+    EXPECT_EQ(other.requests(), 0);
+}

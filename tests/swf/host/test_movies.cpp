@@ -51,6 +51,38 @@ QByteArray TestMovies::WithButton(int w, int h, const std::string& url, const st
     return ToBytes(m.Bytes());
 }
 
+QByteArray TestMovies::Loader(const std::string& url, const std::string& target) {
+    swf_author::SwfWriter m(40, 30);
+    m.Background(255, 255, 255);
+    m.DefineRect(1, 0, 0, 40 * 20, 30 * 20, 0, 0, 220);
+    m.PlaceObject(1, 1);
+    swf_author::ActionWriter a;
+    a.GetURL(url, target);
+    a.Op(swf::ActionCode::Stop);
+    m.DoAction(a);
+    m.ShowFrame();
+    m.End();
+    return ToBytes(m.Bytes());
+}
+
+QByteArray TestMovies::Stealer(const std::string& source, const std::string& url, const std::string& target) {
+    swf_author::SwfWriter m(40, 30);
+    m.Background(255, 255, 255);
+    m.DefineRect(1, 0, 0, 40 * 20, 30 * 20, 220, 0, 0);
+    m.PlaceObject(1, 1);
+    swf_author::ActionWriter load;
+    load.Push(source).Push("_level0").GetURL2(0x80);
+    m.DoAction(load);
+    m.ShowFrame();
+    swf_author::ActionWriter send;
+    send.Push(url).Push(target).GetURL2(1);
+    send.Op(swf::ActionCode::Stop);
+    m.DoAction(send);
+    m.ShowFrame();
+    m.End();
+    return ToBytes(m.Bytes());
+}
+
 QByteArray TestMovies::HttpAnswer(const QByteArray& body, const QByteArray& headers) {
     return "HTTP/1.1 200 OK\r\nContent-Type: application/x-shockwave-flash\r\nContent-Length: " +
            QByteArray::number(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
