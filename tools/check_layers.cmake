@@ -9,13 +9,13 @@ set(order
   media       # media kinds, addresses, media entry, the playback vocabulary
   platform    # thin adapters onto libmpv, libavformat, FluidSynth, the network
   upgrade     # upgrade query and installed-player probe
+  version_check  # the version-check wizard (the kestrine program's pages)
   skin        # skin reader, shapes, skinned controls
   swf/host    # the SWF host window and its downloads
   engines     # playback engines, media view, mixer, statistics
   cd          # CD engine, track list, disc lookup
   library     # library tree and store, playlists, search, library pane
   options     # options sheet, associations, diagnostics
-  kestrine    # the version-check wizard
   browser     # browser pane, open-location dialog
   guide       # guide pane
   ui          # main frame, player pane, thumbnail player

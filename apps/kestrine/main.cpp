@@ -2,7 +2,7 @@
 // machine has and asks the player's upgrade server about each.
 #include "base/settings_store.h"
 #include "browser/web_view_loader.h"
-#include "kestrine/version_check_wizard.h"
+#include "version_check/version_check_wizard.h"
 #include "upgrade/installed_player_probe.h"
 #include "upgrade/installed_player_sources.h"
 #include "upgrade/upgrade_query.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "kestrine/version_check_page.h"
+#include "version_check/version_check_page.h"
 
 namespace myravia {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "kestrine/version_check_closing_page.h"
-#include "kestrine/version_check_opening_page.h"
-#include "kestrine/version_check_wizard.h"
+#include "version_check/version_check_closing_page.h"
+#include "version_check/version_check_opening_page.h"
+#include "version_check/version_check_wizard.h"
 
 using namespace myravia;
 using Player = InstalledPlayerProbe::Player;

@@ -1,4 +1,4 @@
-#include "kestrine/version_check_rules.h"
+#include "version_check/version_check_rules.h"
 
 namespace myravia {
 

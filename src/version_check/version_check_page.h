@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "kestrine/version_check_rules.h"
+#include "version_check/version_check_rules.h"
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,10 @@
-#include "kestrine/version_check_wizard.h"
+#include "version_check/version_check_wizard.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 
-#include "kestrine/version_check_closing_page.h"
-#include "kestrine/version_check_opening_page.h"
+#include "version_check/version_check_closing_page.h"
+#include "version_check/version_check_opening_page.h"
 
 namespace myravia {
 

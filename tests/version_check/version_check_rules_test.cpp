@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kestrine/version_check_rules.h"
+#include "version_check/version_check_rules.h"
 
 using namespace myravia;
 using Player = InstalledPlayerProbe::Player;

@@ -1,9 +1,9 @@
-#include "kestrine/version_check_closing_page.h"
+#include "version_check/version_check_closing_page.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "kestrine/version_check_wizard.h"
+#include "version_check/version_check_wizard.h"
 
 namespace myravia {
 

@@ -1,4 +1,4 @@
-#include "kestrine/version_check_page.h"
+#include "version_check/version_check_page.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "kestrine/version_check_wizard.h"
+#include "version_check/version_check_wizard.h"
 
 namespace myravia {
 

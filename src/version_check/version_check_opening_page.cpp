@@ -1,10 +1,10 @@
-#include "kestrine/version_check_opening_page.h"
+#include "version_check/version_check_opening_page.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "kestrine/version_check_wizard.h"
+#include "version_check/version_check_wizard.h"
 
 namespace myravia {
 
