@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<SplashScreen> splash;
     // Every player with a window open holds its file here, so a closing
     // window can tell whether it is the last one.
-    RunningPlayers players(AppPaths::runtimeDir() + "/myravia-players");
+    // Without a private runtime folder nobody else is seen, and this player
+    // stores its window as if it were the only one.
+    const std::string runtime = AppPaths::runtimeDir();
+    RunningPlayers players(runtime.empty() ? std::string() : runtime + "/myravia-players");
     MainFrame::setOtherPlayersQuery([&players] { return players.CountOthers() > 0; });
     // A player whose window has closed no longer counts, even while it saves.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&players] { players.Leave(); });

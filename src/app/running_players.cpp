@@ -1,5 +1,7 @@
 #include "running_players.h"
 
+#include "base/private_folder.h"
+
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -30,20 +32,20 @@ RunningPlayers::RunningPlayers(std::string folder, std::string name)
 RunningPlayers::~RunningPlayers() { Leave(); }
 
 bool RunningPlayers::FolderIsOurs() const {
-    // Under a shared temporary folder someone else could have made it first.
-    struct stat st;
-    if (::lstat(folder_.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    // Someone else could have made it first, or could put files in it. A
+    // folder shut to its owner still tells who is in.
+    const PrivateFolder::State state = PrivateFolder::check(folder_, ::geteuid());
+    return state == PrivateFolder::State::Private || state == PrivateFolder::State::ShutToOwner;
 }
 
 bool RunningPlayers::Join() {
     if (fd_ >= 0) return true;
+    if (folder_.empty()) return false;
     if (::mkdir(folder_.c_str(), 0700) != 0 && errno == ENOENT) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(folder_).parent_path(), ec);
-        ::mkdir(folder_.c_str(), 0700);
     }
-    if (!FolderIsOurs()) return false;
+    if (PrivateFolder::make(folder_, ::geteuid()) != PrivateFolder::State::Private) return false;
     const std::string path = folder_ + "/" + name_;
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

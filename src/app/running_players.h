@@ -11,8 +11,8 @@ namespace myravia {
 // nor a tidy end of every player.
 class RunningPlayers {
 public:
-    // folder: where the files live (for example "<runtime folder>/myravia-players");
-    // name: this player's file, its process id unless given.
+    // folder: where the files live (for example "<runtime folder>/myravia-players"),
+    // empty for none; name: this player's file, its process id unless given.
     explicit RunningPlayers(std::string folder, std::string name = {});
     ~RunningPlayers();
     RunningPlayers(const RunningPlayers&) = delete;
@@ -20,7 +20,8 @@ public:
 
     // Takes this player's file and holds its lock, making the folder (for the
     // owner only) when missing. False when the folder cannot be made, is not
-    // the user's own or cannot be written; counting works all the same.
+    // the user's own, is open to others or cannot be written; counting works
+    // all the same.
     bool Join();
     // Lets go of the lock and removes the file.
     void Leave();

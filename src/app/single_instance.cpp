@@ -3,11 +3,15 @@
 #include "base/app_paths.h"
 #include "base/command_line.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace myravia {
@@ -25,9 +29,26 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultServerName() {
-    // Per user and never a predictable name in a shared folder.
-    const QString dir = QString::fromStdString(AppPaths::runtimeDir());
-    return QDir(dir).filePath(QStringLiteral("myravia-player-%1.sock").arg(::getuid()));
+    // Per user and in a folder only the user can reach.
+    const std::string dir = AppPaths::runtimeDir();
+    if (dir.empty()) return {};
+    const QString name =
+        QDir(QString::fromStdString(dir)).filePath(QStringLiteral("myravia-player-%1.sock").arg(::geteuid()));
+    if (QFile::encodeName(name).size() >= static_cast<qsizetype>(sizeof(sockaddr_un::sun_path))) {
+        qWarning().noquote() << "mvplayer:" << name << "is too long a path for a socket";
+        return {};
+    }
+    return name;
+}
+
+bool SingleInstance::peerIsThisUser(qintptr socketDescriptor) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (socketDescriptor < 0 ||
+        ::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        size != sizeof peer)
+        return false;
+    return peer.uid == ::geteuid();
 }
 
 QByteArray SingleInstance::encode(const std::string& payload) {
@@ -53,9 +74,11 @@ bool SingleInstance::decode(const QByteArray& block, std::string& payload) {
 }
 
 bool SingleInstance::isRunning() const {
+    if (serverName_.isEmpty()) return false;
     QLocalSocket socket;
     socket.connectToServer(serverName_);
-    const bool ok = socket.waitForConnected(kTimeoutMs);
+    // A listener of another user is nobody's player to hand over to.
+    const bool ok = socket.waitForConnected(kTimeoutMs) && peerIsThisUser(socket.socketDescriptor());
     socket.abort();
     return ok;
 }
@@ -67,10 +90,22 @@ bool SingleInstance::handOver(const std::string& payload, std::string* error) co
                      " bytes; at most " + std::to_string(CommandLine::kMaxPayloadBytes) + ").";
         return false;
     }
+    if (serverName_.isEmpty()) {
+        if (error) *error = "There is no private folder for the player's socket.";
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(serverName_);
     if (!socket.waitForConnected(kTimeoutMs)) {
         if (error) *error = "No running player answered.";
+        return false;
+    }
+    // Checked before a byte is written: the path is for this user's player only.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        if (error)
+            *error = "The socket " + serverName_.toStdString() +
+                     " is held by another user; nothing was handed over.";
         return false;
     }
     socket.write(encode(payload));
@@ -86,6 +121,11 @@ bool SingleInstance::handOver(const std::string& payload, std::string* error) co
 
 bool SingleInstance::listen() {
     if (server_) return true;
+    if (serverName_.isEmpty()) {
+        qWarning().noquote() << "mvplayer: no private folder for the player's socket: this player takes no "
+                                "hand-overs, and every start opens its own window";
+        return false;
+    }
     // Listening would silently take the name over from a live player: ask first.
     if (isRunning()) return false;
     // A socket left behind by a player that died answers nobody: reclaim it.
@@ -93,6 +133,8 @@ bool SingleInstance::listen() {
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverName_)) {
+        qWarning().noquote() << "mvplayer: cannot listen on" << serverName_ << "-" << server->errorString()
+                             << "- this player takes no hand-overs";
         delete server;
         return false;
     }
@@ -103,6 +145,13 @@ bool SingleInstance::listen() {
 
 void SingleInstance::onNewConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        // Nothing is read from another user's process.
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            qWarning().noquote() << "mvplayer: refused a hand-over from another user's process";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             QByteArray block = socket->property("block").toByteArray();
@@ -123,7 +172,7 @@ void SingleInstance::onNewConnection() {
                     socket->write(QByteArray(1, ok ? '\1' : '\0'));
                     socket->flush();
                     socket->setProperty("block", QByteArray());
-                    if (ok) emit pathReceived(QString::fromStdString(CommandLine::removeQuotes(payload)));
+                    if (ok) emit pathReceived(QString::fromStdString(CommandLine::targetOf(payload)));
                     return;
                 }
             }

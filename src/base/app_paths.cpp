@@ -1,11 +1,18 @@
 #include "app_paths.h"
 
+#include "private_folder.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <mutex>
+#include <set>
+
+#include <unistd.h>
 
 #ifndef MYRAVIA_SHARE_DIR
 #define MYRAVIA_SHARE_DIR "/usr/local/share/myravia"
@@ -34,6 +41,17 @@ QString rootOr(const QString& sub, QStandardPaths::StandardLocation loc) {
         QCoreApplication::organizationName().isEmpty())
         base = QDir(base).filePath(QStringLiteral("Vantrel Corporation/Myravia Player"));
     return base;
+}
+
+// Says once per process why a folder is passed over.
+void reportRefused(const std::string& path, PrivateFolder::State state) {
+    static std::set<std::pair<std::string, PrivateFolder::State>> reported;
+    {
+        std::lock_guard lock(g_mutex);
+        if (!reported.emplace(path, state).second) return;
+    }
+    qWarning().noquote() << "mvplayer:" << QString::fromStdString(path) << "is"
+                         << PrivateFolder::describe(state) << "- not used for the player's socket";
 }
 
 }  // namespace
@@ -77,17 +95,39 @@ std::string AppPaths::findAsset(const std::string& relativeName) {
 std::string AppPaths::programFolder() { return dataDir(); }
 
 std::string AppPaths::runtimeDir() {
+    const uid_t user = ::geteuid();
     {
         std::lock_guard lock(g_mutex);
         if (!g_root.isEmpty()) {
-            const QString dir = QDir(g_root).filePath(QStringLiteral("runtime"));
-            QDir().mkpath(dir);
-            return dir.toStdString();
+            QDir().mkpath(g_root);
+            const std::string dir = QDir(g_root).filePath(QStringLiteral("runtime")).toStdString();
+            return PrivateFolder::make(dir, user) == PrivateFolder::State::Private ? dir : std::string();
         }
     }
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir.toStdString();
+    // The desktop's folder, when it is what the desktop promises: the user's
+    // own, mode 0700, not a link.
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
+        const PrivateFolder::State state = PrivateFolder::check(xdg, user);
+        if (state == PrivateFolder::State::Private) return xdg;
+        reportRefused(xdg, state);
+    }
+    // Else one of our own, made and checked here. In the shared temporary
+    // folder someone may have taken the name first; the user's cache folder
+    // is theirs alone, but may be on a disk other machines share. Both names
+    // are short: a socket's whole path must fit in 108 bytes.
+    QStringList candidates{QDir(QDir::tempPath()).filePath(QStringLiteral("myravia-%1").arg(user))};
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (QDir::isAbsolutePath(cache)) {
+        QDir().mkpath(cache);
+        candidates.push_back(QDir(cache).filePath(QStringLiteral("myravia-runtime")));
+    }
+    for (const QString& candidate : candidates) {
+        const std::string dir = QDir::cleanPath(candidate).toStdString();
+        const PrivateFolder::State state = PrivateFolder::make(dir, user);
+        if (state == PrivateFolder::State::Private) return dir;
+        reportRefused(dir, state);
+    }
+    return {};
 }
 
 void AppPaths::overrideRoot(const std::string& root) {

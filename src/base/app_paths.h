@@ -21,8 +21,11 @@ public:
     static std::string findAsset(const std::string& relativeName);
     // The folder that stands for "the program's own folder" when no skin folder is set.
     static std::string programFolder();
-    // Per-user runtime folder (sockets, lock files of running players); the
-    // temporary folder when the desktop names none.
+    // Per-user runtime folder (sockets, lock files of running players), one
+    // only the user can reach: the desktop's when it is such a folder, else
+    // "myravia-<uid>" in the temporary folder, else "myravia-runtime" in the
+    // user's cache folder, made here. Empty when none of them is private; a refused
+    // folder is named on stderr.
     static std::string runtimeDir();
 
     // Tests point every folder at a scratch directory.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace myravia {
 
@@ -83,9 +85,9 @@ bool CommandLine::uninstallRequested() const {
 }
 
 std::string CommandLine::playTarget() const {
-    if (!switchForm_) return removeQuotes(text_);
+    if (!switchForm_) return targetOf(text_);
     for (const Switch& s : switches_)
-        if (equalsNoCase(s.name, "Play")) return removeQuotes(s.value);
+        if (equalsNoCase(s.name, "Play")) return targetOf(s.value);
     return {};
 }
 
@@ -105,6 +107,22 @@ std::string CommandLine::removeQuotes(std::string_view text) {
     for (char c : text)
         if (c != '"') out += c;
     return std::string(trimView(out));
+}
+
+std::string CommandLine::targetOf(std::string_view value) {
+    value = trimView(value);
+    if (value.find('"') == std::string_view::npos) return std::string(value);
+    // Quotes wrap a name with blanks; a name may also hold quotes itself. A
+    // file that exists under the name as written, or as quoted, is the one meant.
+    std::string unquoted;
+    for (char c : value)
+        if (c != '"') unquoted += c;
+    for (const std::string_view name : {value, std::string_view(unquoted)}) {
+        std::error_code ec;
+        if (!name.empty() && std::filesystem::exists(std::filesystem::path(name), ec))
+            return std::string(name);
+    }
+    return std::string(trimView(unquoted));
 }
 
 }  // namespace myravia

@@ -32,12 +32,17 @@ public:
 
     // True when an "Uninstall" switch comes before any "Play" switch.
     bool uninstallRequested() const;
-    // The path or address to play (quotes removed); empty when there is none.
+    // The path or address to play (see targetOf); empty when there is none.
     std::string playTarget() const;
-    // What a second start hands to the running player.
+    // What a second start hands to the running player; the player takes its
+    // target with targetOf.
     std::string handOverPayload() const;
 
     static std::string removeQuotes(std::string_view text);
+    // What a value names: the value as written when a file of that name
+    // exists (names may hold quotes and end in blanks), else the value with
+    // its quotes removed.
+    static std::string targetOf(std::string_view value);
 
 private:
     void parse();

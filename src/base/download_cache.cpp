@@ -187,7 +187,7 @@ bool DownloadCache::SaveCacheIndex() {
         }
     }
     // Replaced whole, so a failed or interrupted write keeps the old file.
-    return FileReplacer::replace(indexPath(), bytes) == 0;
+    return FileReplacer::replace(indexPath(), bytes, FileReplacer::NewFileMode::Private) == 0;
 }
 
 void DownloadCache::ClearTemporaryFiles() {

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -62,12 +63,27 @@ std::string FileReplacer::temporaryPath(const std::string& path) {
     return path + std::string(kTemporaryMark) + std::to_string(::getpid());
 }
 
-int FileReplacer::replace(const std::string& path, std::string_view bytes) {
+int FileReplacer::replace(const std::string& path, std::string_view bytes, NewFileMode newFileMode) {
     const std::string temp = temporaryPath(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary file of ours left by an earlier failure would keep its own
+    // mode and owner; the new one gets exactly what is asked below.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return errno;
+    struct stat old;
+    const bool exists = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // Until it has the old file's mode the bytes are for the owner only.
+    const mode_t createMode = exists ? 0600 : static_cast<mode_t>(newFileMode);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
     if (fd < 0) return errno;
     int err = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
+    if (exists) {
+        // Someone else's file edited by root stays theirs; a user who may not
+        // give the file away keeps at least its mode.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            [[maybe_unused]] const int given = ::fchown(fd, old.st_uid, old.st_gid);
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+    }
+    if (err == 0 && (!writeAll(fd, bytes) || ::fsync(fd) != 0)) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {

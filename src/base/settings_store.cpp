@@ -2,7 +2,13 @@
 
 #include <QSettings>
 #include <QString>
+
+#include <filesystem>
 #include <memory>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace myravia {
 
@@ -17,6 +23,20 @@ QString groupName(std::string_view section) {
 
 QString keyName(std::string_view key) {
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+// The settings are the user's own. A store written for the first time is
+// made empty at 0600 before the write: QSettings keeps the mode of the file
+// it replaces, and would give a new one to everyone to read.
+void syncPrivately(QSettings& s) {
+    const std::string name = s.fileName().toStdString();
+    if (!name.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(name).parent_path(), ec);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    s.sync();
 }
 
 }  // namespace
@@ -52,7 +72,7 @@ bool SettingsStore::WriteProfileInt(std::string_view section, std::string_view k
     s->beginGroup(groupName(section));
     s->setValue(keyName(key), value);
     s->endGroup();
-    s->sync();
+    syncPrivately(*s);
     return s->status() == QSettings::NoError;
 }
 
@@ -62,7 +82,7 @@ bool SettingsStore::WriteProfileInts(std::string_view section,
     s->beginGroup(groupName(section));
     for (const auto& [key, value] : values) s->setValue(keyName(key), value);
     s->endGroup();
-    s->sync();
+    syncPrivately(*s);
     return s->status() == QSettings::NoError;
 }
 
@@ -84,7 +104,7 @@ bool SettingsStore::WriteProfileString(std::string_view section, std::string_vie
     // Stored as a string even when the text looks like a number or a list.
     s->setValue(keyName(key), QVariant(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
     s->endGroup();
-    s->sync();
+    syncPrivately(*s);
     return s->status() == QSettings::NoError;
 }
 

@@ -52,7 +52,8 @@ bool DiscCache::save(const StoredDisc& stored) const {
     if (!DiscId::usable(stored.toc)) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    return FileReplacer::replace(fileFor(stored.toc), serialize(stored)) == 0;
+    return FileReplacer::replace(fileFor(stored.toc), serialize(stored),
+                                 FileReplacer::NewFileMode::Private) == 0;
 }
 
 std::string DiscCache::serialize(const StoredDisc& stored) {

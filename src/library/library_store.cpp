@@ -215,7 +215,7 @@ std::string LibraryStore::serialize(const LibraryTree& tree) {
 
 LibraryStore::SaveStatus LibraryStore::save(const LibraryTree& tree, const std::string& path) {
     if (!tree.isLoaded()) return SaveStatus::NotLoaded;
-    const int err = FileReplacer::replace(path, serialize(tree));
+    const int err = FileReplacer::replace(path, serialize(tree), FileReplacer::NewFileMode::Private);
     if (err != 0) return statusFor(err);
     return SaveStatus::Saved;
 }

@@ -157,7 +157,8 @@ std::string XdgAssociations::installIcon() {
     const std::optional<QByteArray> old = readSmall(target, 1u << 20, &error);
     if (old && *old == *bytes && QFileInfo::exists(target)) return std::string(kIconName);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    if (FileReplacer::replace(target.toStdString(), std::string_view(bytes->constData(), bytes->size())) != 0)
+    if (FileReplacer::replace(target.toStdString(), std::string_view(bytes->constData(), bytes->size()),
+                              FileReplacer::NewFileMode::Public) != 0)
         return source.toStdString();  // the asset itself is there to point at
     return std::string(kIconName);
 }
@@ -184,7 +185,8 @@ void XdgAssociations::registerHandler() {
     const std::optional<QByteArray> old = readSmall(path, 1u << 20, &error);
     if (old && QFileInfo::exists(path) && old->toStdString() == text) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (const int e = FileReplacer::replace(path.toStdString(), text); e != 0) {
+    if (const int e = FileReplacer::replace(path.toStdString(), text, FileReplacer::NewFileMode::Public);
+        e != 0) {
         fail("cannot write the desktop entry " + path.toStdString() + ": " + std::strerror(e));
         return;
     }
@@ -217,7 +219,8 @@ bool XdgAssociations::edit(const std::function<void(MimeAppsList&, AssociationEd
         return true;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (const int e = FileReplacer::replace(path.toStdString(), after); e != 0) {
+    if (const int e = FileReplacer::replace(path.toStdString(), after, FileReplacer::NewFileMode::Public);
+        e != 0) {
         fail("cannot write " + path.toStdString() + ": " + std::strerror(e));
         return false;
     }

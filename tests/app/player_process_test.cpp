@@ -5,6 +5,7 @@
 #include "app/single_instance.h"
 #include "options/xdg_associations.h"
 #include "support/fake_http_server.h"
+#include "support/foreign_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,18 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using myravia::SettingsStore;
 using myravia::SingleInstance;
 using myravia::XdgAssociations;
 using myravia::testing::FakeHttpServer;
+using myravia::testing::ForeignListener;
 
 namespace {
 
@@ -180,10 +184,14 @@ TEST_F(PlayerProcessTest, SecondStartsHandOverAndSigtermSavesTheCache) {
         QStringList args;
         QByteArray received;
     };
+    // A name with a quote of its own arrives whole when the file is there.
+    const QString quoted = home.filePath("a\"b.mp3");
+    write(quoted, "not a clip");
     const Case cases[] = {
         {{"/PLAY", "/media/Lower Case/clip.mp3"}, "received /media/Lower Case/clip.mp3"},
         {{"relative name.ogg"}, "received relative name.ogg"},
         {{"http://example.test/live.asx?x=1"}, "received http://example.test/live.asx?x=1"},
+        {{quoted}, "received " + quoted.toUtf8() + "\n"},
     };
     for (const Case& c : cases) {
         QProcess* second = start(c.args);
@@ -451,4 +459,45 @@ TEST_F(PlayerProcessTest, TheUninstallHelperRunsThePlayerThenDeletesTheStore) {
         EXPECT_EQ(read(mimeApps()) == kUserMimeApps, c.ran) << c.directory.toStdString();
     }
     EXPECT_FALSE(QFile::exists(desktopEntry()));
+}
+
+// Without the desktop's runtime folder, another user got in first: made the
+// player's folder name in the shared temporary folder, open to all, and
+// listens there under the socket's name, answering "taken". The player
+// neither hands the path to it nor ends: it opens its own window, and its
+// channel, in a private folder, works for the next start.
+TEST_F(PlayerProcessTest, AnotherUsersListenerInTheSharedFolderNeitherHearsNorEndsThePlayer) {
+    if (::geteuid() != 0) GTEST_SKIP() << "becoming another user needs root";
+    ASSERT_TRUE(QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    const QString tmp = home.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+    const QString taken = QDir(tmp).filePath(QStringLiteral("myravia-%1").arg(::getuid()));
+    ASSERT_EQ(::mkdir(QFile::encodeName(taken).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(taken).constData(), 0777), 0);
+    ForeignListener listener(
+        QDir(taken).filePath(QStringLiteral("myravia-player-%1.sock").arg(::getuid())).toStdString());
+    ASSERT_TRUE(listener.listening());
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", tmp);
+
+    QProcess* player = start({"/media/first.mp3"});
+    QByteArray seen;
+    ASSERT_TRUE(waitForOutput(player, "mvplayer: ready", seen)) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("open to other users")) << seen.toStdString();
+    const QString own =
+        home.filePath(QStringLiteral("cache/myravia-runtime/myravia-player-%1.sock").arg(::getuid()));
+    SingleInstance probe(own);
+    ASSERT_TRUE(waitUntil([&probe] { return probe.isRunning(); }));
+    QProcess* second = start({"/media/second.mp3"});
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(waitForOutput(player, "received /media/second.mp3", seen)) << seen.toStdString();
+    EXPECT_EQ(listener.connectionsSoFar(), std::vector<long>{})
+        << "the other user's listener heard from nobody";
+    EXPECT_EQ(player->state(), QProcess::Running);
+    sendSignal(player, SIGTERM);
+    ASSERT_TRUE(player->waitForFinished(10000));
+    EXPECT_EQ(player->exitCode(), 0);
 }

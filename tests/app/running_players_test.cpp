@@ -214,3 +214,19 @@ TEST_F(RunningPlayersTest, SomeoneElsesFolderIsNeitherJoinedNorCounted) {
     EXPECT_EQ(other.CountOthers(), 0);
     EXPECT_FALSE(other.Join());
 }
+
+// A folder others may write into could hold their files among ours; without
+// a runtime folder there is no folder at all, and "/myravia-players" is not one.
+TEST_F(RunningPlayersTest, AnOpenFolderOrNoneIsNeitherJoinedNorCounted) {
+    RunningPlayers inside(folder, "inside");
+    ASSERT_TRUE(inside.Join());
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    RunningPlayers other(folder, "other");
+    EXPECT_EQ(other.CountOthers(), 0);
+    EXPECT_FALSE(other.Join());
+
+    RunningPlayers nowhere("", "nowhere");
+    EXPECT_FALSE(nowhere.Join());
+    EXPECT_EQ(nowhere.CountOthers(), 0);
+    EXPECT_FALSE(fs::exists("/nowhere"));
+}

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 using myravia::CommandLine;
+namespace fs = std::filesystem;
 
 TEST(CommandLine, FormsTargetsAndHandOverPayloads) {
     struct Case {
@@ -45,4 +52,46 @@ TEST(CommandLine, ArgumentsWithBlanksAreQuoted) {
     EXPECT_EQ(cl.text(), "/Play \"/home/me/a b.mp3\"");
     EXPECT_EQ(cl.playTarget(), "/home/me/a b.mp3");
     EXPECT_EQ(CommandLine::removeQuotes(cl.handOverPayload()), "/home/me/a b.mp3");
+}
+
+// Names as the shell passes them, with quotes and blanks of their own: a file
+// that exists under the name as given reaches the player whole, by its own
+// command line, by the text its window re-reads, and through the hand-over.
+// Quotes around a name still go, as they always did.
+TEST(CommandLine, ANameThatExistsIsTakenWhole) {
+    char pattern[] = "/tmp/command-line-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    for (const char* name : {"a\"b.mp4", "\"quoted\".mp4", "x \"y z\".mp4", "trail.mp4 ", "my clip.mp4"})
+        std::ofstream(dir + "/" + name) << "clip";
+    struct Case {
+        std::vector<std::string> args;
+        std::string target;
+    };
+    const Case cases[] = {
+        {{dir + "/a\"b.mp4"}, dir + "/a\"b.mp4"},
+        {{"/Play", dir + "/a\"b.mp4"}, dir + "/a\"b.mp4"},
+        {{dir + "/\"quoted\".mp4"}, dir + "/\"quoted\".mp4"},
+        {{"/PLAY", dir + "/\"quoted\".mp4"}, dir + "/\"quoted\".mp4"},
+        {{dir + "/x \"y z\".mp4"}, dir + "/x \"y z\".mp4"},
+        {{"/Play", dir + "/x \"y z\".mp4"}, dir + "/x \"y z\".mp4"},
+        {{dir + "/my clip.mp4"}, dir + "/my clip.mp4"},
+        {{"/Play", dir + "/my clip.mp4"}, dir + "/my clip.mp4"},
+        {{dir + "/my", "clip.mp4"}, dir + "/my clip.mp4"},
+        {{dir + "/trail.mp4 "}, dir + "/trail.mp4 "},
+        // Wrapped in quotes by whoever started the player: the quotes go.
+        {{"\"" + dir + "/my clip.mp4\""}, dir + "/my clip.mp4"},
+        {{"/Play", "\"" + dir + "/my clip.mp4\""}, dir + "/my clip.mp4"},
+        // A name that does not exist keeps the old rule.
+        {{dir + "/no\"such.mp4"}, dir + "/nosuch.mp4"},
+        {{"http://example.test/a b.asx?q=\"x\""}, "http://example.test/a b.asx?q=x"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = CommandLine::fromArguments(c.args);
+        EXPECT_EQ(cl.playTarget(), c.target) << cl.text();
+        EXPECT_EQ(CommandLine(cl.text()).playTarget(), c.target) << cl.text();
+        EXPECT_EQ(CommandLine::targetOf(cl.handOverPayload()), c.target) << cl.text();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }

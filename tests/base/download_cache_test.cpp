@@ -7,6 +7,8 @@
 #include <fstream>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using namespace myravia;
 
@@ -196,4 +198,16 @@ TEST_F(DownloadCacheTest, SaveSkipsVanishedFilesAndEmptyIndexGivesEmptyFile) {
     DownloadCache empty(folder.string(), lock);
     ASSERT_TRUE(empty.SaveCacheIndex());
     EXPECT_EQ(fs::file_size(folder / "mvCache.csf"), 0u);
+}
+
+// The index names the addresses the user visited: for the user alone.
+TEST_F(DownloadCacheTest, ANewIndexIsReadableByItsOwnerOnly) {
+    DownloadCache cache(folder.string(), lock);
+    cache.append(entryFor(touch("mvtmp_1"), now));
+    const mode_t old = ::umask(022);
+    const bool saved = cache.SaveCacheIndex();
+    ::umask(old);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(folder / "mvCache.csf").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }

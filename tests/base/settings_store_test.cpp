@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <fstream>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +39,31 @@ TEST(SettingsStore, ReadsDefaultsUntilWrittenAndNestsSections) {
     EXPECT_TRUE(again.RemoveProfileValue("Settings", "NeverWritten"));
     EXPECT_EQ(store.GetProfileString("Settings", "SkinFolder", "gone"), "gone");
     EXPECT_EQ(store.GetProfileString("Settings", "Number"), "12");
+}
+
+// A new settings file is the user's alone; one the user has opened to a
+// group stays so after a write.
+TEST(SettingsStore, ANewFileIsPrivateAndAnOldOneKeepsItsMode) {
+    QTemporaryDir dir;
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    const QString fresh = dir.filePath("new/tree.ini");
+    const QString shared = dir.filePath("shared.ini");
+    std::ofstream(shared.toStdString()) << "[Options]\nOpenNewWindow=1\n";
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+    const mode_t old = ::umask(022);
+    const bool wroteFresh = SettingsStore(fresh.toStdString()).WriteProfileInt("Options", "OpenNewWindow", 0);
+    const bool wroteShared =
+        SettingsStore(shared.toStdString()).WriteProfileString("Options", "SkinFolder", "x");
+    ::umask(old);
+    ASSERT_TRUE(wroteFresh);
+    ASSERT_TRUE(wroteShared);
+    EXPECT_EQ(modeOf(fresh), 0600u);
+    EXPECT_EQ(modeOf(shared), 0640u);
+    EXPECT_EQ(SettingsStore(shared.toStdString()).GetProfileInt("Options", "OpenNewWindow", 0), 1);
+    EXPECT_EQ(SettingsStore(fresh.toStdString()).GetProfileInt("Options", "OpenNewWindow", 1), 0);
 }
 
 TEST(SettingsStore, StartupDefaultsAreWrittenBackButUserChoicesStay) {

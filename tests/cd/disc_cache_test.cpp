@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace myravia {
@@ -173,6 +174,16 @@ TEST_F(DiscCacheFolder, ADamagedFileIsNoRecord) {
         out << "Myravia disc 1\ntoc 150 15000 30000 45000\nalbum Half wri";
     }
     EXPECT_FALSE(cache.load(sample().toc));
+}
+
+TEST_F(DiscCacheFolder, ANewRecordIsReadableByItsOwnerOnly) {
+    DiscCache cache(folder_.string());
+    const mode_t old = ::umask(022);
+    const bool saved = cache.save(sample());
+    ::umask(old);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::filesystem::status(cache.fileFor(sample().toc)).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

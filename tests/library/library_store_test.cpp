@@ -363,6 +363,19 @@ TEST(LibraryStore, SaveReplacesTheStoreAtomically) {
     EXPECT_EQ(LibraryStore::message(LibraryStore::SaveStatus::Failed), nullptr);
 }
 
+// The library store is the user's own, whatever the umask would allow.
+TEST(LibraryStore, ANewStoreIsReadableByItsOwnerOnly) {
+    TempDir dir;
+    const fs::path store = dir.path() / "Tree.lst";
+    const mode_t old = ::umask(022);
+    const auto saved = LibraryStore::save(*loaded(fixture(4)), store.string());
+    ::umask(old);
+    ASSERT_EQ(saved, LibraryStore::SaveStatus::Saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(store.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(LibraryStore, LoadFromFileMissingAndRepeated) {
     TempDir dir;
     const fs::path store = dir.path() / "Tree.lst";

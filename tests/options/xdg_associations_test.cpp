@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <string>
 
+#include <sys/stat.h>
+
 using myravia::FileTypeTable;
 using myravia::SettingsStore;
 using myravia::XdgAssociations;
@@ -48,6 +50,10 @@ protected:
         return f.readAll().toStdString();
     }
     QString mimeApps() const { return home.filePath("config/mimeapps.list"); }
+    static mode_t modeOf(const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
     SettingsStore settings() const { return SettingsStore(home.filePath("settings.ini").toStdString()); }
     XdgAssociations service() const { return XdgAssociations(locations, settings()); }
 
@@ -138,6 +144,38 @@ TEST_F(XdgAssociationsTest, AssociateAllThenRemoveAllGivesTheUsersFileBackByteFo
     EXPECT_FALSE(QFile::exists(QString::fromStdString(s.installedIconPath())));
     EXPECT_EQ(settings().GetProfileString("Associations", "audio/mpeg", "none"), "none");
     EXPECT_EQ(settings().GetProfileString("Associations", "AddedSection", "none"), "none");
+}
+
+// The user's own list keeps the mode they gave it; what the desktop reads
+// is made for everyone; the backups in the settings are the user's alone.
+TEST_F(XdgAssociationsTest, AListKeepsItsModeAndNewFilesGetTheirOwn) {
+    write(mimeApps(), "[Default Applications]\ntext/plain=gedit.desktop\naudio/mpeg=vlc.desktop\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(mimeApps()).constData(), 0600), 0);
+    const mode_t oldMask = ::umask(022);
+    XdgAssociations s = service();
+    s.registerHandler();
+    s.makeDefaultPlayer();
+    locations.configHome = home.filePath("fresh-config").toStdString();
+    XdgAssociations fresh = service();
+    fresh.makeDefaultPlayer();
+    ::umask(oldMask);
+    EXPECT_TRUE(s.lastError().empty()) << s.lastError();
+    EXPECT_TRUE(fresh.lastError().empty()) << fresh.lastError();
+    EXPECT_NE(read(mimeApps()).find("audio/mpeg=myravia.desktop;"), std::string::npos) << read(mimeApps());
+
+    struct Case {
+        QString path;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {mimeApps(), 0600},
+        {home.filePath("fresh-config/mimeapps.list"), 0644},
+        {QString::fromStdString(s.desktopEntryPath()), 0644},
+        {QString::fromStdString(s.installedIconPath()), 0644},
+        {home.filePath("settings.ini"), 0600},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modeOf(c.path), c.mode) << c.path.toStdString() << ": 0" << std::oct << modeOf(c.path);
 }
 
 TEST_F(XdgAssociationsTest, WithoutAListBeforeThereIsNoneAfter) {
