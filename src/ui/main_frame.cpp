@@ -603,12 +603,10 @@ void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
 }
 
 bool MainFrame::RefuseAddress(const std::string& address, AddressOrigin origin) {
-    std::string refusal;
-    const std::optional<MediaAddress> gated = MediaAddress::Parse(address, origin, &refusal);
+    const std::optional<MediaAddress> gated = MediaAddress::Parse(address, origin);
     std::error_code ec;
     if (gated && (!gated->isLocalFile() || std::filesystem::exists(gated->target(), ec))) return false;
-    QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
-    if (!gated) text += QLatin1Char(' ') + QString::fromStdString(refusal);
+    const QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
     if (failureMessage_) failureMessage_(text);
     else QMessageBox::warning(this, QStringLiteral("Error"), text);
     return true;
@@ -637,8 +635,7 @@ void MainFrame::OpenPath(const std::string& path, AddressOrigin origin) {
         StartAudioCd(QString::fromStdString(name.has_extension() ? name.stem().string() : std::string()));
         return;
     }
-    std::string refusal;
-    if (!MediaAddress::Parse(path, origin, &refusal) && RefuseAddress(path, origin)) return;
+    if (!MediaAddress::Parse(path, origin) && RefuseAddress(path, origin)) return;
     ShowPane(FrameCommand::Player);
     player_->OpenMedia(path);
     SetToggle("TogglePlay", false);

@@ -144,6 +144,8 @@ TEST_F(FrameGuideFixture, AVideoRequestOpensOnlyAllowedAddressesInThePlayer) {
         {"av://lavfi:sine", false},
         {"fd://0", false},
         {"/no/such/clip.mp4", false},
+        {"/etc/passwd", false},  // a movie from a server plays nothing of this disk
+        {"file:///etc/passwd", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
