@@ -36,7 +36,7 @@ void reportOnce(const std::string& text) {
 UpgradeQuery::UpgradeQuery(std::string server) : server_(std::move(server)) {}
 
 std::string UpgradeQuery::serverFromSettings(const SettingsStore& settings) {
-    return settings.GetProfileString("Options", "UpgradeServer", kDefaultServer);
+    return settings.readString("Options", "UpgradeServer", kDefaultServer);
 }
 
 void UpgradeQuery::setErrorReporter(std::function<void(const std::string&)> reporter) {
