@@ -1,6 +1,7 @@
 #include "platform/bounded_http_get.h"
 
 #include "platform/http_answer_reader.h"
+#include "platform/name_lookup.h"
 
 #include <netdb.h>
 #include <poll.h>
@@ -9,70 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 namespace myravia {
 
 namespace {
 
 using Clock = BoundedHttpGet::Clock;
-
-struct AddressesFree {
-    void operator()(addrinfo* a) const {
-        if (a) ::freeaddrinfo(a);
-    }
-};
-using Addresses = std::unique_ptr<addrinfo, AddressesFree>;
-
-// A name lookup left to a thread of its own: getaddrinfo has no time-out we
-// can set, and a resolver that does not answer must not outlast the deadline.
-struct PendingLookup {
-    std::mutex mutex;
-    std::condition_variable doneChanged;
-    bool done = false;
-    bool abandoned = false;
-    addrinfo* found = nullptr;
-};
-
-Addresses resolveBefore(const std::string& host, int port, Clock::time_point deadline) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    const std::string service = std::to_string(port);
-    // A numeric address needs no resolver.
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0) return Addresses(found);
-    hints.ai_flags = AI_NUMERICSERV;
-    auto lookup = std::make_shared<PendingLookup>();
-    try {
-        std::thread([lookup, host, service, hints] {
-            addrinfo* result = nullptr;
-            if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &result) != 0) result = nullptr;
-            std::lock_guard lock(lookup->mutex);
-            if (lookup->abandoned) {
-                if (result) ::freeaddrinfo(result);
-                return;
-            }
-            lookup->found = result;
-            lookup->done = true;
-            lookup->doneChanged.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return nullptr;
-    }
-    std::unique_lock lock(lookup->mutex);
-    if (!lookup->doneChanged.wait_until(lock, deadline, [&lookup] { return lookup->done; })) {
-        lookup->abandoned = true;
-        return nullptr;
-    }
-    return Addresses(std::exchange(lookup->found, nullptr));
-}
 
 class Socket {
 public:
@@ -141,7 +85,7 @@ std::string hostHeader(const std::string& host, int port) {
 BoundedHttpGet::Result BoundedHttpGet::Get(const std::string& host, int port, const std::string& target,
                                            Clock::time_point deadline) const {
     Result result;
-    const Addresses found = resolveBefore(host, port, deadline);
+    const NameLookup::Addresses found = NameLookup::Resolve(host, port, deadline);
     if (!found) {
         result.status = Status::UnknownHost;
         return result;

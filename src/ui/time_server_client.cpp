@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/name_lookup.h"
 #include "ui/time_reply.h"
 
 namespace myravia {
@@ -117,18 +118,14 @@ TimeServerClient::Result TimeServerClient::Fetch(const std::string& text) const 
     const auto address = ParseAddress(text);
     if (!address) return {Status::Unreachable, 0};
 
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(address->port);
-    if (::getaddrinfo(address->host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        return {Status::Unreachable, 0};
-
+    // The name, then the connection, must be found within the time-out.
     const auto connectBy = Clock::now() + timeout_;
+    const NameLookup::Addresses found = NameLookup::Resolve(address->host, address->port, connectBy);
+    if (!found) return {Status::Unreachable, 0};
+
     bool madeSocket = false;
     Result result{Status::Unreachable, 0};
-    for (const addrinfo* ai = found; ai; ai = ai->ai_next) {
+    for (const addrinfo* ai = found.get(); ai; ai = ai->ai_next) {
         Socket socket(::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
         if (socket.fd() < 0) continue;
         madeSocket = true;
@@ -136,7 +133,6 @@ TimeServerClient::Result TimeServerClient::Fetch(const std::string& text) const 
         result = ReadReply(socket.fd(), Clock::now() + timeout_);
         break;
     }
-    ::freeaddrinfo(found);
     if (!madeSocket) return {Status::NoSocket, 0};
     return result;
 }

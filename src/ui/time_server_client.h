@@ -8,8 +8,10 @@
 namespace myravia {
 
 // Asks a Time Protocol server (RFC 868, TCP) for the time: connect, read the
-// four-byte reply, close. Every wait is bounded, and at most five bytes are
-// ever read, so a silent or endless server ends in a failure, never a hang.
+// four-byte reply, close. Every wait is bounded (the name and the connection
+// within the time-out, then the whole reply within another, however slowly
+// its bytes come), and at most five bytes are ever read, so a silent,
+// dripping or endless server ends in a failure, never a hang.
 class TimeServerClient {
 public:
     static constexpr std::uint16_t kDefaultPort = 37;

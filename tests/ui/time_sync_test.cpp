@@ -169,6 +169,30 @@ TEST(TimeSync, ServerRepliesDecideWhetherTheClockIsSet) {
     }
 }
 
+// Four bytes that come a fifth of a second apart take longer than the half
+// second the reply may take in all: the deadline is for the whole reply, not
+// for each byte, so a dripping server ends in a failure too.
+TEST(TimeSync, AReplyThatDripsInEndsAtTheDeadline) {
+    FakeTimeServer server(FakeTimeServer::Behaviour::Drip, {0xE0, 0x00, 0x00, 0x00});
+    FakeSystemClock clock;
+    static_assert(3 * FakeTimeServer::kDripPauseMs > 500);
+    EXPECT_EQ(TimeSync::Run(server.address(), clock, 500ms).outcome, TimeSync::Outcome::NoTime);
+    EXPECT_EQ(clock.asks(), 0);
+    // With time for all four bytes, the same server is believed.
+    FakeSystemClock patient;
+    EXPECT_EQ(TimeSync::Run(server.address(), patient, 5s).outcome, TimeSync::Outcome::Updated);
+    EXPECT_EQ(patient.set(), std::vector<UtcTime>{kFebruary2019});
+}
+
+// A name (not a numeric address) is looked up within the time-out too;
+// "localhost" comes from the hosts file, so nothing leaves the machine.
+TEST(TimeSync, AServerNamedByNameIsReached) {
+    FakeTimeServer server(FakeTimeServer::Behaviour::Send, {0xE0, 0x00, 0x00, 0x00});
+    FakeSystemClock clock;
+    EXPECT_EQ(TimeSync::Run("localhost:" + std::to_string(server.port()), clock, 5s).outcome,
+              TimeSync::Outcome::Updated);
+}
+
 TEST(TimeSync, NoServerListeningIsUnreachableAndSilent) {
     FakeSystemClock clock;
     const auto port = FakeTimeServer::ClosedPort();
