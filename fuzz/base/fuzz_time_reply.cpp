@@ -1,7 +1,7 @@
 // A time server's reply in arbitrary chunks: whatever arrives, at most five
 // bytes are kept, a time comes only from exactly four, and its calendar
 // fields are in range.
-#include "ui/time_reply.h"
+#include "base/time_reply.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ui/time_server_client.h"
+#include "platform/time_server_client.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -10,8 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/time_reply.h"
 #include "platform/name_lookup.h"
-#include "ui/time_reply.h"
 
 namespace myravia {
 

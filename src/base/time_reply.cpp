@@ -1,4 +1,4 @@
-#include "ui/time_reply.h"
+#include "base/time_reply.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,10 +1,10 @@
-#include "ui/time_sync.h"
+#include "platform/time_sync.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "ui/time_reply.h"
-#include "ui/time_server_client.h"
+#include "base/time_reply.h"
+#include "platform/time_server_client.h"
 
 namespace myravia {
 
