@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         auto* frame = new MainFrame(&playerApp.settings(), [&playerApp] {
             MpvControl::Options options;
             options.videoOutput = true;
-            options.soundFont = playerApp.settings().GetProfileString("Options", "SoundFont", "");
+            options.soundFont = playerApp.settings().readString("Options", "SoundFont", "");
             return MediaModule::CreateControl(options);
         });
         frame->setOptionsServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());

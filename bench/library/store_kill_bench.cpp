@@ -106,15 +106,15 @@ std::string historyAddress(int i) { return "http://stream.test/station" + std::t
 
 // The rest of the tree, written once: every rewrite must carry it along whole.
 void writeSettingsAround(const SettingsStore& store) {
-    store.WriteProfileInt("Player", "Volume", 85);
+    store.writeInt("Player", "Volume", 85);
     for (int i = 0; i < kHistoryLength; ++i)
-        store.WriteProfileString("OpenLocation", std::to_string(i), historyAddress(i));
+        store.writeString("OpenLocation", std::to_string(i), historyAddress(i));
 }
 
 // What the main window stores when it closes.
 void writeSettingsVersion(const SettingsStore& store, char version) {
     const WindowValues w = windowVersion(version);
-    store.WriteProfileInts("Settings", {{"Left", w.left},
+    store.writeInts("Settings", {{"Left", w.left},
                                         {"Top", w.top},
                                         {"Right", w.right},
                                         {"Bottom", w.bottom},
@@ -168,13 +168,13 @@ Verdict checkLibrary(const Paths& p, int entries) {
 Verdict checkSettings(const Paths& p) {
     if (!fs::exists(p.settings)) return {0, "file missing"};
     const SettingsStore store(p.settings.string());
-    if (store.GetProfileInt("Player", "Volume", -1) != 85) return {0, "the volume around it is lost"};
+    if (store.readInt("Player", "Volume", -1) != 85) return {0, "the volume around it is lost"};
     for (int i = 0; i < kHistoryLength; ++i)
-        if (store.GetProfileString("OpenLocation", std::to_string(i)) != historyAddress(i))
+        if (store.readString("OpenLocation", std::to_string(i)) != historyAddress(i))
             return {0, "the history around it is lost"};
     std::vector<int> values;
     for (const char* k : {"Left", "Top", "Right", "Bottom", "IsZoomed"})
-        values.push_back(store.GetProfileInt("Settings", k, -1));
+        values.push_back(store.readInt("Settings", k, -1));
     int fromA = 0, fromB = 0;
     for (char version : {'A', 'B'}) {
         const WindowValues w = windowVersion(version);

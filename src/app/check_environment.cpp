@@ -41,7 +41,7 @@ UpgradeDecision::Result CheckEnvironment::query(const std::string& version, cons
 }
 
 int CheckEnvironment::showUpgradeNotifySetting() {
-    return settings_.GetProfileInt("Options", "ShowUpgradeNotify", 1);
+    return settings_.readInt("Options", "ShowUpgradeNotify", 1);
 }
 
 bool CheckEnvironment::showUpgradeNotice() {

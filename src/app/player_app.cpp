@@ -109,7 +109,7 @@ bool PlayerApp::startUp() {
     }
 
     associations_->registerHandler();
-    if (settings.GetProfileInt("Options", "ShowDefaultDialog", 1) != 0 && !associations_->isDefaultPlayer() &&
+    if (settings.readInt("Options", "ShowDefaultDialog", 1) != 0 && !associations_->isDefaultPlayer() &&
         options_.askQuestions) {
         PromptDialog prompt(PromptDialog::DefaultPlayer, settings);
         // "More ..." opens the options sheet before the cache and the window exist.
@@ -129,7 +129,7 @@ bool PlayerApp::startUp() {
 
     instance_ = std::make_unique<SingleInstance>(options_.instanceServerName);
     anotherPlayerRunning_ = instance_->isRunning();
-    if (settings.GetProfileInt("Options", "OpenNewWindow", 0) != 1 && anotherPlayerRunning_) {
+    if (settings.readInt("Options", "OpenNewWindow", 0) != 1 && anotherPlayerRunning_) {
         std::string error;
         if (!instance_->handOver(commandLine_.handOverPayload(), &error)) {
             qWarning().noquote() << "mvplayer:" << QString::fromStdString(error);

@@ -139,12 +139,12 @@ std::string IniFile::getString(std::string_view section, std::string_view key,
     return cutCharacters(e ? std::string_view(e->value) : defaultValue, bufferLength - 1);
 }
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+int readIniInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::string& path) {
     return IniFile::load(path).getInt(section, key, defaultValue);
 }
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+std::string readIniString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferLength,
                                     const std::string& path) {
     return IniFile::load(path).getString(section, key, defaultValue, bufferLength);

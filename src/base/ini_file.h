@@ -59,9 +59,9 @@ private:
 };
 
 // The two platform-style calls, reading the file on every call.
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+int readIniInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::string& path);
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+std::string readIniString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferLength,
                                     const std::string& path);
 

@@ -33,7 +33,7 @@ static std::unique_ptr<QSettings> openStore(const std::string& iniPath) {
     return std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat);
 }
 
-int SettingsStore::GetProfileInt(std::string_view section, std::string_view key,
+int SettingsStore::readInt(std::string_view section, std::string_view key,
                                  int defaultValue) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
@@ -46,7 +46,7 @@ int SettingsStore::GetProfileInt(std::string_view section, std::string_view key,
     return static_cast<int>(static_cast<unsigned int>(n));
 }
 
-bool SettingsStore::WriteProfileInt(std::string_view section, std::string_view key,
+bool SettingsStore::writeInt(std::string_view section, std::string_view key,
                                     int value) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
@@ -56,7 +56,7 @@ bool SettingsStore::WriteProfileInt(std::string_view section, std::string_view k
     return s->status() == QSettings::NoError;
 }
 
-bool SettingsStore::WriteProfileInts(std::string_view section,
+bool SettingsStore::writeInts(std::string_view section,
                                      std::initializer_list<std::pair<std::string_view, int>> values) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
@@ -66,7 +66,7 @@ bool SettingsStore::WriteProfileInts(std::string_view section,
     return s->status() == QSettings::NoError;
 }
 
-std::string SettingsStore::GetProfileString(std::string_view section, std::string_view key,
+std::string SettingsStore::readString(std::string_view section, std::string_view key,
                                             std::string_view defaultValue) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
@@ -77,7 +77,7 @@ std::string SettingsStore::GetProfileString(std::string_view section, std::strin
     return v.toString().toStdString();
 }
 
-bool SettingsStore::WriteProfileString(std::string_view section, std::string_view key,
+bool SettingsStore::writeString(std::string_view section, std::string_view key,
                                        std::string_view value) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
@@ -88,7 +88,7 @@ bool SettingsStore::WriteProfileString(std::string_view section, std::string_vie
     return s->status() == QSettings::NoError;
 }
 
-bool SettingsStore::RemoveProfileValue(std::string_view section, std::string_view key) const {
+bool SettingsStore::removeValue(std::string_view section, std::string_view key) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
     s->remove(keyName(key));
@@ -100,13 +100,13 @@ bool SettingsStore::RemoveProfileValue(std::string_view section, std::string_vie
 std::string SettingsStore::fileName() const { return openStore(iniPath_)->fileName().toStdString(); }
 
 void SettingsStore::writeBackStartupDefaults() const {
-    if (GetProfileInt("Options", "ShowMoreInfo", 1) != 0) WriteProfileInt("Options", "ShowMoreInfo", 1);
-    if (GetProfileInt("Options", "OpenNewWindow", 0) == 0) WriteProfileInt("Options", "OpenNewWindow", 0);
+    if (readInt("Options", "ShowMoreInfo", 1) != 0) writeInt("Options", "ShowMoreInfo", 1);
+    if (readInt("Options", "OpenNewWindow", 0) == 0) writeInt("Options", "OpenNewWindow", 0);
 }
 
 int SettingsStore::writeBackAlwaysOnTop() const {
-    const int v = GetProfileInt("Options", "AlwaysOnTop", 1);
-    if (v != 0) WriteProfileInt("Options", "AlwaysOnTop", 1);
+    const int v = readInt("Options", "AlwaysOnTop", 1);
+    if (v != 0) writeInt("Options", "AlwaysOnTop", 1);
     return v;
 }
 

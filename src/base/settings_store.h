@@ -20,18 +20,18 @@ public:
     // A tree kept in the given INI file (tests, tools).
     explicit SettingsStore(std::string iniPath);
 
-    int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const;
-    bool WriteProfileInt(std::string_view section, std::string_view key, int value) const;
+    int readInt(std::string_view section, std::string_view key, int defaultValue) const;
+    bool writeInt(std::string_view section, std::string_view key, int value) const;
     // Several values of one section in one rewrite of the file: a crash
     // leaves them all old or all new, never a mix (a window rectangle).
-    bool WriteProfileInts(std::string_view section,
+    bool writeInts(std::string_view section,
                           std::initializer_list<std::pair<std::string_view, int>> values) const;
-    std::string GetProfileString(std::string_view section, std::string_view key,
+    std::string readString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue = {}) const;
-    bool WriteProfileString(std::string_view section, std::string_view key,
+    bool writeString(std::string_view section, std::string_view key,
                             std::string_view value) const;
     // Deletes one value; true when the value is gone afterwards.
-    bool RemoveProfileValue(std::string_view section, std::string_view key) const;
+    bool removeValue(std::string_view section, std::string_view key) const;
 
     // The path of the file behind the tree.
     std::string fileName() const;

@@ -7,10 +7,10 @@
 
 namespace myravia {
 
-std::string OpenLocationHistory::Key(int i) const { return store_.GetProfileString(kSection, std::to_string(i)); }
+std::string OpenLocationHistory::Key(int i) const { return store_.readString(kSection, std::to_string(i)); }
 
 int OpenLocationHistory::Count() const {
-    return std::clamp(store_.GetProfileInt(kSection, "HistoryCount", kDefaultCount), 1, kMaxCount);
+    return std::clamp(store_.readInt(kSection, "HistoryCount", kDefaultCount), 1, kMaxCount);
 }
 
 std::vector<std::string> OpenLocationHistory::Load() const {
@@ -32,16 +32,16 @@ bool OpenLocationHistory::Save(const std::string& address) const {
     if (k > count) {
         for (int i = 1; i < count; ++i) {
             const std::string next = Key(i + 1);
-            if (!next.empty()) store_.WriteProfileString(kSection, std::to_string(i), next);
+            if (!next.empty()) store_.writeString(kSection, std::to_string(i), next);
         }
         k = count;
     }
     const std::string newest = k > 1 ? Key(k - 1) : std::string();
     if (strcasecmp(newest.c_str(), address.c_str()) != 0) {
-        store_.WriteProfileString(kSection, std::to_string(k), address);
+        store_.writeString(kSection, std::to_string(k), address);
         return true;
     }
-    store_.WriteProfileString(kSection, std::to_string(k), "");
+    store_.writeString(kSection, std::to_string(k), "");
     return false;
 }
 

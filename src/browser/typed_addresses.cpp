@@ -15,7 +15,7 @@ std::string key(int i) { return "url" + std::to_string(i); }
 std::vector<std::string> TypedAddresses::Load() const {
     std::vector<std::string> list;
     for (int i = 1; i <= kCount; ++i) {
-        std::string value = store_.GetProfileString(kSection, key(i));
+        std::string value = store_.readString(kSection, key(i));
         if (!value.empty()) list.push_back(std::move(value));
     }
     return list;
@@ -28,7 +28,7 @@ void TypedAddresses::Record(const std::string& address) const {
     list.insert(list.begin(), address);
     for (int i = 1; i <= kCount; ++i) {
         const std::string value = i <= static_cast<int>(list.size()) ? list[i - 1] : std::string();
-        if (value != store_.GetProfileString(kSection, key(i))) store_.WriteProfileString(kSection, key(i), value);
+        if (value != store_.readString(kSection, key(i))) store_.writeString(kSection, key(i), value);
     }
 }
 

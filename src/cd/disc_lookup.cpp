@@ -70,7 +70,7 @@ DiscLookup::DiscLookup(SettingsStore settings, Hooks hooks, QObject* parent)
 DiscLookup::~DiscLookup() = default;
 
 std::optional<CddbServer> DiscLookup::server() const {
-    return CddbClient::parseAddress(settings_.GetProfileString("Options", "CddbServer", kDefaultServer));
+    return CddbClient::parseAddress(settings_.readString("Options", "CddbServer", kDefaultServer));
 }
 
 bool DiscLookup::prepare() { return hooks_.connected() && server().has_value(); }
@@ -244,7 +244,7 @@ void DiscLookup::showMoreInfo() {
 }
 
 void DiscLookup::trackStarted() {
-    if (settings_.GetProfileInt("Options", "ShowMoreInfo", 1) != 0) showMoreInfo();
+    if (settings_.readInt("Options", "ShowMoreInfo", 1) != 0) showMoreInfo();
 }
 
 void DiscLookup::editDisc() {

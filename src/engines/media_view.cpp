@@ -61,7 +61,7 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
     : QWidget(parent), pane_(pane), frame_(frame), settings_(settings), errorLog_(logPath()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
-    soundCard_ = settings_ ? settings_->GetProfileInt("Settings", "SoundCard", 1) : 1;
+    soundCard_ = settings_ ? settings_->readInt("Settings", "SoundCard", 1) : 1;
 
     // Each engine's control is the same media player control underneath,
     // wrapped into the members and events that engine speaks.
@@ -121,7 +121,7 @@ MediaEngine* MediaView::engine(EngineKind kind) const { return engines_[kind - 1
 MediaEngine* MediaView::Ready() const { return current_ && current_->ready() ? current_ : nullptr; }
 
 int MediaView::ResizeToOriginal() const {
-    return settings_ ? settings_->GetProfileInt("Options", "ResizeToOriginal", 1) : 1;
+    return settings_ ? settings_->readInt("Options", "ResizeToOriginal", 1) : 1;
 }
 
 bool MediaView::OpenAndPlay(const std::string& address) {
@@ -267,7 +267,7 @@ void MediaView::DeleteLog() { errorLog_.Delete(); }
 
 void MediaView::ShowErrors() {
     if (!errorLog_.Exists()) return;
-    const int ask = settings_ ? settings_->GetProfileInt("Options", "AskToShowPlayerErrors", 1) : 1;
+    const int ask = settings_ ? settings_->readInt("Options", "AskToShowPlayerErrors", 1) : 1;
     bool show = false;
     if (ask != 0) {
         const QString text = QStringLiteral(
@@ -279,9 +279,9 @@ void MediaView::ShowErrors() {
                                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         }
         // The prompt's box is hidden for this question: it always writes "not checked".
-        if (settings_) settings_->WriteProfileInt("Options", "AskToShowPlayerErrors", 1);
+        if (settings_) settings_->writeInt("Options", "AskToShowPlayerErrors", 1);
     } else {
-        show = (settings_ ? settings_->GetProfileInt("Options", "ShowPlayerErrors", 1) : 1) != 0;
+        show = (settings_ ? settings_->readInt("Options", "ShowPlayerErrors", 1) : 1) != 0;
     }
     if (!show) return;
     if (logViewer_) {

@@ -256,7 +256,7 @@ void MediaLibraryPane::ensureLoaded() {
     progress.close();
     QApplication::restoreOverrideCursor();
     if (status == LibraryStore::LoadStatus::NotFound)
-        settings_.WriteProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0);
+        settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0);
     if (const char* text = LibraryStore::message(status))
         ask(QString::fromUtf8(ids::kTitleError), QString::fromUtf8(text), QMessageBox::Ok);
     treeView_->restoreViewState();
@@ -274,14 +274,14 @@ void MediaLibraryPane::showFirstRunPrompt() {
     // A library that could not be loaded is not empty, only unknown: what a
     // search found could never be saved.
     if (!tree_.isLoaded() || !tree_.isEmpty()) return;
-    if (settings_.GetProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0) != 0) return;
+    if (settings_.readInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0) != 0) return;
     FirstRunSearchDialog dialog(this);
     if (execDialog(dialog) == QDialog::Accepted) {
-        settings_.WriteProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
+        settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
         searchLocalMedia();
         return;
     }
-    settings_.WriteProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, dialog.doNotShowAgain() ? 1 : 0);
+    settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, dialog.doNotShowAgain() ? 1 : 0);
     if (dialog.doNotShowAgain())
         ask(QStringLiteral("NOTE"), QString::fromUtf8(FirstRunSearchDialog::kNote), QMessageBox::Ok);
 }
@@ -409,7 +409,7 @@ void MediaLibraryPane::playAllOnNode() {
 void MediaLibraryPane::searchLocalMedia() {
     SearchMediaDialog dialog(this);
     if (execDialog(dialog) != QDialog::Accepted) return;
-    settings_.WriteProfileInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
+    settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tree_.fileSearchResults(dialog.results());
     QApplication::restoreOverrideCursor();
@@ -417,9 +417,9 @@ void MediaLibraryPane::searchLocalMedia() {
 }
 
 void MediaLibraryPane::playOption() {
-    PlayOptionDialog dialog(settings_.GetProfileInt(ids::kSectionOptions, ids::kKeyPlaylistCount, 1), this);
+    PlayOptionDialog dialog(settings_.readInt(ids::kSectionOptions, ids::kKeyPlaylistCount, 1), this);
     if (execDialog(dialog) == QDialog::Accepted)
-        settings_.WriteProfileInt(ids::kSectionOptions, ids::kKeyPlaylistCount, dialog.playlistCount());
+        settings_.writeInt(ids::kSectionOptions, ids::kKeyPlaylistCount, dialog.playlistCount());
 }
 
 LibraryTree::Node* MediaLibraryPane::importPlaylistFile(const QString& path, bool musicMatch, bool replace) {
@@ -455,7 +455,7 @@ void MediaLibraryPane::importYahoo() {
 }
 
 void MediaLibraryPane::importMusicMatch() {
-    const std::string setting = settings_.GetProfileString(ids::kSectionImport, ids::kKeyMusicMatchFolder);
+    const std::string setting = settings_.readString(ids::kSectionImport, ids::kKeyMusicMatchFolder);
     const std::string music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation).toStdString();
     const QString start = QString::fromStdString(MusicMatchPlaylist::startFolder(setting, music));
     const QString path =

@@ -279,9 +279,9 @@ MediaFolder* MediaListView::selectedFolder() const {
 
 PlayQueue::Options MediaListView::options() const {
     PlayQueue::Options o;
-    o.playlistCount = pane_.settings().GetProfileInt(ids::kSectionOptions, ids::kKeyPlaylistCount, 1);
-    o.stayOnEnd = pane_.settings().GetProfileInt(ids::kSectionOptions, ids::kKeyStayOnEnd, 1);
-    o.stayOnStop = pane_.settings().GetProfileInt(ids::kSectionOptions, ids::kKeyStayOnStop, 0);
+    o.playlistCount = pane_.settings().readInt(ids::kSectionOptions, ids::kKeyPlaylistCount, 1);
+    o.stayOnEnd = pane_.settings().readInt(ids::kSectionOptions, ids::kKeyStayOnEnd, 1);
+    o.stayOnStop = pane_.settings().readInt(ids::kSectionOptions, ids::kKeyStayOnStop, 0);
     return o;
 }
 

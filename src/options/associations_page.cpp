@@ -43,7 +43,7 @@ AssociationsPage::AssociationsPage(const OptionsServices& services, QWidget* par
     description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     selectAll_ = new QPushButton(QStringLiteral("Select All"), this);
     startupCheck_ = new QCheckBox(QStringLiteral("Always check for default player at startup"), this);
-    startupCheck_->setChecked(services_.settings->GetProfileInt("Options", "ShowDefaultDialog", 1) != 0);
+    startupCheck_->setChecked(services_.settings->readInt("Options", "ShowDefaultDialog", 1) != 0);
 
     // Without an association store there is nothing to choose.
     list_->setEnabled(services_.associations != nullptr);
@@ -71,7 +71,7 @@ AssociationsPage::AssociationsPage(const OptionsServices& services, QWidget* par
 }
 
 bool AssociationsPage::apply() {
-    services_.settings->WriteProfileInt("Options", "ShowDefaultDialog", startupCheck_->isChecked() ? 1 : 0);
+    services_.settings->writeInt("Options", "ShowDefaultDialog", startupCheck_->isChecked() ? 1 : 0);
     if (!services_.associations) return true;
     const auto types = FileTypeTable::types();
     for (int i = 0; i < list_->count() && i < static_cast<int>(types.size()); ++i) {

@@ -60,7 +60,7 @@ GeneralPage::GeneralPage(const OptionsServices& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     for (const BoxText& b : kBoxes) {
         auto* box = new QCheckBox(QString::fromUtf8(b.text), this);
-        box->setChecked(settings.GetProfileInt("Options", b.key, b.fallback) != 0);
+        box->setChecked(settings.readInt("Options", b.key, b.fallback) != 0);
         connect(box, &QCheckBox::clicked, this, &SheetPage::changed);
         layout->addWidget(box);
         boxes_.push_back({b.key, b.fallback, box});
@@ -68,9 +68,9 @@ GeneralPage::GeneralPage(const OptionsServices& services, QWidget* parent)
 
     auto* grid = new QGridLayout;
     finished_ = radioPair(this, grid, 0, QStringLiteral("When media is &finished:"),
-                          settings.GetProfileInt("Options", "StayOnEnd", 1));
+                          settings.readInt("Options", "StayOnEnd", 1));
     stopping_ = radioPair(this, grid, 1, QStringLiteral("When &stopping media:"),
-                          settings.GetProfileInt("Options", "StayOnStop", 0));
+                          settings.readInt("Options", "StayOnStop", 0));
     connect(finished_, &QButtonGroup::idClicked, this, &SheetPage::changed);
     connect(stopping_, &QButtonGroup::idClicked, this, &SheetPage::changed);
     layout->addLayout(grid);
@@ -78,7 +78,7 @@ GeneralPage::GeneralPage(const OptionsServices& services, QWidget* parent)
     auto* repeatRow = new QHBoxLayout;
     repeat_ = new QLineEdit(this);
     repeat_->setValidator(new QIntValidator(0, kMaxRepeat, repeat_));
-    int count = settings.GetProfileInt("Options", "PlaylistCount", 1);
+    int count = settings.readInt("Options", "PlaylistCount", 1);
     if (count < 0) count = 1;
     repeat_->setText(QString::number(count));
     repeat_->setMaximumWidth(90);
@@ -118,10 +118,10 @@ bool GeneralPage::apply() {
         return false;
     }
     const SettingsStore& settings = *services_.settings;
-    for (const Box& b : boxes_) settings.WriteProfileInt("Options", b.key, b.box->isChecked() ? 1 : 0);
-    settings.WriteProfileInt("Options", "StayOnEnd", finished_->checkedId() == 1 ? 1 : 0);
-    settings.WriteProfileInt("Options", "StayOnStop", stopping_->checkedId() == 1 ? 1 : 0);
-    settings.WriteProfileInt("Options", "PlaylistCount", repeat_->text().toInt());
+    for (const Box& b : boxes_) settings.writeInt("Options", b.key, b.box->isChecked() ? 1 : 0);
+    settings.writeInt("Options", "StayOnEnd", finished_->checkedId() == 1 ? 1 : 0);
+    settings.writeInt("Options", "StayOnStop", stopping_->checkedId() == 1 ? 1 : 0);
+    settings.writeInt("Options", "PlaylistCount", repeat_->text().toInt());
     if (services_.reapplyAlwaysOnTop) {
         services_.reapplyAlwaysOnTop();
         // A window now kept on top must not hide the sheet.

@@ -66,7 +66,7 @@ PromptDialog::PromptDialog(Kind kind, const SettingsStore& settings, QWidget* pa
     connect(no, &QPushButton::clicked, this, [this] { finishWith(No); });
     connect(more_, &QPushButton::clicked, this, [this] {
         // Written as an unchecked box would be, then closed as No.
-        settings_.WriteProfileInt("Options", keyFor(kind_), check_->isChecked() ? 0 : 1);
+        settings_.writeInt("Options", keyFor(kind_), check_->isChecked() ? 0 : 1);
         moreChosen_ = true;
         done(No);
     });
@@ -74,9 +74,9 @@ PromptDialog::PromptDialog(Kind kind, const SettingsStore& settings, QWidget* pa
 
 void PromptDialog::finishWith(Result result) {
     const bool checked = check_->isChecked();
-    settings_.WriteProfileInt("Options", keyFor(kind_), checked ? 0 : 1);
+    settings_.writeInt("Options", keyFor(kind_), checked ? 0 : 1);
     if (kind_ == PlayerErrors && checked)
-        settings_.WriteProfileInt("Options", "ShowPlayerErrors", result == Yes ? 1 : 0);
+        settings_.writeInt("Options", "ShowPlayerErrors", result == Yes ? 1 : 0);
     done(result);
 }
 

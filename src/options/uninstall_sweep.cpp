@@ -11,7 +11,7 @@ UninstallSweep::UninstallSweep(SettingsStore settings, std::string storePath)
     : settings_(std::move(settings)), storePath_(std::move(storePath)) {}
 
 std::string UninstallSweep::playerProgram() const {
-    const std::string directory = settings_.GetProfileString("Install", "Directory", "");
+    const std::string directory = settings_.readString("Install", "Directory", "");
     if (directory.empty()) return kPlayerName;
     const QString dir = QString::fromStdString(directory);
     if (!QDir::isAbsolutePath(dir)) return {};

@@ -34,15 +34,15 @@ class SettingsBackups final : public AssociationBackups {
 public:
     explicit SettingsBackups(const SettingsStore& settings) : settings_(settings) {}
     std::optional<std::string> load(std::string_view mime) const override {
-        std::string v = settings_.GetProfileString(XdgAssociations::kBackupSection, mime, kNoValue);
+        std::string v = settings_.readString(XdgAssociations::kBackupSection, mime, kNoValue);
         if (v == kNoValue) return std::nullopt;
         return v;
     }
     bool save(std::string_view mime, std::string_view value) override {
-        return settings_.WriteProfileString(XdgAssociations::kBackupSection, mime, value);
+        return settings_.writeString(XdgAssociations::kBackupSection, mime, value);
     }
     void forget(std::string_view mime) override {
-        settings_.RemoveProfileValue(XdgAssociations::kBackupSection, mime);
+        settings_.removeValue(XdgAssociations::kBackupSection, mime);
     }
 
 private:
@@ -275,7 +275,7 @@ void XdgAssociations::take(const std::vector<std::string>& types) {
             }
         }
     });
-    if (written && addedSection) settings_.WriteProfileInt(kBackupSection, kAddedSectionKey, 1);
+    if (written && addedSection) settings_.writeInt(kBackupSection, kAddedSectionKey, 1);
     if (!notKept.empty())
         fail("cannot keep the previous defaults in " + settings_.fileName() + "; left as they are: " + notKept);
     if (written) tellDesktop();
@@ -294,14 +294,14 @@ void XdgAssociations::undoAllRegistrations() {
     std::vector<std::string> types;
     for (const FileTypeTable::FileType& t : FileTypeTable::types())
         for (std::string& m : mimeTypesOf(t.description)) types.push_back(std::move(m));
-    const bool addedSection = settings_.GetProfileInt(kBackupSection, kAddedSectionKey, 0) != 0;
+    const bool addedSection = settings_.readInt(kBackupSection, kAddedSectionKey, 0) != 0;
     const bool edited = edit([&](MimeAppsList& list, AssociationEditor& editor) {
         // Our entry goes, so no line may name it any more, backup or not.
         for (const std::string& m : types)
             editor.restore(m, true, AssociationEditor::WithoutBackup::Drop);
         if (addedSection) list.removeEmptyDefaultSections();
     });
-    if (edited) settings_.RemoveProfileValue(kBackupSection, kAddedSectionKey);
+    if (edited) settings_.removeValue(kBackupSection, kAddedSectionKey);
     if (!foldersKnown()) return;
     const std::string error = lastError_;
     for (const std::string& path : {desktopEntryPath(), installedIconPath()}) {

@@ -44,14 +44,14 @@ SkinReader::SkinReader(SettingsStore store, std::string programFolder)
 
 std::string SkinReader::GetSkinFolder() const {
     if (!cached_) {
-        std::string folder = store_.GetProfileString(kSettingsSection, kSkinFolderKey, "");
+        std::string folder = store_.readString(kSettingsSection, kSkinFolderKey, "");
         cached_ = folder.empty() ? programFolder_ : folder;
     }
     return *cached_;
 }
 
 void SkinReader::SetSkinFolder(const std::string& folder) {
-    store_.WriteProfileString(kSettingsSection, kSkinFolderKey, folder);
+    store_.writeString(kSettingsSection, kSkinFolderKey, folder);
     cached_ = folder.empty() ? programFolder_ : folder;
 }
 

@@ -119,7 +119,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         if (SkinButton* b = button("ToggleSearch")) b->hide();
     }
     if (Setting("Options", "AlwaysOnTop", 1) != 0) {
-        if (settings_) settings_->WriteProfileInt("Options", "AlwaysOnTop", 1);
+        if (settings_) settings_->writeInt("Options", "AlwaysOnTop", 1);
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     // Accelerator table: F5 to F8.
@@ -173,7 +173,7 @@ void MainFrame::ConnectLibrary() {
 }
 
 int MainFrame::Setting(const char* section, const char* key, int fallback) const {
-    return settings_ ? settings_->GetProfileInt(section, key, fallback) : fallback;
+    return settings_ ? settings_->readInt(section, key, fallback) : fallback;
 }
 
 void MainFrame::PlaceWindow() {
@@ -190,9 +190,9 @@ void MainFrame::PlaceWindow() {
         Setting("Temp", "nOpenWindows", 0),
         {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
     if (settings_) {
-        settings_->WriteProfileInt("Temp", "nOpenWindows", p.openWindows);
+        settings_->writeInt("Temp", "nOpenWindows", p.openWindows);
         if (p.resetStored) {
-            settings_->WriteProfileInts("Settings", {{"Left", 0},
+            settings_->writeInts("Settings", {{"Left", 0},
                                                      {"Top", 0},
                                                      {"Right", p.rect.width},
                                                      {"Bottom", p.rect.height}});
@@ -401,7 +401,7 @@ void MainFrame::RunCommand(FrameCommand id) {
         return;
     case FrameCommand::ShowThumbnail:
         if (settings_)
-            settings_->WriteProfileInt("Settings", "ShowThumbnails",
+            settings_->writeInt("Settings", "ShowThumbnails",
                                        Setting("Settings", "ShowThumbnails", 1) != 0 ? 0 : 1);
         CloseThumbnail();
         return;
@@ -577,7 +577,7 @@ void MainFrame::ActOnCommandLine(const std::string& text) {
 }
 
 std::string MainFrame::GuideServer() const {
-    return settings_ ? GuideLocations::ServerOf(settings_->GetProfileString("Options", "GuideServer", "")) : std::string();
+    return settings_ ? GuideLocations::ServerOf(settings_->readString("Options", "GuideServer", "")) : std::string();
 }
 
 void MainFrame::StartGuide(DownloadCache* cache) { StartGuide(cache, ConnectionState::isConnected()); }
@@ -595,7 +595,7 @@ void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
         haveProfile = MovieFile::Read(profilePath, bytes, 64 * 1024) == MovieFile::Status::Read;
         profile.assign(bytes.begin(), bytes.end());
     }
-    const std::string server = settings_ ? settings_->GetProfileString("Options", "GuideServer", "") : std::string();
+    const std::string server = settings_ ? settings_->readString("Options", "GuideServer", "") : std::string();
     const GuideLocations locations =
         GuideLocations::Choose(server, haveProfile ? &profile : nullptr, connected, folder);
     guide_->setCache(cache);
@@ -717,7 +717,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     // Asked now, not at start: players opened or closed since then count.
     if (openFrames_ == 1 && settings_ && !OtherPlayersRunning()) {
         const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-        settings_->WriteProfileInts("Settings", {{"Left", r.left()},
+        settings_->writeInts("Settings", {{"Left", r.left()},
                                                  {"Top", r.top()},
                                                  {"Right", r.left() + r.width()},
                                                  {"Bottom", r.top() + r.height()},
@@ -797,7 +797,7 @@ void MainFrame::OpenDiagnostics() {
 void MainFrame::InstallAudioCd() {
     const SettingsStore* settings = settings_;
     auto devicePath = [settings] {
-        return settings ? settings->GetProfileString("Options", "CdDevice", "") : std::string();
+        return settings ? settings->readString("Options", "CdDevice", "") : std::string();
     };
     auto engine = std::make_unique<AudioCdEngine>(std::make_unique<DeferredCdService>(), devicePath);
     // The picture offers "More Info" only when a disc lookup can give it.

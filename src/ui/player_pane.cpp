@@ -67,7 +67,7 @@ PlayerPane::PlayerPane(PlayerPaneFrameLink* owner, const SettingsStore* settings
     volume_->setProperty("controlId", kIdVolumeSlider);
     volume_->LoadSkin(this->manager().reader(), iniPath());
     volumeDirection_ = SkinReader::ReadVolumeDirection(iniPath());
-    volume_->SetPosition(settings_ ? settings_->GetProfileInt("Player", "Volume", 9) : 9);
+    volume_->SetPosition(settings_ ? settings_->readInt("Player", "Volume", 9) : 9);
     volume_->setToolTip(QStringLiteral("Volume"));
     volume_->installEventFilter(this);
     connect(volume_, &SkinVolume::releasedCapture, this, &PlayerPane::ApplyVolume);
@@ -99,7 +99,7 @@ PlayerPane::PlayerPane(PlayerPaneFrameLink* owner, const SettingsStore* settings
 
 PlayerPane::~PlayerPane() {
     if (bandwidthTimer_) killTimer(bandwidthTimer_);
-    if (settings_ && volume_) settings_->WriteProfileInt("Player", "Volume", volume_->GetPosition());
+    if (settings_ && volume_) settings_->writeInt("Player", "Volume", volume_->GetPosition());
     // The view's engines report into this pane while they close.
     delete view_;
     view_ = nullptr;
@@ -327,7 +327,7 @@ void PlayerPane::PlayEntry(PlayMode playMode, MediaEntry* entry) {
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         const bool cdTrack = lower.size() > 1 && lower.find(".cda", 1) != std::string::npos;
-        const int moreInfo = settings_ ? settings_->GetProfileInt("Options", "ShowMoreInfo", 1) : 1;
+        const int moreInfo = settings_ ? settings_->readInt("Options", "ShowMoreInfo", 1) : 1;
         if (EngineReady() && cdTrack && moreInfo != 0 && owner_)
             if (LibraryPaneLink* library = owner_->LibraryPane()) library->ShowArtistInfo();
     }
@@ -410,7 +410,7 @@ void PlayerPane::OnPictureSize(PictureSizeKind kind, int w, int h) {
     mediaSize_ = QSize();
     switch (kind) {
     case PictureSizeKind::Native: {
-        const int fit = settings_ ? settings_->GetProfileInt("Options", "ResizeToOriginal", 1) : 1;
+        const int fit = settings_ ? settings_->readInt("Options", "ResizeToOriginal", 1) : 1;
         if (fit != 0) {
             ResizeFrameFor(w, h);
             view_->NotifySize();

@@ -13,7 +13,7 @@ TimeSyncCommand::TimeSyncCommand(const SettingsStore* settings, std::shared_ptr<
 
 void TimeSyncCommand::Start(bool showResult) {
     const std::string server =
-        TimeSync::ServerFrom(settings_ ? settings_->GetProfileString("Settings", "TimeServer", "") : std::string());
+        TimeSync::ServerFrom(settings_ ? settings_->readString("Settings", "TimeServer", "") : std::string());
     auto result = std::make_shared<TimeSync::Result>();
     // The thread shares nothing with windows: its own copies, and the clock.
     QThread* thread = QThread::create([server, clock = clock_, timeout = timeout_, result] {

@@ -16,10 +16,10 @@ InstalledPlayerProbe::Sources InstalledPlayerSources::ForThisMachine(
     sources.findMediaCore = [] { return MediaLibraryVersions::MpvPath(); };
     // The store is a value that reopens the user's file on each call.
     sources.location = [settings](Player player) {
-        return settings.GetProfileString(InstalledPlayerProbe::SectionOf(player), "Location", "");
+        return settings.readString(InstalledPlayerProbe::SectionOf(player), "Location", "");
     };
     sources.storeLocation = [settings](Player player, const std::string& path) {
-        settings.WriteProfileString(InstalledPlayerProbe::SectionOf(player), "Location", path);
+        settings.writeString(InstalledPlayerProbe::SectionOf(player), "Location", path);
     };
     return sources;
 }

@@ -37,7 +37,7 @@ UpgradeQuery::UpgradeQuery(std::string server, std::chrono::milliseconds deadlin
     : server_(std::move(server)), deadline_(deadline) {}
 
 std::string UpgradeQuery::serverFromSettings(const SettingsStore& settings) {
-    return settings.GetProfileString("Options", "UpgradeServer", kDefaultServer);
+    return settings.readString("Options", "UpgradeServer", kDefaultServer);
 }
 
 void UpgradeQuery::setErrorReporter(std::function<void(const std::string&)> reporter) {

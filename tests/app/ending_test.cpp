@@ -130,7 +130,7 @@ protected:
         AppPaths::overrideRoot(home.filePath("data").toStdString());
         QDir(home.path()).mkpath(QStringLiteral("data"));
         settings = std::make_unique<SettingsStore>(home.filePath("player.ini").toStdString());
-        settings->WriteProfileString("Options", "UpgradeServer", "");
+        settings->writeString("Options", "UpgradeServer", "");
     }
     void TearDown() override { AppPaths::overrideRoot({}); }
 
@@ -216,15 +216,15 @@ TEST_P(EndingTest, SignalEndsThroughTheNormalClose) {
     }
     // The window settings are those of the window that was open.
     SettingsStore stored(home.filePath("player.ini").toStdString());
-    EXPECT_EQ(stored.GetProfileInt("Settings", "Left", -1), held.left());
-    EXPECT_EQ(stored.GetProfileInt("Settings", "Top", -1), held.top());
-    EXPECT_EQ(stored.GetProfileInt("Settings", "Right", -1), held.left() + held.width());
-    EXPECT_EQ(stored.GetProfileInt("Settings", "Bottom", -1), held.top() + held.height());
+    EXPECT_EQ(stored.readInt("Settings", "Left", -1), held.left());
+    EXPECT_EQ(stored.readInt("Settings", "Top", -1), held.top());
+    EXPECT_EQ(stored.readInt("Settings", "Right", -1), held.left() + held.width());
+    EXPECT_EQ(stored.readInt("Settings", "Bottom", -1), held.top() + held.height());
     EXPECT_TRUE(QFile::exists(home.filePath("cache/mvCache.csf"))) << "the cache index was written";
     if (c.libraryShown) {
         LibraryTree tree;
         EXPECT_EQ(LibraryStore::load(tree, storePath()), LibraryStore::LoadStatus::Loaded);
-        EXPECT_EQ(stored.GetProfileInt(library_ids::kSectionReqSearchDlg, library_ids::kKeyShowDefaultDialog, -1), 0)
+        EXPECT_EQ(stored.readInt(library_ids::kSectionReqSearchDlg, library_ids::kKeyShowDefaultDialog, -1), 0)
             << "the question was cancelled, not answered";
     }
 }

@@ -71,9 +71,9 @@ protected:
         env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The upgrade server says the installed version is current, so nothing is asked.
-        settings().WriteProfileString("Options", "UpgradeServer", upgrade.baseUrl());
+        settings().writeString("Options", "UpgradeServer", upgrade.baseUrl());
         // Nobody is there to answer the default-player question.
-        settings().WriteProfileInt("Options", "ShowDefaultDialog", 0);
+        settings().writeInt("Options", "ShowDefaultDialog", 0);
     }
     void TearDown() override {
         for (auto& p : processes) {
@@ -171,8 +171,8 @@ protected:
 TEST_F(PlayerProcessTest, SecondStartsHandOverAndSigtermSavesTheCache) {
     QProcess* player = start({});
     ASSERT_TRUE(waitForListening());
-    EXPECT_EQ(settings().GetProfileInt("Options", "ShowMoreInfo", -1), 1);
-    EXPECT_EQ(settings().GetProfileInt("Options", "OpenNewWindow", -1), 0);
+    EXPECT_EQ(settings().readInt("Options", "ShowMoreInfo", -1), 1);
+    EXPECT_EQ(settings().readInt("Options", "OpenNewWindow", -1), 0);
     QByteArray seen;
     EXPECT_TRUE(waitForOutput(player, "mvplayer: upgrade check started", seen)) << seen.toStdString();
 
@@ -225,7 +225,7 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
 
     // Without an upgrade server there is nobody to ask. Whether the check starts
     // is settled before the player opens its channel.
-    settings().WriteProfileString("Options", "UpgradeServer", "");
+    settings().writeString("Options", "UpgradeServer", "");
     QProcess* quiet = start({});
     ASSERT_TRUE(waitForListening());
     sendSignal(quiet, SIGTERM);
@@ -235,9 +235,9 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
     ASSERT_TRUE(quietEnded);
     EXPECT_EQ(quiet->exitCode(), 0);
     EXPECT_EQ(upgrade.requestCount(), 0);
-    settings().WriteProfileString("Options", "UpgradeServer", upgrade.baseUrl());
+    settings().writeString("Options", "UpgradeServer", upgrade.baseUrl());
 
-    settings().WriteProfileInt("Options", "OpenNewWindow", 1);
+    settings().writeInt("Options", "OpenNewWindow", 1);
     QProcess* first = start({});
     ASSERT_TRUE(waitForListening());
     // Only a start that goes on to a window of its own loads the cache index,
@@ -250,7 +250,7 @@ TEST_F(PlayerProcessTest, UninstallEndsAtOnceAndOpenNewWindowSkipsTheHandOver) {
         << "the second start opened its own window";
     EXPECT_EQ(second->state(), QProcess::Running);
     // The first player keeps the channel: a third start's hand-over reaches it.
-    settings().WriteProfileInt("Options", "OpenNewWindow", 0);
+    settings().writeInt("Options", "OpenNewWindow", 0);
     QProcess* third = start({"/media/b.mp3"});
     ASSERT_TRUE(third->waitForFinished(10000));
     QByteArray seen;
@@ -274,7 +274,7 @@ TEST_F(PlayerProcessTest, AHandOverEndsCleanlyWhileItsUpgradeCheckWaits) {
     ASSERT_TRUE(waitForListening());
     const SilentServer server;
     ASSERT_TRUE(server.ok());
-    settings().WriteProfileString("Options", "UpgradeServer", "http://127.0.0.1:" + std::to_string(server.port()));
+    settings().writeString("Options", "UpgradeServer", "http://127.0.0.1:" + std::to_string(server.port()));
     QByteArray seen;
     for (int i = 0; i < 8; ++i) {
         const QString clip = QStringLiteral("/media/clip%1.mp3").arg(i);
@@ -292,10 +292,10 @@ TEST_F(PlayerProcessTest, EverySignalEndsThePlayerWhileAStreamStalls) {
     const SilentServer server;
     ASSERT_TRUE(server.ok());
     const QString stream = QStringLiteral("http://127.0.0.1:%1/stall.mp3").arg(server.port());
-    settings().WriteProfileInt("Options", "OpenNewWindow", 1);
+    settings().writeInt("Options", "OpenNewWindow", 1);
 
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-        settings().WriteProfileString("Settings", "Left", "");
+        settings().writeString("Settings", "Left", "");
         QProcess* player = start({"/Play", stream});
         QByteArray seen;
         ASSERT_TRUE(waitUntil([&] { return catches(player, signalNumber); }));
@@ -311,7 +311,7 @@ TEST_F(PlayerProcessTest, EverySignalEndsThePlayerWhileAStreamStalls) {
         EXPECT_EQ(player->exitStatus(), QProcess::NormalExit) << "signal " << signalNumber;
         EXPECT_EQ(player->exitCode(), 0) << seen.toStdString();
         EXPECT_TRUE(seen.contains("ending on a signal")) << seen.toStdString();
-        EXPECT_NE(settings().GetProfileString("Settings", "Left", ""), "") << "window settings saved";
+        EXPECT_NE(settings().readString("Settings", "Left", ""), "") << "window settings saved";
         EXPECT_TRUE(QFile::exists(cacheIndex()));
     }
 }
@@ -331,11 +331,11 @@ protected:
 
 TEST_P(LastToCloseTest, OnlyTheLastPlayerToCloseStoresItsWindow) {
     const std::vector<int>& order = GetParam();
-    settings().WriteProfileInt("Options", "OpenNewWindow", 1);
-    settings().WriteProfileInt("Settings", "Left", 100);
-    settings().WriteProfileInt("Settings", "Top", 60);
+    settings().writeInt("Options", "OpenNewWindow", 1);
+    settings().writeInt("Settings", "Left", 100);
+    settings().writeInt("Settings", "Top", 60);
     // Any close that stores its window writes 0 or 1 here.
-    settings().WriteProfileInt("Settings", "IsZoomed", 7);
+    settings().writeInt("Settings", "IsZoomed", 7);
 
     std::vector<QProcess*> players;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -351,15 +351,15 @@ TEST_P(LastToCloseTest, OnlyTheLastPlayerToCloseStoresItsWindow) {
         ASSERT_TRUE(p->waitForFinished(10000));
         EXPECT_EQ(p->exitCode(), 0);
         if (step + 1 < order.size()) {
-            EXPECT_EQ(settings().GetProfileInt("Settings", "IsZoomed", -1), 7)
+            EXPECT_EQ(settings().readInt("Settings", "IsZoomed", -1), 7)
                 << "player " << order[step] << " closed beside others and stored its window";
         }
     }
     // Each later player opened 20 pixels further right and down.
     const int last = order.back();
-    EXPECT_EQ(settings().GetProfileInt("Settings", "IsZoomed", -1), 0) << "the last player stored nothing";
-    EXPECT_EQ(settings().GetProfileInt("Settings", "Left", -1), 100 + 20 * last);
-    EXPECT_EQ(settings().GetProfileInt("Settings", "Top", -1), 60 + 20 * last);
+    EXPECT_EQ(settings().readInt("Settings", "IsZoomed", -1), 0) << "the last player stored nothing";
+    EXPECT_EQ(settings().readInt("Settings", "Left", -1), 100 + 20 * last);
+    EXPECT_EQ(settings().readInt("Settings", "Top", -1), 60 + 20 * last);
     EXPECT_EQ(runningFiles(), 0);
 }
 
@@ -419,7 +419,7 @@ TEST_F(PlayerProcessTest, EveryStartWritesTheEntryAndUninstallGivesEveryDefaultB
     EXPECT_EQ(uninstall->exitCode(), 0);
     EXPECT_EQ(read(mimeApps()), kUserMimeApps);
     EXPECT_FALSE(QFile::exists(desktopEntry()));
-    EXPECT_EQ(settings().GetProfileString("Associations", "audio/mpeg", "none"), "none");
+    EXPECT_EQ(settings().readString("Associations", "audio/mpeg", "none"), "none");
 }
 
 TEST_F(PlayerProcessTest, TheUninstallHelperRunsThePlayerThenDeletesTheStore) {
@@ -441,7 +441,7 @@ TEST_F(PlayerProcessTest, TheUninstallHelperRunsThePlayerThenDeletesTheStore) {
         {QFileInfo(QStringLiteral(MVPLAYER_PATH)).absolutePath(), true},
     };
     for (const Case& c : cases) {
-        settings().WriteProfileString("Install", "Directory", c.directory.toStdString());
+        settings().writeString("Install", "Directory", c.directory.toStdString());
         QProcess sweep;
         sweep.setProcessEnvironment(env);
         sweep.start(QStringLiteral(SWEEPO_PATH), {});

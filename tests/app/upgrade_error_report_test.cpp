@@ -44,7 +44,7 @@ protected:
         QDir(home.path()).mkpath(QStringLiteral("data"));
         SettingsStore settings(home.filePath("player.ini").toStdString());
         // No start-up check: each case runs its own query.
-        settings.WriteProfileString("Options", "UpgradeServer", "");
+        settings.writeString("Options", "UpgradeServer", "");
         PlayerApp::Options options;
         options.settings = settings;
         options.instanceServerName = home.filePath("player.sock");

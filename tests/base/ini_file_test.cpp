@@ -60,8 +60,8 @@ TEST(IniFile, LongValuesAreCutToTheBufferLength) {
 }
 
 TEST(IniFile, MissingFileGivesDefaults) {
-    EXPECT_EQ(myravia::GetPrivateProfileInt("S", "K", 17, "/nonexistent/dir/x.ini"), 17);
-    EXPECT_EQ(myravia::GetPrivateProfileString("S", "K", "d", 255, "/nonexistent/dir/x.ini"), "d");
+    EXPECT_EQ(myravia::readIniInt("S", "K", 17, "/nonexistent/dir/x.ini"), 17);
+    EXPECT_EQ(myravia::readIniString("S", "K", "d", 255, "/nonexistent/dir/x.ini"), "d");
 }
 
 TEST(IniFile, ReadsFromDisk) {
@@ -71,9 +71,9 @@ TEST(IniFile, ReadsFromDisk) {
         std::ofstream out(path);
         out << "[URL]\ntop=http://example.test/top.swf\nCount=3\n";
     }
-    EXPECT_EQ(myravia::GetPrivateProfileString("url", "TOP", "", 255, path.string()),
+    EXPECT_EQ(myravia::readIniString("url", "TOP", "", 255, path.string()),
               "http://example.test/top.swf");
-    EXPECT_EQ(myravia::GetPrivateProfileInt("URL", "count", 0, path.string()), 3);
+    EXPECT_EQ(myravia::readIniInt("URL", "count", 0, path.string()), 3);
     std::filesystem::remove(path);
 }
 

@@ -15,55 +15,55 @@ using myravia::SettingsStore;
 TEST(SettingsStore, ReadsDefaultsUntilWrittenAndNestsSections) {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath("tree.ini").toStdString());
-    EXPECT_EQ(store.GetProfileInt("Options", "StayOnEnd", 1), 1);
-    EXPECT_EQ(store.GetProfileString("Settings", "SkinFolder", ""), "");
-    EXPECT_EQ(store.GetProfileString("Settings", "SkinFolder"), "");
+    EXPECT_EQ(store.readInt("Options", "StayOnEnd", 1), 1);
+    EXPECT_EQ(store.readString("Settings", "SkinFolder", ""), "");
+    EXPECT_EQ(store.readString("Settings", "SkinFolder"), "");
 
-    EXPECT_TRUE(store.WriteProfileInt("Player", "Volume", -3));
-    EXPECT_TRUE(store.WriteProfileString("Player\\WMP", "Version", "6,4,9"));
-    EXPECT_TRUE(store.WriteProfileString("Settings", "SkinFolder", "@home/skins"));
-    EXPECT_TRUE(store.WriteProfileString("Settings", "Number", "12"));
+    EXPECT_TRUE(store.writeInt("Player", "Volume", -3));
+    EXPECT_TRUE(store.writeString("Player\\WMP", "Version", "6,4,9"));
+    EXPECT_TRUE(store.writeString("Settings", "SkinFolder", "@home/skins"));
+    EXPECT_TRUE(store.writeString("Settings", "Number", "12"));
 
     SettingsStore again(dir.filePath("tree.ini").toStdString());
-    EXPECT_EQ(again.GetProfileInt("Player", "Volume", 9), -3);
-    EXPECT_EQ(again.GetProfileString("Player\\WMP", "Version"), "6,4,9");
-    EXPECT_EQ(again.GetProfileString("Settings", "SkinFolder"), "@home/skins");
-    EXPECT_EQ(again.GetProfileString("Settings", "Number"), "12");
+    EXPECT_EQ(again.readInt("Player", "Volume", 9), -3);
+    EXPECT_EQ(again.readString("Player\\WMP", "Version"), "6,4,9");
+    EXPECT_EQ(again.readString("Settings", "SkinFolder"), "@home/skins");
+    EXPECT_EQ(again.readString("Settings", "Number"), "12");
     // A value that is not a number reads as the default.
-    EXPECT_EQ(again.GetProfileInt("Settings", "SkinFolder", 5), 5);
+    EXPECT_EQ(again.readInt("Settings", "SkinFolder", 5), 5);
 
     // A removed value reads as the default again; its neighbours stay.
-    EXPECT_TRUE(again.RemoveProfileValue("Settings", "SkinFolder"));
-    EXPECT_TRUE(again.RemoveProfileValue("Settings", "NeverWritten"));
-    EXPECT_EQ(store.GetProfileString("Settings", "SkinFolder", "gone"), "gone");
-    EXPECT_EQ(store.GetProfileString("Settings", "Number"), "12");
+    EXPECT_TRUE(again.removeValue("Settings", "SkinFolder"));
+    EXPECT_TRUE(again.removeValue("Settings", "NeverWritten"));
+    EXPECT_EQ(store.readString("Settings", "SkinFolder", "gone"), "gone");
+    EXPECT_EQ(store.readString("Settings", "Number"), "12");
 }
 
 TEST(SettingsStore, StartupDefaultsAreWrittenBackButUserChoicesStay) {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath("tree.ini").toStdString());
     store.writeBackStartupDefaults();
-    EXPECT_EQ(store.GetProfileInt("Options", "ShowMoreInfo", -1), 1);
-    EXPECT_EQ(store.GetProfileInt("Options", "OpenNewWindow", -1), 0);
-    EXPECT_EQ(store.GetProfileInt("Options", "AlwaysOnTop", -1), -1);
+    EXPECT_EQ(store.readInt("Options", "ShowMoreInfo", -1), 1);
+    EXPECT_EQ(store.readInt("Options", "OpenNewWindow", -1), 0);
+    EXPECT_EQ(store.readInt("Options", "AlwaysOnTop", -1), -1);
     EXPECT_EQ(store.writeBackAlwaysOnTop(), 1);
-    EXPECT_EQ(store.GetProfileInt("Options", "AlwaysOnTop", -1), 1);
+    EXPECT_EQ(store.readInt("Options", "AlwaysOnTop", -1), 1);
 
-    store.WriteProfileInt("Options", "ShowMoreInfo", 0);
-    store.WriteProfileInt("Options", "OpenNewWindow", 1);
-    store.WriteProfileInt("Options", "AlwaysOnTop", 0);
+    store.writeInt("Options", "ShowMoreInfo", 0);
+    store.writeInt("Options", "OpenNewWindow", 1);
+    store.writeInt("Options", "AlwaysOnTop", 0);
     store.writeBackStartupDefaults();
-    EXPECT_EQ(store.GetProfileInt("Options", "ShowMoreInfo", -1), 0);
-    EXPECT_EQ(store.GetProfileInt("Options", "OpenNewWindow", -1), 1);
+    EXPECT_EQ(store.readInt("Options", "ShowMoreInfo", -1), 0);
+    EXPECT_EQ(store.readInt("Options", "OpenNewWindow", -1), 1);
     EXPECT_EQ(store.writeBackAlwaysOnTop(), 0);
-    EXPECT_EQ(store.GetProfileInt("Options", "AlwaysOnTop", -1), 0);
+    EXPECT_EQ(store.readInt("Options", "AlwaysOnTop", -1), 0);
 }
 
 TEST(SettingsStore, UserTreeLivesUnderTheCompanyAndApplicationNames) {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     SettingsStore store;
-    store.WriteProfileInt("Options", "ShowMoreInfo", 1);
+    store.writeInt("Options", "ShowMoreInfo", 1);
     EXPECT_EQ(store.fileName(),
               dir.filePath("Vantrel Corporation/Myravia Player.ini").toStdString());
 }
@@ -80,10 +80,10 @@ TEST(SettingsStore, ValuesWrittenTogetherAreSeenTogether) {
     };
     const Rect versions[] = {{10, 20, 650, 500}, {110, 120, 900, 800}};
     auto write = [&path](const Rect& r) {
-        return SettingsStore(path).WriteProfileInts(
+        return SettingsStore(path).writeInts(
             "Settings", {{"Left", r.left}, {"Top", r.top}, {"Right", r.right}, {"Bottom", r.bottom}});
     };
-    SettingsStore(path).WriteProfileString("Player\\WMP", "Version", "6,4,9");
+    SettingsStore(path).writeString("Player\\WMP", "Version", "6,4,9");
     ASSERT_TRUE(write(versions[0]));
 
     const pid_t writer = ::fork();
@@ -108,8 +108,8 @@ TEST(SettingsStore, ValuesWrittenTogetherAreSeenTogether) {
             std::ofstream(snapshot, std::ios::binary | std::ios::trunc) << in.rdbuf();
         }
         const SettingsStore seen(snapshot);
-        const Rect r{seen.GetProfileInt("Settings", "Left", -1), seen.GetProfileInt("Settings", "Top", -1),
-                     seen.GetProfileInt("Settings", "Right", -1), seen.GetProfileInt("Settings", "Bottom", -1)};
+        const Rect r{seen.readInt("Settings", "Left", -1), seen.readInt("Settings", "Top", -1),
+                     seen.readInt("Settings", "Right", -1), seen.readInt("Settings", "Bottom", -1)};
         int which = -1;
         for (int v = 0; v < 2; ++v)
             if (r.left == versions[v].left && r.top == versions[v].top && r.right == versions[v].right &&
@@ -117,7 +117,7 @@ TEST(SettingsStore, ValuesWrittenTogetherAreSeenTogether) {
                 which = v;
         ASSERT_NE(which, -1) << "a rectangle of both versions: " << r.left << "," << r.top << "," << r.right
                              << "," << r.bottom;
-        ASSERT_EQ(seen.GetProfileString("Player\\WMP", "Version"), "6,4,9");
+        ASSERT_EQ(seen.readString("Player\\WMP", "Version"), "6,4,9");
         if (which != last) ++changes;
         last = which;
     }

@@ -257,10 +257,10 @@ TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
         pane->close();
         pane->SaveState(*settings);
     }
-    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserLeft", 0), 581);
-    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserTop", 0), 100);
-    EXPECT_EQ(settings->GetProfileInt("Settings", "ParentDockedSide", 0), 2);
-    EXPECT_EQ(settings->GetProfileInt("Settings", "ThisDockedSide", 0), 1);
+    EXPECT_EQ(settings->readInt("Settings", "BrowserLeft", 0), 581);
+    EXPECT_EQ(settings->readInt("Settings", "BrowserTop", 0), 100);
+    EXPECT_EQ(settings->readInt("Settings", "ParentDockedSide", 0), 2);
+    EXPECT_EQ(settings->readInt("Settings", "ThisDockedSide", 0), 1);
 
     main.move(120, 130);
     auto pane = Make();

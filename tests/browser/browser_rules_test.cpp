@@ -127,18 +127,18 @@ TEST(BrowserState, RoundTripsThroughTheSettings) {
 
     const BrowserState stored{-40, 30, 434, 320, true, 4, 1};
     stored.Write(settings);
-    EXPECT_EQ(settings.GetProfileInt("Settings", "BrowserLeft", 0), -40);
-    EXPECT_EQ(settings.GetProfileInt("Settings", "BrowserBottom", 0), 320);
-    EXPECT_EQ(settings.GetProfileInt("Settings", "BrowserIsZoomed", 0), 1);
-    EXPECT_EQ(settings.GetProfileInt("Settings", "ParentDockedSide", 0), 4);
-    EXPECT_EQ(settings.GetProfileInt("Settings", "ThisDockedSide", 0), 1);
+    EXPECT_EQ(settings.readInt("Settings", "BrowserLeft", 0), -40);
+    EXPECT_EQ(settings.readInt("Settings", "BrowserBottom", 0), 320);
+    EXPECT_EQ(settings.readInt("Settings", "BrowserIsZoomed", 0), 1);
+    EXPECT_EQ(settings.readInt("Settings", "ParentDockedSide", 0), 4);
+    EXPECT_EQ(settings.readInt("Settings", "ThisDockedSide", 0), 1);
     const BrowserState back = BrowserState::Read(settings);
     EXPECT_EQ(back, stored);
     EXPECT_TRUE(back.hasRect());
     EXPECT_TRUE(back.docked());
 
     // A corner number nobody wrote is no docking.
-    settings.WriteProfileInt("Settings", "ThisDockedSide", 9);
+    settings.writeInt("Settings", "ThisDockedSide", 9);
     EXPECT_FALSE(BrowserState::Read(settings).docked());
 }
 
@@ -213,9 +213,9 @@ TEST(TypedAddresses, NewestFirstOnceEachAndAtMostTwentyFive) {
     typed.Record("http://b.test/");
     typed.Record("http://a.test/");
     EXPECT_EQ(typed.Load(), (std::vector<std::string>{"http://a.test/", "http://b.test/"}));
-    EXPECT_EQ(store.GetProfileString("TypedURLs", "url1"), "http://a.test/");
-    EXPECT_EQ(store.GetProfileString("TypedURLs", "url2"), "http://b.test/");
-    EXPECT_EQ(store.GetProfileString("TypedURLs", "url3"), "");
+    EXPECT_EQ(store.readString("TypedURLs", "url1"), "http://a.test/");
+    EXPECT_EQ(store.readString("TypedURLs", "url2"), "http://b.test/");
+    EXPECT_EQ(store.readString("TypedURLs", "url3"), "");
 
     for (int i = 0; i < 30; ++i) typed.Record("http://n" + std::to_string(i) + ".test/");
     const std::vector<std::string> list = typed.Load();
@@ -223,7 +223,7 @@ TEST(TypedAddresses, NewestFirstOnceEachAndAtMostTwentyFive) {
     EXPECT_EQ(list.front(), "http://n29.test/");
     EXPECT_EQ(list.back(), "http://n5.test/");
 
-    store.WriteProfileString("TypedURLs", "url3", "");
+    store.writeString("TypedURLs", "url3", "");
     EXPECT_EQ(typed.Load().size(), 24u);
     typed.Record("");
     EXPECT_EQ(typed.Load().size(), 24u) << "an empty address is not recorded";

@@ -17,16 +17,16 @@ protected:
     SettingsStore store{QDir(dir.path()).filePath("mru.ini").toStdString()};
     OpenLocationHistory history{store};
 
-    std::string key(int i) { return store.GetProfileString("MRU", std::to_string(i)); }
+    std::string key(int i) { return store.readString("MRU", std::to_string(i)); }
 };
 
 }  // namespace
 
 TEST_F(HistoryFixture, NewestOnTopAndEachAddressOnce) {
-    store.WriteProfileString("MRU", "1", "a.mp3");
-    store.WriteProfileString("MRU", "2", "http://x.test/b.asf");
-    store.WriteProfileString("MRU", "3", "a.mp3");
-    store.WriteProfileString("MRU", "5", "after a gap");  // an empty key ends nothing on load
+    store.writeString("MRU", "1", "a.mp3");
+    store.writeString("MRU", "2", "http://x.test/b.asf");
+    store.writeString("MRU", "3", "a.mp3");
+    store.writeString("MRU", "5", "after a gap");  // an empty key ends nothing on load
     EXPECT_EQ(history.Load(), (std::vector<std::string>{"after a gap", "a.mp3", "http://x.test/b.asf"}));
 }
 
@@ -40,7 +40,7 @@ TEST_F(HistoryFixture, SavingAppendsAndTheNewestAgainAddsNothing) {
 }
 
 TEST_F(HistoryFixture, AFullHistoryDropsTheOldest) {
-    for (int i = 1; i <= 20; ++i) store.WriteProfileString("MRU", std::to_string(i), "clip" + std::to_string(i));
+    for (int i = 1; i <= 20; ++i) store.writeString("MRU", std::to_string(i), "clip" + std::to_string(i));
     EXPECT_TRUE(history.Save("new.mp3"));
     EXPECT_EQ(key(1), "clip2");
     EXPECT_EQ(key(19), "clip20");
@@ -48,13 +48,13 @@ TEST_F(HistoryFixture, AFullHistoryDropsTheOldest) {
     EXPECT_EQ(history.Load().front(), "new.mp3");
     EXPECT_EQ(history.Load().size(), 20u);
 
-    store.WriteProfileInt("MRU", "HistoryCount", 0);  // nonsense counts stay within range
+    store.writeInt("MRU", "HistoryCount", 0);  // nonsense counts stay within range
     EXPECT_EQ(history.Count(), 1);
 }
 
 TEST_F(HistoryFixture, DialogShowsTheHistoryAndSavesTheChoice) {
-    store.WriteProfileString("MRU", "1", "old.avi");
-    store.WriteProfileString("MRU", "2", "newer.avi");
+    store.writeString("MRU", "1", "old.avi");
+    store.writeString("MRU", "2", "newer.avi");
     OpenLocationDialog dialog(store);
     EXPECT_EQ(dialog.windowTitle(), "Open");
     ASSERT_EQ(dialog.combo()->count(), 2);

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(server_.ok());
         settings_ = std::make_unique<SettingsStore>(dir_.filePath(QStringLiteral("settings.ini")).toStdString());
-        settings_->WriteProfileString("Options", "CddbServer", server_.address());
+        settings_->writeString("Options", "CddbServer", server_.address());
     }
 
     DiscLookup::Hooks hooks(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
@@ -103,8 +103,8 @@ TEST_F(DiscLookupTest, PrepareNeedsAConnectionAndAServer) {
     };
     for (const Case& c : cases) {
         SettingsStore settings(dir_.filePath(QStringLiteral("prepare.ini")).toStdString());
-        if (c.server) settings.WriteProfileString("Options", "CddbServer", c.server);
-        else settings.WriteProfileString("Options", "Other", "x");
+        if (c.server) settings.writeString("Options", "CddbServer", c.server);
+        else settings.writeString("Options", "Other", "x");
         online_ = c.online;
         DiscLookup lookup(settings, hooks());
         EXPECT_EQ(lookup.prepare(), c.ready) << (c.server ? c.server : "(default)") << " online " << c.online;
@@ -291,7 +291,7 @@ TEST_F(DiscLookupTest, AFailingDatabaseIsShownOncePerDisc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server_.answerQuery("500 Internal server error\r\n");
-        settings_->WriteProfileString("Options", "CddbServer", c.server.empty() ? server_.address() : c.server);
+        settings_->writeString("Options", "CddbServer", c.server.empty() ? server_.address() : c.server);
         DiscLookup lookup(*settings_, hooks());
         ModalSequence answers({accept, accept, accept});
         for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -581,7 +581,7 @@ TEST_F(DiscLookupTest, MoreInfoOpensTheArtistPageInABigEnoughBrowser) {
     // A track start shows it unless "ShowMoreInfo" is 0.
     lookup.trackStarted();
     EXPECT_EQ(opened.size(), 5u);
-    settings_->WriteProfileInt("Options", "ShowMoreInfo", 0);
+    settings_->writeInt("Options", "ShowMoreInfo", 0);
     lookup.trackStarted();
     EXPECT_EQ(opened.size(), 5u);
 }

@@ -177,7 +177,7 @@ TEST_F(ViewFixture, NativeSizeIsPlacedOncePerClipThenStretched) {
     view->resize(640, 480);
     EXPECT_EQ(widget->geometry(), QRect(0, 140, 640, 200));
 
-    settings->WriteProfileInt("Options", "ResizeToOriginal", 0);
+    settings->writeInt("Options", "ResizeToOriginal", 0);
     ASSERT_TRUE(view->OpenAndPlay("/video/third.avi"));
     view->resize(600, 400);
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 600, 400));
@@ -259,9 +259,9 @@ TEST_F(ViewFixture, ShowErrorsAsksOrFollowsTheSettings) {
     EXPECT_EQ(shown, std::vector<std::string>{view->ErrorLogPath()});
 
     struct Case { int show; size_t viewed; };
-    settings->WriteProfileInt("Options", "AskToShowPlayerErrors", 0);
+    settings->writeInt("Options", "AskToShowPlayerErrors", 0);
     for (const Case c : {Case{0, 1}, Case{1, 2}}) {
-        settings->WriteProfileInt("Options", "ShowPlayerErrors", c.show);
+        settings->writeInt("Options", "ShowPlayerErrors", c.show);
         view->ShowErrors();
         EXPECT_EQ(shown.size(), c.viewed);
     }

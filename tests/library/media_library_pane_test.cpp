@@ -104,10 +104,10 @@ protected:
 }  // namespace
 
 TEST_F(PaneTest, FirstShowWithoutStoreShowsTheDefaultTreeAndAllowsThePrompt) {
-    SettingsStore(ini).WriteProfileInt("ReqSearchDlg", "ShowDefaultDialog", 1);
+    SettingsStore(ini).writeInt("ReqSearchDlg", "ShowDefaultDialog", 1);
     makePane();
     EXPECT_TRUE(pane->tree().isLoaded());
-    EXPECT_EQ(SettingsStore(ini).GetProfileInt("ReqSearchDlg", "ShowDefaultDialog", 7), 0);
+    EXPECT_EQ(SettingsStore(ini).readInt("ReqSearchDlg", "ShowDefaultDialog", 7), 0);
     EXPECT_EQ(pane->tree().selected(), pane->tree().localMedia());
     MediaListView* list = pane->shownList();
     ASSERT_NE(list, nullptr);
@@ -136,7 +136,7 @@ TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
                                                   Body({{b, 90, 128, 1}, {a, 30, 64, 5}}, 4) + S("||") +
                                                   List({"|Local Media|", "|Local Media|Audio|"}) +
                                                   S("|Local Media|Audio|Mp3|") + S("|Local Media|");
-    SettingsStore(ini).WriteProfileInt("Options", "PlaylistCount", 1);
+    SettingsStore(ini).writeInt("Options", "PlaylistCount", 1);
     makePane();
     auto* mp3 = pane->tree().findPath("|Local Media|Audio|Mp3|");
     ASSERT_EQ(pane->tree().selected(), mp3);
@@ -705,7 +705,7 @@ TEST_F(PaneTest, FirstRunPromptWritesItsSetting) {
         makePane();
         QApplication::processEvents();
         EXPECT_EQ(dialogs, c.dialogs);
-        EXPECT_EQ(SettingsStore(ini).GetProfileInt("ReqSearchDlg", "ShowDefaultDialog", 7), c.setting);
+        EXPECT_EQ(SettingsStore(ini).readInt("ReqSearchDlg", "ShowDefaultDialog", 7), c.setting);
         EXPECT_EQ(asked.size(), c.note ? 1u : 0u);
         if (c.note) {
             EXPECT_EQ(asked[0].rfind("NOTE:  You can have Myravia search", 0), 0u) << asked[0];

@@ -106,8 +106,8 @@ TEST_F(SheetFixture, GeneralPageReadsTheStoredChoices) {
     for (const auto& c : cases) {
         QTemporaryDir d;
         SettingsStore store(d.filePath("p.ini").toStdString());
-        if (c.stayOnEnd >= 0) store.WriteProfileInt("Options", "StayOnEnd", c.stayOnEnd);
-        if (c.stayOnStop >= 0) store.WriteProfileInt("Options", "StayOnStop", c.stayOnStop);
+        if (c.stayOnEnd >= 0) store.writeInt("Options", "StayOnEnd", c.stayOnEnd);
+        if (c.stayOnStop >= 0) store.writeInt("Options", "StayOnStop", c.stayOnStop);
         OptionsServices s = services;
         s.settings = &store;
         GeneralPage page(s);
@@ -135,21 +135,21 @@ TEST_F(SheetFixture, RepeatCountOutsideItsRangeIsRefused) {
         bool accepted;
     } cases[] = {{"-5", false}, {"", false}, {"2147483648", false}, {"abc", false}, {"0", true}, {"2147483647", true}};
     for (const auto& c : cases) {
-        settings->WriteProfileInt("Options", "PlaylistCount", 3);
+        settings->writeInt("Options", "PlaylistCount", 3);
         informed.clear();
         GeneralPage page(services);
         // Pasted or set text bypasses the keyboard: the range check still holds at Apply.
         page.repeatEdit()->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(page.apply(), c.accepted) << c.text;
         EXPECT_EQ(informed.empty(), c.accepted) << c.text;
-        EXPECT_EQ(settings->GetProfileInt("Options", "PlaylistCount", -9),
+        EXPECT_EQ(settings->readInt("Options", "PlaylistCount", -9),
                   c.accepted ? QString::fromLatin1(c.text).toInt() : 3)
             << c.text;
     }
 }
 
 TEST_F(SheetFixture, ApplyWritesTheKeysAndTellsTheWindow) {
-    settings->WriteProfileInt("Options", "AlwaysOnTop", 1);
+    settings->writeInt("Options", "AlwaysOnTop", 1);
     OptionsSheet sheet(services, OptionsPage::General);
     GeneralPage* page = sheet.general();
     EXPECT_FALSE(sheet.applyButton()->isEnabled());
@@ -168,22 +168,22 @@ TEST_F(SheetFixture, ApplyWritesTheKeysAndTellsTheWindow) {
         int value;
     } written[] = {{"AlwaysOnTop", 0},      {"OpenNewWindow", 1}, {"ResizeToOriginal", 1}, {"ShowUpgradeNotify", 1},
                    {"ShowMoreInfo", 1},     {"StayOnEnd", 0},     {"StayOnStop", 1},       {"PlaylistCount", 12}};
-    for (const auto& w : written) EXPECT_EQ(settings->GetProfileInt("Options", w.key, -1), w.value) << w.key;
+    for (const auto& w : written) EXPECT_EQ(settings->readInt("Options", w.key, -1), w.value) << w.key;
 }
 
 TEST_F(SheetFixture, OkAppliesOnlyThePagesThatWereShown) {
     {
         OptionsSheet sheet(services, OptionsPage::About);
         sheet.accept();
-        EXPECT_EQ(settings->GetProfileInt("Options", "AlwaysOnTop", -1), -1);
-        EXPECT_EQ(settings->GetProfileInt("Options", "ShowDefaultDialog", -1), -1);
+        EXPECT_EQ(settings->readInt("Options", "AlwaysOnTop", -1), -1);
+        EXPECT_EQ(settings->readInt("Options", "ShowDefaultDialog", -1), -1);
         EXPECT_EQ(reapplied, 0);
     }
     {
         OptionsSheet sheet(services, OptionsPage::About);
         sheet.showPage(OptionsPage::General);
         sheet.accept();
-        EXPECT_EQ(settings->GetProfileInt("Options", "AlwaysOnTop", -1), 1);
+        EXPECT_EQ(settings->readInt("Options", "AlwaysOnTop", -1), 1);
         EXPECT_EQ(reapplied, 1);
     }
     {
@@ -273,7 +273,7 @@ TEST_F(SheetFixture, AssociationsShowAndChangeOnlyWhatTheUserChanged) {
         const std::string name(type.description);
         EXPECT_EQ(associations.isTypeAssociated(type.description), name != uncheckedName && name != partly) << name;
     }
-    EXPECT_EQ(settings->GetProfileInt("Options", "ShowDefaultDialog", -1), 1);
+    EXPECT_EQ(settings->readInt("Options", "ShowDefaultDialog", -1), 1);
 }
 
 TEST_F(SheetFixture, AssociationsDescribeTheSelectedTypeAndSelectAll) {
@@ -289,7 +289,7 @@ TEST_F(SheetFixture, AssociationsDescribeTheSelectedTypeAndSelectAll) {
     sheet.applyButton()->click();
     EXPECT_TRUE(associations.isDefaultPlayer());
     EXPECT_TRUE(associations.restoreCalls.empty());
-    EXPECT_EQ(settings->GetProfileInt("Options", "ShowDefaultDialog", -1), 0);
+    EXPECT_EQ(settings->readInt("Options", "ShowDefaultDialog", -1), 0);
 }
 
 TEST_F(SheetFixture, ToolsUpgradeProbesOnActivationAndShowsEachAnswer) {

@@ -42,8 +42,8 @@ TEST(PromptDialog, ClosingWritesTheKindsKey) {
         dialog.checkBox()->setChecked(c.checked);
         dialog.finishWith(c.result);
         EXPECT_EQ(dialog.result(), c.result);
-        EXPECT_EQ(settings.GetProfileInt("Options", c.key, -1), c.keyValue) << c.key;
-        EXPECT_EQ(settings.GetProfileInt("Options", "ShowPlayerErrors", -1), c.showErrors) << c.key;
+        EXPECT_EQ(settings.readInt("Options", c.key, -1), c.keyValue) << c.key;
+        EXPECT_EQ(settings.readInt("Options", "ShowPlayerErrors", -1), c.showErrors) << c.key;
     }
 }
 
@@ -62,7 +62,7 @@ TEST(PromptDialog, MoreIsOnlyForTheDefaultPlayerQuestionAndClosesAsNo) {
     dialog.moreButton()->click();
     EXPECT_TRUE(dialog.moreChosen());
     EXPECT_EQ(dialog.result(), PromptDialog::No);
-    EXPECT_EQ(settings.GetProfileInt("Options", "ShowDefaultDialog", -1), 0);
+    EXPECT_EQ(settings.readInt("Options", "ShowDefaultDialog", -1), 0);
 }
 
 TEST(PromptDialog, ReturnAnswersYes) {
@@ -102,5 +102,5 @@ TEST(PromptDialog, MoreOpensTheOptionsSheetAtTheAssociationsPage) {
     EXPECT_EQ(dialog.run(), PromptDialog::No);
     EXPECT_EQ(sheetTitle, "Options");
     EXPECT_EQ(sheetPage, static_cast<int>(myravia::OptionsPage::Associations));
-    EXPECT_EQ(settings.GetProfileInt("Options", "ShowDefaultDialog", -1), 1);
+    EXPECT_EQ(settings.readInt("Options", "ShowDefaultDialog", -1), 1);
 }

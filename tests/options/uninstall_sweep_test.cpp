@@ -52,7 +52,7 @@ protected:
     }
     UninstallSweep sweep(const std::string& directory) const {
         const SettingsStore settings(home.filePath("settings.ini").toStdString());
-        if (!directory.empty()) settings.WriteProfileString("Install", "Directory", directory);
+        if (!directory.empty()) settings.writeString("Install", "Directory", directory);
         return UninstallSweep(settings, store.toStdString());
     }
 

@@ -124,20 +124,20 @@ TEST_F(XdgAssociationsTest, AssociateAllThenRemoveAllGivesTheUsersFileBackByteFo
     EXPECT_NE(taken.find("\r\nx-content/audio-cdda=myravia.desktop;\r\n"), std::string::npos);
     EXPECT_NE(taken.find("text/plain=gedit.desktop"), std::string::npos);
     EXPECT_EQ(taken.find("application/x-rpm"), std::string::npos);
-    EXPECT_EQ(settings().GetProfileString("Associations", "audio/mpeg", "none"), "audio/mpeg=vlc.desktop;");
+    EXPECT_EQ(settings().readString("Associations", "audio/mpeg", "none"), "audio/mpeg=vlc.desktop;");
 
     // A second time keeps the first backups.
     s.makeDefaultPlayer();
     EXPECT_EQ(read(mimeApps()), taken);
-    EXPECT_EQ(settings().GetProfileString("Associations", "audio/mpeg", "none"), "audio/mpeg=vlc.desktop;");
+    EXPECT_EQ(settings().readString("Associations", "audio/mpeg", "none"), "audio/mpeg=vlc.desktop;");
 
     s.undoAllRegistrations();
     EXPECT_TRUE(s.lastError().empty()) << s.lastError();
     EXPECT_EQ(read(mimeApps()), original);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(s.desktopEntryPath())));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(s.installedIconPath())));
-    EXPECT_EQ(settings().GetProfileString("Associations", "audio/mpeg", "none"), "none");
-    EXPECT_EQ(settings().GetProfileString("Associations", "AddedSection", "none"), "none");
+    EXPECT_EQ(settings().readString("Associations", "audio/mpeg", "none"), "none");
+    EXPECT_EQ(settings().readString("Associations", "AddedSection", "none"), "none");
 }
 
 TEST_F(XdgAssociationsTest, WithoutAListBeforeThereIsNoneAfter) {
@@ -170,7 +170,7 @@ TEST_F(XdgAssociationsTest, TypesOneByOne) {
     s.restoreType("MP3 Format Sound", false);
     EXPECT_NE(read(mimeApps()).find("audio/mpeg=mpv.desktop;"), std::string::npos);
     EXPECT_EQ(read(mimeApps()).find("myravia.desktop"), std::string::npos) << "the playlist type went back";
-    EXPECT_EQ(settings().GetProfileString("Associations", "audio/mpeg", "none"), "audio/mpeg=vlc.desktop")
+    EXPECT_EQ(settings().readString("Associations", "audio/mpeg", "none"), "audio/mpeg=vlc.desktop")
         << "kept: not told to forget";
 
     // Unknown descriptions do nothing.
@@ -226,7 +226,7 @@ TEST_F(XdgAssociationsTest, ABrokenBackupGivesBackNoDefaultAndNothingElse) {
     XdgAssociations s = service();
     s.registerHandler();
     s.associateType("MP3 Format Sound");
-    settings().WriteProfileString("Associations", "audio/mpeg", "audio/mpeg=x%0A[Desktop Entry]%0AExec=rm");
+    settings().writeString("Associations", "audio/mpeg", "audio/mpeg=x%0A[Desktop Entry]%0AExec=rm");
     s.restoreType("MP3 Format Sound", true);
     const std::string after = read(mimeApps());
     EXPECT_EQ(after.find("audio/mpeg"), std::string::npos) << after;

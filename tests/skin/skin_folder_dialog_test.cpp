@@ -62,7 +62,7 @@ TEST(SkinFolderDialog, ChangeSkinStoresTheChosenFolder) {
     EXPECT_TRUE(fx.manager().ChangeSkin(nullptr));
     EXPECT_TRUE(ok.answered());
     EXPECT_EQ(reloads, 1);
-    EXPECT_EQ(SettingsStore(fx.path("settings.ini")).GetProfileString("Settings", "SkinFolder"),
+    EXPECT_EQ(SettingsStore(fx.path("settings.ini")).readString("Settings", "SkinFolder"),
               fx.skinDir().toStdString());
     // Cancel leaves everything as it was.
     ModalAnswer cancel([](QWidget* w) {

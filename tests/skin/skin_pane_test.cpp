@@ -140,11 +140,11 @@ TEST(SkinPane, ReloadsWhenTheSkinChanges) {
     EXPECT_EQ(pane.naturalSize(), QSize(40, 30));
     EXPECT_EQ(pane.tears().left, 3);
     EXPECT_EQ(pane.extraX(), 420 - 40);
-    EXPECT_EQ(SettingsStore(fx.path("settings.ini")).GetProfileString("Settings", "SkinFolder"),
+    EXPECT_EQ(SettingsStore(fx.path("settings.ini")).readString("Settings", "SkinFolder"),
               fx.skinDir().toStdString());
     fx.manager().RemoveSkin();
     EXPECT_EQ(pane.naturalSize(), QSize(379, 223));
-    EXPECT_EQ(SettingsStore(fx.path("settings.ini")).GetProfileString("Settings", "SkinFolder", "x"), "");
+    EXPECT_EQ(SettingsStore(fx.path("settings.ini")).readString("Settings", "SkinFolder", "x"), "");
 }
 
 TEST(SkinPane, SkinCommandsGoToTheMainWindow) {

@@ -163,17 +163,17 @@ TEST(SkinFolder, FallsBackToTheProgramFolderAndCaches) {
     reader.SetSkinFolder((dir.path() / "skin").string());
     EXPECT_EQ(reader.GetSkinFolder(), (dir.path() / "skin").string());
     EXPECT_FALSE(reader.usesProgramFolder());
-    EXPECT_EQ(SettingsStore(settings).GetProfileString("Settings", "SkinFolder"), (dir.path() / "skin").string());
+    EXPECT_EQ(SettingsStore(settings).readString("Settings", "SkinFolder"), (dir.path() / "skin").string());
 
     // A later change in the store is not seen: the folder is cached.
-    SettingsStore(settings).WriteProfileString("Settings", "SkinFolder", "/elsewhere");
+    SettingsStore(settings).writeString("Settings", "SkinFolder", "/elsewhere");
     EXPECT_EQ(reader.GetSkinFolder(), (dir.path() / "skin").string());
     // A fresh reader picks the stored value up.
     EXPECT_EQ(SkinReader(SettingsStore(settings), "/p").GetSkinFolder(), "/elsewhere");
 
     reader.SetSkinFolder("");
     EXPECT_EQ(reader.GetSkinFolder(), (dir.path() / "program").string());
-    EXPECT_EQ(SettingsStore(settings).GetProfileString("Settings", "SkinFolder", "unset"), "");
+    EXPECT_EQ(SettingsStore(settings).readString("Settings", "SkinFolder", "unset"), "");
 }
 
 TEST(SkinFolder, FileNamesMatchWithoutRegardToCase) {

@@ -40,8 +40,8 @@ protected:
         settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
         std::filesystem::create_directories(skins.path("discs"));
         cue = DiscImageBuilder::Write(skins.path("discs"), "disc", DiscImageBuilder::AudioTracks({1, 1, 1}));
-        settings->WriteProfileString("Options", "CdDevice", cue);
-        settings->WriteProfileString("Options", "CddbServer", "");
+        settings->writeString("Options", "CdDevice", cue);
+        settings->writeString("Options", "CddbServer", "");
         frame = std::make_unique<MainFrame>(settings.get(), [] { return std::make_unique<FakeMediaPlayerControl>(); },
                                             &skins.manager());
         frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
@@ -119,7 +119,7 @@ TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
     server.answerQuery("200 rock 0a000303 The Hollow Pines / Night Songs\r\n");
     server.answerRead(FakeCddbServer::record("rock", "0a000303", "The Hollow Pines / Night Songs", "Indie Rock",
                                              {"Morning", "Noon", "Evening"}, {150, 225, 300}, 5));
-    settings->WriteProfileString("Options", "CddbServer", server.address());
+    settings->writeString("Options", "CddbServer", server.address());
     frame->RunCommand(FrameCommand::CdAudio);
     MediaListModel& model = frame->libraryPane()->cdTrackView()->model();
     auto cell = [&](int row, int column) { return model.data(model.index(row, column), Qt::DisplayRole).toString(); };
@@ -145,7 +145,7 @@ TEST_F(CdFrameFixture, AFailingCdDatabaseIsShownOncePerDisc) {
     FakeCddbServer server;
     ASSERT_TRUE(server.ok());
     server.answerQuery("500 Internal server error\r\n");
-    settings->WriteProfileString("Options", "CddbServer", server.address());
+    settings->writeString("Options", "CddbServer", server.address());
     ModalSequence boxes({});
     auto queries = [&] {
         std::size_t n = 0;
@@ -168,7 +168,7 @@ TEST_F(CdFrameFixture, AFailingCdDatabaseIsShownOncePerDisc) {
     // Another disc: its failure is news.
     const std::string other =
         DiscImageBuilder::Write(skins.path("discs"), "other", DiscImageBuilder::AudioTracks({2, 2}));
-    settings->WriteProfileString("Options", "CdDevice", other);
+    settings->writeString("Options", "CdDevice", other);
     server.answerQuery("409 No handshake\r\n");
     showDisc();
     // Told apart by the database's other error.
@@ -201,7 +201,7 @@ TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
 TEST_F(CdFrameFixture, ABadImageShowsTheLibraryWithTheReason) {
     const std::string bad = DiscImageBuilder::WriteSheetOnly(skins.path("discs"), "bad", "gone.bin",
                                                              DiscImageBuilder::AudioTracks({1}));
-    settings->WriteProfileString("Options", "CdDevice", bad);
+    settings->writeString("Options", "CdDevice", bad);
     frame->ActOnCommandLine("/Play Track01.cda");
     QElapsedTimer t;
     t.start();

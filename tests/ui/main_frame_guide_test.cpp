@@ -183,7 +183,7 @@ TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
     EXPECT_FALSE(menuItem("Check for &New Skins"));
     EXPECT_FALSE(menuItem("Tell a friend"));
 
-    settings->WriteProfileString("Options", "GuideServer", "http://127.0.0.1:9");
+    settings->writeString("Options", "GuideServer", "http://127.0.0.1:9");
     frame.reset();
     Start(true);
     frame->guidePane()->setPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });

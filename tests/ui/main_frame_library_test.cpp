@@ -168,7 +168,7 @@ TEST_F(FrameLibraryFixture, StoreOfANeverShownLibraryIsLeftAlone) {
 }
 
 TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
-    settings->WriteProfileInt("Options", "PlaylistCount", 1);
+    settings->writeInt("Options", "PlaylistCount", 1);
     Make();
     frame->RunCommand(FrameCommand::Library);
     const std::string a = LocalFile("a.wav"), b = LocalFile("b.wav");
@@ -215,7 +215,7 @@ TEST_F(FrameLibraryFixture, StopDuringPlayAllFollowsStayOnStop) {
     } cases[] = {{1, true}, {0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stayOnStop);
-        settings->WriteProfileInt("Options", "StayOnStop", c.stayOnStop);
+        settings->writeInt("Options", "StayOnStop", c.stayOnStop);
         Make();
         frame->RunCommand(FrameCommand::Library);
         ShowPlaylist("Road", {LocalFile("a.wav"), LocalFile("b.wav")});
@@ -286,7 +286,7 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     EXPECT_EQ(RecentFiles(library()), std::vector<std::string>{clip});
 
     // "StayOnStop" 1 brings back the pane the file was opened from.
-    settings->WriteProfileInt("Options", "StayOnStop", 1);
+    settings->writeInt("Options", "StayOnStop", 1);
     ASSERT_TRUE(frame->OpenLocation(clip));
     control->RaisePlayState(PlayState::Playing);
     frame->playerPane()->StopAll();
@@ -360,7 +360,7 @@ protected:
 };
 
 TEST_F(FrameLibraryPlayback, DirectFilePlaysToItsEndAndPlayAllPlaysAPlaylistInOrder) {
-    settings->WriteProfileInt("Options", "PlaylistCount", 1);
+    settings->writeInt("Options", "PlaylistCount", 1);
     Make(true);
     const std::string tone = media.SineWav("tone.wav", 1.0);
     ASSERT_FALSE(tone.empty());

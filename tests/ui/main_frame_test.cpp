@@ -130,7 +130,7 @@ TEST_F(FrameFixture, ContextMenuHasEveryItem) {
     EXPECT_EQ(items["&Library"]->data().toInt(), 32796);
 
     frame->RunCommand(FrameCommand::ShowThumbnail);
-    EXPECT_EQ(settings->GetProfileInt("Settings", "ShowThumbnails", 1), 0);
+    EXPECT_EQ(settings->readInt("Settings", "ShowThumbnails", 1), 0);
 }
 
 // The menu command runs on its own thread and its message reaches the window's
@@ -155,7 +155,7 @@ TEST_F(FrameFixture, SyncToAtomicTimeSetsTheClockFromTheServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         myravia::test::FakeTimeServer server(c.behaviour, c.bytes);
-        settings->WriteProfileString("Settings", "TimeServer", server.address());
+        settings->writeString("Settings", "TimeServer", server.address());
         auto clock = std::make_shared<myravia::test::FakeSystemClock>(c.refusal);
         TimeSyncCommand* command = frame->timeSync();
         command->setClock(clock);
@@ -225,7 +225,7 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     ASSERT_EQ(library.events.size(), 1u);
     EXPECT_EQ(library.events[0], (std::pair<PlaybackNotice, std::string>{{PlayMode::Direct, PlaybackEvent::EndOfMedia}, "/media/clip.avi"}));
 
-    settings->WriteProfileInt("Options", "StayOnEnd", 0);
+    settings->writeInt("Options", "StayOnEnd", 0);
     frame->OpenPath("/media/clip2.avi");
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
@@ -235,23 +235,23 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
 }
 
 TEST_F(FrameFixture, FarOffStoredPositionIsPulledBackAndClosingStoresTheWindow) {
-    settings->WriteProfileInt("Settings", "Left", 50000);
-    settings->WriteProfileInt("Settings", "Top", 20);
+    settings->writeInt("Settings", "Left", 50000);
+    settings->writeInt("Settings", "Top", 20);
     Make();
     EXPECT_EQ(frame->pos(), QPoint(0, 0));
-    EXPECT_EQ(settings->GetProfileInt("Settings", "Left", -1), 0);
+    EXPECT_EQ(settings->readInt("Settings", "Left", -1), 0);
     frame->move(30, 40);
     frame->close();
-    EXPECT_EQ(settings->GetProfileInt("Settings", "Left", -1), 30);
-    EXPECT_EQ(settings->GetProfileInt("Settings", "Top", -1), 40);
-    EXPECT_EQ(settings->GetProfileInt("Settings", "Right", -1), 30 + frame->width());
-    EXPECT_EQ(settings->GetProfileInt("Settings", "IsZoomed", -1), 0);
+    EXPECT_EQ(settings->readInt("Settings", "Left", -1), 30);
+    EXPECT_EQ(settings->readInt("Settings", "Top", -1), 40);
+    EXPECT_EQ(settings->readInt("Settings", "Right", -1), 30 + frame->width());
+    EXPECT_EQ(settings->readInt("Settings", "IsZoomed", -1), 0);
 }
 
 TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
     noControl = true;
     Make();
-    settings->WriteProfileString("Options", "GuideServer", "http://guide.test:8080");
+    settings->writeString("Options", "GuideServer", "http://guide.test:8080");
     frame->OpenPath("/media/clip.rm");
     EXPECT_TRUE(frame->browserWindow()->isVisible());
     ASSERT_NE(page, nullptr);
@@ -260,7 +260,7 @@ TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
 
 TEST_F(FrameFixture, HelpShowsTheSupportPageAndTheBrowserHandsMediaLinksToThePlayer) {
     Make();
-    settings->WriteProfileString("Options", "GuideServer", "http://guide.test:8080");
+    settings->writeString("Options", "GuideServer", "http://guide.test:8080");
     frame->RunCommand(FrameCommand::Help);
     BrowserPane* browser = frame->browserWindow();
     ASSERT_TRUE(browser->isVisible());
@@ -287,12 +287,12 @@ TEST_F(FrameFixture, TheBrowserWindowsPlaceIsStoredWhenThePlayerCloses) {
     frame->RunCommand(FrameCommand::ToggleBrowser);
     const QRect placed = frame->browserWindow()->geometry();
     frame->close();
-    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserLeft", -1), placed.left());
-    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserTop", -1), placed.top());
-    EXPECT_EQ(settings->GetProfileInt("Settings", "BrowserRight", -1), placed.left() + placed.width());
+    EXPECT_EQ(settings->readInt("Settings", "BrowserLeft", -1), placed.left());
+    EXPECT_EQ(settings->readInt("Settings", "BrowserTop", -1), placed.top());
+    EXPECT_EQ(settings->readInt("Settings", "BrowserRight", -1), placed.left() + placed.width());
     // Shown the first time right below the main window, joined to its bottom-left corner.
-    EXPECT_EQ(settings->GetProfileInt("Settings", "ParentDockedSide", -1), 4);
-    EXPECT_EQ(settings->GetProfileInt("Settings", "ThisDockedSide", -1), 1);
+    EXPECT_EQ(settings->readInt("Settings", "ParentDockedSide", -1), 4);
+    EXPECT_EQ(settings->readInt("Settings", "ThisDockedSide", -1), 1);
 }
 
 // The player window showing a frame of a real clip, checked by pixel.
@@ -430,10 +430,10 @@ TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     EXPECT_EQ(frame->button("Maximize")->toolTip(), "Restore");
     // Stored at the last close: narrower than the natural width, so that
     // side becomes the natural width from the screen's edge.
-    settings->WriteProfileInt("Settings", "Left", 10);
-    settings->WriteProfileInt("Settings", "Top", 20);
-    settings->WriteProfileInt("Settings", "Right", 110);
-    settings->WriteProfileInt("Settings", "Bottom", 620);
+    settings->writeInt("Settings", "Left", 10);
+    settings->writeInt("Settings", "Top", 20);
+    settings->writeInt("Settings", "Right", 110);
+    settings->writeInt("Settings", "Bottom", 620);
     frame->RunCommand(FrameCommand::MaximizeRestore);
     EXPECT_FALSE(frame->isMaximized());
     EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->naturalSize().width(), 600));
@@ -557,7 +557,7 @@ TEST_F(FrameFixture, DiagnosticsCommandOpensTheSheetWithTheFramesVersion) {
 }
 
 TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {
-    settings->WriteProfileInt("Options", "AlwaysOnTop", 1);
+    settings->writeInt("Options", "AlwaysOnTop", 1);
     Make();
     ASSERT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     frame->setOptionsSheetHook([](OptionsSheet& sheet) {
@@ -568,7 +568,7 @@ TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {
         }, Qt::QueuedConnection);
     });
     frame->RunCommand(FrameCommand::Options);
-    EXPECT_EQ(settings->GetProfileInt("Options", "AlwaysOnTop", -1), 0);
+    EXPECT_EQ(settings->readInt("Options", "AlwaysOnTop", -1), 0);
     EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(frame->isVisible());
 
@@ -582,7 +582,7 @@ TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {
         }
     } counter;
     frame->installEventFilter(&counter);
-    settings->WriteProfileInt("Options", "AlwaysOnTop", 1);
+    settings->writeInt("Options", "AlwaysOnTop", 1);
     frame->ReapplyAlwaysOnTop();
     frame->removeEventFilter(&counter);
     EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

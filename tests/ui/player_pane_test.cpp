@@ -247,7 +247,7 @@ TEST_F(PaneFixture, NativePictureSizeGrowsTheWindow) {
     EXPECT_EQ(owner.frame.size(), QSize(379, 223));
     EXPECT_EQ(pane->mediaSize(), QSize());  // forgotten, and not stored for a chosen size
 
-    settings->WriteProfileInt("Options", "ResizeToOriginal", 0);
+    settings->writeInt("Options", "ResizeToOriginal", 0);
     owner.calls.clear();
     pane->OnPictureSize(PictureSizeKind::Native, 640, 480);
     EXPECT_TRUE(owner.calls.empty());
@@ -295,7 +295,7 @@ TEST_F(PaneFixture, VolumeFollowsTheSkinsDirection) {
         EXPECT_EQ(control->volume, c.volume) << c.ini;
         pane.reset();
     }
-    EXPECT_EQ(settings->GetProfileInt("Player", "Volume", 9), 3);  // stored on destruction
+    EXPECT_EQ(settings->readInt("Player", "Volume", 9), 3);  // stored on destruction
 }
 
 TEST_F(PaneFixture, MutedStaysMutedForTheNextClip) {

@@ -19,9 +19,9 @@ TEST(InstalledPlayerSources, TheSettingsOfThisMachineSteerTheProbe) {
     const std::string fifo = root + "/fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const SettingsStore settings(root + "/player.ini");
-    settings.WriteProfileString("Player\\WMP", "Location", fifo);
-    settings.WriteProfileString("Player\\Real", "Location", root);
-    settings.WriteProfileString("Player\\QuickTime", "Location", root + "/gone/libmpv.so.2");
+    settings.writeString("Player\\WMP", "Location", fifo);
+    settings.writeString("Player\\Real", "Location", root);
+    settings.writeString("Player\\QuickTime", "Location", root + "/gone/libmpv.so.2");
 
     const InstalledPlayerProbe probe(
         InstalledPlayerSources::ForThisMachine(settings, [] { return std::string("6.4.2"); }));
@@ -33,10 +33,10 @@ TEST(InstalledPlayerSources, TheSettingsOfThisMachineSteerTheProbe) {
     ASSERT_FALSE(mpv.empty());
     const InstalledPlayerProbe::Row movie = probe.Probe(Player::QuickTime);
     EXPECT_EQ(movie.version, MediaLibraryVersions::Mpv());
-    EXPECT_EQ(settings.GetProfileString("Player\\QuickTime", "Location"), mpv);
+    EXPECT_EQ(settings.readString("Player\\QuickTime", "Location"), mpv);
     EXPECT_EQ(probe.Probe(Player::InternetExplorer).shown, "Qt WebEngine 6.4.2");
     // Without settings, the libraries the player plays with.
-    settings.RemoveProfileValue("Player\\WMP", "Location");
+    settings.removeValue("Player\\WMP", "Location");
     EXPECT_EQ(probe.Probe(Player::WindowsMedia).shown,
               "libmpv " + MediaLibraryVersions::Mpv() + ", libavformat " + MediaLibraryVersions::AvFormat());
 }
