@@ -4,12 +4,14 @@
 
 namespace myravia {
 
-CddbDiscDatabase::CddbDiscDatabase(const CddbServer& server, const std::string& clientVersion, int timeoutSeconds)
-    : client_(server, "Myravia", clientVersion, timeoutSeconds) {}
+CddbDiscDatabase::CddbDiscDatabase(const CddbServer& server, const std::string& clientVersion,
+                                   std::chrono::milliseconds timeout, std::size_t maxAnswerBytes)
+    : client_(server, "Myravia", clientVersion, maxAnswerBytes), timeout_(timeout) {}
 
 bool CddbDiscDatabase::lookUp(const DiscToc& toc, DiscQueryResult& result, CddbError& error) {
     result = {};
-    if (!client_.query(toc.trackOffsets, DiscId::discSeconds(toc), result.matches, error)) return false;
+    const auto deadline = CddbClient::Clock::now() + timeout_;
+    if (!client_.query(toc.trackOffsets, DiscId::discSeconds(toc), result.matches, error, deadline)) return false;
     if (result.matches.empty()) {
         result.answer = DiscAnswer::NoMatch;
         return true;
@@ -20,13 +22,13 @@ bool CddbDiscDatabase::lookUp(const DiscToc& toc, DiscQueryResult& result, CddbE
     }
     result.answer = DiscAnswer::Exact;
     CddbDisc disc;
-    if (!client_.read(result.matches.front(), disc, error)) return false;
+    if (!client_.read(result.matches.front(), disc, error, deadline)) return false;
     result.disc = std::move(disc);
     return true;
 }
 
 bool CddbDiscDatabase::read(const DiscToc&, const CddbMatch& match, CddbDisc& disc, CddbError& error) {
-    return client_.read(match, disc, error);
+    return client_.read(match, disc, error, CddbClient::Clock::now() + timeout_);
 }
 
 }  // namespace myravia

@@ -63,7 +63,7 @@ DiscLookup::DiscLookup(SettingsStore settings, Hooks hooks, QObject* parent)
     if (!hooks_.connected) hooks_.connected = [] { return ConnectionState::isConnected(); };
     if (!hooks_.database)
         hooks_.database = [](const CddbServer& server) -> std::unique_ptr<DiscDatabase> {
-            return std::make_unique<CddbDiscDatabase>(server, MYRAVIA_VERSION, kTimeoutSeconds);
+            return std::make_unique<CddbDiscDatabase>(server, MYRAVIA_VERSION, kTimeout);
         };
 }
 

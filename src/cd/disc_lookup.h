@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +25,8 @@ class DiscLookup : public QObject, public DiscLookupService {
 public:
     // The gnudb service's HTTP CDDB address.
     static constexpr const char* kDefaultServer = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
-    static constexpr int kTimeoutSeconds = 10;
+    // A lookup that has no answer by then ends with its error.
+    static constexpr std::chrono::seconds kTimeout{10};
     // The browser pane's window is made at least this large for "More Info".
     static constexpr int kMoreInfoWidth = 511;
     static constexpr int kMoreInfoHeight = 376;

@@ -6,13 +6,15 @@
 #include <cctype>
 #include <cstdio>
 #include <mutex>
+#include <sstream>
 
 namespace myravia {
 
 namespace {
 
 // libcddb sets itself up on first use from whichever thread comes first, and
-// writes its complaints to stderr; both are settled once, up front.
+// writes its complaints to stderr; both are settled once, up front. Only its
+// disc objects and error texts are used: they keep no state between threads.
 void setUpLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -20,11 +22,6 @@ void setUpLibrary() {
         libcddb_set_flags(CDDB_F_EMPTY_STR);
         cddb_log_set_handler([](cddb_log_level_t, const char*) {});
     });
-}
-
-std::mutex& libraryTurn() {
-    static std::mutex turn;
-    return turn;
 }
 
 std::string text(const char* s) { return CddbClient::cleanText(s ? std::string_view(s) : std::string_view()); }
@@ -52,14 +49,6 @@ cddb_disc_t* newDisc(const std::vector<int>& offsets, int discSeconds) {
     return disc;
 }
 
-void fail(CddbError& error, cddb_conn_t* conn) {
-    cddb_error_t code = conn ? cddb_errno(conn) : CDDB_ERR_OUT_OF_MEMORY;
-    // libcddb refuses some replies without saying why.
-    if (code == CDDB_ERR_OK) code = CDDB_ERR_INVALID_RESPONSE;
-    error.code = static_cast<int>(code);
-    error.text = text(cddb_error_str(code));
-}
-
 bool hexDigits(std::string_view s) {
     return s.size() == 8 && std::all_of(s.begin(), s.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -67,10 +56,6 @@ bool hexDigits(std::string_view s) {
 }
 
 }  // namespace
-
-struct CddbClient::Connection {
-    cddb_conn_t* conn = nullptr;
-};
 
 std::optional<CddbServer> CddbClient::parseAddress(std::string_view address) {
     constexpr std::string_view scheme = "http://";
@@ -160,107 +145,127 @@ std::string CddbClient::cleanText(std::string_view in, std::size_t maxBytes) {
     return out.substr(first, last - first + 1);
 }
 
-CddbClient::CddbClient(CddbServer server, std::string clientName, std::string clientVersion, int timeoutSeconds)
-    : connection_(std::make_unique<Connection>()) {
+CddbClient::CddbClient(CddbServer server, std::string clientName, std::string clientVersion,
+                       std::size_t maxAnswerBytes)
+    : server_(std::move(server)),
+      // The greeting names the program, never the user or the machine.
+      hello_("anonymous localhost " + clientName + " " + clientVersion),
+      http_(maxAnswerBytes) {
     setUpLibrary();
-    cddb_conn_t* conn = cddb_new();
-    if (!conn) return;
-    connection_->conn = conn;
-    cddb_set_server_name(conn, server.host.c_str());
-    cddb_set_server_port(conn, server.port);
-    cddb_http_enable(conn);
-    cddb_set_http_path_query(conn, server.path.c_str());
-    // Answers are kept by the caller, per disc; libcddb's own cache would
-    // write into the user's home behind its back.
-    cddb_cache_disable(conn);
-    cddb_set_timeout(conn, static_cast<unsigned>(std::max(1, timeoutSeconds)));
-    cddb_set_client(conn, clientName.c_str(), clientVersion.c_str());
-    // The greeting names the program, never the user or the machine.
-    cddb_set_email_address(conn, "anonymous@localhost");
 }
 
-CddbClient::~CddbClient() {
-    if (connection_->conn) cddb_destroy(connection_->conn);
+CddbError CddbClient::errorFor(CddbFault fault) {
+    cddb_error_t code = CDDB_ERR_OK;
+    switch (fault) {
+    case CddbFault::None: code = CDDB_ERR_OK; break;
+    case CddbFault::Unknown: code = CDDB_ERR_UNKNOWN; break;
+    case CddbFault::ServerError: code = CDDB_ERR_SERVER_ERROR; break;
+    case CddbFault::NotConnected: code = CDDB_ERR_NOT_CONNECTED; break;
+    case CddbFault::UnexpectedEnd: code = CDDB_ERR_UNEXPECTED_EOF; break;
+    case CddbFault::InvalidResponse: code = CDDB_ERR_INVALID_RESPONSE; break;
+    case CddbFault::DiscNotFound: code = CDDB_ERR_DISC_NOT_FOUND; break;
+    case CddbFault::TooLarge: code = CDDB_ERR_LINE_SIZE; break;
+    case CddbFault::UnknownHost: code = CDDB_ERR_UNKNOWN_HOST_NAME; break;
+    case CddbFault::NoConnection: code = CDDB_ERR_CONNECT; break;
+    }
+    return {static_cast<int>(code), text(cddb_error_str(code))};
+}
+
+std::string CddbClient::requestTarget(const std::string& command) const {
+    // Form fields: blanks as '+', everything but letters, digits and -._~ escaped.
+    auto field = [](const std::string& value) {
+        std::string out;
+        for (unsigned char c : value) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                out += static_cast<char>(c);
+            } else if (c == ' ') {
+                out += '+';
+            } else {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, "%%%02X", c);
+                out += buf;
+            }
+        }
+        return out;
+    };
+    return server_.path + "?cmd=" + field(command) + "&hello=" + field(hello_) + "&proto=6";
+}
+
+CddbFault CddbClient::ask(const std::string& command, std::string& body, Clock::time_point deadline) const {
+    const BoundedHttpGet::Result answer = http_.Get(server_.host, server_.port, requestTarget(command), deadline);
+    switch (answer.status) {
+    case BoundedHttpGet::Status::UnknownHost: return CddbFault::UnknownHost;
+    case BoundedHttpGet::Status::NoConnection: return CddbFault::NoConnection;
+    case BoundedHttpGet::Status::TimedOut: return CddbFault::UnexpectedEnd;
+    case BoundedHttpGet::Status::TooLarge: return CddbFault::TooLarge;
+    case BoundedHttpGet::Status::Answered: break;
+    }
+    if (answer.bytesRead == 0) return CddbFault::UnexpectedEnd;
+    if (!answer.headersDone || answer.httpStatus == 0 || answer.chunked) return CddbFault::InvalidResponse;
+    if (answer.httpStatus != 200) return CddbFault::ServerError;
+    body = answer.body;
+    return CddbFault::None;
 }
 
 bool CddbClient::query(const std::vector<int>& offsets, int discSeconds, std::vector<CddbMatch>& matches,
-                       CddbError& error) {
+                       CddbError& error, Clock::time_point deadline) {
     matches.clear();
-    cddb_conn_t* conn = connection_->conn;
-    if (!conn || offsets.empty() || offsets.size() > static_cast<std::size_t>(kMaxTracks)) {
-        error = {static_cast<int>(conn ? CDDB_ERR_INVALID : CDDB_ERR_OUT_OF_MEMORY),
-                 text(cddb_error_str(conn ? CDDB_ERR_INVALID : CDDB_ERR_OUT_OF_MEMORY))};
+    if (offsets.empty() || offsets.size() > static_cast<std::size_t>(kMaxTracks)) {
+        error = {static_cast<int>(CDDB_ERR_INVALID), text(cddb_error_str(CDDB_ERR_INVALID))};
         return false;
     }
     cddb_disc_t* disc = newDisc(offsets, discSeconds);
     if (!disc) {
-        fail(error, nullptr);
+        error = {static_cast<int>(CDDB_ERR_OUT_OF_MEMORY), text(cddb_error_str(CDDB_ERR_OUT_OF_MEMORY))};
         return false;
     }
-    std::lock_guard<std::mutex> turn(libraryTurn());
-    const int count = cddb_query(conn, disc);
-    bool ok = count >= 0;
-    for (int i = 0; ok && i < count && i < kMaxMatches; ++i) {
-        if (i > 0 && !cddb_query_next(conn, disc)) {
-            ok = false;
-            break;
-        }
-        matches.push_back({text(cddb_disc_get_category_str(disc)), hexId(cddb_disc_get_discid(disc)),
-                           text(cddb_disc_get_title(disc)), text(cddb_disc_get_artist(disc))});
-    }
-    if (!ok) {
-        fail(error, conn);
-        matches.clear();
-    }
+    cddb_disc_calc_discid(disc);
+    std::ostringstream command;
+    command << "cddb query " << hexId(cddb_disc_get_discid(disc)) << ' ' << offsets.size();
+    for (int offset : offsets) command << ' ' << offset;
+    command << ' ' << discSeconds;
     cddb_disc_destroy(disc);
-    return ok;
+
+    std::string body;
+    CddbFault fault = ask(command.str(), body, deadline);
+    if (fault == CddbFault::None) fault = CddbAnswer::ParseQuery(body, matches);
+    if (fault != CddbFault::None) {
+        matches.clear();
+        error = errorFor(fault);
+        return false;
+    }
+    for (CddbMatch& m : matches) {
+        m.category = text(m.category.c_str());
+        m.title = cleanText(m.title);
+        m.artist = cleanText(m.artist);
+    }
+    return true;
 }
 
-bool CddbClient::read(const CddbMatch& match, CddbDisc& out, CddbError& error) {
+bool CddbClient::read(const CddbMatch& match, CddbDisc& out, CddbError& error, Clock::time_point deadline) {
     out = {};
-    cddb_conn_t* conn = connection_->conn;
-    if (!conn || !hexDigits(match.discId) || match.category.empty()) {
+    if (!hexDigits(match.discId) || match.category.empty()) {
         error = {static_cast<int>(CDDB_ERR_INVALID), text(cddb_error_str(CDDB_ERR_INVALID))};
         return false;
     }
-    // The record brings its own tracks: libcddb refuses titles for tracks
-    // the disc object lacks.
-    cddb_disc_t* disc = newDisc({}, 0);
-    if (!disc) {
-        fail(error, nullptr);
+    const std::string category = CddbAnswer::Category(match.category);
+    std::string id = match.discId;
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string body;
+    CddbFault fault = ask("cddb read " + category + " " + id, body, deadline);
+    CddbDisc disc;
+    if (fault == CddbFault::None) fault = CddbAnswer::ParseRecord(body, disc);
+    if (fault != CddbFault::None) {
+        error = errorFor(fault);
         return false;
     }
-    cddb_disc_set_category_str(disc, match.category.c_str());
-    cddb_disc_set_discid(disc, static_cast<unsigned>(std::stoul(match.discId, nullptr, 16)));
-    bool ok = false;
-    {
-        std::lock_guard<std::mutex> turn(libraryTurn());
-        ok = cddb_read(conn, disc) != 0;
-    }
-    // libcddb takes a reply cut short for a record; one without the disc's
-    // title line or without tracks is none.
-    if (ok && ((!*cddb_disc_get_title(disc) && !*cddb_disc_get_artist(disc)) ||
-               cddb_disc_get_track_count(disc) <= 0)) {
-        cddb_disc_destroy(disc);
-        error = {static_cast<int>(CDDB_ERR_INVALID_RESPONSE), text(cddb_error_str(CDDB_ERR_INVALID_RESPONSE))};
-        return false;
-    }
-    if (ok) {
-        out.category = text(cddb_disc_get_category_str(disc));
-        out.discId = hexId(cddb_disc_get_discid(disc));
-        out.title = text(cddb_disc_get_title(disc));
-        out.artist = text(cddb_disc_get_artist(disc));
-        out.genre = text(cddb_disc_get_genre(disc));
-        const int count = std::min(cddb_disc_get_track_count(disc), kMaxTracks);
-        for (int i = 0; i < count; ++i) {
-            const cddb_track_t* track = cddb_disc_get_track(disc, i);
-            out.trackTitles.push_back(track ? text(cddb_track_get_title(track)) : std::string());
-        }
-    } else {
-        fail(error, conn);
-    }
-    cddb_disc_destroy(disc);
-    return ok;
+    out.category = category;
+    out.discId = id;
+    out.title = cleanText(disc.title);
+    out.artist = cleanText(disc.artist);
+    out.genre = cleanText(disc.genre);
+    for (const std::string& title : disc.trackTitles) out.trackTitles.push_back(cleanText(title));
+    return true;
 }
 
 }  // namespace myravia

@@ -200,6 +200,8 @@ void MpvRealControl::FetchList() {
     fetched_.clear();
     fetchContext_ = std::make_unique<QObject>();
     QNetworkReply* reply = network_->get(request);
+    // Qt takes no more from the connection than the list may hold until it is read.
+    reply->setReadBufferSize(static_cast<qint64>(RealPlayList::kMaxBytes));
     fetch_ = reply;
     QObject::connect(reply, &QNetworkReply::readyRead, fetchContext_.get(), [this, reply] {
         fetched_ += reply->read(static_cast<qint64>(RealPlayList::kMaxBytes - fetched_.size())).toStdString();

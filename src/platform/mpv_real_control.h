@@ -30,7 +30,8 @@ public:
     static constexpr const char* kEmptyListText = "The play list names no clip that can be played.";
     // The error of a list on a web server that could not be fetched.
     static constexpr const char* kListDownloadText = "The play list could not be downloaded.";
-    // A list on a web server must arrive within this time.
+    // A list on a web server must arrive within this time, however slowly
+    // its bytes come; only its first RealPlayList::kMaxBytes are read.
     static constexpr int kListFetchMs = 20000;
 
     explicit MpvRealControl(std::unique_ptr<MediaPlayerControl> control);
@@ -43,6 +44,8 @@ public:
     static int HundredthsDbFromVolume(int volume);
     // The host of an address, "" when it names none.
     static std::string HostOfAddress(const std::string& address);
+    // A deadline for lists on a web server other than kListFetchMs.
+    void SetListFetchDeadline(int milliseconds) { fetchTimer_.setInterval(milliseconds); }
 
     void SetEvents(RealPlayerControlEvents* events) override { events_ = events; }
     void PutSource(const std::string& address) override;

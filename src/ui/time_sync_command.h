@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/time_sync.h"
+#include "platform/time_sync.h"
 
 namespace myravia {
 

@@ -33,7 +33,8 @@ void reportOnce(const std::string& text) {
 
 }  // namespace
 
-UpgradeQuery::UpgradeQuery(std::string server) : server_(std::move(server)) {}
+UpgradeQuery::UpgradeQuery(std::string server, std::chrono::milliseconds deadline)
+    : server_(std::move(server)), deadline_(deadline) {}
 
 std::string UpgradeQuery::serverFromSettings(const SettingsStore& settings) {
     return settings.readString("Options", "UpgradeServer", kDefaultServer);
@@ -59,11 +60,7 @@ std::string UpgradeQuery::requestUrl(const std::string& playerCode) const {
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-UpgradeDecision::Result UpgradeQuery::Run(const std::string& installedVersion, const std::string& playerCode,
-                                          int mode) const {
-    const std::string address = requestUrl(playerCode);
-    if (address.empty()) return UpgradeDecision::Decide(true, {}, installedVersion, mode);
-
+UpgradeQuery::Reply UpgradeQuery::Fetch(const std::string& address) const {
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(QString::fromStdString(address))};
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kUserAgent));
@@ -72,23 +69,60 @@ UpgradeDecision::Result UpgradeQuery::Run(const std::string& installedVersion, c
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setTransferTimeout(kTimeoutMs);
 
+    Reply out;
+    QByteArray body;
+    bool tooLong = false;
+    bool late = false;
     QNetworkReply* reply = manager.get(request);
+    // Qt takes no more from the connection than this until it is read.
+    reply->setReadBufferSize(kMaxReplyBytes);
+    // Read as it comes, so the cap holds while the reply is still arriving.
+    auto take = [&] {
+        const QByteArray piece = reply->read(kMaxReplyBytes + 1 - body.size());
+        out.bytesRead += piece.size();
+        body += piece;
+        if (body.size() > kMaxReplyBytes && !tooLong) {
+            tooLong = true;
+            reply->abort();
+        }
+    };
     QEventLoop loop;
+    // Our own limit for the whole reply: Qt's transfer timeout starts again
+    // with every byte, so a slow drip would never meet it.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+        late = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    deadline.start(deadline_);
+    if (!reply->isFinished()) loop.exec();
+    deadline.stop();
+    if (!tooLong && !late && reply->error() == QNetworkReply::NoError) take();
 
-    const bool failed = reply->error() != QNetworkReply::NoError;
-    std::string body;
-    if (failed) {
-        reportOnce(reply->errorString().toStdString());
-    } else {
-        // Only the first line matters; a hostile server cannot make us hold more than this.
-        body = reply->read(64 * 1024).toStdString();
+    if (tooLong) {
+        out.error = "The upgrade server's reply is longer than " + std::to_string(kMaxReplyBytes) + " bytes.";
+    } else if (late) {
+        out.error = "The upgrade server's reply did not come in time.";
+    } else if (reply->error() != QNetworkReply::NoError) {
+        out.error = reply->errorString().toStdString();
     }
+    out.failed = !out.error.empty();
+    if (!out.failed) out.body = body.toStdString();
     delete reply;
-    return UpgradeDecision::Decide(failed, UpgradeDecision::FirstLine(body), installedVersion, mode);
+    return out;
+}
+
+UpgradeDecision::Result UpgradeQuery::Run(const std::string& installedVersion, const std::string& playerCode,
+                                          int mode) const {
+    const std::string address = requestUrl(playerCode);
+    if (address.empty()) return UpgradeDecision::Decide(true, {}, installedVersion, mode);
+    const Reply reply = Fetch(address);
+    if (reply.failed) reportOnce(reply.error);
+    return UpgradeDecision::Decide(reply.failed, UpgradeDecision::FirstLine(reply.body), installedVersion, mode);
 }
 
 }  // namespace myravia

@@ -57,12 +57,12 @@ protected:
         settings_->writeString("Options", "CddbServer", server_.address());
     }
 
-    DiscLookup::Hooks hooks(int timeoutSeconds = 5) {
+    DiscLookup::Hooks hooks(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         DiscLookup::Hooks h;
         h.connected = [this] { return online_; };
         h.cacheFolder = cacheFolder();
-        h.database = [timeoutSeconds](const CddbServer& s) -> std::unique_ptr<DiscDatabase> {
-            return std::make_unique<CddbDiscDatabase>(s, "9.8.7", timeoutSeconds);
+        h.database = [timeout](const CddbServer& s) -> std::unique_ptr<DiscDatabase> {
+            return std::make_unique<CddbDiscDatabase>(s, "9.8.7", timeout);
         };
         h.discEdited = [this] { ++edits_; };
         return h;
@@ -312,7 +312,7 @@ TEST_F(DiscLookupTest, TheFailureOfADiscAnotherLookupReplacedIsNotShown) {
     const DiscToc other{{150, 20000}, 40000, "/dev/cdrom"};
     ASSERT_TRUE(DiscCache(cacheFolder()).save({other, {"rock", DiscId::text(other), "Other", "Band", "", {"A", "B"}}, false}));
     server_.stall();
-    DiscLookup lookup(*settings_, hooks(1));
+    DiscLookup lookup(*settings_, hooks(std::chrono::seconds(1)));
     ModalSequence answers({});
     bool firstAnswered = false;
     lookup.lookUpDisc(kDisc, 3, [&firstAnswered](std::vector<TrackRecord>) { firstAnswered = true; });
@@ -325,7 +325,7 @@ TEST_F(DiscLookupTest, TheFailureOfADiscAnotherLookupReplacedIsNotShown) {
 
 TEST_F(DiscLookupTest, AStalledServerEndsTheLookupWithAMessage) {
     server_.stall();
-    DiscLookup lookup(*settings_, hooks(1));
+    DiscLookup lookup(*settings_, hooks(std::chrono::seconds(1)));
     ModalSequence answers({accept});
     Answer a;
     lookup.lookUpDisc(kDisc, 3, [&a](std::vector<TrackRecord> records) {
@@ -342,11 +342,26 @@ TEST_F(DiscLookupTest, AStalledServerEndsTheLookupWithAMessage) {
     EXPECT_TRUE(answers.seen()[0].text.startsWith(QStringLiteral("CDDB Error ("))) << answers.seen()[0].text.toStdString();
 }
 
+// One title line after another without end: the lookup stops reading at the
+// client's limit and says so, instead of holding an answer that only grows.
+TEST_F(DiscLookupTest, ARecordWithoutEndEndsTheLookupWithAMessage) {
+    server_.answerQuery(exactQuery());
+    server_.answerReadWithoutEnd(nightSongs().left(nightSongs().indexOf("TTITLE0=")), "TTITLE0=" + QByteArray(60, 'y') + "\r\n");
+    DiscLookup lookup(*settings_, hooks());
+    ModalSequence answers({accept});
+    const Answer a = lookUp(lookup);
+    EXPECT_TRUE(a.records.empty());
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, "CDDB Error (2): internal buffer too small");
+    EXPECT_GE(server_.endlessBytesSent(), static_cast<qint64>(CddbClient::kMaxAnswerBytes));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(cacheFolder() + "/08025603.disc")));
+}
+
 TEST_F(DiscLookupTest, ALookupEndedWithItsOwnerNeverAnswers) {
     server_.stall();
     bool called = false;
     {
-        DiscLookup lookup(*settings_, hooks(1));
+        DiscLookup lookup(*settings_, hooks(std::chrono::seconds(1)));
         lookup.lookUpDisc(kDisc, 3, [&called](std::vector<TrackRecord>) { called = true; });
     }
     // The worker gives up after its time-out and finds nobody to tell.

@@ -1,10 +1,17 @@
-// The CD database client's guards on what comes in: the server setting and
-// the texts a server sends.
+// The CD database client's guards on what comes in: the server setting, the
+// texts a server sends, and servers that answer wrongly, never stop or never
+// answer.
 #include "platform/cddb_client.h"
 
 #include <gtest/gtest.h>
 
+#include "support/fake_http_server.h"
+
+#include <QTcpServer>
+
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace myravia {
 namespace {
@@ -105,6 +112,136 @@ TEST(CddbText, EveryByteValueGivesValidText) {
         const std::string cleaned = CddbClient::cleanText(std::string_view(all).substr(start), 1000);
         EXPECT_TRUE(validUtf8(cleaned)) << "from byte " << start;
     }
+}
+
+using myravia::testing::FakeHttpServer;
+using namespace std::chrono_literals;
+
+const std::vector<int> kOffsets{150, 15000, 30000};
+const CddbMatch kMatch{"rock", "08025603", "", ""};
+
+CddbServer serverAt(int port) { return {"127.0.0.1", port, "/~cddb/cddb.cgi"}; }
+CddbClient::Clock::time_point in(std::chrono::milliseconds ms) { return CddbClient::Clock::now() + ms; }
+
+TEST(CddbClient, AsksWithTheDiscIdTheTableAndAGreetingThatNamesOnlyTheProgram) {
+    FakeHttpServer server("200 rock 08025603 The Hollow Pines / Night Songs\r\n");
+    CddbClient client(serverAt(server.port()), "Myravia", "9.8.7");
+    std::vector<CddbMatch> matches;
+    CddbError error;
+    ASSERT_TRUE(client.query(kOffsets, 600, matches, error, in(10s))) << error.text;
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].artist, "The Hollow Pines");
+    EXPECT_EQ(matches[0].title, "Night Songs");
+    EXPECT_EQ(server.lastRequest().rfind("GET /~cddb/cddb.cgi?cmd=cddb+query+08025603+3+150+15000+30000+600"
+                                         "&hello=anonymous+localhost+Myravia+9.8.7&proto=6 HTTP/1.0\r\n",
+                                         0),
+              0u)
+        << server.lastRequest();
+    // Whatever a setting's version holds stays inside its form field.
+    EXPECT_EQ(CddbClient(serverAt(80), "My App", "1&2=3").requestTarget("cddb read rock 08025603"),
+              "/~cddb/cddb.cgi?cmd=cddb+read+rock+08025603&hello=anonymous+localhost+My+App+1%262%3D3&proto=6");
+}
+
+// Errors keep libcddb's numbers and words: the "CDDB" box shows them.
+TEST(CddbClient, WhatGoesWrongIsSaidInLibcddbsWords) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int closedPort = closed.serverPort();
+    closed.close();
+    struct Case {
+        const char* name;
+        const char* answer;  // the whole HTTP answer; nullptr: nobody listens
+        bool read;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"nobody listening", nullptr, false, 7, "connection error"},
+        {"nothing at all", "", false, 10, "unexpected end-of-file"},
+        {"not HTTP", "SSH-2.0-OpenSSH\r\n", false, 11, "invalid response data"},
+        {"HTTP error", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, 5, "server error"},
+        {"empty answer", "HTTP/1.0 200 OK\r\n\r\n", false, 11, "invalid response data"},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n18\r\n202 No match\r\n\r\n0\r\n\r\n",
+         false, 11, "invalid response data"},
+        {"no handshake", "HTTP/1.0 200 OK\r\n\r\n409 No handshake\r\n", false, 9, "not connected"},
+        {"no such record", "HTTP/1.0 200 OK\r\n\r\n401 rock 08025603 No such CD entry.\r\n", true, 12,
+         "disc not found"},
+        {"record without tracks", "HTTP/1.0 200 OK\r\n\r\n210 rock 08025603\r\nDTITLE=A / B\r\n.\r\n", true, 11,
+         "invalid response data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<FakeHttpServer> server;
+        if (c.answer) server = std::make_unique<FakeHttpServer>(QByteArray(), FakeHttpServer::Mode::Whole, QByteArray(c.answer));
+        CddbClient client(serverAt(server ? server->port() : closedPort), "Myravia", "1");
+        CddbError error;
+        bool ok = true;
+        if (c.read) {
+            CddbDisc disc;
+            ok = client.read(kMatch, disc, error, in(10s));
+        } else {
+            std::vector<CddbMatch> matches;
+            ok = client.query(kOffsets, 600, matches, error, in(10s));
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error.code, c.code);
+        EXPECT_EQ(error.text, c.text);
+    }
+}
+
+// A record without end, a server that goes silent after its headers, and one
+// that sends a byte at a time: each read ends with its error, and the endless
+// one is read no further than the client's limit.
+TEST(CddbClient, AnswersWithoutEndEndTheCall) {
+    constexpr std::size_t kLimit = 64 * 1024;
+    const QByteArray record = "210 rock 08025603 CD database entry follows\r\n# Track frame offsets:\r\n#\t150\r\n"
+                              "DTITLE=A / B\r\n";
+    struct Case {
+        const char* name;
+        FakeHttpServer::Mode mode;
+        int code;
+    } cases[] = {
+        {"endless titles", FakeHttpServer::Mode::Endless, 2},  // internal buffer too small
+        {"headers then silence", FakeHttpServer::Mode::Stall, 10},  // unexpected end-of-file
+        {"a byte at a time", FakeHttpServer::Mode::Drip, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server("TTITLE0=" + QByteArray(60, 'y') + "\r\n", c.mode,
+                              "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + record);
+        CddbClient client(serverAt(server.port()), "Myravia", "1", kLimit);
+        CddbDisc disc;
+        CddbError error;
+        EXPECT_FALSE(client.read(kMatch, disc, error, in(300ms)));
+        EXPECT_EQ(error.code, c.code) << error.text;
+        EXPECT_TRUE(disc.trackTitles.empty());
+    }
+}
+
+// No lock is held while an answer is awaited: a second call is answered while
+// a first still waits for a server that says nothing.
+TEST(CddbClient, ACallStuckOnOneServerHoldsUpNoOther) {
+    FakeHttpServer stuck({}, FakeHttpServer::Mode::Stall);
+    FakeHttpServer answering("202 No match for disc ID 08025603.\r\n");
+    std::atomic<bool> firstDone{false};
+    CddbError firstError;
+    std::thread first([&] {
+        CddbClient client(serverAt(stuck.port()), "Myravia", "1");
+        std::vector<CddbMatch> matches;
+        client.query(kOffsets, 600, matches, firstError, in(60s));
+        firstDone = true;
+    });
+    while (stuck.requestCount() == 0) std::this_thread::sleep_for(5ms);
+
+    CddbClient second(serverAt(answering.port()), "Myravia", "1");
+    std::vector<CddbMatch> matches;
+    CddbError error;
+    EXPECT_TRUE(second.query(kOffsets, 600, matches, error, in(60s))) << error.text;
+    EXPECT_TRUE(matches.empty());
+    EXPECT_FALSE(firstDone);
+
+    stuck.release();  // the first now sees an empty answer
+    first.join();
+    EXPECT_EQ(firstError.code, 11);
 }
 
 }  // namespace

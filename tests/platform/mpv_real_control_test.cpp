@@ -1,4 +1,6 @@
+#include "media/real_play_list.h"
 #include "platform/mpv_real_control.h"
+#include "support/fake_http_server.h"
 #include "support/fake_media_player_control.h"
 #include "support/local_http_server.h"
 
@@ -18,6 +20,7 @@
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
 using myravia::test::LocalHttpServer;
+using myravia::testing::FakeHttpServer;
 
 namespace {
 
@@ -489,4 +492,48 @@ TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAd
     EXPECT_EQ(control->state(), RealState::Stopped);
     QTest::qWait(100);
     EXPECT_TRUE(fake->opened.empty());
+}
+
+// A list from a server that never stops is read to its first 64 KiB and no
+// further, and plays what those bytes name; one that goes silent after its
+// headers or sends a byte at a time fails with the download error at the
+// deadline.
+TEST_F(RealSequenceFixture, ListsFromServersWithoutEndEndAtTheCapOrTheDeadline) {
+    control->SetListFetchDeadline(300);
+    // 128-byte lines, each naming its own clip: the first 64 KiB hold exactly 512.
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray line = "http://127.0.0.1:9/c" + QByteArray::number(i).rightJustified(5, '0') + "-";
+        line += QByteArray(128 - line.size() - 4, 'x') + ".rm\n";
+        lines += line;
+    }
+    ASSERT_EQ(RealPlayList::kMaxBytes, 512u * 128u);
+    struct Case {
+        const char* name;
+        FakeHttpServer::Mode mode;
+        std::size_t clips;  // 0: the download error
+    } cases[] = {
+        {"endless", FakeHttpServer::Mode::Endless, 512},
+        {"headers then silence", FakeHttpServer::Mode::Stall, 0},
+        {"a byte at a time", FakeHttpServer::Mode::Drip, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server(lines, c.mode);
+        events.log.clear();
+        fake->opened.clear();
+        control->PutSource(server.baseUrl() + "/list.ram");
+        control->Play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->opened.empty() || Ended(); }, 10000));
+        for (int guard = 0; guard < 2000 && !Ended(); ++guard) RunOpenClip();
+        EXPECT_EQ(fake->opened.size(), c.clips);
+        if (c.clips > 0) {
+            EXPECT_EQ(fake->opened.back().substr(0, 26), "http://127.0.0.1:9/c00511-");
+        } else {
+            EXPECT_NE(std::find(events.log.begin(), events.log.end(),
+                                std::string("error:") + MpvRealControl::kListDownloadText),
+                      events.log.end());
+        }
+        EXPECT_EQ(events.log.back(), "status:Stopped");
+    }
 }

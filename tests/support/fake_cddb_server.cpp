@@ -37,6 +37,21 @@ void FakeCddbServer::answer(QTcpSocket* socket) {
     commands_.push_back(cmd);
     hellos_.push_back(field(QStringLiteral("hello")));
     if (stalled_) return;
+    if (!endlessLine_.isEmpty() && cmd.rfind("cddb read", 0) == 0) {
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n" + endlessStart_);
+        QByteArray burst;
+        while (burst.size() < 65536) burst += endlessLine_;
+        // Kept topped up until the client goes.
+        auto topUp = [this, socket, burst] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < burst.size()) {
+                socket->write(burst);
+                endlessSent_ += burst.size();
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+        topUp();
+        return;
+    }
     QByteArray reply = raw_;
     if (reply.isEmpty()) {
         const QByteArray body = cmd.rfind("cddb query", 0) == 0 ? query_

@@ -24,6 +24,14 @@ public:
     void answerRaw(QByteArray response) { raw_ = std::move(response); }
     // Takes every request and never answers.
     void stall() { stalled_ = true; }
+    // Answers "cddb read" with recordStart, then line over and over until
+    // the client hangs up.
+    void answerReadWithoutEnd(QByteArray recordStart, QByteArray line) {
+        endlessStart_ = std::move(recordStart);
+        endlessLine_ = std::move(line);
+    }
+    // Bytes the endless answers handed to their connections.
+    qint64 endlessBytesSent() const { return endlessSent_; }
 
     // The decoded "cmd" and "hello" of each request so far.
     const std::vector<std::string>& commands() const { return commands_; }
@@ -43,6 +51,9 @@ private:
     QByteArray read_;
     QByteArray raw_;
     bool stalled_ = false;
+    QByteArray endlessStart_;
+    QByteArray endlessLine_;
+    qint64 endlessSent_ = 0;
     std::vector<std::string> commands_;
     std::vector<std::string> hellos_;
 };

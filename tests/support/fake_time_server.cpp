@@ -65,6 +65,21 @@ void FakeTimeServer::Serve() {
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         ++connections_;
+        if (behaviour_ == Behaviour::Drip) {
+            for (std::size_t i = 0; i < bytes_.size(); ++i) {
+                if (i > 0) {
+                    // The pause, unless the server is being stopped.
+                    pollfd p{wake_[0], POLLIN, 0};
+                    if (::poll(&p, 1, kDripPauseMs) > 0) {
+                        ::close(client);
+                        return;
+                    }
+                }
+                if (::send(client, &bytes_[i], 1, MSG_NOSIGNAL) <= 0) break;
+            }
+            ::close(client);
+            continue;
+        }
         if (!bytes_.empty()) ::send(client, bytes_.data(), bytes_.size(), MSG_NOSIGNAL);
         if (behaviour_ == Behaviour::Flood) {
             std::vector<std::uint8_t> block(64 * 1024, 0xAB);

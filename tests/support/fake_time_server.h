@@ -16,7 +16,9 @@ public:
         Send,   // the given bytes, then close
         Stall,  // the given bytes, then hold the connection open, silent
         Flood,  // bytes without end (until the client goes or 4 GB went)
+        Drip,   // the given bytes one at a time, kDripPauseMs apart, then close
     };
+    static constexpr int kDripPauseMs = 200;
 
     FakeTimeServer(Behaviour behaviour, std::vector<std::uint8_t> bytes);
     ~FakeTimeServer();

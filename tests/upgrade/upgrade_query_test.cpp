@@ -5,6 +5,7 @@
 #include "support/fake_http_server.h"
 
 #include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,6 +15,7 @@
 using myravia::UpgradeQuery;
 
 using myravia::testing::FakeHttpServer;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -78,4 +80,54 @@ TEST(UpgradeQuery, FailuresAnswerUnknownAndAreReportedOnce) {
         EXPECT_EQ(q.Run("1.0", "QT", 0).answer, "Unknown") << bad;
     }
     UpgradeQuery::setErrorReporter(nullptr);
+}
+
+// However the server sends its reply, the query ends with a failure that the
+// error reporter hears: a reply without end is read no further than the cap,
+// and one that never finishes (silence after the headers, or a byte at a time
+// that Qt's own time-out keeps forgiving) ends at the deadline.
+TEST(UpgradeQuery, RepliesWithoutEndFailAtTheCapOrTheDeadline) {
+    struct Case {
+        const char* name;
+        FakeHttpServer::Mode mode;
+        const char* error;
+    } cases[] = {
+        {"endless", FakeHttpServer::Mode::Endless, "The upgrade server's reply is longer than 65536 bytes."},
+        {"headers then silence", FakeHttpServer::Mode::Stall, "The upgrade server's reply did not come in time."},
+        {"a byte at a time", FakeHttpServer::Mode::Drip, "The upgrade server's reply did not come in time."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server("2.5;http://dl.example/myravia-2.5.tar.gz;9.0;\r\n", c.mode);
+        const UpgradeQuery query(server.baseUrl(), 300ms);
+        const UpgradeQuery::Reply reply = query.Fetch(query.requestUrl("Quorvix"));
+        EXPECT_TRUE(reply.failed);
+        EXPECT_EQ(reply.error, c.error);
+        EXPECT_EQ(reply.body, "");
+        EXPECT_LE(reply.bytesRead, UpgradeQuery::kMaxReplyBytes + 1);
+        if (c.mode == FakeHttpServer::Mode::Endless) {
+            EXPECT_EQ(reply.bytesRead, UpgradeQuery::kMaxReplyBytes + 1);
+        } else if (c.mode == FakeHttpServer::Mode::Drip) {
+            EXPECT_GT(reply.bytesRead, 0);  // it did trickle in
+        }
+
+        UpgradeQuery::resetErrorReportForTests();
+        std::vector<std::string> reports;
+        UpgradeQuery::setErrorReporter([&reports](const std::string& error) { reports.push_back(error); });
+        EXPECT_EQ(query.Run("1.0", "Quorvix", 1).answer, "Unknown");
+        EXPECT_EQ(reports, std::vector<std::string>{c.error});
+        UpgradeQuery::setErrorReporter(nullptr);
+    }
+}
+
+// A reply of exactly the cap is still a reply.
+TEST(UpgradeQuery, AReplyAsLongAsTheCapIsRead) {
+    QByteArray body = "2.5;http://dl.example/new;9.0;\r\n";
+    body += QByteArray(UpgradeQuery::kMaxReplyBytes - body.size(), 'x');
+    FakeHttpServer server(body);
+    const UpgradeQuery query(server.baseUrl(), 10s);
+    const UpgradeQuery::Reply reply = query.Fetch(query.requestUrl("Quorvix"));
+    EXPECT_FALSE(reply.failed) << reply.error;
+    EXPECT_EQ(reply.body.size(), static_cast<std::size_t>(UpgradeQuery::kMaxReplyBytes));
+    EXPECT_EQ(query.Run("1.0", "Quorvix", 1).answer, "http://dl.example/new");
 }

@@ -27,13 +27,27 @@ void CacheFreshness::start() {
     reply_ = network_->get(MovieDownload::Request(address_, kTimeoutMs));
     // Only the headers are wanted.
     connect(reply_, &QNetworkReply::metaDataChanged, this, &CacheFreshness::onMetaData);
-    connect(reply_, &QNetworkReply::finished, this, [this] { done_ = true; });
+    connect(reply_, &QNetworkReply::finished, this, [this] {
+        done_ = true;
+        deadlineTimer_.stop();
+    });
+    // Headers that never end leave the copy as it is.
+    deadlineTimer_.setSingleShot(true);
+    connect(&deadlineTimer_, &QTimer::timeout, this, [this] {
+        done_ = true;
+        if (reply_) {
+            reply_->disconnect(this);
+            reply_->abort();
+        }
+    });
+    deadlineTimer_.start(deadline_);
 }
 
 void CacheFreshness::onMetaData() {
     if (done_ || !reply_) return;
     if (reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) return;
     done_ = true;
+    deadlineTimer_.stop();
     const CacheTime modified = CacheTime::fromHttpDate(reply_->rawHeader("Last-Modified").toStdString());
     const CacheTime date = CacheTime::fromHttpDate(reply_->rawHeader("Date").toStdString());
     reply_->disconnect(this);

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,11 +26,17 @@ class CacheFreshness : public QObject {
     Q_OBJECT
 public:
     static constexpr int kTimeoutMs = 10000;
+    // The headers must have come by then, however slowly they trickle in.
+    static constexpr std::chrono::milliseconds kDeadline{kTimeoutMs};
     static constexpr long kSlackSeconds = 5 * 60;
 
     CacheFreshness(DownloadCache& cache, std::string address, std::function<void()> stale);
     ~CacheFreshness() override;
+    // Before start(): a deadline other than kDeadline.
+    void setDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
     void start();
+    // True once the answer was read or given up on.
+    bool done() const { return done_; }
 
 private:
     void onMetaData();
@@ -38,6 +46,8 @@ private:
     std::function<void()> stale_;
     std::unique_ptr<QNetworkAccessManager> network_;
     QPointer<QNetworkReply> reply_;
+    std::chrono::milliseconds deadline_ = kDeadline;
+    QTimer deadlineTimer_;
     bool done_ = false;
 };
 

@@ -45,6 +45,9 @@ void MovieDownload::start() {
     connect(reply_, &QNetworkReply::metaDataChanged, this, &MovieDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &MovieDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &MovieDownload::onFinished);
+    deadlineTimer_.setSingleShot(true);
+    connect(&deadlineTimer_, &QTimer::timeout, this, &MovieDownload::fail);
+    deadlineTimer_.start(deadline_);
 }
 
 void MovieDownload::onMetaData() {
@@ -117,6 +120,7 @@ void MovieDownload::onFinished() {
     onReadyRead();
     if (finished_) return;
     finished_ = true;
+    deadlineTimer_.stop();
     file_.close();
     if (!hadEntry_ && written_ == length_) {
         CacheEntry entry;
@@ -133,6 +137,7 @@ void MovieDownload::onFinished() {
 void MovieDownload::fail() {
     if (finished_) return;
     finished_ = true;
+    deadlineTimer_.stop();
     if (reply_) {
         reply_->disconnect(this);
         if (reply_->isRunning()) reply_->abort();

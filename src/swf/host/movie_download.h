@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +29,11 @@ class MovieDownload : public QObject {
 public:
     static constexpr const char* kAgent = "Mozilla/2.0 (compatible; MSIE 5.00; Windows 98)";
     static constexpr std::int64_t kMaxBytes = 64ll << 20;
+    // Qt's transfer timeout: no byte for this long ends the download.
     static constexpr int kTimeoutMs = 30000;
+    // The whole download must be done by then, however slowly its bytes
+    // trickle in (a drip restarts Qt's transfer timeout with every byte).
+    static constexpr std::chrono::milliseconds kDeadline = std::chrono::minutes(5);
     static constexpr int kMaxRedirects = 5;
 
     // done(ok, file): file is the local copy when ok.
@@ -38,6 +44,8 @@ public:
     MovieDownload(DownloadCache& cache, std::string address, Done done, Progress progress = {});
     ~MovieDownload() override;
 
+    // Before start(): a deadline other than kDeadline.
+    void setDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
     void start();
     const std::string& address() const { return address_; }
     // A GET of address as the guide sends it: our agent, past any HTTP cache,
@@ -57,6 +65,8 @@ private:
     Progress progress_;
     std::unique_ptr<QNetworkAccessManager> network_;
     QPointer<QNetworkReply> reply_;
+    std::chrono::milliseconds deadline_ = kDeadline;
+    QTimer deadlineTimer_;
     QFile file_;
     std::string localFile_;
     bool hadEntry_ = false;
