@@ -171,6 +171,40 @@ TEST_F(FrameGuideFixture, AVideoRequestOpensOnlyAllowedAddressesInThePlayer) {
     }
 }
 
+// The attack as it was met: the server's main movie reads a file of this disk
+// in its first frame and sends what it read with a "video" request in its
+// second. Nothing it read leaves, on the first start nor on the next one,
+// which plays the cache's copy.
+TEST_F(FrameGuideFixture, AGuideMovieFromTheServerSendsNoLocalFileOutNowOrFromTheCache) {
+    const std::string secret = skins.path("secret.txt");
+    {
+        QFile f(QString::fromStdString(secret));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("secret=TOPSECRET");
+    }
+    LocalHttpServer server;
+    server.ServeRaw("/top.swf", Answer(TestMovies::Red(379, 30)));
+    server.ServeRaw("/main.swf", Answer(TestMovies::Stealer(secret, server.Url("/x.mp3"), "video")));
+    WriteProfile(server.Url("/top.swf"), server.Url("/main.swf"));
+    for (const char* start : {"first start", "from the cache"}) {
+        SCOPED_TRACE(start);
+        frame.reset();
+        failures.clear();
+        Start(true);
+        ASSERT_TRUE(BothLoaded());
+        // The second frame's request reaches the player.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control && !control->opened.empty(); }, 10000));
+        for (const std::string& opened : control->opened)
+            EXPECT_EQ(opened.find("TOPSECRET"), std::string::npos) << opened;
+        for (const QString& request : server.received())
+            EXPECT_FALSE(request.contains("TOPSECRET")) << request.toStdString();
+    }
+    CacheEntry main;
+    ASSERT_TRUE(cache->find(server.Url("/main.swf"), main));
+    EXPECT_EQ(frame->guidePane()->bottomWindow()->loadedFile(), main.localFile);
+    EXPECT_EQ(frame->guidePane()->bottomWindow()->origin(), AddressOrigin::NetworkDocument);
+}
+
 TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
     auto menuItem = [this](const QString& text) {
         std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
