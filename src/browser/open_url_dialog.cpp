@@ -27,6 +27,9 @@ OpenUrlDialog::OpenUrlDialog(const QString& current, const QStringList& typed, Q
     layout->addWidget(text);
     layout->addWidget(combo_);
     layout->addWidget(buttons);
+    // What the user types replaces the address shown, as in every browser.
+    combo_->setFocus();
+    combo_->lineEdit()->selectAll();
 }
 
 QString OpenUrlDialog::address() const { return combo_->currentText().trimmed(); }
