@@ -1,5 +1,5 @@
-// The uninstall helper: no window, no messages. Has the player undo its
-// associations, then deletes the library store.
+// The uninstall helper: no window. Has the player undo its associations,
+// then deletes the library store; says on the terminal why when it cannot.
 #include "base/app_paths.h"
 #include "base/settings_store.h"
 #include "library/library_ids.h"
@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <cstdio>
 
 using namespace myravia;
 
@@ -18,5 +20,7 @@ int main(int argc, char** argv) {
     const std::string store =
         QDir(QString::fromStdString(AppPaths::dataDir())).filePath(QString::fromLatin1(library_ids::kStoreFileName)).toStdString();
     UninstallSweep sweep(SettingsStore(), store);
-    return sweep.run() ? 0 : 1;
+    if (sweep.run()) return 0;
+    std::fprintf(stderr, "sweepo: %s\n", sweep.lastError().c_str());
+    return 1;
 }

@@ -19,8 +19,13 @@ std::string UninstallSweep::playerProgram() const {
 }
 
 bool UninstallSweep::run() {
+    lastError_.clear();
     const std::string program = playerProgram();
-    if (program.empty()) return false;
+    if (program.empty()) {
+        lastError_ = "The setting \"Install\"/\"Directory\" (" + settings_.readString("Install", "Directory", "") +
+                     ") is not an absolute folder; the player was not started and nothing was deleted.";
+        return false;
+    }
     QStringList args;
     for (const std::string& a : playerArguments()) args << QString::fromStdString(a);
     // No shell between us and the player: a folder with blanks or quotes is
@@ -28,10 +33,16 @@ bool UninstallSweep::run() {
     QProcess player;
     player.setProcessChannelMode(QProcess::ForwardedChannels);
     player.start(QString::fromStdString(program), args);
-    if (!player.waitForStarted(-1)) return false;
+    if (!player.waitForStarted(-1)) {
+        lastError_ = "The player " + program + " could not be started (" + player.errorString().toStdString() +
+                     "); nothing was deleted.";
+        return false;
+    }
     player.waitForFinished(-1);
     QFile store(QString::fromStdString(storePath_));
-    return !store.exists() || store.remove();
+    if (!store.exists() || store.remove()) return true;
+    lastError_ = "The library store " + storePath_ + " could not be deleted (" + store.errorString().toStdString() + ").";
+    return false;
 }
 
 }  // namespace myravia

@@ -26,10 +26,13 @@ public:
     // True when the player ran (whatever it answered) and the store was
     // then deleted or was not there.
     bool run();
+    // Why run() returned false, in a sentence for the terminal.
+    const std::string& lastError() const { return lastError_; }
 
 private:
     SettingsStore settings_;
     std::string storePath_;
+    std::string lastError_;
 };
 
 }  // namespace myravia

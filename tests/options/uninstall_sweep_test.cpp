@@ -97,6 +97,8 @@ TEST_F(UninstallSweepTest, NoPlayerStartedNothingDeleted) {
         UninstallSweep s = sweep(folder);
         EXPECT_FALSE(s.run()) << folder;
         EXPECT_TRUE(QFile::exists(store)) << folder;
+        // Said, naming what went wrong.
+        EXPECT_NE(s.lastError().find(folder), std::string::npos) << s.lastError();
     }
 }
 
