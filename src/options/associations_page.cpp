@@ -23,7 +23,10 @@ QString AssociationsPage::DescribeType(std::size_t index) {
     const auto types = FileTypeTable::types();
     if (index >= types.size()) return {};
     const FileTypeTable::FileType& type = types[index];
-    return QStringLiteral("The ") + textOf(type.description) + QStringLiteral(" file format(s) include files with ") +
+    // "Quick Time file" reads "The Quick Time file format(s)", not "file file".
+    QString name = textOf(type.description);
+    if (name.endsWith(QLatin1String(" file"), Qt::CaseInsensitive)) name.chop(5);
+    return QStringLiteral("The ") + name + QStringLiteral(" file format(s) include files with ") +
            textOf(type.extensions) + QStringLiteral(" extensions");
 }
 

@@ -48,12 +48,12 @@ VersionCheckPage::VersionCheckPage(Services services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addLayout(grid);
-    auto* wait = new QLabel(QStringLiteral("Please wait while we attempt to verify your software library."), this);
-    wait->setWordWrap(true);
+    wait_ = new QLabel(QStringLiteral("Please wait while we attempt to verify your software library."), this);
+    wait_->setWordWrap(true);
     auto* note = new QLabel(QStringLiteral("A message of \"Server not found.\" means that your Internet Connection "
                                            "or our servers are temporarily unavailable."), this);
     note->setWordWrap(true);
-    layout->addWidget(wait);
+    layout->addWidget(wait_);
     layout->addWidget(note);
     layout->addStretch(1);
     timer_ = new QTimer(this);
@@ -71,6 +71,7 @@ void VersionCheckPage::initializePage() {
         row.address.clear();
     }
     status_->setText(QString::fromLatin1(VersionCheckRules::kCollecting));
+    wait_->show();
     done_ = false;
     upgradesPending_ = false;
     emit completeChanged();
@@ -123,6 +124,8 @@ void VersionCheckPage::RunCheck() {
     }
     // Without a server nothing was asked: the status line says so.
     SetStatus(services_.query ? VersionCheckRules::kCompleted : VersionCheckRules::kNoServer);
+    // Nothing is being verified any more.
+    wait_->hide();
     done_ = true;
     checking_ = false;
     emit checkingChanged(false);

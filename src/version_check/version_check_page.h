@@ -44,6 +44,8 @@ public:
     bool checking() const { return checking_; }
     bool upgradesPending() const { return upgradesPending_; }
     QLabel* statusLabel() const { return status_; }
+    // "Please wait while we attempt to verify ...", shown while the check runs.
+    QLabel* waitLabel() const { return wait_; }
     QLabel* versionLabel(int row) const { return rows_[static_cast<std::size_t>(row)].version; }
     QLabel* markLabel(int row) const { return rows_[static_cast<std::size_t>(row)].mark; }
     QPushButton* upgradeButton(int row) const { return rows_[static_cast<std::size_t>(row)].upgrade; }
@@ -66,6 +68,7 @@ private:
     Services services_;
     std::array<Row, kRows> rows_;
     QLabel* status_;
+    QLabel* wait_ = nullptr;
     QTimer* timer_;
     bool done_ = false;
     bool checking_ = false;

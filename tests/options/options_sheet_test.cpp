@@ -279,9 +279,15 @@ TEST_F(SheetFixture, AssociationsShowAndChangeOnlyWhatTheUserChanged) {
 TEST_F(SheetFixture, AssociationsDescribeTheSelectedTypeAndSelectAll) {
     OptionsSheet sheet(services, OptionsPage::Associations);
     AssociationsPage* page = sheet.associations();
-    page->typeList()->setCurrentRow(0);
-    EXPECT_EQ(page->descriptionText()->text(),
-              "The Quick Time file file format(s) include files with .mov .qt extensions");
+    // The description's own "file" is not said twice; other descriptions read as they are.
+    const std::pair<int, const char*> described[] = {
+        {0, "The Quick Time file format(s) include files with .mov .qt extensions"},
+        {8, "The MP3 Format Sound file format(s) include files with .mp3 .m3u extensions"},
+    };
+    for (const auto& [row, text] : described) {
+        page->typeList()->setCurrentRow(row);
+        EXPECT_EQ(page->descriptionText()->text(), text);
+    }
     page->startupCheck()->click();
     page->selectAllButton()->click();
     for (int i = 0; i < page->typeList()->count(); ++i)

@@ -140,6 +140,8 @@ TEST_F(WizardFixture, WithoutServerTheCheckingPageSaysSo) {
     Make(false);
     Check();
     EXPECT_EQ(wizard->checkingPage()->statusLabel()->text(), QString::fromLatin1(VersionCheckRules::kNoServer));
+    // Nothing is being verified once the page says so.
+    EXPECT_TRUE(wizard->checkingPage()->waitLabel()->isHidden());
     for (int row = 0; row < VersionCheckPage::kRows; ++row) {
         SCOPED_TRACE(row);
         EXPECT_NE(version(row), "Server not found!");
