@@ -1,5 +1,7 @@
 #include "skin/skin_volume.h"
 
+#include "skin/shape_builder.h"
+
 #include "skin/skin_bitmap.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_ids.h"
@@ -47,7 +49,13 @@ void SkinVolume::LoadSkin(const SkinReader& reader, const std::string& iniPath) 
 
 void SkinVolume::SetImages(const QImage& background, const QImage& thumb) {
     background_ = background;
-    thumb_ = thumb;
+    // The knob is round: the colour key around it shows the track, not itself.
+    thumb_ = thumb.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < thumb_.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(thumb_.scanLine(y));
+        for (int x = 0; x < thumb_.width(); ++x)
+            if (ShapeBuilder::isKey(row[x])) row[x] = 0;
+    }
     update();
 }
 

@@ -152,6 +152,24 @@ TEST(SkinVolume, ReadsItsPlaceImagesAndThumb) {
     EXPECT_EQ(volume.thumbLength(), 15);
 }
 
+// The colour key around a thumb's knob shows the track beneath, in every skin.
+TEST(SkinVolume, TheThumbsColourKeyShowsTheTrack) {
+    SkinVolume volume;
+    QImage thumb(4, 8, QImage::Format_RGB32);
+    thumb.fill(kCyan);
+    thumb.setPixel(1, 1, qRgb(200, 10, 10));  // the knob, resting
+    thumb.setPixel(1, 5, qRgb(10, 200, 10));  // under the mouse
+    volume.SetImages(solid(40, 8, 0xFF223344), thumb);
+    volume.SetThumbLength(4);
+    volume.resize(40, 8);
+    volume.SetPosition(0);
+    const QRect at = volume.thumbRect();
+    const QImage shot = volume.grab().toImage();
+    EXPECT_EQ(shot.pixel(at.topLeft() + QPoint(1, 1)), qRgb(200, 10, 10));
+    EXPECT_EQ(shot.pixel(at.topLeft()), qRgb(0x22, 0x33, 0x44)) << "the key shows the track";
+    EXPECT_EQ(shot.pixel(at.topLeft() + QPoint(3, 3)), qRgb(0x22, 0x33, 0x44));
+}
+
 TEST(SkinVolume, ThumbHoverAndItsTimer) {
     SkinFixture fx;
     QWidget window;
