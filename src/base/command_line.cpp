@@ -92,13 +92,23 @@ std::string CommandLine::playTarget() const {
 }
 
 std::string CommandLine::handOverPayload() const {
-    if (text_.empty()) return {};
-    if (!switchForm_) return text_;
-    // The letter case is kept: paths here are case-sensitive.
-    if (text_.size() >= 5 && equalsNoCase(std::string_view(text_).substr(0, 5), "/PLAY") &&
-        (text_.size() == 5 || isBlank(text_[5])))
-        return text_.size() > 6 ? text_.substr(6) : std::string();
-    return {};
+    std::string payload;
+    if (!switchForm_) {
+        payload = text_;
+    } else if (text_.size() >= 5 && equalsNoCase(std::string_view(text_).substr(0, 5), "/PLAY") &&
+               (text_.size() == 5 || isBlank(text_[5]))) {
+        // The letter case is kept: paths here are case-sensitive.
+        payload = text_.size() > 6 ? text_.substr(6) : std::string();
+    }
+    // The running player works in a folder of its own: a file named relative
+    // to this one is handed over by its absolute path.
+    const std::string target = targetOf(payload);
+    if (!target.empty() && target.front() != '/' && target.find("://") == std::string::npos) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(target, ec);
+        if (!ec && std::filesystem::exists(absolute, ec)) return absolute.lexically_normal().string();
+    }
+    return payload;
 }
 
 std::string CommandLine::removeQuotes(std::string_view text) {

@@ -35,7 +35,8 @@ public:
     // The path or address to play (see targetOf); empty when there is none.
     std::string playTarget() const;
     // What a second start hands to the running player; the player takes its
-    // target with targetOf.
+    // target with targetOf. An existing file named relative to the working
+    // folder is given by its absolute path.
     std::string handOverPayload() const;
 
     static std::string removeQuotes(std::string_view text);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using myravia::CommandLine;
 namespace fs = std::filesystem;
 
@@ -92,6 +94,39 @@ TEST(CommandLine, ANameThatExistsIsTakenWhole) {
         EXPECT_EQ(CommandLine(cl.text()).playTarget(), c.target) << cl.text();
         EXPECT_EQ(CommandLine::targetOf(cl.handOverPayload()), c.target) << cl.text();
     }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A second start in another folder than the running player's: a relative name
+// reaches the player as the file the user meant.
+TEST(CommandLine, ARelativeNameIsHandedOverByItsAbsolutePath) {
+    char pattern[] = "/tmp/command-line-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::ofstream(dir + "/clip.mp4") << "clip";
+    std::ofstream(dir + "/a b.mp4") << "clip";
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string payload;
+    };
+    const Case cases[] = {
+        {{"clip.mp4"}, dir + "/clip.mp4"},
+        {{"./clip.mp4"}, dir + "/clip.mp4"},
+        {{"/Play", "clip.mp4"}, dir + "/clip.mp4"},
+        {{"a b.mp4"}, dir + "/a b.mp4"},
+        {{"missing.mp4"}, "missing.mp4"},        // the player says it is missing
+        {{"/Play", "Track02.cda"}, "Track02.cda"},  // a disc track, not a file
+        {{"http://example.test/a.mp3"}, "http://example.test/a.mp3"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = CommandLine::fromArguments(c.args);
+        EXPECT_EQ(CommandLine::targetOf(cl.handOverPayload()), c.payload) << cl.text();
+    }
+    ASSERT_EQ(::chdir(before), 0);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
