@@ -14,9 +14,9 @@ public:
     explicit MainFrameAdapter(MainFrame* frame);
     ~MainFrameAdapter() override;
 
-    void openFromCommandLine(const std::string& pathOrAddress) override;
-    void bringToFront() override;
-    void postClose() override;
+    void OpenFromCommandLine(const std::string& pathOrAddress) override;
+    void BringToFront() override;
+    void PostClose() override;
 
     MainFrame* frame() const { return frame_; }
 
