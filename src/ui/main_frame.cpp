@@ -106,7 +106,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command = command] { RunCommand(command); });
     }
-    panes_.setReturnCommand(FrameCommand::Guide);
+    panes_.SetReturnCommand(FrameCommand::Guide);
     LayoutChildren();
 }
 
@@ -208,9 +208,9 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
         a->setCheckable(true);
         a->setChecked(on);
     };
-    check(add(tr("&Guide"), FrameCommand::Guide, true), panes_.visible() == PaneSwitch::kGuide);
-    check(add(tr("&Player"), FrameCommand::Player, true), panes_.visible() == PaneSwitch::kPlayer);
-    check(add(tr("&Library"), FrameCommand::Library, true), panes_.visible() == PaneSwitch::kLibrary);
+    check(add(tr("&Guide"), FrameCommand::Guide, true), panes_.Visible() == PaneSwitch::kGuide);
+    check(add(tr("&Player"), FrameCommand::Player, true), panes_.Visible() == PaneSwitch::kPlayer);
+    check(add(tr("&Library"), FrameCommand::Library, true), panes_.Visible() == PaneSwitch::kLibrary);
     check(add(tr("&Browser"), FrameCommand::Browser, true), browser_->isVisible());
     menu->addSeparator();
     // Items that work on the settings stay disabled without them.
@@ -289,7 +289,7 @@ bool MainFrame::RefuseAddress(const std::string& address, AddressOrigin origin) 
 bool MainFrame::OpenLocation(const std::string& address, AddressOrigin origin) {
     if (!player_) return false;
     if (RefuseAddress(address, origin)) return false;
-    panes_.setReturnCommand(panes_.CommandForVisible());
+    panes_.SetReturnCommand(panes_.CommandForVisible());
     ShowPane(FrameCommand::Player);
     player_->OpenMedia(address);
     return true;

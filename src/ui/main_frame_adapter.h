@@ -18,7 +18,7 @@ public:
     void BringToFront() override;
     void PostClose() override;
 
-    MainFrame* frame() const { return frame_; }
+    MainFrame* Frame() const { return frame_; }
 
 private:
     QPointer<MainFrame> frame_;

@@ -22,7 +22,7 @@ bool MainFrame::RunPaneCommand(FrameCommand command) {
     case FrameCommand::TogglePlay: ShowPane(FrameCommand::Player); return true;
     case FrameCommand::ToggleGuide: ShowPane(FrameCommand::Guide); return true;
     case FrameCommand::SwapPlayerLibrary: {
-        const PaneSwitch::Pane before = panes_.visible();
+        const PaneSwitch::Pane before = panes_.Visible();
         const PaneSwitch::Pane after = panes_.Apply(command);
         PaneWidget(before)->hide();
         PaneWidget(after)->show();
@@ -46,7 +46,7 @@ QWidget* MainFrame::PaneWidget(PaneSwitch::Pane pane) const {
 }
 
 void MainFrame::ShowPane(FrameCommand command) {
-    const PaneSwitch::Pane before = panes_.visible();
+    const PaneSwitch::Pane before = panes_.Visible();
     const PaneSwitch::Pane after = panes_.Apply(command);
     if (after == before) return;
     PaneWidget(before)->hide();

@@ -280,11 +280,11 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     // library comes back and the file is in Recent Files.
     const std::string clip = LocalFile("clip.wav");
     ASSERT_TRUE(frame->OpenLocation(clip));
-    EXPECT_EQ(frame->Panes().returnCommand(), FrameCommand::Library);
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     ASSERT_TRUE(QTest::qWaitFor([&] { return library()->isVisible(); }));
-    EXPECT_EQ(frame->Panes().returnCommand(), FrameCommand::Guide);
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Guide);
     EXPECT_EQ(RecentFiles(library()), std::vector<std::string>{clip});
 
     // "StayOnStop" 1 brings back the pane the file was opened from.

@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ protected:
             control = c.get();
             return c;
         }, &skins.manager());
-        sheets = &FrameAssembler::Assemble(*frame, settings.get());
+        if (assemble) sheets = &FrameAssembler::Assemble(*frame, settings.get());
         // The library's dialogs answer at once.
         frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
         frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
@@ -80,6 +81,7 @@ protected:
     bool noControl = false;  // the media control cannot be made
     FakePageView* page = nullptr;
     std::unique_ptr<MainFrame> frame;
+    bool assemble = true;  // false: the frame gets none of its services
     OptionsSheets* sheets = nullptr;  // the frame's
 };
 
@@ -97,7 +99,7 @@ TEST_F(FrameFixture, StartsOnTheGuideWithEveryPaneMade) {
     ASSERT_NE(frame->Button("ToggleGuide"), nullptr);
     EXPECT_FALSE(frame->Button("ToggleGuide")->isEnabled());
     EXPECT_TRUE(frame->Button("TogglePlay")->isEnabled());
-    EXPECT_EQ(frame->Panes().returnCommand(), FrameCommand::Guide);
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Guide);
 }
 
 TEST_F(FrameFixture, F6SwitchesGuideAndPlayerButNotTheLibrary) {
@@ -346,7 +348,7 @@ TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
     frame->RunCommand(FrameCommand::Library);
     EXPECT_TRUE(frame->OpenLocation("http://example.test/live.asf"));  // no existence check
     EXPECT_TRUE(frame->Player()->isVisible());
-    EXPECT_EQ(frame->Panes().returnCommand(), FrameCommand::Library);
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->opened.back(), "http://example.test/live.asf");
 
@@ -559,6 +561,27 @@ TEST_F(FrameFixture, DiagnosticsCommandOpensTheSheetWithTheFramesVersion) {
     EXPECT_EQ(title, QStringLiteral("Player Diagnostics"));
     EXPECT_EQ(version, QStringLiteral("4.5.6"));
     EXPECT_TRUE(modal);
+}
+
+// A frame nobody gave its services to (a test's, a headless tool's) ignores
+// the commands that need them rather than reaching for what is not there.
+TEST_F(FrameFixture, WithoutItsServicesTheServiceCommandsDoNothing) {
+    assemble = false;
+    Make();
+    for (FrameCommand command :
+         {FrameCommand::Options, FrameCommand::About, FrameCommand::Diagnostics, FrameCommand::SyncTime}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        QWidget* opened = nullptr;
+        // Runs inside a sheet's loop if one opens, and closes it.
+        QTimer::singleShot(0, frame.get(), [&opened] {
+            opened = QApplication::activeModalWidget();
+            if (opened) opened->close();
+        });
+        frame->RunCommand(command);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, nullptr);
+    }
+    EXPECT_EQ(frame->AtomicTime()->running(), 0);
 }
 
 TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {

@@ -133,7 +133,7 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     // The clip plays; the remote hears of it.
     frame->RunCommand(FrameCommand::Library);
     ASSERT_TRUE(frame->OpenLocation(clip));
-    ASSERT_EQ(frame->Panes().returnCommand(), FrameCommand::Library);
+    ASSERT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
     // While the clip loads the remote already shows it playing; its facts come once it has loaded.
     ASSERT_TRUE(WaitForStatus("Playing"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view()->GetPlayState() == PlayState::Playing && view()->GetDuration() > 0; }, 10000));
@@ -195,7 +195,7 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     EXPECT_EQ(client->Get(kPlayer, QStringLiteral("CanGoNext")), false);
     client->Call(kPlayer, QStringLiteral("Next"));
     client->Call(kPlayer, QStringLiteral("Previous"));
-    EXPECT_EQ(frame->Panes().returnCommand(), FrameCommand::Library);
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
 
     // Play-pause resumes.
     client->Call(kPlayer, QStringLiteral("PlayPause"));
