@@ -36,7 +36,8 @@ void FrameAssembler::InstallAudioCd(MainFrame& frame, const SettingsStore* setti
     auto engine = std::make_unique<AudioCdEngine>(std::make_unique<DeferredCdService>(), devicePath);
     // The picture offers "More Info" only when a disc lookup can give it.
     engine->setConnectedQuery([&frame] {
-        return ConnectionState::isConnected() && frame.Library() && frame.Library()->cdTrackView()->discLookup();
+        return ConnectionState::isConnected() && frame.Library() &&
+               frame.Library()->cdTrackView()->discLookup();
     });
     engine->setMoreInfoHandler([&frame] {
         if (LibraryPaneLink* link = frame.LibraryPane()) link->ShowArtistInfo();

@@ -14,9 +14,11 @@
 
 namespace myravia {
 
-OptionsSheets::OptionsSheets(MainFrame& frame, const SettingsStore* settings) : frame_(frame), settings_(settings) {}
+OptionsSheets::OptionsSheets(MainFrame& frame, const SettingsStore* settings)
+    : frame_(frame), settings_(settings) {}
 
-void OptionsSheets::SetServices(AssociationService* associations, DownloadCache* cache, std::string ownVersion) {
+void OptionsSheets::SetServices(AssociationService* associations, DownloadCache* cache,
+                                std::string ownVersion) {
     associations_ = associations;
     cache_ = cache;
     ownVersion_ = std::move(ownVersion);
@@ -33,19 +35,23 @@ void OptionsSheets::OpenOptions(OptionsPage page) {
     services.reapplyAlwaysOnTop = [this] { frame_.ReapplyAlwaysOnTop(); };
     services.closeMainWindow = [this] { frame_.RunCommand(FrameCommand::Close); };
     services.webEngineVersion = [] { return WebViewLoader::EngineVersion(); };
-    services.makeWebView = [this](QWidget* parent, const QString& address) { return MakeAboutView(parent, address); };
+    services.makeWebView = [this](QWidget* parent, const QString& address) {
+        return MakeAboutView(parent, address);
+    };
     OptionsSheet sheet(services, page, &frame_);
     if (optionsHook_) optionsHook_(sheet);
     sheet.exec();
 }
 
 QWidget* OptionsSheets::MakeAboutView(QWidget* parent, const QString& address) const {
-    std::unique_ptr<PageView> view = aboutViewFactory_ ? aboutViewFactory_(parent) : WebViewLoader::Create(parent);
+    std::unique_ptr<PageView> view =
+        aboutViewFactory_ ? aboutViewFactory_(parent) : WebViewLoader::Create(parent);
     if (!view) return nullptr;
     // The about page stays local; a web link goes to the desktop's browser.
     view->setLinkFilter([](const QString& target) {
         const QUrl url(target);
-        if (url.isLocalFile() || url.scheme() == QLatin1String("about") || url.scheme() == QLatin1String("data"))
+        if (url.isLocalFile() || url.scheme() == QLatin1String("about") ||
+            url.scheme() == QLatin1String("data"))
             return false;
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
             QDesktopServices::openUrl(url);

@@ -33,7 +33,9 @@ public:
     // Called with the options sheet once it is built, before it runs (tests look at it).
     void SetOptionsSheetHook(std::function<void(OptionsSheet&)> hook) { optionsHook_ = std::move(hook); }
     // Called with the diagnostics sheet once it is built, before it runs (tests look at it).
-    void SetDiagnosticsSheetHook(std::function<void(DiagnosticsSheet&)> hook) { diagnosticsHook_ = std::move(hook); }
+    void SetDiagnosticsSheetHook(std::function<void(DiagnosticsSheet&)> hook) {
+        diagnosticsHook_ = std::move(hook);
+    }
     // Makes the About page's web view (the web engine's unless a test replaces it).
     void SetAboutViewFactory(std::function<std::unique_ptr<PageView>(QWidget*)> factory) {
         aboutViewFactory_ = std::move(factory);

@@ -43,7 +43,7 @@ SkinPane::Config navigatorConfig() {
 }  // namespace
 
 MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlFactory controlFactory,
-                       SkinManager* manager)
+                     SkinManager* manager)
     : SkinPane(navigatorConfig(), nullptr, manager), settings_(settings) {
     setWindowTitle(QString::fromLatin1(kTitle));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -53,10 +53,12 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     paneArea_ = ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
     guide_ = new GuidePane(nullptr, this);
     guide_->setObjectName(QStringLiteral("MV_Navigator"));
-    connect(guide_, &GuidePane::videoRequested, this,
-            [this](const QString& address, AddressOrigin origin) { OpenLocation(address.toStdString(), origin); });
-    connect(guide_, &GuidePane::browserRequested, this,
-            [this](const QString& address, const QSize& size) { ShowBrowserWith(address.toStdString(), size); });
+    connect(guide_, &GuidePane::videoRequested, this, [this](const QString& address, AddressOrigin origin) {
+        OpenLocation(address.toStdString(), origin);
+    });
+    connect(guide_, &GuidePane::browserRequested, this, [this](const QString& address, const QSize& size) {
+        ShowBrowserWith(address.toStdString(), size);
+    });
     connect(guide_, &GuidePane::libraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
     connect(guide_, &GuidePane::growRequested, this, [this](const QSize& by) {
         if (isMaximized()) return;
@@ -72,15 +74,19 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     browser_ = new BrowserPane(settings_, this, &this->manager());
     browser_->setHomeAddress(QString::fromStdString(MakerPageAddress("/")));
     connect(browser_, &BrowserPane::mediaLinkOpened, this,
-            [this](const QString& address, AddressOrigin origin) { OpenLocation(address.toStdString(), origin); });
+            [this](const QString& address, AddressOrigin origin) {
+                OpenLocation(address.toStdString(), origin);
+            });
     // Its own Close hides it as the Browser command does.
     connect(browser_, &BrowserPane::hiddenByClose, this, [this] { SetToggle("ToggleBrowser", true); });
 
     for (SkinPane* pane : {static_cast<SkinPane*>(player_), static_cast<SkinPane*>(library_)}) {
-        connect(pane, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
+        connect(pane, &SkinPane::commandToMainWindow, this,
+                [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
         connect(pane, &SkinPane::contextMenuRequested, this, [this](const QPoint& p) { contextMenuHook(p); });
     }
-    connect(this, &SkinPane::commandToMainWindow, this, [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
+    connect(this, &SkinPane::commandToMainWindow, this,
+            [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
     // A skin change: restored before the skinned windows reload, resized after.
     connect(&this->manager(), &SkinManager::aboutToReloadSkin, this, &MainFrame::LeaveMaximizedForSkin);
     connect(&this->manager(), &SkinManager::skinReloaded, this, &MainFrame::TakeNaturalSize);
@@ -98,9 +104,9 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     }
     // Accelerator table: F5 to F8.
     const std::pair<Qt::Key, FrameCommand> keys[] = {{Qt::Key_F5, FrameCommand::MaximizeRestore},
-                                            {Qt::Key_F6, FrameCommand::GuidePlayer},
-                                            {Qt::Key_F7, FrameCommand::MinimizeToggle},
-                                            {Qt::Key_F8, FrameCommand::FullScreen}};
+                                                     {Qt::Key_F6, FrameCommand::GuidePlayer},
+                                                     {Qt::Key_F7, FrameCommand::MinimizeToggle},
+                                                     {Qt::Key_F8, FrameCommand::FullScreen}};
     for (const auto& [key, command] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -128,19 +134,25 @@ void MainFrame::ConnectLibrary() {
     libraryBridge_ = std::make_unique<LibraryPaneAdapter>(library_);
     libraryLink_ = libraryBridge_.get();
     // A synchronous call: the player has acted when the list goes on.
-    connect(library_, &MediaLibraryPane::playRequested, this, [this](PlayMode mode, MediaEntry* entry) {
-        if (player_) player_->PlayEntry(mode, entry);
-    }, Qt::DirectConnection);
-    connect(library_, &MediaLibraryPane::entriesAboutToBeFreed, this,
-            [this](const std::vector<const MediaEntry*>& entries) {
-                if (player_) player_->ForgetEntries(entries);
-            }, Qt::DirectConnection);
+    connect(
+        library_, &MediaLibraryPane::playRequested, this,
+        [this](PlayMode mode, MediaEntry* entry) {
+            if (player_) player_->PlayEntry(mode, entry);
+        },
+        Qt::DirectConnection);
+    connect(
+        library_, &MediaLibraryPane::entriesAboutToBeFreed, this,
+        [this](const std::vector<const MediaEntry*>& entries) {
+            if (player_) player_->ForgetEntries(entries);
+        },
+        Qt::DirectConnection);
     connect(library_, &MediaLibraryPane::mainWindowRectRequested, this, [this] {
         if (player_) player_->RememberFrameRect(FrameRect());
     });
     connect(library_, &MediaLibraryPane::showLibraryRequested, this,
             [this] { RunCommand(FrameCommand::Library); });
-    connect(library_, &MediaLibraryPane::openFileRequested, this, [this] { RunCommand(FrameCommand::OpenFile); });
+    connect(library_, &MediaLibraryPane::openFileRequested, this,
+            [this] { RunCommand(FrameCommand::OpenFile); });
     // A press on a pane's grip sizes the whole window.
     player_->installEventFilter(this);
     library_->installEventFilter(this);
@@ -153,8 +165,8 @@ int MainFrame::Setting(const char* section, const char* key, int fallback) const
 void MainFrame::CreateButtons() {
     const SkinCatalogue::Button* play = SkinCatalogue::findButton("TogglePlay");
     const SkinCatalogue::Button* guide = SkinCatalogue::findButton("ToggleGuide");
-    singleToggle_ = play && guide &&
-                    ReadRect("TogglePlay", play->place) == ReadRect("ToggleGuide", guide->place);
+    singleToggle_ =
+        play && guide && ReadRect("TogglePlay", play->place) == ReadRect("ToggleGuide", guide->place);
     for (const SkinCatalogue::Button& b : SkinCatalogue::mainWindowButtons()) {
         const std::string section(b.section);
         const SkinRect place = ReadRect(section, b.place);
@@ -167,7 +179,8 @@ void MainFrame::CreateButtons() {
             delete button;
             continue;
         }
-        if (!b.tooltip.empty()) button->setToolTip(QString::fromUtf8(b.tooltip.data(), int(b.tooltip.size())));
+        if (!b.tooltip.empty())
+            button->setToolTip(QString::fromUtf8(b.tooltip.data(), int(b.tooltip.size())));
         buttons_.push_back({section, button, place});
     }
     // The guide pane is the one shown.
@@ -245,7 +258,8 @@ void MainFrame::OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) {
         const QRect remembered = player_->rememberedFrameRect();
         if (remembered.isValid()) MoveFrame(remembered);
         const FrameCommand command = actions.postCommand;
-        QMetaObject::invokeMethod(this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
     }
     if (actions.toLibrary && libraryLink_) libraryLink_->OnPlaybackEvent(notice, entry);
 }
@@ -258,7 +272,8 @@ void MainFrame::ActOnCommandLine(const std::string& text) {
 
 void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
     const std::string topFallback = AppPaths::findAsset(GuideLocations::kTopFallback);
-    std::string folder = topFallback.empty() ? AppPaths::dataDir() : std::filesystem::path(topFallback).parent_path().string();
+    std::string folder =
+        topFallback.empty() ? AppPaths::dataDir() : std::filesystem::path(topFallback).parent_path().string();
     if (!folder.empty() && folder.back() != '/') folder += '/';
     std::string profile;
     bool haveProfile = false;
@@ -269,7 +284,8 @@ void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
         haveProfile = MovieFile::Read(profilePath, bytes, 64 * 1024) == MovieFile::Status::Read;
         profile.assign(bytes.begin(), bytes.end());
     }
-    const std::string server = settings_ ? settings_->readString("Options", "GuideServer", "") : std::string();
+    const std::string server =
+        settings_ ? settings_->readString("Options", "GuideServer", "") : std::string();
     const GuideLocations locations =
         GuideLocations::Choose(server, haveProfile ? &profile : nullptr, connected, folder);
     guide_->setCache(cache);
@@ -282,7 +298,8 @@ bool MainFrame::RefuseAddress(const std::string& address, AddressOrigin origin) 
     if (gated && (!gated->isLocalFile() || std::filesystem::exists(gated->target(), ec))) return false;
     const QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
     if (failureMessage_) failureMessage_(text);
-    else QMessageBox::warning(this, QStringLiteral("Error"), text);
+    else
+        QMessageBox::warning(this, QStringLiteral("Error"), text);
     return true;
 }
 
@@ -322,10 +339,10 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     if (openFrames_ == 1 && settings_ && !OtherPlayersRunning()) {
         const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
         settings_->writeInts("Settings", {{"Left", r.left()},
-                                                 {"Top", r.top()},
-                                                 {"Right", r.left() + r.width()},
-                                                 {"Bottom", r.top() + r.height()},
-                                                 {"IsZoomed", isMaximized() ? 1 : 0}});
+                                          {"Top", r.top()},
+                                          {"Right", r.left() + r.width()},
+                                          {"Bottom", r.top() + r.height()},
+                                          {"IsZoomed", isMaximized() ? 1 : 0}});
         browser_->SaveState(*settings_);
     }
     browser_->CloseForGood();

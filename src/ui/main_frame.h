@@ -46,7 +46,7 @@ public:
     static constexpr const char* kTitle = "Myravia Player";
 
     MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlFactory controlFactory,
-               SkinManager* manager = nullptr);
+              SkinManager* manager = nullptr);
     ~MainFrame() override;
 
     // Asks whether another player of this user has its window open now. At

@@ -46,7 +46,8 @@ bool MainFrame::RunBrowserCommand(FrameCommand command) {
         const std::string server = GuideServer();
         if (server.empty()) return true;
         ShowPane(FrameCommand::Guide);
-        const SkinRect place = ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
+        const SkinRect place =
+            ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
         guide_->RequestBottomSize(485, place.height() + 25);
         guide_->ShowInBottom(server + "/mv/search_top.html");
         guide_->ShowInTop(server + "/v2/search_top.swf");
@@ -71,11 +72,13 @@ void MainFrame::ShowBrowserWith(const std::string& address, const QSize& size) {
 }
 
 std::string MainFrame::MakerPageAddress(const std::string& page) const {
-    return MakerPage::Resolve(page, GuideServer(), [](const std::string& name) { return AppPaths::findAsset(name); });
+    return MakerPage::Resolve(page, GuideServer(),
+                              [](const std::string& name) { return AppPaths::findAsset(name); });
 }
 
 std::string MainFrame::GuideServer() const {
-    return settings_ ? GuideLocations::ServerOf(settings_->readString("Options", "GuideServer", "")) : std::string();
+    return settings_ ? GuideLocations::ServerOf(settings_->readString("Options", "GuideServer", ""))
+                     : std::string();
 }
 
 }  // namespace myravia

@@ -57,7 +57,8 @@ void MainFrame::ShowPane(FrameCommand command) {
     }
     if (before == PaneSwitch::kPlayer) OpenThumbnail();
     static const std::map<PaneSwitch::Pane, const char*> toggles = {
-        {PaneSwitch::kPlayer, "TogglePlay"}, {PaneSwitch::kGuide, "ToggleGuide"},
+        {PaneSwitch::kPlayer, "TogglePlay"},
+        {PaneSwitch::kGuide, "ToggleGuide"},
         {PaneSwitch::kLibrary, "ToggleFavorites"}};
     SetToggle(toggles.at(after), false);
     SetToggle(toggles.at(before), true);
@@ -88,7 +89,8 @@ void MainFrame::CloseThumbnail() {
 
 void MainFrame::ShowFullScreen(MediaView* view) {
     if (!view || thumbnail_) return;
-    ThumbnailPlayerDialog dialog(view, true, [this] { player_->TakeBackMediaView(); }, this);
+    ThumbnailPlayerDialog dialog(
+        view, true, [this] { player_->TakeBackMediaView(); }, this);
     dialog.exec();
 }
 

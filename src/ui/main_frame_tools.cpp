@@ -32,7 +32,8 @@ bool MainFrame::RunToolCommand(FrameCommand command) {
         return true;
     case FrameCommand::ShowThumbnail:
         if (settings_)
-            settings_->writeInt("Settings", "ShowThumbnails", Setting("Settings", "ShowThumbnails", 1) != 0 ? 0 : 1);
+            settings_->writeInt("Settings", "ShowThumbnails",
+                                Setting("Settings", "ShowThumbnails", 1) != 0 ? 0 : 1);
         CloseThumbnail();
         return true;
     case FrameCommand::ChangeSkin:

@@ -58,7 +58,8 @@ bool MainFrame::RunWindowCommand(FrameCommand command) {
         return true;
     case FrameCommand::MinimizeToggle:
         if (isMinimized()) showNormal();
-        else showMinimized();
+        else
+            showMinimized();
         return true;
     case FrameCommand::FullScreen:
         if (isVisible() && player_->mediaView()->currentEngine())
@@ -82,16 +83,13 @@ void MainFrame::PlaceWindow() {
     const int bottom = Setting("Settings", "Bottom", top + natural.height());
     const FramePlacement::Placement p = FramePlacement::Place(
         {left, top, right - left, bottom - top}, natural.width(), natural.height(),
-        openFrames_ > 0 || OtherPlayersRunning(),
-        Setting("Temp", "nOpenWindows", 0),
+        openFrames_ > 0 || OtherPlayersRunning(), Setting("Temp", "nOpenWindows", 0),
         {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
     if (settings_) {
         settings_->writeInt("Temp", "nOpenWindows", p.openWindows);
         if (p.resetStored) {
-            settings_->writeInts("Settings", {{"Left", 0},
-                                                     {"Top", 0},
-                                                     {"Right", p.rect.width},
-                                                     {"Bottom", p.rect.height}});
+            settings_->writeInts(
+                "Settings", {{"Left", 0}, {"Top", 0}, {"Right", p.rect.width}, {"Bottom", p.rect.height}});
         }
     }
     setGeometry(p.rect.x, p.rect.y, p.rect.width, p.rect.height);
@@ -108,7 +106,8 @@ void MainFrame::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton && gripRect().contains(event->position().toPoint())) OnSizingStarts();
+    if (event->button() == Qt::LeftButton && gripRect().contains(event->position().toPoint()))
+        OnSizingStarts();
     SkinPane::mousePressEvent(event);
 }
 
@@ -116,7 +115,8 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && !isMaximized()) {
         auto* pane = qobject_cast<SkinPane*>(watched);
         auto* press = static_cast<QMouseEvent*>(event);
-        if (pane && press->button() == Qt::LeftButton && pane->gripRect().contains(press->position().toPoint()))
+        if (pane && press->button() == Qt::LeftButton &&
+            pane->gripRect().contains(press->position().toPoint()))
             OnSizingStarts();
     }
     return SkinPane::eventFilter(watched, event);
@@ -156,7 +156,8 @@ void MainFrame::LayoutChildren() {
     if (!player_) return;
     const QRect area(paneArea_.left, paneArea_.top, paneArea_.width() + extraX(),
                      paneArea_.height() + extraY());
-    for (QWidget* pane : {static_cast<QWidget*>(guide_), static_cast<QWidget*>(player_), static_cast<QWidget*>(library_)})
+    for (QWidget* pane :
+         {static_cast<QWidget*>(guide_), static_cast<QWidget*>(player_), static_cast<QWidget*>(library_)})
         pane->setGeometry(area);
     for (const FrameButton& b : buttons_) {
         if (b.section == "Help" || b.section == "Minimize" || b.section == "Maximize" ||
