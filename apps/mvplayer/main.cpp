@@ -3,6 +3,8 @@
 #include "platform/media_module.h"
 #include "base/command_line.h"
 #include "app/background_check.h"
+#include "app/frame_assembler.h"
+#include "app/options_sheets.h"
 #include "app/player_app.h"
 #include "app/running_players.h"
 #include "base/app_paths.h"
@@ -11,6 +13,7 @@
 #include "ui/main_frame_adapter.h"
 #include "options/xdg_associations.h"
 #include "ui/remote_control.h"
+#include "platform/connection_state.h"
 #include "platform/mpris_service.h"
 
 #include <QApplication>
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
     // stores its window as if it were the only one.
     const std::string runtime = AppPaths::runtimeDir();
     RunningPlayers players(runtime.empty() ? std::string() : runtime + "/myravia-players");
-    MainFrame::setOtherPlayersQuery([&players] { return players.CountOthers() > 0; });
+    MainFrame::SetOtherPlayersQuery([&players] { return players.CountOthers() > 0; });
     // A player whose window has closed no longer counts, even while it saves.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&players] { players.Leave(); });
     player.setMainWindowFactory([&splash, &players](PlayerApp& playerApp, const CommandLine& commandLine) {
@@ -61,8 +64,9 @@ int main(int argc, char** argv) {
             options.soundFont = playerApp.settings().readString("Options", "SoundFont", "");
             return MediaModule::CreateControl(options);
         });
-        frame->setOptionsServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
-        frame->StartGuide(playerApp.cache());
+        FrameAssembler::Assemble(*frame, &playerApp.settings())
+            .SetServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
+        frame->StartGuide(playerApp.cache(), ConnectionState::isConnected());
         // Media keys and the desktop's sound applet; without a session bus the player runs as before.
         auto* remote = new RemoteControl(frame, frame);
         if (std::unique_ptr<MprisService> bus = MprisService::OnSessionBus(remote)) {

@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
     }
     frame.StartGuide(&cache, fps > 0);
     FirstPaint guidePaint;
-    QObject::connect(frame.guidePane()->bottomWindow(), &myravia::SwfHostWindow::loadFinished, [&] {
-        frame.guidePane()->bottomWindow()->installEventFilter(&guidePaint);
+    QObject::connect(frame.Guide()->bottomWindow(), &myravia::SwfHostWindow::loadFinished, [&] {
+        frame.Guide()->bottomWindow()->installEventFilter(&guidePaint);
     });
     frame.show();
 
@@ -150,11 +150,11 @@ int main(int argc, char** argv) {
         double cpuAtStart = 0;
         PaintCounter frames;
         QTimer::singleShot(1500, [&] {
-            std::fprintf(stderr, "movies: %s %s\n", frame.guidePane()->topWindow()->loadedFile().c_str(),
-                         frame.guidePane()->bottomWindow()->loadedFile().c_str());
+            std::fprintf(stderr, "movies: %s %s\n", frame.Guide()->topWindow()->loadedFile().c_str(),
+                         frame.Guide()->bottomWindow()->loadedFile().c_str());
             cpuAtStart = cpuSeconds();
-            frame.guidePane()->topWindow()->installEventFilter(&frames);
-            frame.guidePane()->bottomWindow()->installEventFilter(&frames);
+            frame.Guide()->topWindow()->installEventFilter(&frames);
+            frame.Guide()->bottomWindow()->installEventFilter(&frames);
         });
         QTimer::singleShot(1500 + seconds * 1000, [&] {
             const double cpu = cpuSeconds() - cpuAtStart;
@@ -173,17 +173,17 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] {
         cpuAtStart = cpuSeconds();
         frame.OpenPath(clip);
-        if (QWidget* engine = frame.playerPane()->mediaView()->currentEngineWidget())
+        if (QWidget* engine = frame.Player()->mediaView()->currentEngineWidget())
             engine->installEventFilter(&pictures);
-        if (window == "stats") frame.playerPane()->mediaView()->ShowStatistics();
-        if (window == "props") frame.playerPane()->mediaView()->ShowProperties();
+        if (window == "stats") frame.Player()->mediaView()->ShowStatistics();
+        if (window == "props") frame.Player()->mediaView()->ShowProperties();
     });
     QTimer::singleShot(seconds * 1000, [&] {
         const double cpu = cpuSeconds() - cpuAtStart;
         std::printf("cpu_s=%.2f cpu_percent=%.2f rss_kb=%ld position_s=%.1f pictures=%d window=%s\n", cpu,
-                    cpu * 100 / seconds, rssKb(), frame.playerPane()->mediaView()->GetPosition(), pictures.paints,
+                    cpu * 100 / seconds, rssKb(), frame.Player()->mediaView()->GetPosition(), pictures.paints,
                     window.empty() ? "none" : window.c_str());
-        if (auto* w = frame.playerPane()->mediaView()->currentEngineWidget())
+        if (auto* w = frame.Player()->mediaView()->currentEngineWidget())
             std::fprintf(stderr, "hosted=%d picnull=%d geom=%dx%d visible=%d\n", w->hostedPlayerVisible(),
                          w->picture().isNull(), w->width(), w->height(), w->isVisible());
         app.quit();

@@ -78,7 +78,7 @@ void CheckEnvironment::openAddress(const std::string& address) {
 
 void CheckEnvironment::postCloseMainWindow() {
     onUiThread([&] {
-        if (MainWindowLink* w = mainWindow_()) w->postClose();
+        if (MainWindowLink* w = mainWindow_()) w->PostClose();
     });
 }
 

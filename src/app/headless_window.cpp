@@ -4,11 +4,11 @@
 
 namespace myravia {
 
-void HeadlessWindow::openFromCommandLine(const std::string& pathOrAddress) {
+void HeadlessWindow::OpenFromCommandLine(const std::string& pathOrAddress) {
     emit opened(QString::fromStdString(pathOrAddress));
 }
 
-void HeadlessWindow::postClose() {
+void HeadlessWindow::PostClose() {
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

@@ -13,9 +13,9 @@ class HeadlessWindow final : public QObject, public MainWindowLink {
     Q_OBJECT
 public:
     using QObject::QObject;
-    void openFromCommandLine(const std::string& pathOrAddress) override;
-    void bringToFront() override {}
-    void postClose() override;
+    void OpenFromCommandLine(const std::string& pathOrAddress) override;
+    void BringToFront() override {}
+    void PostClose() override;
 
 signals:
     void opened(const QString& pathOrAddress);

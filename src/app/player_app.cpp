@@ -149,7 +149,7 @@ bool PlayerApp::startUp() {
     if (!mainWindow_) {
         auto host = std::make_unique<HeadlessWindow>();
         if (!commandLine_.empty() && !commandLine_.playTarget().empty())
-            host->openFromCommandLine(commandLine_.playTarget());
+            host->OpenFromCommandLine(commandLine_.playTarget());
         mainWindow_ = std::move(host);
     }
 
@@ -160,7 +160,7 @@ bool PlayerApp::startUp() {
     // Said once the window is up, for whoever waits on the player.
     qInfo().noquote() << "mvplayer: ready";
     // A signal that came while the window was being made.
-    if (ending_) mainWindow_->postClose();
+    if (ending_) mainWindow_->PostClose();
     return true;
 }
 
@@ -174,15 +174,15 @@ void PlayerApp::requestEnd() {
     qInfo().noquote() << "mvplayer: ending on a signal";
     // Every open loop is cancelled first; the window closes from the outer loop.
     unwinder_->start([this] {
-        if (mainWindow_) mainWindow_->postClose();
+        if (mainWindow_) mainWindow_->PostClose();
     });
 }
 
 void PlayerApp::receive(const QString& pathOrAddress) {
     qInfo().noquote() << "mvplayer: received" << pathOrAddress;
     if (!mainWindow_) return;
-    mainWindow_->bringToFront();
-    if (!pathOrAddress.isEmpty()) mainWindow_->openFromCommandLine(pathOrAddress.toStdString());
+    mainWindow_->BringToFront();
+    if (!pathOrAddress.isEmpty()) mainWindow_->OpenFromCommandLine(pathOrAddress.toStdString());
 }
 
 void PlayerApp::shutDown() {

@@ -103,7 +103,7 @@ void BrowserPane::makeControls() {
             "QToolButton { color: rgb(0, 225, 0); background: rgba(0, 0, 0, 160); border: 1px solid rgb(0, 120, 0); }"
             "QToolButton:disabled { color: rgb(70, 90, 70); }"
             "QToolButton:hover { background: rgb(0, 60, 0); }"));
-        const int command = c.command;
+        const CommandId command = ToCommandId(c.command);
         connect(stand, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
         c.stand = stand;
         c.skinned = new SkinButton(this);
@@ -265,9 +265,9 @@ void BrowserPane::ShowWith(const QString& address, const QSize& requested) {
     navigate(address);
 }
 
-void BrowserPane::onCommand(int commandId, SkinButton* button) {
+void BrowserPane::onCommand(CommandId command, SkinButton* button) {
     if (button) button->Release();
-    switch (commandId) {
+    switch (static_cast<Command>(command)) {
     case kBack: if (view_) view_->Back(); return;
     case kForward: if (view_) view_->Forward(); return;
     case kStop: if (view_) view_->Stop(); return;
@@ -302,7 +302,7 @@ void BrowserPane::onCommand(int commandId, SkinButton* button) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     default:
-        SkinPane::onCommand(commandId, button);
+        SkinPane::onCommand(command, button);
     }
 }
 

@@ -86,7 +86,7 @@ signals:
     void hiddenByClose();
 
 protected:
-    void onCommand(int commandId, SkinButton* button) override;
+    void onCommand(CommandId command, SkinButton* button) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

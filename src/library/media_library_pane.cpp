@@ -129,7 +129,7 @@ void MediaLibraryPane::createButtons() {
         auto* stand = new QToolButton(this);
         stand->setText(QString::fromUtf8(b.tooltip.data(), static_cast<int>(b.tooltip.size())));
         stand->setToolTip(stand->text());
-        const int command = static_cast<int>(b.command);
+        const CommandId command = ToCommandId(b.command);
         connect(stand, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
         buttons_.insert(b.command, stand);
         auto* sb = new SkinButton(this);
@@ -330,8 +330,8 @@ void MediaLibraryPane::forgetEntries(const std::vector<const MediaEntry*>& entri
     }
 }
 
-void MediaLibraryPane::onCommand(int commandId, SkinButton* button) {
-    switch (static_cast<LibraryCommand>(commandId)) {
+void MediaLibraryPane::onCommand(CommandId command, SkinButton* button) {
+    switch (static_cast<LibraryCommand>(command)) {
     case LibraryCommand::Search: searchLocalMedia(); break;
     case LibraryCommand::Open: emit openFileRequested(); break;
     case LibraryCommand::Play: if (shown_) shown_->playSelection(); break;
@@ -342,7 +342,7 @@ void MediaLibraryPane::onCommand(int commandId, SkinButton* button) {
     case LibraryCommand::MoveUp: if (shown_) shown_->moveUp(); break;
     case LibraryCommand::MoveDown: if (shown_) shown_->moveDown(); break;
     case LibraryCommand::NewFolder: newFolder(); break;
-    default: SkinPane::onCommand(commandId, button); return;
+    default: SkinPane::onCommand(command, button); return;
     }
     if (button) button->Release();
 }

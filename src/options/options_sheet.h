@@ -1,5 +1,6 @@
 #pragma once
 
+#include "options/options_page.h"
 #include "options/options_services.h"
 
 #include <QDialog>
@@ -18,9 +19,6 @@ class GeneralPage;
 class HotKeysPage;
 class SheetPage;
 class ToolsUpgradePage;
-
-// The pages of the options sheet, in their order.
-enum class OptionsPage { General = 0, Associations = 1, ToolsUpgrade = 2, HotKeys = 3, About = 4 };
 
 // The options sheet ("Options"): five pages under one OK, Cancel and Apply.
 // OK and Apply write every page that has been shown.

@@ -2,6 +2,16 @@
 
 namespace myravia {
 
+// What a skinned button or menu item asks of its window. The skin passes it
+// on unread; each window reads it as the enum of its own commands
+// (FrameCommand, PlayerPaneCommand, LibraryCommand, SkinCommand, ...).
+enum class CommandId : int {};
+
+template <typename Command>
+constexpr CommandId ToCommandId(Command command) {
+    return static_cast<CommandId>(static_cast<int>(command));
+}
+
 // Commands of the skin menu; skinned panes pass them on to the main window.
 enum class SkinCommand : int {
     ChangeSkin = 32773,

@@ -170,9 +170,10 @@ void SkinPane::contextMenuEvent(QContextMenuEvent* e) {
     if (e->reason() == QContextMenuEvent::Keyboard) contextMenuHook(mapToGlobal(QPoint(5, 5)));
 }
 
-void SkinPane::onButtonCommand(int commandId, SkinButton* button) { onCommand(commandId, button); }
+void SkinPane::onButtonCommand(int commandId, SkinButton* button) { onCommand(static_cast<CommandId>(commandId), button); }
 
-void SkinPane::onCommand(int commandId, SkinButton*) {
+void SkinPane::onCommand(CommandId id, SkinButton*) {
+    const int commandId = static_cast<int>(id);
     switch (static_cast<SkinCommand>(commandId)) {
     case SkinCommand::ChangeSkin:
     case SkinCommand::RemoveSkin:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/button_layout.h"
+#include "skin/skin_ids.h"
 #include "skin/skin_rect.h"
 #include "skin/skin_tears.h"
 
@@ -80,7 +81,7 @@ public slots:
 
 protected:
     // Buttons and menus arrive here; the skin commands go on to the main window.
-    virtual void onCommand(int commandId, SkinButton* button);
+    virtual void onCommand(CommandId id, SkinButton* button);
     // Right-button release on the face, or the keyboard's menu key.
     virtual void contextMenuHook(const QPoint& globalPos);
     // Builds outline and grip for the current size.

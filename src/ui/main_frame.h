@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engines/windows_media_engine.h"
 #include "media/media_address.h"
@@ -14,49 +15,49 @@
 #include "skin/skin_rect.h"
 #include "ui/pane_switch.h"
 #include "ui/player_pane_frame_link.h"
+#include "ui/ui_ids.h"
 
 class QMenu;
 
 namespace myravia {
 
-class AssociationService;
 class DiscLookupService;
 class DownloadCache;
 class GuidePane;
-class OptionsSheet;
-class DiagnosticsSheet;
-class PageView;
 class ThumbnailPlayerDialog;
 class LibraryPaneAdapter;
 class MediaLibraryPane;
 class BrowserPane;
+class OptionsLink;
 class PlayerPane;
 class SettingsStore;
 class SkinButton;
+class SystemClock;
 class TimeSyncCommand;
 
 // The player's one top-level window: skinned from the "Navigator" section,
 // holding the guide, player and library panes (one shown at a time), the
-// frame buttons, the context menu and the window settings.
+// frame buttons, the context menu and the window settings. The services it
+// works with (the audio CD, the disc lookup, the clock, the options sheets)
+// are built by whoever assembles the program and handed to it.
 class MainFrame : public SkinPane, public PlayerPaneFrameLink {
     Q_OBJECT
 public:
     static constexpr const char* kTitle = "Myravia Player";
 
     MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlFactory controlFactory,
-               SkinManager* manager = nullptr);
+              SkinManager* manager = nullptr);
     ~MainFrame() override;
 
     // Asks whether another player of this user has its window open now. At
     // creation a yes cascades the new window; at closing only a no lets the
     // window store its settings. Without a query no other player is assumed.
-    static void setOtherPlayersQuery(std::function<bool()> query) { otherPlayersQuery_ = std::move(query); }
+    static void SetOtherPlayersQuery(std::function<bool()> query) { otherPlayersQuery_ = std::move(query); }
     // A hand-over from a second start: to the front, then the path if any.
     void ReceiveHandOver(const std::string& payload);
 
-    // Chooses the guide's movies and starts them (through cache when it is given).
-    void StartGuide(DownloadCache* cache);
-    // The same with the machine's connected state given.
+    // Chooses the guide's movies (by the machine's connected state) and
+    // starts them (through cache when it is given).
     void StartGuide(DownloadCache* cache, bool connected);
     // The process's command line.
     void ActOnCommandLine(const std::string& text);
@@ -67,41 +68,34 @@ public:
     // local file that does not exist ("Failed to open %s.").
     bool OpenLocation(const std::string& address, AddressOrigin origin = AddressOrigin::User);
     // Shows a failure text (a message box unless a test replaces it).
-    void setFailureMessage(std::function<void(const QString&)> show) { failureMessage_ = std::move(show); }
+    void SetFailureMessage(std::function<void(const QString&)> show) { failureMessage_ = std::move(show); }
     // Commands of the buttons, the context menu and the keys.
     void RunCommand(FrameCommand command);
-    // What the options sheet works on besides the settings: the association
-    // store, the running player's cache and the program's own version.
-    void setOptionsServices(AssociationService* associations, DownloadCache* cache, std::string ownVersion);
     // The options sheet asks the window to re-apply "Options"/"AlwaysOnTop".
     void ReapplyAlwaysOnTop();
-    // Called with the options sheet once it is built, before it runs (tests look at it).
-    void setOptionsSheetHook(std::function<void(OptionsSheet&)> hook) { optionsHook_ = std::move(hook); }
-    // Called with the diagnostics sheet once it is built, before it runs (tests look at it).
-    void setDiagnosticsSheetHook(std::function<void(DiagnosticsSheet&)> hook) { diagnosticsHook_ = std::move(hook); }
-    // Makes the About page's web view (the web engine's unless a test replaces it).
-    void setAboutViewFactory(std::function<std::unique_ptr<PageView>(QWidget*)> factory) {
-        aboutViewFactory_ = std::move(factory);
-    }
 
+    // The options and diagnostics sheets (none: their commands do nothing).
+    void SetOptionsLink(std::unique_ptr<OptionsLink> options);
     // The disc lookup that names the Audio CD folder's tracks (none: plain
     // "Track01".. names).
-    void setDiscLookup(DiscLookupService* lookup);
+    void SetDiscLookup(DiscLookupService* lookup);
+    // The clock the atomic-time command sets (none: the command does nothing).
+    void SetClock(std::shared_ptr<SystemClock> clock) { clock_ = std::move(clock); }
     // The CD track of an address ("Track02.cda" anywhere, "Track02"); 0 none.
     static int CdTrackOf(const std::string& path);
 
-    PlayerPane* playerPane() const { return player_; }
-    GuidePane* guidePane() const { return guide_; }
-    MediaLibraryPane* libraryPane() const { return library_; }
-    BrowserPane* browserWindow() const { return browser_; }
-    ThumbnailPlayerDialog* thumbnail() const { return thumbnail_.get(); }
-    const PaneSwitch& panes() const { return panes_; }
-    SkinButton* button(const std::string& section) const;
-    bool singleToggle() const { return singleToggle_; }
-    // Menu 142 as it would open now (check marks and enabled items current).
+    PlayerPane* Player() const { return player_; }
+    GuidePane* Guide() const { return guide_; }
+    MediaLibraryPane* Library() const { return library_; }
+    BrowserPane* Browser() const { return browser_; }
+    ThumbnailPlayerDialog* Thumbnail() const { return thumbnail_.get(); }
+    const PaneSwitch& Panes() const { return panes_; }
+    SkinButton* Button(const std::string& section) const;
+    bool SingleToggle() const { return singleToggle_; }
+    // The context menu as it would open now (check marks and enabled items current).
     std::unique_ptr<QMenu> BuildContextMenu();
-    // The atomic-time command (made on first use, setting the real clock).
-    TimeSyncCommand* timeSync();
+    // The atomic-time command (made on first use, with the clock given).
+    TimeSyncCommand* AtomicTime();
 
     // PlayerPaneFrameLink.
     QRect FrameRect() const override { return geometry(); }
@@ -114,15 +108,15 @@ public:
     LibraryPaneLink* LibraryPane() override { return libraryLink_; }
     // Where the player's notices for the library go (the library pane unless
     // replaced).
-    void setLibraryLink(LibraryPaneLink* link) { libraryLink_ = link; }
+    void SetLibraryLink(LibraryPaneLink* link) { libraryLink_ = link; }
     void ShowFullScreen(MediaView* view) override;
     void OnClipAboutToStart() override { ShowPane(FrameCommand::Player); }
     void OnMissingPlayer(const std::string& pageAddress) override;
     void OnMaximize() override { RunCommand(FrameCommand::MaximizeRestore); }
 
-
 protected:
-    void onCommand(int commandId, SkinButton* button) override;
+    // SkinPane and QWidget overrides keep their bases' names.
+    void onCommand(CommandId command, SkinButton* button) override;
     void contextMenuHook(const QPoint& globalPos) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -138,6 +132,17 @@ private:
         SkinRect rect;
     };
 
+    // RunCommand by concern, each in a file of its own; false when the
+    // command is not theirs.
+    // main_frame_panes.cpp: which pane shows.
+    bool RunPaneCommand(FrameCommand command);
+    // main_frame_window.cpp: the window's size and state.
+    bool RunWindowCommand(FrameCommand command);
+    // main_frame_browser.cpp: the browser window and the maker's pages.
+    bool RunBrowserCommand(FrameCommand command);
+    // main_frame_tools.cpp: media to open, skins, sheets and the clock.
+    bool RunToolCommand(FrameCommand command);
+
     void PlaceWindow();
     void CreateButtons();
     void LayoutChildren();
@@ -152,10 +157,6 @@ private:
     bool RefuseAddress(const std::string& address, AddressOrigin origin);
     void OpenThumbnail();
     void ConnectLibrary();
-    // The CD engine and the CD track list on the drive of "Options"/"CdDevice".
-    void InstallAudioCd();
-    // Titles of audio CDs from the CD database ("Options"/"CddbServer").
-    void InstallDiscLookup();
     // Starts the audio CD at a track name, or the whole disc for "".
     void StartAudioCd(const QString& track);
     // A press on a size grip starts the user's sizing.
@@ -186,18 +187,10 @@ private:
     SkinRect paneArea_;
     std::function<void(const QString&)> failureMessage_;
     std::unique_ptr<ThumbnailPlayerDialog> thumbnail_;
+    std::shared_ptr<SystemClock> clock_;
     TimeSyncCommand* timeSync_ = nullptr;  // a child of the window
     LibraryPaneLink* libraryLink_ = nullptr;
-    // The options sheet at page (an OptionsPage), modal.
-    void OpenOptions(int page);
-    AssociationService* associations_ = nullptr;
-    DownloadCache* optionsCache_ = nullptr;
-    std::string ownVersion_ = "1.00";
-    std::function<void(OptionsSheet&)> optionsHook_;
-    // The diagnostics sheet, modal.
-    void OpenDiagnostics();
-    std::function<void(DiagnosticsSheet&)> diagnosticsHook_;
-    std::function<std::unique_ptr<PageView>(QWidget*)> aboutViewFactory_;
+    std::unique_ptr<OptionsLink> options_;
     static int openFrames_;
     static std::function<bool()> otherPlayersQuery_;
 };

@@ -14,11 +14,11 @@ public:
     explicit MainFrameAdapter(MainFrame* frame);
     ~MainFrameAdapter() override;
 
-    void openFromCommandLine(const std::string& pathOrAddress) override;
-    void bringToFront() override;
-    void postClose() override;
+    void OpenFromCommandLine(const std::string& pathOrAddress) override;
+    void BringToFront() override;
+    void PostClose() override;
 
-    MainFrame* frame() const { return frame_; }
+    MainFrame* Frame() const { return frame_; }
 
 private:
     QPointer<MainFrame> frame_;

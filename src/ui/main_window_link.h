@@ -10,10 +10,10 @@ class MainWindowLink {
 public:
     virtual ~MainWindowLink() = default;
     // A path or address handed over by a second start (quotes already removed).
-    virtual void openFromCommandLine(const std::string& pathOrAddress) = 0;
-    virtual void bringToFront() = 0;
+    virtual void OpenFromCommandLine(const std::string& pathOrAddress) = 0;
+    virtual void BringToFront() = 0;
     // Closes as the window's own close command does; queued, never re-entrant.
-    virtual void postClose() = 0;
+    virtual void PostClose() = 0;
 };
 
 }  // namespace myravia

@@ -11,10 +11,9 @@ class PaneSwitch {
 public:
     enum Pane { kGuide, kPlayer, kLibrary };
 
-
-    Pane visible() const { return visible_; }
-    FrameCommand returnCommand() const { return returnCommand_; }
-    void setReturnCommand(FrameCommand command) { returnCommand_ = command; }
+    Pane Visible() const { return visible_; }
+    FrameCommand ReturnCommand() const { return returnCommand_; }
+    void SetReturnCommand(FrameCommand command) { returnCommand_ = command; }
     // The pane command for the pane shown now.
     FrameCommand CommandForVisible() const;
 

@@ -230,8 +230,8 @@ bool PlayerPane::EngineReady() const {
     return view_ && view_->currentEngine() && view_->currentEngine()->ready();
 }
 
-void PlayerPane::onCommand(int commandId, SkinButton* button) {
-    switch (static_cast<PlayerPaneCommand>(commandId)) {
+void PlayerPane::onCommand(CommandId command, SkinButton* button) {
+    switch (static_cast<PlayerPaneCommand>(command)) {
     case PlayerPaneCommand::Play:
         if (EngineReady()) view_->Play(false);
         return;
@@ -266,7 +266,7 @@ void PlayerPane::onCommand(int commandId, SkinButton* button) {
     case PlayerPaneCommand::Statistics:
         view_->ShowStatistics();
         return;
-    default: SkinPane::onCommand(commandId, button);
+    default: SkinPane::onCommand(command, button);
     }
 }
 

@@ -76,7 +76,7 @@ public:
     void OnPlaybackEvent(PlaybackEvent event) override;
     void OnPictureSize(PictureSizeKind kind, int width, int height) override;
     void OnStopAll() override { StopAll(); }
-    void OnMuteCommand() override { onCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr); }
+    void OnMuteCommand() override { onCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr); }
 
     MediaView* mediaView() const { return view_; }
     SkinButton* button(const std::string& section) const;
@@ -100,7 +100,7 @@ public:
     QSize mediaSize() const { return mediaSize_; }
 
 protected:
-    void onCommand(int commandId, SkinButton* button) override;
+    void onCommand(CommandId command, SkinButton* button) override;
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

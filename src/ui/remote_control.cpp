@@ -31,7 +31,7 @@ void RemoteControl::setBus(RemoteBus* bus) {
 
 PlayerFacts RemoteControl::Facts() const {
     PlayerFacts f;
-    PlayerPane* pane = frame_ ? frame_->playerPane() : nullptr;
+    PlayerPane* pane = frame_ ? frame_->Player() : nullptr;
     if (!pane) return f;
     MediaView* view = pane->mediaView();
     f.engineReady = view && view->currentEngine() && view->currentEngine()->ready();
@@ -64,7 +64,7 @@ RemoteState RemoteControl::State() {
 }
 
 std::int64_t RemoteControl::PositionUs() {
-    PlayerPane* pane = frame_ ? frame_->playerPane() : nullptr;
+    PlayerPane* pane = frame_ ? frame_->Player() : nullptr;
     if (!pane || !pane->mediaView()) return 0;
     const double seconds = pane->mediaView()->GetPosition();
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -90,7 +90,7 @@ void RemoteControl::Refresh() {
 }
 
 void RemoteControl::Press(PlayerPaneCommand command) {
-    if (PlayerPane* pane = frame_ ? frame_->playerPane() : nullptr)
+    if (PlayerPane* pane = frame_ ? frame_->Player() : nullptr)
         pane->onButtonCommand(static_cast<int>(command), nullptr);
     Refresh();
 }
@@ -104,7 +104,7 @@ void RemoteControl::Apply(const RemoteRules::SeekPlan& plan) {
     if (plan.kind == Kind::Next) {
         Press(PlayerPaneCommand::Next);
     } else if (plan.kind == Kind::Seek) {
-        if (PlayerPane* pane = frame_ ? frame_->playerPane() : nullptr) pane->SeekTo(plan.seconds);
+        if (PlayerPane* pane = frame_ ? frame_->Player() : nullptr) pane->SeekTo(plan.seconds);
     }
 }
 
@@ -116,7 +116,7 @@ void RemoteControl::SetPosition(const std::string& trackId, std::int64_t positio
 
 void RemoteControl::SetVolume(double volume) {
     const auto level = RemoteRules::LevelFor(State(), volume);
-    PlayerPane* pane = frame_ ? frame_->playerPane() : nullptr;
+    PlayerPane* pane = frame_ ? frame_->Player() : nullptr;
     if (!level || !pane) return;
     pane->SetVolumeLevel(*level);
     Refresh();

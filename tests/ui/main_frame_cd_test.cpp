@@ -10,6 +10,7 @@
 #include "support/fake_media_player_control.h"
 #include "support/modal_sequence.h"
 #include "platform/connection_state.h"
+#include "app/frame_assembler.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
 
@@ -44,14 +45,15 @@ protected:
         settings->writeString("Options", "CddbServer", "");
         frame = std::make_unique<MainFrame>(settings.get(), [] { return std::make_unique<FakeMediaPlayerControl>(); },
                                             &skins.manager());
-        frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        FrameAssembler::Assemble(*frame, settings.get());
+        frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
         frame->show();
     }
     void TearDown() override { frame.reset(); }
 
     AudioCdEngine* cdEngine() const {
-        return dynamic_cast<AudioCdEngine*>(frame->playerPane()->mediaView()->engine(kEngineAudioCd));
+        return dynamic_cast<AudioCdEngine*>(frame->Player()->mediaView()->engine(kEngineAudioCd));
     }
     // The event loop runs until the CD engine plays this track.
     bool WaitForTrack(int track, int timeoutMs = 15000) {
@@ -94,9 +96,9 @@ TEST_F(CdFrameFixture, CdAudioIsOfferedAndPlaysTheDiscFromItsFirstTrack) {
     ASSERT_NE(cd, nullptr);
     EXPECT_TRUE(cd->isEnabled());
     frame->RunCommand(FrameCommand::CdAudio);
-    ASSERT_TRUE(WaitForTrack(1)) << frame->playerPane()->GetStatusText();
-    EXPECT_TRUE(frame->playerPane()->isVisible());
-    EXPECT_EQ(frame->libraryPane()->cdTrackView()->model().rowCount() >= 3, true);
+    ASSERT_TRUE(WaitForTrack(1)) << frame->Player()->GetStatusText();
+    EXPECT_TRUE(frame->Player()->isVisible());
+    EXPECT_EQ(frame->Library()->cdTrackView()->model().rowCount() >= 3, true);
     // Each track played out starts the next.
     EXPECT_TRUE(WaitForTrack(2));
     EXPECT_TRUE(WaitForTrack(3));
@@ -104,10 +106,10 @@ TEST_F(CdFrameFixture, CdAudioIsOfferedAndPlaysTheDiscFromItsFirstTrack) {
 
 TEST_F(CdFrameFixture, TheCdButtonShowsThePlayerAndStartsTheDisc) {
     frame->RunCommand(FrameCommand::Library);
-    ASSERT_FALSE(frame->playerPane()->isVisible());
+    ASSERT_FALSE(frame->Player()->isVisible());
     frame->RunCommand(FrameCommand::OpenCd);
-    EXPECT_TRUE(frame->playerPane()->isVisible());
-    ASSERT_TRUE(WaitForTrack(1)) << frame->playerPane()->GetStatusText();
+    EXPECT_TRUE(frame->Player()->isVisible());
+    ASSERT_TRUE(WaitForTrack(1)) << frame->Player()->GetStatusText();
 }
 
 // The main window gives the track list its disc lookup: the titles come from
@@ -121,7 +123,7 @@ TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
                                              {"Morning", "Noon", "Evening"}, {150, 225, 300}, 5));
     settings->writeString("Options", "CddbServer", server.address());
     frame->RunCommand(FrameCommand::CdAudio);
-    MediaListModel& model = frame->libraryPane()->cdTrackView()->model();
+    MediaListModel& model = frame->Library()->cdTrackView()->model();
     auto cell = [&](int row, int column) { return model.data(model.index(row, column), Qt::DisplayRole).toString(); };
     // The folder's playlists come first, then one row per track.
     auto rowOf = [&](const QString& title) {
@@ -153,7 +155,7 @@ TEST_F(CdFrameFixture, AFailingCdDatabaseIsShownOncePerDisc) {
         return n;
     };
     frame->RunCommand(FrameCommand::Library);
-    MediaLibraryPane* library = frame->libraryPane();
+    MediaLibraryPane* library = frame->Library();
     auto showDisc = [&] {
         library->selectNode(library->tree().recentFiles());
         library->selectNode(library->tree().audioCd());
@@ -191,10 +193,10 @@ TEST_F(CdFrameFixture, AFailingCdDatabaseIsShownOncePerDisc) {
 TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
     for (const char* line : {"/Play Track02.cda", "/Play \"/elsewhere/Track02.cda\""}) {
         frame->ActOnCommandLine(line);
-        ASSERT_TRUE(WaitForTrack(2)) << line << ": " << frame->playerPane()->GetStatusText();
-        EXPECT_EQ(frame->playerPane()->mediaView()->GetEngineKind(), kEngineAudioCd);
-        EXPECT_EQ(frame->playerPane()->GetStatusText(), "Playing");
-        frame->playerPane()->mediaView()->Close();
+        ASSERT_TRUE(WaitForTrack(2)) << line << ": " << frame->Player()->GetStatusText();
+        EXPECT_EQ(frame->Player()->mediaView()->GetEngineKind(), kEngineAudioCd);
+        EXPECT_EQ(frame->Player()->GetStatusText(), "Playing");
+        frame->Player()->mediaView()->Close();
     }
 }
 
@@ -205,10 +207,10 @@ TEST_F(CdFrameFixture, ABadImageShowsTheLibraryWithTheReason) {
     frame->ActOnCommandLine("/Play Track01.cda");
     QElapsedTimer t;
     t.start();
-    while (!frame->libraryPane()->isVisible() && t.elapsed() < 5000) QTest::qWait(20);
-    EXPECT_TRUE(frame->libraryPane()->isVisible());
-    EXPECT_FALSE(frame->libraryPane()->cdTrackView()->hasTracks());
-    EXPECT_EQ(frame->libraryPane()->cdTrackView()->noDiscReason(),
+    while (!frame->Library()->isVisible() && t.elapsed() < 5000) QTest::qWait(20);
+    EXPECT_TRUE(frame->Library()->isVisible());
+    EXPECT_FALSE(frame->Library()->cdTrackView()->hasTracks());
+    EXPECT_EQ(frame->Library()->cdTrackView()->noDiscReason(),
               "The disc image names gone.bin, which is missing.");
     EXPECT_NE(cdEngine()->ownState(), AudioCdEngine::OwnState::Playing);
 }

@@ -15,6 +15,7 @@
 #include "swf/host/swf_host_window.h"
 #include "swf_author/swf_writer.h"
 #include "test_movies.h"
+#include "app/frame_assembler.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
 
@@ -59,12 +60,13 @@ protected:
             control = c.get();
             return c;
         }, &skins.manager());
-        frame->setFailureMessage([this](const QString& text) { failures.push_back(text.toStdString()); });
+        FrameAssembler::Assemble(*frame, settings.get());
+        frame->SetFailureMessage([this](const QString& text) { failures.push_back(text.toStdString()); });
         frame->show();
         frame->StartGuide(cache.get(), connected);
     }
     bool BothLoaded() {
-        GuidePane* g = frame->guidePane();
+        GuidePane* g = frame->Guide();
         return QTest::qWaitFor([&] {
             return !g->topWindow()->loadedFile().empty() && !g->bottomWindow()->loadedFile().empty();
         }, 10000);
@@ -90,7 +92,7 @@ protected:
 TEST_F(FrameGuideFixture, AFreshHomeShowsOurOwnGuideMoviesDrawnByOurEngine) {
     Start(true);
     ASSERT_TRUE(BothLoaded());
-    GuidePane* g = frame->guidePane();
+    GuidePane* g = frame->Guide();
     EXPECT_EQ(std::filesystem::path(g->topWindow()->loadedFile()).filename(), "top-d.swf");
     EXPECT_EQ(std::filesystem::path(g->bottomWindow()->loadedFile()).filename(), "main-d.swf");
     EXPECT_FALSE(g->bottomWindow()->notFound());
@@ -111,7 +113,7 @@ TEST_F(FrameGuideFixture, AProfileNamingALocalServerIsDownloadedCachedAndShownUn
 
     Start(true);
     ASSERT_TRUE(BothLoaded());
-    GuidePane* g = frame->guidePane();
+    GuidePane* g = frame->Guide();
     for (const char* path : {"/top.swf", "/main.swf"}) {
         CacheEntry entry;
         ASSERT_TRUE(cache->find(server.Url(path), entry)) << path;
@@ -128,7 +130,7 @@ TEST_F(FrameGuideFixture, AProfileNamingALocalServerIsDownloadedCachedAndShownUn
     frame.reset();
     Start(false);
     ASSERT_TRUE(BothLoaded());
-    EXPECT_EQ(std::filesystem::path(frame->guidePane()->bottomWindow()->loadedFile()).filename(), "main-d.swf");
+    EXPECT_EQ(std::filesystem::path(frame->Guide()->bottomWindow()->loadedFile()).filename(), "main-d.swf");
     EXPECT_EQ(server.requests(), asked);
 }
 
@@ -161,7 +163,7 @@ TEST_F(FrameGuideFixture, AVideoRequestOpensOnlyAllowedAddressesInThePlayer) {
         QTest::qWait(50);
         if (c.opens) {
             ASSERT_NE(control, nullptr);
-            EXPECT_TRUE(frame->playerPane()->isVisible());
+            EXPECT_TRUE(frame->Player()->isVisible());
             EXPECT_EQ(control->opened, std::vector<std::string>{c.address});
             EXPECT_TRUE(failures.empty());
         } else {
@@ -201,8 +203,8 @@ TEST_F(FrameGuideFixture, AGuideMovieFromTheServerSendsNoLocalFileOutNowOrFromTh
     }
     CacheEntry main;
     ASSERT_TRUE(cache->find(server.Url("/main.swf"), main));
-    EXPECT_EQ(frame->guidePane()->bottomWindow()->loadedFile(), main.localFile);
-    EXPECT_EQ(frame->guidePane()->bottomWindow()->origin(), AddressOrigin::NetworkDocument);
+    EXPECT_EQ(frame->Guide()->bottomWindow()->loadedFile(), main.localFile);
+    EXPECT_EQ(frame->Guide()->bottomWindow()->origin(), AddressOrigin::NetworkDocument);
 }
 
 TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
@@ -214,26 +216,26 @@ TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
         return false;
     };
     Start(true);
-    EXPECT_FALSE(frame->button("ToggleSearch")->isEnabled());
-    EXPECT_FALSE(frame->button("ToggleSearch")->isVisible());
+    EXPECT_FALSE(frame->Button("ToggleSearch")->isEnabled());
+    EXPECT_FALSE(frame->Button("ToggleSearch")->isVisible());
     EXPECT_FALSE(menuItem("Check for &New Skins"));
     EXPECT_FALSE(menuItem("Tell a friend"));
 
     settings->writeString("Options", "GuideServer", "http://127.0.0.1:9");
     frame.reset();
     Start(true);
-    frame->guidePane()->setPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
-    EXPECT_TRUE(frame->button("ToggleSearch")->isEnabled());
-    EXPECT_TRUE(frame->button("ToggleSearch")->isVisible());
+    frame->Guide()->setPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
+    EXPECT_TRUE(frame->Button("ToggleSearch")->isEnabled());
+    EXPECT_TRUE(frame->Button("ToggleSearch")->isVisible());
     EXPECT_TRUE(menuItem("Check for &New Skins"));
     EXPECT_TRUE(menuItem("Tell a friend"));
     frame->RunCommand(FrameCommand::Library);
     frame->RunCommand(FrameCommand::ToggleSearch);
-    EXPECT_TRUE(frame->guidePane()->isVisible());
-    EXPECT_EQ(frame->guidePane()->pageAddress(), "http://127.0.0.1:9/mv/search_top.html");
-    EXPECT_EQ(frame->guidePane()->topWindow()->location(), "http://127.0.0.1:9/v2/search_top.swf");
+    EXPECT_TRUE(frame->Guide()->isVisible());
+    EXPECT_EQ(frame->Guide()->pageAddress(), "http://127.0.0.1:9/mv/search_top.html");
+    EXPECT_EQ(frame->Guide()->topWindow()->location(), "http://127.0.0.1:9/v2/search_top.swf");
     // The search pages ask for a wider area (485 for 379): the window grew to give it.
-    EXPECT_EQ(frame->guidePane()->width(), 485);
+    EXPECT_EQ(frame->Guide()->width(), 485);
 }
 
 TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheServerHasANewerOne) {
@@ -274,9 +276,9 @@ TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheSe
         frame.reset();
         Start(true);
         ASSERT_TRUE(BothLoaded());
-        EXPECT_EQ(frame->guidePane()->bottomWindow()->loadedFile(), first.localFile) << "the copy at once";
+        EXPECT_EQ(frame->Guide()->bottomWindow()->loadedFile(), first.localFile) << "the copy at once";
         const bool green200 = QTest::qWaitFor(
-            [&] { return qGreen(frame->guidePane()->grab().toImage().pixel(100, 100)) == 200; }, s.fetchedAgain ? 5000 : 500);
+            [&] { return qGreen(frame->Guide()->grab().toImage().pixel(100, 100)) == 200; }, s.fetchedAgain ? 5000 : 500);
         EXPECT_EQ(green200, s.fetchedAgain);
         CacheEntry now;
         ASSERT_TRUE(cache->find(server.Url("/main.swf"), now));

@@ -15,6 +15,7 @@
 #include "support/fake_media_player_control.h"
 #include "support/test_media.h"
 #include "guide/guide_pane.h"
+#include "app/frame_assembler.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
 
@@ -67,6 +68,7 @@ protected:
             };
         }
         frame = std::make_unique<MainFrame>(settings.get(), factory, &skins.manager());
+        FrameAssembler::Assemble(*frame, settings.get());
         library()->execDialog = [this](QDialog& d) {
             dialogs.push_back(d.windowTitle().toStdString());
             return int(QDialog::Rejected);
@@ -81,7 +83,7 @@ protected:
         frame->show();
         QApplication::processEvents();
     }
-    MediaLibraryPane* library() const { return frame->libraryPane(); }
+    MediaLibraryPane* library() const { return frame->Library(); }
     // A file big enough for the library (it skips files under 1 KB).
     std::string LocalFile(const std::string& name) {
         const std::string path = skins.path("data") + "/" + name;
@@ -125,7 +127,7 @@ TEST_F(FrameLibraryFixture, LibraryPaneLoadsOnFirstShowAndSavesItsStoreWhenTheWi
     ASSERT_NE(library(), nullptr);
     EXPECT_EQ(library()->objectName(), "MV_MediaLib");
     EXPECT_EQ(library()->parentWidget(), frame.get());
-    EXPECT_EQ(library()->geometry(), frame->playerPane()->geometry());
+    EXPECT_EQ(library()->geometry(), frame->Player()->geometry());
     EXPECT_FALSE(library()->tree().isLoaded());
     const std::string store = library()->storePath();
     EXPECT_EQ(fs::path(store).filename(), "Tree.lst");
@@ -133,8 +135,8 @@ TEST_F(FrameLibraryFixture, LibraryPaneLoadsOnFirstShowAndSavesItsStoreWhenTheWi
     frame->RunCommand(FrameCommand::Library);
     EXPECT_TRUE(library()->isVisible());
     EXPECT_TRUE(library()->tree().isLoaded());
-    ASSERT_NE(frame->button("ToggleFavorites"), nullptr);
-    EXPECT_FALSE(frame->button("ToggleFavorites")->isEnabled());
+    ASSERT_NE(frame->Button("ToggleFavorites"), nullptr);
+    EXPECT_FALSE(frame->Button("ToggleFavorites")->isEnabled());
     // No store yet: the empty library offers the first search, once.
     QApplication::processEvents();
     EXPECT_EQ(dialogs, std::vector<std::string>{"Media Library"});
@@ -177,11 +179,11 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     // The send is synchronous: the player opened the entry before the call returned.
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->opened, std::vector<std::string>{a});
-    EXPECT_TRUE(frame->playerPane()->isVisible());
-    EXPECT_EQ(frame->playerPane()->GetPlayMode(), PlayMode::PlayAll);
-    EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->file, a);
+    EXPECT_TRUE(frame->Player()->isVisible());
+    EXPECT_EQ(frame->Player()->GetPlayMode(), PlayMode::PlayAll);
+    EXPECT_EQ(frame->Player()->GetCurrentEntry()->file, a);
     // The list kept the window's rectangle from before it started.
-    EXPECT_EQ(frame->playerPane()->rememberedFrameRect(), frame->geometry());
+    EXPECT_EQ(frame->Player()->rememberedFrameRect(), frame->geometry());
 
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
@@ -189,7 +191,7 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     EXPECT_EQ(requests, (std::vector<std::string>{"PlayAll:a.wav", "PlayAll:b.wav", "ListEnded"}));
-    EXPECT_EQ(frame->playerPane()->GetPlayMode(), PlayMode::ListEnded);
+    EXPECT_EQ(frame->Player()->GetPlayMode(), PlayMode::ListEnded);
     // "StayOnEnd" (default 1): the library comes back after the list.
     QApplication::processEvents();
     EXPECT_TRUE(library()->isVisible());
@@ -205,7 +207,7 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     // A file opened directly empties the shown list's queue.
     frame->OpenPath(LocalFile("direct.wav"));
     EXPECT_TRUE(library()->shownList()->queue().queue().empty());
-    EXPECT_EQ(frame->playerPane()->GetPlayMode(), PlayMode::Direct);
+    EXPECT_EQ(frame->Player()->GetPlayMode(), PlayMode::Direct);
 }
 
 TEST_F(FrameLibraryFixture, StopDuringPlayAllFollowsStayOnStop) {
@@ -220,10 +222,10 @@ TEST_F(FrameLibraryFixture, StopDuringPlayAllFollowsStayOnStop) {
         frame->RunCommand(FrameCommand::Library);
         ShowPlaylist("Road", {LocalFile("a.wav"), LocalFile("b.wav")});
         library()->onCommandForTest(LibraryCommand::PlayAll);
-        ASSERT_TRUE(frame->playerPane()->isVisible());
+        ASSERT_TRUE(frame->Player()->isVisible());
         control->RaisePlayState(PlayState::Playing);
         // "Stop All" ends the run: nothing more is played.
-        frame->playerPane()->StopAll();
+        frame->Player()->StopAll();
         QApplication::processEvents();
         EXPECT_EQ(control->opened.size(), 1u);
         EXPECT_TRUE(library()->shownList()->queue().queue().empty());
@@ -240,11 +242,11 @@ TEST_F(FrameLibraryFixture, PlayerLetsGoOfEntriesTheLibraryFrees) {
     LibraryTree::Node* road = ShowPlaylist("Road", {a, LocalFile("b.wav")});
     library()->onCommandForTest(LibraryCommand::Play);  // nothing selected
     library()->onCommandForTest(LibraryCommand::PlayAll);
-    const MediaEntry* playing = frame->playerPane()->GetCurrentEntry();
+    const MediaEntry* playing = frame->Player()->GetCurrentEntry();
     ASSERT_EQ(playing, road->folder.at(0));
     // The playlist goes while its first entry plays.
     library()->tree().clearFolder(road->folder);
-    const MediaEntry* now = frame->playerPane()->GetCurrentEntry();
+    const MediaEntry* now = frame->Player()->GetCurrentEntry();
     ASSERT_NE(now, nullptr);
     EXPECT_NE(now, playing);
     EXPECT_EQ(now->file, a);
@@ -263,7 +265,7 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     EXPECT_TRUE(library()->isVisible());
     // 32782 swaps player and library without a thumbnail.
     frame->RunCommand(FrameCommand::SwapPlayerLibrary);
-    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_TRUE(frame->Player()->isVisible());
     EXPECT_FALSE(library()->isVisible());
     frame->RunCommand(FrameCommand::SwapPlayerLibrary);
     EXPECT_TRUE(library()->isVisible());
@@ -278,18 +280,18 @@ TEST_F(FrameLibraryFixture, PaneSwitchingAndReturnCommandWithTheLibrary) {
     // library comes back and the file is in Recent Files.
     const std::string clip = LocalFile("clip.wav");
     ASSERT_TRUE(frame->OpenLocation(clip));
-    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Library);
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     ASSERT_TRUE(QTest::qWaitFor([&] { return library()->isVisible(); }));
-    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Guide);
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Guide);
     EXPECT_EQ(RecentFiles(library()), std::vector<std::string>{clip});
 
     // "StayOnStop" 1 brings back the pane the file was opened from.
     settings->writeInt("Options", "StayOnStop", 1);
     ASSERT_TRUE(frame->OpenLocation(clip));
     control->RaisePlayState(PlayState::Playing);
-    frame->playerPane()->StopAll();
+    frame->Player()->StopAll();
     EXPECT_TRUE(QTest::qWaitFor([&] { return library()->isVisible(); }));
 }
 
@@ -324,19 +326,19 @@ TEST_F(FrameLibraryFixture, DraggingKeepsAStripOnTheWorkAreaAndSizingForgetsTheR
     // A clip remembered the rectangle from before it sized the window; the
     // user's sizing from the grip forgets it.
     frame->OpenPath("/media/clip.avi");
-    ASSERT_TRUE(frame->playerPane()->rememberedFrameRect().isValid());
+    ASSERT_TRUE(frame->Player()->rememberedFrameRect().isValid());
     QTest::mousePress(frame.get(), Qt::LeftButton, {}, frame->gripRect().center());
-    EXPECT_FALSE(frame->playerPane()->rememberedFrameRect().isValid());
+    EXPECT_FALSE(frame->Player()->rememberedFrameRect().isValid());
     QTest::mouseRelease(frame.get(), Qt::LeftButton, {}, frame->gripRect().center());
     // The same from the player pane's own grip.
     frame->OpenPath("/media/clip.avi");
-    ASSERT_TRUE(frame->playerPane()->rememberedFrameRect().isValid());
-    QTest::mousePress(frame->playerPane(), Qt::LeftButton, {}, frame->playerPane()->gripRect().center());
-    EXPECT_FALSE(frame->playerPane()->rememberedFrameRect().isValid());
+    ASSERT_TRUE(frame->Player()->rememberedFrameRect().isValid());
+    QTest::mousePress(frame->Player(), Qt::LeftButton, {}, frame->Player()->gripRect().center());
+    EXPECT_FALSE(frame->Player()->rememberedFrameRect().isValid());
     // A press on the face elsewhere is a move, not a size.
     frame->OpenPath("/media/clip.avi");
-    QTest::mousePress(frame->playerPane(), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_TRUE(frame->playerPane()->rememberedFrameRect().isValid());
+    QTest::mousePress(frame->Player(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(frame->Player()->rememberedFrameRect().isValid());
 }
 
 TEST_F(FrameLibraryFixture, MaximisedFrameIsNotHeldOrMoved) {
@@ -365,22 +367,22 @@ TEST_F(FrameLibraryPlayback, DirectFilePlaysToItsEndAndPlayAllPlaysAPlaylistInOr
     const std::string tone = media.SineWav("tone.wav", 1.0);
     ASSERT_FALSE(tone.empty());
     frame->OpenPath(tone);
-    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_TRUE(frame->Player()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !RecentFiles(library()).empty(); }, 15000));
     EXPECT_EQ(RecentFiles(library()), std::vector<std::string>{tone});
-    EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->playCount, 1);
+    EXPECT_EQ(frame->Player()->GetCurrentEntry()->playCount, 1);
     // "StayOnEnd": back to the guide the file was opened from.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->guidePane()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Guide()->isVisible(); }, 2000));
 
     const std::string first = media.SineWav("first.wav", 1.0);
     const std::string second = media.SineWav("second.wav", 1.0);
     frame->RunCommand(FrameCommand::Library);
     ShowPlaylist("Road", {first, second});
     library()->onCommandForTest(LibraryCommand::PlayAll);
-    EXPECT_EQ(frame->playerPane()->currentAddress(), first);
+    EXPECT_EQ(frame->Player()->currentAddress(), first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty() && requests.back() == "ListEnded"; }, 20000));
     EXPECT_EQ(requests, (std::vector<std::string>{"PlayAll:first.wav", "PlayAll:second.wav", "ListEnded"}));
-    EXPECT_EQ(frame->playerPane()->currentAddress(), second);
+    EXPECT_EQ(frame->Player()->currentAddress(), second);
     EXPECT_EQ(RecentFiles(library()), (std::vector<std::string>{second, first, tone}));
     QApplication::processEvents();
     EXPECT_TRUE(library()->isVisible());
@@ -393,10 +395,10 @@ TEST_F(FrameLibraryPlayback, HandOverPlaysTheFile) {
     frame->showMinimized();
     frame->ReceiveHandOver(tone);
     EXPECT_FALSE(frame->isMinimized());
-    EXPECT_TRUE(frame->playerPane()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->playerPane()->mediaView()->GetPlayState() == PlayState::Playing; },
+    EXPECT_TRUE(frame->Player()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Player()->mediaView()->GetPlayState() == PlayState::Playing; },
                                 10000));
-    EXPECT_EQ(frame->playerPane()->currentAddress(), tone);
+    EXPECT_EQ(frame->Player()->currentAddress(), tone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !RecentFiles(library()).empty(); }, 15000));
 }
 

@@ -48,7 +48,7 @@ TEST(FramePlacement, DraggingKeepsTwentyPixelsOnScreen) {
 
 TEST(PaneSwitch, F6AndTheSwapCommands) {
     PaneSwitch s;
-    EXPECT_EQ(s.visible(), PaneSwitch::kGuide);
+    EXPECT_EQ(s.Visible(), PaneSwitch::kGuide);
     EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::kPlayer);
     EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::kGuide);
     s.Apply(FrameCommand::Library);
@@ -65,17 +65,17 @@ TEST(PaneSwitch, F6AndTheSwapCommands) {
 
 TEST(PaneSwitch, MediaEventsAndStayOnEnd) {
     PaneSwitch s;
-    s.setReturnCommand(FrameCommand::Library);  // a file opened while the library was shown
+    s.SetReturnCommand(FrameCommand::Library);  // a file opened while the library was shown
     auto none = s.OnMediaEvent(PlaybackEvent::PlayStateChanged, true, true);
     EXPECT_FALSE(none.any);
-    EXPECT_EQ(s.returnCommand(), FrameCommand::Library);  // event 0 changes nothing
+    EXPECT_EQ(s.ReturnCommand(), FrameCommand::Library);  // event 0 changes nothing
 
     auto end = s.OnMediaEvent(PlaybackEvent::EndOfMedia, true, false);
     EXPECT_TRUE(end.countPlay);
     EXPECT_TRUE(end.goBack);
     EXPECT_EQ(end.postCommand, FrameCommand::Library);  // the library comes back
     EXPECT_TRUE(end.toLibrary);
-    EXPECT_EQ(s.returnCommand(), FrameCommand::Guide);
+    EXPECT_EQ(s.ReturnCommand(), FrameCommand::Guide);
 
     using E = PlaybackEvent;
     struct Case { PlaybackEvent event; bool stayOnEnd, stayOnStop; bool count, back, library; };

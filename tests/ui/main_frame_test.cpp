@@ -11,6 +11,8 @@
 #include "support/test_media.h"
 #include "ui/library_pane_link.h"
 #include "guide/guide_pane.h"
+#include "app/frame_assembler.h"
+#include "app/options_sheets.h"
 #include "ui/main_frame.h"
 #include "library/media_library_pane.h"
 #include "browser/browser_pane.h"
@@ -34,6 +36,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -60,11 +63,12 @@ protected:
             control = c.get();
             return c;
         }, &skins.manager());
+        if (assemble) sheets = &FrameAssembler::Assemble(*frame, settings.get());
         // The library's dialogs answer at once.
-        frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
         // Pages are recorded, never loaded.
-        frame->browserWindow()->setPageViewFactory([this](QWidget* owner) {
+        frame->Browser()->setPageViewFactory([this](QWidget* owner) {
             auto view = std::make_unique<FakePageView>(owner);
             page = view.get();
             return view;
@@ -77,6 +81,8 @@ protected:
     bool noControl = false;  // the media control cannot be made
     FakePageView* page = nullptr;
     std::unique_ptr<MainFrame> frame;
+    bool assemble = true;  // false: the frame gets none of its services
+    OptionsSheets* sheets = nullptr;  // the frame's
 };
 
 }  // namespace
@@ -84,32 +90,32 @@ protected:
 TEST_F(FrameFixture, StartsOnTheGuideWithEveryPaneMade) {
     Make();
     EXPECT_EQ(frame->windowTitle(), "Myravia Player");
-    EXPECT_TRUE(frame->guidePane()->isVisible());
-    EXPECT_FALSE(frame->playerPane()->isVisible());
-    EXPECT_FALSE(frame->libraryPane()->isVisible());
-    EXPECT_FALSE(frame->browserWindow()->isVisible());
-    EXPECT_EQ(frame->playerPane()->objectName(), "MV_Play");
-    EXPECT_EQ(frame->playerPane()->geometry(), QRect(82, 39, 379, 223));
-    ASSERT_NE(frame->button("ToggleGuide"), nullptr);
-    EXPECT_FALSE(frame->button("ToggleGuide")->isEnabled());
-    EXPECT_TRUE(frame->button("TogglePlay")->isEnabled());
-    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Guide);
+    EXPECT_TRUE(frame->Guide()->isVisible());
+    EXPECT_FALSE(frame->Player()->isVisible());
+    EXPECT_FALSE(frame->Library()->isVisible());
+    EXPECT_FALSE(frame->Browser()->isVisible());
+    EXPECT_EQ(frame->Player()->objectName(), "MV_Play");
+    EXPECT_EQ(frame->Player()->geometry(), QRect(82, 39, 379, 223));
+    ASSERT_NE(frame->Button("ToggleGuide"), nullptr);
+    EXPECT_FALSE(frame->Button("ToggleGuide")->isEnabled());
+    EXPECT_TRUE(frame->Button("TogglePlay")->isEnabled());
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Guide);
 }
 
 TEST_F(FrameFixture, F6SwitchesGuideAndPlayerButNotTheLibrary) {
     Make();
     frame->RunCommand(FrameCommand::GuidePlayer);
-    EXPECT_TRUE(frame->playerPane()->isVisible());
-    EXPECT_FALSE(frame->guidePane()->isVisible());
-    EXPECT_FALSE(frame->button("TogglePlay")->isEnabled());
-    EXPECT_TRUE(frame->button("ToggleGuide")->isEnabled());
+    EXPECT_TRUE(frame->Player()->isVisible());
+    EXPECT_FALSE(frame->Guide()->isVisible());
+    EXPECT_FALSE(frame->Button("TogglePlay")->isEnabled());
+    EXPECT_TRUE(frame->Button("ToggleGuide")->isEnabled());
     frame->RunCommand(FrameCommand::GuidePlayer);
-    EXPECT_TRUE(frame->guidePane()->isVisible());
+    EXPECT_TRUE(frame->Guide()->isVisible());
     frame->RunCommand(FrameCommand::Library);
     frame->RunCommand(FrameCommand::GuidePlayer);
-    EXPECT_TRUE(frame->libraryPane()->isVisible());
-    EXPECT_FALSE(frame->playerPane()->isVisible());
-    EXPECT_FALSE(frame->guidePane()->isVisible());
+    EXPECT_TRUE(frame->Library()->isVisible());
+    EXPECT_FALSE(frame->Player()->isVisible());
+    EXPECT_FALSE(frame->Guide()->isVisible());
 }
 
 TEST_F(FrameFixture, ContextMenuHasEveryItem) {
@@ -157,7 +163,7 @@ TEST_F(FrameFixture, SyncToAtomicTimeSetsTheClockFromTheServer) {
         myravia::test::FakeTimeServer server(c.behaviour, c.bytes);
         settings->writeString("Settings", "TimeServer", server.address());
         auto clock = std::make_shared<myravia::test::FakeSystemClock>(c.refusal);
-        TimeSyncCommand* command = frame->timeSync();
+        TimeSyncCommand* command = frame->AtomicTime();
         command->setClock(clock);
         command->setTimeout(std::chrono::milliseconds(400));
         std::vector<std::string> shown;
@@ -184,12 +190,12 @@ TEST_F(FrameFixture, CommandLinePlaysInThePlayerPane) {
     frame->ActOnCommandLine("/Uninstall");
     frame->ActOnCommandLine("/Play");
     EXPECT_EQ(control, nullptr);
-    EXPECT_TRUE(frame->guidePane()->isVisible());
+    EXPECT_TRUE(frame->Guide()->isVisible());
 
     frame->ActOnCommandLine("/Play \"/media/my clip.avi\"");
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->opened, std::vector<std::string>{"/media/my clip.avi"});
-    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_TRUE(frame->Player()->isVisible());
     frame->ActOnCommandLine("/media/other.wav");
     EXPECT_EQ(control->opened.back(), "/media/other.wav");
 }
@@ -208,7 +214,7 @@ public:
 TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     Make();
     LibraryNotices library;
-    frame->setLibraryLink(&library);
+    frame->SetLibraryLink(&library);
     const QRect before = frame->geometry();
     frame->OpenPath("/media/clip.avi");
     control->width = 640;
@@ -219,8 +225,8 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     control->RaiseEndOfStream();
     EXPECT_EQ(frame->geometry(), before);
     // The return command is posted: it runs once the event loop turns.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->guidePane()->isVisible(); }));
-    EXPECT_EQ(frame->playerPane()->GetCurrentEntry()->playCount, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Guide()->isVisible(); }));
+    EXPECT_EQ(frame->Player()->GetCurrentEntry()->playCount, 1);
     // The library hears of it (its Recent Files); play-state events stay with the frame.
     ASSERT_EQ(library.events.size(), 1u);
     EXPECT_EQ(library.events[0], (std::pair<PlaybackNotice, std::string>{{PlayMode::Direct, PlaybackEvent::EndOfMedia}, "/media/clip.avi"}));
@@ -231,7 +237,7 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     control->RaiseEndOfStream();
     // Whatever was posted has run by now: no return command came.
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_TRUE(frame->Player()->isVisible());
 }
 
 TEST_F(FrameFixture, FarOffStoredPositionIsPulledBackAndClosingStoresTheWindow) {
@@ -253,7 +259,7 @@ TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
     Make();
     settings->writeString("Options", "GuideServer", "http://guide.test:8080");
     frame->OpenPath("/media/clip.rm");
-    EXPECT_TRUE(frame->browserWindow()->isVisible());
+    EXPECT_TRUE(frame->Browser()->isVisible());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->address(), "http://guide.test:8080/addsoft/real.html");
 }
@@ -262,30 +268,30 @@ TEST_F(FrameFixture, HelpShowsTheSupportPageAndTheBrowserHandsMediaLinksToThePla
     Make();
     settings->writeString("Options", "GuideServer", "http://guide.test:8080");
     frame->RunCommand(FrameCommand::Help);
-    BrowserPane* browser = frame->browserWindow();
+    BrowserPane* browser = frame->Browser();
     ASSERT_TRUE(browser->isVisible());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->address(), "http://guide.test:8080/support/");
     EXPECT_EQ(browser->size(), QSize(700, 350));
-    EXPECT_TRUE(frame->button("ToggleBrowser")->isEnabled());
+    EXPECT_TRUE(frame->Button("ToggleBrowser")->isEnabled());
 
     EXPECT_FALSE(page->ClickLink("http://guide.test:8080/clips/trailer.wmv"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(frame->playerPane()->isVisible());
+    EXPECT_TRUE(frame->Player()->isVisible());
     EXPECT_EQ(page->address(), "http://guide.test:8080/support/");
 
     // The browser command leaves the toggle pressed; the window's own Close releases it.
     frame->RunCommand(FrameCommand::ToggleBrowser);
-    EXPECT_FALSE(frame->button("ToggleBrowser")->isEnabled());
+    EXPECT_FALSE(frame->Button("ToggleBrowser")->isEnabled());
     browser->close();
     EXPECT_FALSE(browser->isVisible());
-    EXPECT_TRUE(frame->button("ToggleBrowser")->isEnabled());
+    EXPECT_TRUE(frame->Button("ToggleBrowser")->isEnabled());
 }
 
 TEST_F(FrameFixture, TheBrowserWindowsPlaceIsStoredWhenThePlayerCloses) {
     Make();
     frame->RunCommand(FrameCommand::ToggleBrowser);
-    const QRect placed = frame->browserWindow()->geometry();
+    const QRect placed = frame->Browser()->geometry();
     frame->close();
     EXPECT_EQ(settings->readInt("Settings", "BrowserLeft", -1), placed.left());
     EXPECT_EQ(settings->readInt("Settings", "BrowserTop", -1), placed.top());
@@ -308,10 +314,11 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
         options.nullAudio = true;
         return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
     }, &skins.manager());
+    sheets = &FrameAssembler::Assemble(*frame, settings.get());
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     frame->OpenPath(clip);
-    MediaView* view = frame->playerPane()->mediaView();
+    MediaView* view = frame->Player()->mediaView();
     // Until mpv has decoded a frame, a picture may be drawn black: wait for the
     // clip's own colour in the picture, then look for it in the window.
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -333,40 +340,40 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
 TEST_F(FrameFixture, OpenLocationChecksLocalFilesAndRemembersThePane) {
     Make();
     std::vector<QString> messages;
-    frame->setFailureMessage([&](const QString& t) { messages.push_back(t); });
+    frame->SetFailureMessage([&](const QString& t) { messages.push_back(t); });
     EXPECT_FALSE(frame->OpenLocation("/no/such/clip.avi"));
     EXPECT_EQ(messages, std::vector<QString>{"Failed to open /no/such/clip.avi."});
     EXPECT_EQ(control, nullptr);
 
     frame->RunCommand(FrameCommand::Library);
     EXPECT_TRUE(frame->OpenLocation("http://example.test/live.asf"));  // no existence check
-    EXPECT_TRUE(frame->playerPane()->isVisible());
-    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Library);
+    EXPECT_TRUE(frame->Player()->isVisible());
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->opened.back(), "http://example.test/live.asf");
 
     // It plays to its end with "StayOnEnd" set: the library pane comes back.
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->libraryPane()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Library()->isVisible(); }));
 }
 
 TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     Make();
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
-    MediaView* view = frame->playerPane()->mediaView();
+    MediaView* view = frame->Player()->mediaView();
 
     frame->RunCommand(FrameCommand::Guide);
-    ASSERT_NE(frame->thumbnail(), nullptr);
-    EXPECT_EQ(view->parentWidget(), frame->thumbnail());
-    EXPECT_EQ(view->size(), frame->thumbnail()->size());
+    ASSERT_NE(frame->Thumbnail(), nullptr);
+    EXPECT_EQ(view->parentWidget(), frame->Thumbnail());
+    EXPECT_EQ(view->size(), frame->Thumbnail()->size());
     const QRect outer = frame->frameGeometry();
-    EXPECT_EQ(frame->thumbnail()->x(), outer.right() + 1);
-    EXPECT_EQ(frame->thumbnail()->geometry().bottom(), outer.bottom());
+    EXPECT_EQ(frame->Thumbnail()->x(), outer.right() + 1);
+    EXPECT_EQ(frame->Thumbnail()->geometry().bottom(), outer.bottom());
 
     frame->move(frame->x() + 30, frame->y() + 10);  // the thumbnail follows
-    EXPECT_EQ(frame->thumbnail()->x(), frame->frameGeometry().right() + 1);
+    EXPECT_EQ(frame->Thumbnail()->x(), frame->frameGeometry().right() + 1);
 
     // A picture-size report keeps the picture filling the thumbnail.
     control->width = 640;
@@ -376,8 +383,8 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     EXPECT_EQ(frame->size(), frameSize);
 
     frame->RunCommand(FrameCommand::Player);
-    EXPECT_EQ(frame->thumbnail(), nullptr);
-    EXPECT_EQ(view->parentWidget(), frame->playerPane());
+    EXPECT_EQ(frame->Thumbnail(), nullptr);
+    EXPECT_EQ(view->parentWidget(), frame->Player());
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
 }
 
@@ -386,28 +393,28 @@ TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
     frame->OpenPath("/media/song.mp3");
     control->RaisePlayState(PlayState::Playing);
     frame->RunCommand(FrameCommand::Guide);
-    EXPECT_EQ(frame->thumbnail(), nullptr);
+    EXPECT_EQ(frame->Thumbnail(), nullptr);
 
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
     frame->RunCommand(FrameCommand::ShowThumbnail);  // off
     frame->RunCommand(FrameCommand::Library);
-    EXPECT_EQ(frame->thumbnail(), nullptr);
+    EXPECT_EQ(frame->Thumbnail(), nullptr);
     frame->RunCommand(FrameCommand::ShowThumbnail);  // on again: none until the pane is left again
-    EXPECT_EQ(frame->thumbnail(), nullptr);
+    EXPECT_EQ(frame->Thumbnail(), nullptr);
     frame->RunCommand(FrameCommand::Player);
     frame->RunCommand(FrameCommand::Library);
-    EXPECT_NE(frame->thumbnail(), nullptr);
+    EXPECT_NE(frame->Thumbnail(), nullptr);
     frame->RunCommand(FrameCommand::ShowThumbnail);  // switching closes it
-    EXPECT_EQ(frame->thumbnail(), nullptr);
-    EXPECT_EQ(frame->playerPane()->mediaView()->parentWidget(), frame->playerPane());
+    EXPECT_EQ(frame->Thumbnail(), nullptr);
+    EXPECT_EQ(frame->Player()->mediaView()->parentWidget(), frame->Player());
 }
 
 TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
     Make();
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
-    MediaView* view = frame->playerPane()->mediaView();
+    MediaView* view = frame->Player()->mediaView();
     ModalAnswer fullScreen([&](QWidget* dialog) {
         EXPECT_EQ(view->parentWidget(), dialog);
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
@@ -419,7 +426,7 @@ TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
     });
     frame->RunCommand(FrameCommand::FullScreen);
     EXPECT_TRUE(fullScreen.answered());
-    EXPECT_EQ(view->parentWidget(), frame->playerPane());
+    EXPECT_EQ(view->parentWidget(), frame->Player());
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
 }
 
@@ -427,7 +434,7 @@ TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     Make();
     frame->RunCommand(FrameCommand::MaximizeRestore);
     ASSERT_TRUE(frame->isMaximized());
-    EXPECT_EQ(frame->button("Maximize")->toolTip(), "Restore");
+    EXPECT_EQ(frame->Button("Maximize")->toolTip(), "Restore");
     // Stored at the last close: narrower than the natural width, so that
     // side becomes the natural width from the screen's edge.
     settings->writeInt("Settings", "Left", 10);
@@ -437,7 +444,7 @@ TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     frame->RunCommand(FrameCommand::MaximizeRestore);
     EXPECT_FALSE(frame->isMaximized());
     EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->naturalSize().width(), 600));
-    EXPECT_EQ(frame->button("Maximize")->toolTip(), "Maximize");
+    EXPECT_EQ(frame->Button("Maximize")->toolTip(), "Maximize");
 }
 
 namespace {
@@ -465,7 +472,7 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
     frame->RunCommand(FrameCommand::Guide);
-    ASSERT_NE(frame->thumbnail(), nullptr);
+    ASSERT_NE(frame->Thumbnail(), nullptr);
 
     struct Step {
         const char* name;
@@ -503,16 +510,16 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
             EXPECT_EQ(frame->extraX(), 0);
             EXPECT_EQ(frame->extraY(), 0);
             EXPECT_EQ(frame->shape().boundingRect(), QRect(QPoint(0, 0), step.natural));
-            EXPECT_EQ(frame->button("Maximize")->toolTip(), "Maximize");
-            for (QWidget* pane : {static_cast<QWidget*>(frame->guidePane()), static_cast<QWidget*>(frame->playerPane()),
-                                  static_cast<QWidget*>(frame->libraryPane())})
+            EXPECT_EQ(frame->Button("Maximize")->toolTip(), "Maximize");
+            for (QWidget* pane : {static_cast<QWidget*>(frame->Guide()), static_cast<QWidget*>(frame->Player()),
+                                  static_cast<QWidget*>(frame->Library())})
                 EXPECT_EQ(pane->geometry(), step.paneArea) << pane->objectName().toStdString();
             // No growth: the close button is back at its own place.
-            EXPECT_EQ(frame->button("NavigatorClose")->pos(), QPoint(451, 2));
-            ASSERT_NE(frame->thumbnail(), nullptr);
+            EXPECT_EQ(frame->Button("NavigatorClose")->pos(), QPoint(451, 2));
+            ASSERT_NE(frame->Thumbnail(), nullptr);
             const QRect outer = frame->frameGeometry();
-            EXPECT_EQ(frame->thumbnail()->x(), outer.right() + 1);
-            EXPECT_EQ(frame->thumbnail()->geometry().bottom(), outer.bottom());
+            EXPECT_EQ(frame->Thumbnail()->x(), outer.right() + 1);
+            EXPECT_EQ(frame->Thumbnail()->geometry().bottom(), outer.bottom());
         }
     }
 }
@@ -526,8 +533,8 @@ TEST_F(FrameFixture, OptionsAndAboutOpenTheSheetAtTheirPage) {
     for (const auto& c : cases) {
         int seen = -1;
         QString shownAddress;
-        frame->setAboutViewFactory([](QWidget* owner) { return std::make_unique<FakePageView>(owner); });
-        frame->setOptionsSheetHook([&seen, &shownAddress](OptionsSheet& sheet) {
+        sheets->SetAboutViewFactory([](QWidget* owner) { return std::make_unique<FakePageView>(owner); });
+        sheets->SetOptionsSheetHook([&seen, &shownAddress](OptionsSheet& sheet) {
             seen = static_cast<int>(sheet.currentPage());
             if (auto* view = qobject_cast<QLabel*>(sheet.about()->webView())) shownAddress = view->text();
             QMetaObject::invokeMethod(&sheet, &QDialog::reject, Qt::QueuedConnection);
@@ -541,10 +548,10 @@ TEST_F(FrameFixture, OptionsAndAboutOpenTheSheetAtTheirPage) {
 
 TEST_F(FrameFixture, DiagnosticsCommandOpensTheSheetWithTheFramesVersion) {
     Make();
-    frame->setOptionsServices(nullptr, nullptr, "4.5.6");
+    sheets->SetServices(nullptr, nullptr, "4.5.6");
     QString title, version;
     bool modal = false;
-    frame->setDiagnosticsSheetHook([&](DiagnosticsSheet& sheet) {
+    sheets->SetDiagnosticsSheetHook([&](DiagnosticsSheet& sheet) {
         title = sheet.windowTitle();
         version = sheet.factLabel(2)->text();
         modal = sheet.isModal();
@@ -556,11 +563,32 @@ TEST_F(FrameFixture, DiagnosticsCommandOpensTheSheetWithTheFramesVersion) {
     EXPECT_TRUE(modal);
 }
 
+// A frame nobody gave its services to (a test's, a headless tool's) ignores
+// the commands that need them rather than reaching for what is not there.
+TEST_F(FrameFixture, WithoutItsServicesTheServiceCommandsDoNothing) {
+    assemble = false;
+    Make();
+    for (FrameCommand command :
+         {FrameCommand::Options, FrameCommand::About, FrameCommand::Diagnostics, FrameCommand::SyncTime}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        QWidget* opened = nullptr;
+        // Runs inside a sheet's loop if one opens, and closes it.
+        QTimer::singleShot(0, frame.get(), [&opened] {
+            opened = QApplication::activeModalWidget();
+            if (opened) opened->close();
+        });
+        frame->RunCommand(command);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, nullptr);
+    }
+    EXPECT_EQ(frame->AtomicTime()->running(), 0);
+}
+
 TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {
     settings->writeInt("Options", "AlwaysOnTop", 1);
     Make();
     ASSERT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    frame->setOptionsSheetHook([](OptionsSheet& sheet) {
+    sheets->SetOptionsSheetHook([](OptionsSheet& sheet) {
         QMetaObject::invokeMethod(&sheet, [&sheet] {
             sheet.general()->checkBox("AlwaysOnTop")->click();
             sheet.applyButton()->click();

@@ -17,6 +17,7 @@
 #include "support/fake_page_view.h"
 #include "support/private_session_bus.h"
 #include "support/test_media.h"
+#include "app/frame_assembler.h"
 #include "ui/main_frame.h"
 #include "ui/player_pane.h"
 
@@ -59,9 +60,10 @@ protected:
             options.nullAudio = true;
             return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
         }, &skins.manager());
-        frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
-        frame->browserWindow()->setPageViewFactory(
+        FrameAssembler::Assemble(*frame, settings.get());
+        frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->Browser()->setPageViewFactory(
             [](QWidget* owner) { return std::make_unique<myravia::test::FakePageView>(owner); });
         frame->show();
         remote = new RemoteControl(frame.get(), frame.get());
@@ -97,7 +99,7 @@ protected:
         return QTest::qWaitFor([&] { return Announced(property, value); }, 10000);
     }
     double Position() { return client->Get(kPlayer, QStringLiteral("Position")).toLongLong() / 1e6; }
-    MediaView* view() const { return frame->playerPane()->mediaView(); }
+    MediaView* view() const { return frame->Player()->mediaView(); }
 
     TestMedia media;
     SkinFixture skins;
@@ -131,7 +133,7 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     // The clip plays; the remote hears of it.
     frame->RunCommand(FrameCommand::Library);
     ASSERT_TRUE(frame->OpenLocation(clip));
-    ASSERT_EQ(frame->panes().returnCommand(), FrameCommand::Library);
+    ASSERT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
     // While the clip loads the remote already shows it playing; its facts come once it has loaded.
     ASSERT_TRUE(WaitForStatus("Playing"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view()->GetPlayState() == PlayState::Playing && view()->GetDuration() > 0; }, 10000));
@@ -193,7 +195,7 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     EXPECT_EQ(client->Get(kPlayer, QStringLiteral("CanGoNext")), false);
     client->Call(kPlayer, QStringLiteral("Next"));
     client->Call(kPlayer, QStringLiteral("Previous"));
-    EXPECT_EQ(frame->panes().returnCommand(), FrameCommand::Library);
+    EXPECT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
 
     // Play-pause resumes.
     client->Call(kPlayer, QStringLiteral("PlayPause"));
@@ -202,14 +204,14 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
 
     // Volume moves the pane's slider; while muted the slider is disabled and so is the remote's.
     EXPECT_TRUE(client->Set(kPlayer, QStringLiteral("Volume"), 0.0));
-    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 13);
+    EXPECT_EQ(frame->Player()->VolumeLevel(), 13);
     EXPECT_TRUE(WaitForAnnounced("Volume", 0.0));
     EXPECT_TRUE(client->Set(kPlayer, QStringLiteral("Volume"), 1.0));
-    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 0);
+    EXPECT_EQ(frame->Player()->VolumeLevel(), 0);
     EXPECT_EQ(client->Get(kPlayer, QStringLiteral("Volume")), 1.0);
-    frame->playerPane()->onButtonCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr);
+    frame->Player()->onButtonCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr);
     client->Set(kPlayer, QStringLiteral("Volume"), 0.0);
-    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 0);
+    EXPECT_EQ(frame->Player()->VolumeLevel(), 0);
 
     // Stop.
     client->Call(kPlayer, QStringLiteral("Stop"));
@@ -255,9 +257,10 @@ protected:
             control = c.get();
             return c;
         }, &skins.manager());
-        frame->libraryPane()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        frame->libraryPane()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
-        frame->browserWindow()->setPageViewFactory(
+        FrameAssembler::Assemble(*frame, settings.get());
+        frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->Browser()->setPageViewFactory(
             [](QWidget* owner) { return std::make_unique<myravia::test::FakePageView>(owner); });
         frame->show();
         remote = std::make_unique<RemoteControl>(frame.get());
@@ -366,16 +369,16 @@ TEST_F(RemoteRulesFixture, RequestsTheButtonsWouldRefuse) {
 
     // Volume follows the slider, and is refused while the mute button holds it.
     remote->SetVolume(0.0);
-    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 13);
+    EXPECT_EQ(frame->Player()->VolumeLevel(), 13);
     EXPECT_TRUE(ChangesSeen() & kRemoteVolume);
-    frame->playerPane()->onButtonCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr);
+    frame->Player()->onButtonCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr);
     const size_t puts = control->volumePuts.size();
     remote->SetVolume(1.0);
-    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 13);
+    EXPECT_EQ(frame->Player()->VolumeLevel(), 13);
     EXPECT_EQ(control->volumePuts.size(), puts);
-    frame->playerPane()->onButtonCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr);
+    frame->Player()->onButtonCommand(static_cast<int>(PlayerPaneCommand::Mute), nullptr);
     remote->SetVolume(1.0);
-    EXPECT_EQ(frame->playerPane()->VolumeLevel(), 0);
+    EXPECT_EQ(frame->Player()->VolumeLevel(), 0);
     EXPECT_GT(control->volumePuts.size(), puts);
 }
 
@@ -383,7 +386,7 @@ TEST_F(RemoteRulesFixture, ALibraryEntryLendsItsTagsAndItsList) {
     MediaEntry entry = *MediaEntry::Create("http://example.test/song.mp3");
     entry.title = "A Song";
     entry.author = "A Singer";
-    frame->playerPane()->PlayEntry(PlayMode::OneEntry, &entry);
+    frame->Player()->PlayEntry(PlayMode::OneEntry, &entry);
     ASSERT_NE(control, nullptr);
     control->RaisePlayState(PlayState::Playing);
     RemoteState s = remote->State();

@@ -1,0 +1,71 @@
+#include "frame_assembler.h"
+
+#include "base/settings_store.h"
+#include "browser/browser_pane.h"
+#include "cd/audio_cd_engine.h"
+#include "cd/disc_lookup.h"
+#include "engines/engine_ids.h"
+#include "engines/media_view.h"
+#include "library/audio_cd_list_view.h"
+#include "library/media_library_pane.h"
+#include "options_sheets.h"
+#include "platform/connection_state.h"
+#include "platform/deferred_cd_service.h"
+#include "platform/realtime_clock.h"
+#include "ui/library_pane_link.h"
+#include "ui/main_frame.h"
+#include "ui/player_pane.h"
+#include "ui/ui_ids.h"
+
+namespace myravia {
+
+OptionsSheets& FrameAssembler::Assemble(MainFrame& frame, const SettingsStore* settings) {
+    InstallAudioCd(frame, settings);
+    InstallDiscLookup(frame, settings);
+    frame.SetClock(std::make_shared<RealtimeClock>());
+    auto sheets = std::make_unique<OptionsSheets>(frame, settings);
+    OptionsSheets& given = *sheets;
+    frame.SetOptionsLink(std::move(sheets));
+    return given;
+}
+
+void FrameAssembler::InstallAudioCd(MainFrame& frame, const SettingsStore* settings) {
+    auto devicePath = [settings] {
+        return settings ? settings->readString("Options", "CdDevice", "") : std::string();
+    };
+    auto engine = std::make_unique<AudioCdEngine>(std::make_unique<DeferredCdService>(), devicePath);
+    // The picture offers "More Info" only when a disc lookup can give it.
+    engine->setConnectedQuery([&frame] {
+        return ConnectionState::isConnected() && frame.Library() &&
+               frame.Library()->cdTrackView()->discLookup();
+    });
+    engine->setMoreInfoHandler([&frame] {
+        if (LibraryPaneLink* link = frame.LibraryPane()) link->ShowArtistInfo();
+    });
+    frame.Player()->mediaView()->SetEngine(kEngineAudioCd, std::move(engine));
+    frame.Library()->cdTrackView()->setCdService(std::make_unique<DeferredCdService>(), devicePath);
+}
+
+void FrameAssembler::InstallDiscLookup(MainFrame& frame, const SettingsStore* settings) {
+    if (!settings) return;
+    DiscLookup::Hooks hooks;
+    hooks.owner = [&frame]() -> QWidget* { return &frame; };
+    hooks.showBrowserPane = [&frame]() -> QWidget* {
+        if (frame.Browser()->isHidden()) frame.RunCommand(FrameCommand::Browser);
+        return frame.Browser();
+    };
+    hooks.openAddress = [&frame](const std::string& address) {
+        frame.Browser()->ShowWith(QString::fromStdString(address));
+    };
+    // The edited titles show at once: the disc is read again and its kept
+    // record answers the lookup.
+    hooks.discEdited = [&frame] {
+        MediaLibraryPane* library = frame.Library();
+        if (!library || !library->cdTrackView()->isVisible()) return;
+        library->cdTrackView()->ReadDisc(library->tree().audioCd());
+        library->cdTrackView()->refreshList();
+    };
+    frame.SetDiscLookup(new DiscLookup(*settings, std::move(hooks), &frame));
+}
+
+}  // namespace myravia

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace myravia {
+
+// The pages of the options sheet, in their order.
+enum class OptionsPage { General = 0, Associations = 1, ToolsUpgrade = 2, HotKeys = 3, About = 4 };
+
+}  // namespace myravia

@@ -1,0 +1,97 @@
+// The main window's panes: which one shows, and the thumbnail player that
+// keeps a playing picture in sight while the player pane is hidden.
+#include "main_frame.h"
+
+#include <map>
+
+#include "engines/media_view.h"
+#include "guide/guide_pane.h"
+#include "library/media_library_pane.h"
+#include "ui/player_pane.h"
+#include "ui/thumbnail_player_dialog.h"
+
+namespace myravia {
+
+bool MainFrame::RunPaneCommand(FrameCommand command) {
+    switch (command) {
+    case FrameCommand::Guide:
+    case FrameCommand::Player:
+    case FrameCommand::Library:
+    case FrameCommand::GuidePlayer:
+    case FrameCommand::Favorites: ShowPane(command); return true;
+    case FrameCommand::TogglePlay: ShowPane(FrameCommand::Player); return true;
+    case FrameCommand::ToggleGuide: ShowPane(FrameCommand::Guide); return true;
+    case FrameCommand::SwapPlayerLibrary: {
+        const PaneSwitch::Pane before = panes_.Visible();
+        const PaneSwitch::Pane after = panes_.Apply(command);
+        PaneWidget(before)->hide();
+        PaneWidget(after)->show();
+        if (after == PaneSwitch::kPlayer) CloseThumbnail();
+        if (after == PaneSwitch::kLibrary) {
+            SetToggle("ToggleFavorites", false);
+            SetToggle("TogglePlay", true);
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+QWidget* MainFrame::PaneWidget(PaneSwitch::Pane pane) const {
+    switch (pane) {
+    case PaneSwitch::kPlayer: return player_;
+    case PaneSwitch::kLibrary: return library_;
+    default: return guide_;
+    }
+}
+
+void MainFrame::ShowPane(FrameCommand command) {
+    const PaneSwitch::Pane before = panes_.Visible();
+    const PaneSwitch::Pane after = panes_.Apply(command);
+    if (after == before) return;
+    PaneWidget(before)->hide();
+    if (before == PaneSwitch::kPlayer && after == PaneSwitch::kGuide) {
+        const QRect remembered = player_->rememberedFrameRect();
+        if (remembered.isValid()) MoveFrame(remembered);
+        player_->ForgetRememberedFrame();
+    }
+    if (before == PaneSwitch::kPlayer) OpenThumbnail();
+    static const std::map<PaneSwitch::Pane, const char*> toggles = {
+        {PaneSwitch::kPlayer, "TogglePlay"},
+        {PaneSwitch::kGuide, "ToggleGuide"},
+        {PaneSwitch::kLibrary, "ToggleFavorites"}};
+    SetToggle(toggles.at(after), false);
+    SetToggle(toggles.at(before), true);
+    if (after == PaneSwitch::kPlayer && player_->mediaSize().isValid())
+        player_->OnPictureSize(PictureSizeKind::Native, player_->mediaSize().width(),
+                               player_->mediaSize().height());
+    PaneWidget(after)->show();
+    PaneWidget(after)->raise();
+    if (after == PaneSwitch::kPlayer) CloseThumbnail();
+}
+
+void MainFrame::OpenThumbnail() {
+    CloseThumbnail();
+    MediaView* view = player_->mediaView();
+    if (view->GetPlayState() != PlayState::Playing || Setting("Settings", "ShowThumbnails", 1) == 0 ||
+        !view->HasPicture())
+        return;
+    thumbnail_ = std::make_unique<ThumbnailPlayerDialog>(view, false, nullptr, this);
+    thumbnail_->PlaceBeside(frameGeometry());
+    thumbnail_->show();
+}
+
+void MainFrame::CloseThumbnail() {
+    if (!thumbnail_) return;
+    player_->TakeBackMediaView();
+    thumbnail_.reset();
+}
+
+void MainFrame::ShowFullScreen(MediaView* view) {
+    if (!view || thumbnail_) return;
+    ThumbnailPlayerDialog dialog(
+        view, true, [this] { player_->TakeBackMediaView(); }, this);
+    dialog.exec();
+}
+
+}  // namespace myravia
