@@ -20,9 +20,9 @@ bool BandwidthFigures::Tick(const StatisticsReading& r) {
         ++count_;
     }
     current_ = Kbps(current);
-    if (r.kind == kEngineReal)
+    if (r.kind == EngineKind::Real)
         average_ = Kbps(r.averageBandwidth / 1024);
-    else if (r.kind == kEngineWindowsMedia && count_ != 0)
+    else if (r.kind == EngineKind::WindowsMedia && count_ != 0)
         average_ = Kbps(sum_ / count_);
     if (chart_.smallest() > 0) minimum_ = Kbps(chart_.smallest());
     if (chart_.largest() > 0) maximum_ = Kbps(chart_.largest());

@@ -37,6 +37,9 @@ using namespace engine_ids;
 
 namespace {
 
+// The engines and their widgets sit in arrays in engine-kind order.
+std::size_t slotOf(EngineKind kind) { return static_cast<std::size_t>(static_cast<int>(kind) - 1); }
+
 std::string logPath() {
     const std::filesystem::path dir(AppPaths::dataDir());
     return (dir / PlayerErrorLog::kFileName).string();
@@ -90,17 +93,18 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
         Q_UNUSED(ext);
         return name.toStdString();
     });
-    engines_[kEngineWindowsMedia - 1] = std::move(wm);
-    engines_[kEngineQuickTime - 1] = std::move(movies);
-    engines_[kEngineReal - 1] = std::move(real);
+    engines_[slotOf(EngineKind::WindowsMedia)] = std::move(wm);
+    engines_[slotOf(EngineKind::QuickTime)] = std::move(movies);
+    engines_[slotOf(EngineKind::Real)] = std::move(real);
     // The CD engine lives above this layer: its owner puts it in place.
-    engines_[kEngineAudioCd - 1] = std::make_unique<UnavailableEngine>(0);
+    engines_[slotOf(EngineKind::AudioCd)] = std::make_unique<UnavailableEngine>(0);
 }
 
 bool MediaView::SetEngine(EngineKind kind, std::unique_ptr<MediaEngine> engine) {
-    if (kind < 1 || kind > 4 || !engine || widgets_[kind - 1]) return false;
-    if (current_ == engines_[kind - 1].get()) current_ = nullptr;
-    engines_[kind - 1] = std::move(engine);
+    const int number = static_cast<int>(kind);
+    if (number < 1 || number > 4 || !engine || widgets_[slotOf(kind)]) return false;
+    if (current_ == engines_[slotOf(kind)].get()) current_ = nullptr;
+    engines_[slotOf(kind)] = std::move(engine);
     return true;
 }
 
@@ -113,10 +117,10 @@ MediaView::~MediaView() {
 }
 
 EngineWidget* MediaView::currentEngineWidget() const {
-    return current_ ? widgets_[kind_ - 1] : nullptr;
+    return current_ ? widgets_[slotOf(kind_)] : nullptr;
 }
-EngineWidget* MediaView::engineWidget(EngineKind kind) const { return widgets_[kind - 1]; }
-MediaEngine* MediaView::engine(EngineKind kind) const { return engines_[kind - 1].get(); }
+EngineWidget* MediaView::engineWidget(EngineKind kind) const { return widgets_[slotOf(kind)]; }
+MediaEngine* MediaView::engine(EngineKind kind) const { return engines_[slotOf(kind)].get(); }
 
 MediaEngine* MediaView::Ready() const { return current_ && current_->ready() ? current_ : nullptr; }
 
@@ -138,13 +142,13 @@ bool MediaView::OpenAndPlay(const std::string& address) {
 
     static constexpr int kIds[4] = {kIdWindowsMediaEngine, kIdQuickTimeEngine, kIdRealEngine,
                                     kIdAudioCdEngine};
-    MediaEngine* engine = engines_[kind_ - 1].get();
-    if (!widgets_[kind_ - 1]) {
-        if (kind_ == kEngineQuickTime) engine->setAddress(address);
-        auto* widget = new EngineWidget(engine, kIds[kind_ - 1], animation_, this);
+    MediaEngine* engine = engines_[slotOf(kind_)].get();
+    if (!widgets_[slotOf(kind_)]) {
+        if (kind_ == EngineKind::QuickTime) engine->setAddress(address);
+        auto* widget = new EngineWidget(engine, kIds[slotOf(kind_)], animation_, this);
         widget->setGeometry(client);
         connect(widget, &EngineWidget::commandForView, this, [this](EngineCommand id) { HandleViewCommand(id); });
-        widgets_[kind_ - 1] = widget;
+        widgets_[slotOf(kind_)] = widget;
         engine->Create(widget, pane_);
         widget->show();
         if (animation_->isVisible()) animation_->raise();
@@ -155,17 +159,17 @@ bool MediaView::OpenAndPlay(const std::string& address) {
         engine->setFittedOnce(false);
         engine->setFitToWindow(fit_ != 0);
         engine->setAddress(address);
-        widgets_[kind_ - 1]->ShowEngine(true);
+        widgets_[slotOf(kind_)]->ShowEngine(true);
         if (frame_) frame_->OnClipAboutToStart();
         engine->Play(true);
         SetViewBitmap(engine->HasPicture() ? kBitmapPicture : kBitmapAudioView);
         return true;
     }
     if (engine->loadFailed()) {
-        widgets_[kind_ - 1]->ShowEngine(true);
+        widgets_[slotOf(kind_)]->ShowEngine(true);
         if (frame_) {
-            if (kind_ == kEngineReal) frame_->OnMissingPlayer(kRealPage);
-            else if (kind_ == kEngineQuickTime) frame_->OnMissingPlayer(kQuickTimePage);
+            if (kind_ == EngineKind::Real) frame_->OnMissingPlayer(kRealPage);
+            else if (kind_ == EngineKind::QuickTime) frame_->OnMissingPlayer(kQuickTimePage);
         }
     }
     return false;
@@ -240,7 +244,7 @@ void MediaView::Reparent(QWidget* newParent) {
     const bool wasVisible = isVisible();
     setParent(newParent);
     if (wasVisible || newParent) show();
-    if (kind_ == kEngineQuickTime && Ready() && pane_)
+    if (kind_ == EngineKind::QuickTime && Ready() && pane_)
         pane_->OnPictureSize(PictureSizeKind::Native, GetImageWidth(), GetImageHeight());
 }
 

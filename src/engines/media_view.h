@@ -176,7 +176,7 @@ private:
     std::array<std::unique_ptr<MediaEngine>, 4> engines_;  // by EngineKind - 1
     std::array<EngineWidget*, 4> widgets_{};
     MediaEngine* current_ = nullptr;
-    EngineKind kind_ = kEngineWindowsMedia;
+    EngineKind kind_ = EngineKind::WindowsMedia;
     std::string address_;
     BufferingAnimation* animation_ = nullptr;
     int bitmapId_ = 0;

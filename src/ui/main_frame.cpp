@@ -807,7 +807,7 @@ void MainFrame::InstallAudioCd() {
     engine->setMoreInfoHandler([this] {
         if (libraryLink_) libraryLink_->ShowArtistInfo();
     });
-    player_->mediaView()->SetEngine(kEngineAudioCd, std::move(engine));
+    player_->mediaView()->SetEngine(EngineKind::AudioCd, std::move(engine));
     library_->cdTrackView()->setCdService(std::make_unique<DeferredCdService>(), devicePath);
 }
 
@@ -837,7 +837,7 @@ void MainFrame::setDiscLookup(DiscLookupService* lookup) {
 
 int MainFrame::CdTrackOf(const std::string& path) {
     const std::filesystem::path name(path);
-    if (SelectEngine(name.filename().string()) != kEngineAudioCd) return 0;
+    if (SelectEngine(name.filename().string()) != EngineKind::AudioCd) return 0;
     return TrackAddress::Parse(path);
 }
 

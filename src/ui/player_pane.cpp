@@ -447,7 +447,7 @@ void PlayerPane::UpdateBandwidth() {
     const int bandwidth = view_->GetBandwidth();
     if (bandwidth <= 0) {
         bandwidth_->setText(QStringLiteral(" "));
-    } else if (view_->GetEngineKind() != kEngineQuickTime) {
+    } else if (view_->GetEngineKind() != EngineKind::QuickTime) {
         char text[64];
         std::snprintf(text, sizeof text, "%.1f Kbps", bandwidth / 1024.0);
         bandwidth_->setText(QString::fromLatin1(text));

@@ -72,17 +72,17 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
     ASSERT_NE(page, nullptr);
     page->TellHistory(true, true);
     struct Case {
-        int command;
+        BrowserPane::Command command;
         const char* tip;
         const char* call;  // what the page is asked to do
     };
     const Case cases[] = {
-        {BrowserPane::kBack, "Back", "Back"},
-        {BrowserPane::kForward, "Forward", "Forward"},
-        {BrowserPane::kStop, "Stop", "Stop"},
-        {BrowserPane::kRefresh, "Refresh", "Refresh"},
-        {BrowserPane::kHome, "Home", "Navigate http://home.test/"},
-        {BrowserPane::kPrint, "Print", "Print"},
+        {BrowserPane::Command::Back, "Back", "Back"},
+        {BrowserPane::Command::Forward, "Forward", "Forward"},
+        {BrowserPane::Command::Stop, "Stop", "Stop"},
+        {BrowserPane::Command::Refresh, "Refresh", "Refresh"},
+        {BrowserPane::Command::Home, "Home", "Navigate http://home.test/"},
+        {BrowserPane::Command::Print, "Print", "Print"},
     };
     for (const Case& c : cases) {
         QWidget* control = pane->commandControl(c.command);
@@ -94,8 +94,9 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
         Click(control);
         EXPECT_EQ(page->calls, QStringList{c.call}) << c.tip;
     }
-    for (const auto& [command, tip] : {std::pair{BrowserPane::kOpenUrl, "Open URL"}, std::pair{BrowserPane::kMinimize, "Minimize"},
-                                       std::pair{BrowserPane::kMaximize, "Maximize"}, std::pair{BrowserPane::kClose, "Close"}}) {
+    using Command = BrowserPane::Command;
+    for (const auto& [command, tip] : {std::pair{Command::OpenUrl, "Open URL"}, std::pair{Command::Minimize, "Minimize"},
+                                       std::pair{Command::Maximize, "Maximize"}, std::pair{Command::Close, "Close"}}) {
         ASSERT_NE(pane->commandControl(command), nullptr) << tip;
         EXPECT_NE(qobject_cast<SkinButton*>(pane->commandControl(command)), nullptr) << tip;
         EXPECT_EQ(pane->commandControl(command)->toolTip(), tip);
@@ -105,18 +106,18 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
 TEST_F(BrowserFixture, BackAndForwardFollowThePageHistory) {
     auto pane = Make();
     pane->ShowWith("http://a.test/");
-    EXPECT_FALSE(pane->commandControl(BrowserPane::kBack)->isEnabled());
-    EXPECT_FALSE(pane->commandControl(BrowserPane::kForward)->isEnabled());
+    EXPECT_FALSE(pane->commandControl(BrowserPane::Command::Back)->isEnabled());
+    EXPECT_FALSE(pane->commandControl(BrowserPane::Command::Forward)->isEnabled());
     page->TellHistory(true, false);
-    EXPECT_TRUE(pane->commandControl(BrowserPane::kBack)->isEnabled());
-    EXPECT_FALSE(pane->commandControl(BrowserPane::kForward)->isEnabled());
+    EXPECT_TRUE(pane->commandControl(BrowserPane::Command::Back)->isEnabled());
+    EXPECT_FALSE(pane->commandControl(BrowserPane::Command::Forward)->isEnabled());
 }
 
 TEST_F(BrowserFixture, CloseOnlyHidesAndGoesHomeUnlessTheProgramExits) {
     auto pane = Make();
     pane->ShowWith("http://a.test/page.html");
     page->calls.clear();
-    Click(pane->commandControl(BrowserPane::kClose));
+    Click(pane->commandControl(BrowserPane::Command::Close));
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(page->calls, QStringList{"Navigate http://home.test/"});
 
@@ -191,14 +192,14 @@ TEST_F(BrowserFixture, OpenUrlStartsWithTheCurrentAddressAndGoesToWhatWasTyped) 
         return answer;
     });
     page->calls.clear();
-    Click(pane->commandControl(BrowserPane::kOpenUrl));
+    Click(pane->commandControl(BrowserPane::Command::OpenUrl));
     EXPECT_EQ(asked, QStringList{"http://a.test/page.html"});
     EXPECT_EQ(page->calls, QStringList{"Navigate http://typed.test/"});
     answer = "http://second.test/";
-    Click(pane->commandControl(BrowserPane::kOpenUrl));
+    Click(pane->commandControl(BrowserPane::Command::OpenUrl));
     answer.clear();
     page->calls.clear();
-    Click(pane->commandControl(BrowserPane::kOpenUrl));
+    Click(pane->commandControl(BrowserPane::Command::OpenUrl));
     EXPECT_TRUE(page->calls.isEmpty());
     // Each dialog lists what was typed before it, newest first.
     ASSERT_EQ(listed.size(), 3);
@@ -210,7 +211,7 @@ TEST_F(BrowserFixture, OpenUrlStartsWithTheCurrentAddressAndGoesToWhatWasTyped) 
 TEST_F(BrowserFixture, SearchGoesToTheSearchPage) {
     auto pane = Make();
     pane->ShowWith("http://a.test/");
-    QWidget* search = pane->commandControl(BrowserPane::kSearch);
+    QWidget* search = pane->commandControl(BrowserPane::Command::Search);
     ASSERT_NE(search, nullptr);
     EXPECT_NE(qobject_cast<SkinButton*>(search), nullptr) << "the built-in skin draws it";
     EXPECT_EQ(search->toolTip(), "Search");
@@ -273,16 +274,16 @@ TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
 TEST_F(BrowserFixture, MaximizeTogglesWithItsTipAndIsRememberedAcrossClose) {
     auto pane = Make();
     pane->ShowAsLastLeft();
-    Click(pane->commandControl(BrowserPane::kMaximize));
+    Click(pane->commandControl(BrowserPane::Command::Maximize));
     EXPECT_TRUE(pane->isMaximized());
-    EXPECT_EQ(pane->commandControl(BrowserPane::kMaximize)->toolTip(), "Restore");
+    EXPECT_EQ(pane->commandControl(BrowserPane::Command::Maximize)->toolTip(), "Restore");
     pane->close();
     EXPECT_TRUE(pane->state().zoomed);
     pane->ShowAsLastLeft();
     EXPECT_TRUE(pane->isMaximized());
-    Click(pane->commandControl(BrowserPane::kMaximize));
+    Click(pane->commandControl(BrowserPane::Command::Maximize));
     EXPECT_FALSE(pane->isMaximized());
-    EXPECT_EQ(pane->commandControl(BrowserPane::kMaximize)->toolTip(), "Maximize");
+    EXPECT_EQ(pane->commandControl(BrowserPane::Command::Maximize)->toolTip(), "Maximize");
 }
 
 // Without the web engine module local pages show as rich text; their links

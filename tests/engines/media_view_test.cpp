@@ -96,9 +96,9 @@ TEST_F(ViewFixture, EveryForwardedCallHasItsDefaultBeforeAnyOpen) {
 }
 
 TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
-    EXPECT_EQ(view->engineWidget(kEngineWindowsMedia), nullptr);
+    EXPECT_EQ(view->engineWidget(EngineKind::WindowsMedia), nullptr);
     ASSERT_TRUE(view->OpenAndPlay("/music/song.mp3"));
-    EngineWidget* widget = view->engineWidget(kEngineWindowsMedia);
+    EngineWidget* widget = view->engineWidget(EngineKind::WindowsMedia);
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->controlId(), kIdWindowsMediaEngine);
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 640, 480));
@@ -111,16 +111,16 @@ TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
     EXPECT_EQ(view->animation()->property("controlId").toInt(), kIdBufferingAnimation);
 
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
-    EXPECT_EQ(view->engineWidget(kEngineWindowsMedia), widget);  // kept, not remade
+    EXPECT_EQ(view->engineWidget(EngineKind::WindowsMedia), widget);  // kept, not remade
     EXPECT_EQ(view->backgroundBitmap(), kBitmapPicture);
-    EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
+    EXPECT_EQ(view->GetEngineKind(), EngineKind::WindowsMedia);
 }
 
 TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {
     struct Case { const char* address; EngineKind kind; int controlId; };
-    for (const Case c : {Case{"/video/clip.rm", kEngineReal, kIdRealEngine},
-                         Case{"/music/song.ra", kEngineReal, kIdRealEngine},
-                         Case{"/video/clip.mov", kEngineQuickTime, kIdQuickTimeEngine}}) {
+    for (const Case c : {Case{"/video/clip.rm", EngineKind::Real, kIdRealEngine},
+                         Case{"/music/song.ra", EngineKind::Real, kIdRealEngine},
+                         Case{"/video/clip.mov", EngineKind::QuickTime, kIdQuickTimeEngine}}) {
         frame.messages.clear();
         EXPECT_TRUE(view->OpenAndPlay(c.address)) << c.address;
         EXPECT_EQ(view->GetEngineKind(), c.kind) << c.address;
@@ -130,7 +130,7 @@ TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {
     }
     // The Real engine hands its address to its control; the movie engine
     // waits for a file that exists.
-    auto* real = dynamic_cast<RealEngine*>(view->engine(kEngineReal));
+    auto* real = dynamic_cast<RealEngine*>(view->engine(EngineKind::Real));
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->GetLocation(), "/music/song.ra");
     EXPECT_EQ(pane.status, "Loading ...");
@@ -140,7 +140,7 @@ TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {
     frame.messages.clear();
     EXPECT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
     EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
-    EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
+    EXPECT_EQ(view->GetEngineKind(), EngineKind::WindowsMedia);
 }
 
 TEST_F(ViewFixture, WithoutAMediaControlTheMissingPlayerPagesAreReported) {
@@ -150,10 +150,10 @@ TEST_F(ViewFixture, WithoutAMediaControlTheMissingPlayerPagesAreReported) {
     EXPECT_FALSE(view->OpenAndPlay("/video/clip.mov"));
     EXPECT_EQ(frame.messages, (std::vector<std::string>{"MissingPlayer:addsoft/real.html",
                                                         "MissingPlayer:addsoft/quicktime.html"}));
-    ASSERT_NE(view->engineWidget(kEngineReal), nullptr);
-    EXPECT_EQ(view->engineWidget(kEngineReal)->controlId(), kIdRealEngine);
-    EXPECT_EQ(view->engineWidget(kEngineReal)->backgroundBitmap(), RealEngine::kBitmapMissing);
-    EXPECT_EQ(view->engineWidget(kEngineQuickTime)->backgroundBitmap(), QuickTimeEngine::kBitmapMissing);
+    ASSERT_NE(view->engineWidget(EngineKind::Real), nullptr);
+    EXPECT_EQ(view->engineWidget(EngineKind::Real)->controlId(), kIdRealEngine);
+    EXPECT_EQ(view->engineWidget(EngineKind::Real)->backgroundBitmap(), RealEngine::kBitmapMissing);
+    EXPECT_EQ(view->engineWidget(EngineKind::QuickTime)->backgroundBitmap(), QuickTimeEngine::kBitmapMissing);
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
     EXPECT_FALSE(view->OpenAndPlay("/video/again.rm"));  // stays failed, reports again
     EXPECT_EQ(frame.messages.back(), "MissingPlayer:addsoft/real.html");
@@ -337,7 +337,7 @@ TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
     view->OnBufferingEnd();
 
     EXPECT_EQ(view->statisticsFrame(), nullptr);  // made on first use
-    view->engineWidget(kEngineWindowsMedia)->RunCommand(EngineCommand::Statistics);
+    view->engineWidget(EngineKind::WindowsMedia)->RunCommand(EngineCommand::Statistics);
     StatisticsFrame* stats = view->statisticsFrame();
     ASSERT_NE(stats, nullptr);
     EXPECT_TRUE(stats->isVisible());
@@ -414,7 +414,7 @@ TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
     view->OnBufferingEnd();
 
     std::vector<std::string> opened;
-    view->engineWidget(kEngineWindowsMedia)->RunCommand(EngineCommand::Properties);
+    view->engineWidget(EngineKind::WindowsMedia)->RunCommand(EngineCommand::Properties);
     PropertiesFrame* props = view->propertiesFrame();
     ASSERT_NE(props, nullptr);
     EXPECT_TRUE(props->isVisible());

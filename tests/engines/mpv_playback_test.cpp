@@ -162,7 +162,7 @@ TEST_F(PlaybackFixture, MissingAndGarbageFilesFailCleanlyAndAreLoggedInAPlaylist
     pane.playMode = PlayMode::PlayAll;
     const std::string garbage = media.WriteBytes("garbage.wav", std::string(3000, '\x5a'));
     for (const std::string& address : {media.Path("missing.wav"), garbage}) {
-        auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+        auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(EngineKind::WindowsMedia));
         ASSERT_TRUE(view->OpenAndPlay(address));
         ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); })) << address;
         EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
@@ -300,7 +300,7 @@ TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
     ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; }));
     EXPECT_GE(server.requests(), 1);
 
-    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(EngineKind::WindowsMedia));
     ASSERT_TRUE(view->OpenAndPlay(server.Url("/missing.mp3")));
     ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
     EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
@@ -331,7 +331,7 @@ TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
     }
 
     // A damaged MIDI file fails with a reason; the view plays on afterwards.
-    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(EngineKind::WindowsMedia));
     const std::string bad = media.WriteBytes("bad.mid", w.Bytes().substr(0, 30));
     ASSERT_TRUE(view->OpenAndPlay(bad));
     ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
@@ -367,13 +367,13 @@ TEST_F(PlaybackFixture, RealAndMovieClipsPlayToTheEndWithTheirTitles) {
         {"clip.rm", "-f lavfi -i testsrc=size=176x144:rate=10:duration=2 -f lavfi -i sine=sample_rate=8000:duration=2",
          "-c:v rv10 -c:a real_144 -ac 1 -metadata title=\"Real Clip\" -metadata author=Vantrel "
          "-metadata copyright=\"(c) 2026\"",
-         kEngineReal, "Real Clip\nVantrel\n(c) 2026"},
+         EngineKind::Real, "Real Clip\nVantrel\n(c) 2026"},
         {"sound.ra", "-f lavfi -i sine=sample_rate=8000:duration=2",
-         "-c:a real_144 -ac 1 -metadata title=\"Real Sound\" -f rm", kEngineReal, "Real Sound\n"},
+         "-c:a real_144 -ac 1 -metadata title=\"Real Sound\" -f rm", EngineKind::Real, "Real Sound\n"},
         // The movie engine shows a title up to its first colon.
         {"movie.mov", "-f lavfi -i testsrc=size=320x240:rate=10:duration=2 -f lavfi -i sine=duration=2",
          "-c:v mpeg4 -c:a aac -metadata title=\"Movie Title: extra\" -metadata artist=Vantrel",
-         kEngineQuickTime, "Movie Title\nVantrel\n"},
+         EngineKind::QuickTime, "Movie Title\nVantrel\n"},
     };
     MakeView(false);
     for (const Case& c : cases) {
@@ -470,7 +470,7 @@ TEST_F(PlaybackFixture, PresentationPlaysItsClipsOneAfterTheOtherToItsEnd) {
                     "<par><audio src=\"second.ra\"/><video src=\"first.rm\"/></par></seq></body></smil>");
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(show));
-    EXPECT_EQ(view->GetEngineKind(), kEngineReal);
+    EXPECT_EQ(view->GetEngineKind(), EngineKind::Real);
     std::vector<std::string> clips;
     ASSERT_TRUE(WaitFor([&] {
         if (clips.empty() || clips.back() != pane.clip) clips.push_back(pane.clip);
@@ -481,7 +481,7 @@ TEST_F(PlaybackFixture, PresentationPlaysItsClipsOneAfterTheOtherToItsEnd) {
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::Failed), 0);
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);  // the Real engine's word for "not playing"
-    auto* real = dynamic_cast<MpvRealControl*>(dynamic_cast<RealEngine*>(view->engine(kEngineReal))->control());
+    auto* real = dynamic_cast<MpvRealControl*>(dynamic_cast<RealEngine*>(view->engine(EngineKind::Real))->control());
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->currentClip(), second);
 }

@@ -90,7 +90,7 @@ TEST(BandwidthFigures, AverageCountsOnlySamplesAfterOneAboveZero) {
 TEST(BandwidthFigures, RealEngineTakesItsOwnAverage) {
     BandwidthFigures f(8);
     StatisticsReading r = Playing(64 * 1024);
-    r.kind = kEngineReal;
+    r.kind = EngineKind::Real;
     r.averageBandwidth = 48 * 1024;
     f.Tick(r);
     EXPECT_EQ(f.average(), "48.0 Kbps");

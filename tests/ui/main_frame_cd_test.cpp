@@ -51,7 +51,7 @@ protected:
     void TearDown() override { frame.reset(); }
 
     AudioCdEngine* cdEngine() const {
-        return dynamic_cast<AudioCdEngine*>(frame->playerPane()->mediaView()->engine(kEngineAudioCd));
+        return dynamic_cast<AudioCdEngine*>(frame->playerPane()->mediaView()->engine(EngineKind::AudioCd));
     }
     // The event loop runs until the CD engine plays this track.
     bool WaitForTrack(int track, int timeoutMs = 15000) {
@@ -192,7 +192,7 @@ TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
     for (const char* line : {"/Play Track02.cda", "/Play \"/elsewhere/Track02.cda\""}) {
         frame->ActOnCommandLine(line);
         ASSERT_TRUE(WaitForTrack(2)) << line << ": " << frame->playerPane()->GetStatusText();
-        EXPECT_EQ(frame->playerPane()->mediaView()->GetEngineKind(), kEngineAudioCd);
+        EXPECT_EQ(frame->playerPane()->mediaView()->GetEngineKind(), EngineKind::AudioCd);
         EXPECT_EQ(frame->playerPane()->GetStatusText(), "Playing");
         frame->playerPane()->mediaView()->Close();
     }

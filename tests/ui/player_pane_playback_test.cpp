@@ -160,7 +160,7 @@ TEST_F(PanePlaybackFixture, StopAndMissingFile) {
 
     // A missing file: the engine reports mpv's error for it. mpv's notices
     // come in order, so the stopped clip's own end has arrived before it.
-    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->engine(kEngineWindowsMedia));
+    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->engine(EngineKind::WindowsMedia));
     ASSERT_NE(engine, nullptr);
     pane->OpenMedia(media.Path("nowhere.wav"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->lastError().empty(); }, 10000));
@@ -176,7 +176,7 @@ TEST_F(PanePlaybackFixture, UnplayableClipInAPlaylistRunIsLoggedAndTheRunPlaysOn
     const std::string garbage = media.WriteBytes("garbage.mp4", bytes);
     const std::string wav = media.SineWav("tone.wav", 2.0);
     ASSERT_FALSE(wav.empty());
-    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->engine(kEngineWindowsMedia));
+    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->engine(EngineKind::WindowsMedia));
     ASSERT_NE(engine, nullptr);
 
     MediaEntry bad = *MediaEntry::Create(garbage);
