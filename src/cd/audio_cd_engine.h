@@ -27,7 +27,7 @@ public:
     static constexpr int kBitmapMoreInfoLit = 262;
     static constexpr int kMoreInfoWidth = 56;
     static constexpr int kMoreInfoHeight = 19;
-    // Height of the picture (bitmap 239) the area lies on.
+    // Height of the CD track's picture the area lies on.
     static constexpr int kPictureHeight = 72;
     // The pane's volume levels run 0..13.
     static constexpr int kVolumeLevels = 13;
