@@ -240,18 +240,18 @@ void BrowserPane::navigate(const QString& address) {
     if (view_) view_->Navigate(address);
 }
 
-void BrowserPane::GoHome() { navigate(home_); }
+void BrowserPane::goHome() { navigate(home_); }
 
-void BrowserPane::ShowAsLastLeft() {
+void BrowserPane::showAsLastLeft() {
     if (isHidden() || isMinimized()) {
         if (state_.zoomed) showMaximized();
         else showNormal();
     }
     raise();
-    if (address_.isEmpty()) GoHome();
+    if (address_.isEmpty()) goHome();
 }
 
-void BrowserPane::ShowWith(const QString& address, const QSize& requested) {
+void BrowserPane::showWith(const QString& address, const QSize& requested) {
     const bool mainZoomed = main_ && main_->isMaximized();
     if (isHidden() || isMinimized()) {
         if ((mainZoomed && state_.docked()) || state_.zoomed) showMaximized();
@@ -276,7 +276,7 @@ void BrowserPane::onCommand(int commandId, SkinButton* button) {
     case Command::Forward: if (view_) view_->Forward(); return;
     case Command::Stop: if (view_) view_->Stop(); return;
     case Command::Refresh: if (view_) view_->Refresh(); return;
-    case Command::Home: GoHome(); return;
+    case Command::Home: goHome(); return;
     case Command::Print: if (view_) view_->Print(); return;
     case Command::OpenUrl: {
         const QString current = view_ ? view_->address() : address_;
@@ -310,7 +310,7 @@ void BrowserPane::onCommand(int commandId, SkinButton* button) {
     }
 }
 
-void BrowserPane::CloseForGood() {
+void BrowserPane::closeForGood() {
     closingForGood_ = true;
     close();
 }
@@ -346,7 +346,7 @@ BrowserState BrowserPane::state() const {
     return s;
 }
 
-void BrowserPane::SaveState(const SettingsStore& settings) const { state().Write(settings); }
+void BrowserPane::saveState(const SettingsStore& settings) const { state().Write(settings); }
 
 QRect BrowserPane::workArea() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();

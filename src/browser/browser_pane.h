@@ -56,17 +56,17 @@ public:
     static constexpr const char* kSearchPage = "https://duckduckgo.com/";
     // The main window's Browser command: shown as it was last left, and at
     // home when it has not shown a page yet.
-    void ShowAsLastLeft();
+    void showAsLastLeft();
     // Shows the window (resized when a size at least its natural size is
     // asked for) and goes to the address.
-    void ShowWith(const QString& address, const QSize& requested = {});
-    void GoHome();
+    void showWith(const QString& address, const QSize& requested = {});
+    void goHome();
 
     // Rectangle, zoom and docking as they should be stored now.
     BrowserState state() const;
-    void SaveState(const SettingsStore& settings) const;
+    void saveState(const SettingsStore& settings) const;
     // The program exits: Close no longer only hides the window.
-    void CloseForGood();
+    void closeForGood();
 
     PageView* pageView() const { return view_.get(); }
     // The address last asked for or last finished.

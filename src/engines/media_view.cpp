@@ -289,9 +289,9 @@ void MediaView::ShowErrors() {
     }
     if (!show) return;
     if (logViewer_) {
-        logViewer_(errorLog_.path());
+        logViewer_(errorLog_.Path());
     } else {
-        PlayerErrorsDialog dialog(errorLog_.path(), this);
+        PlayerErrorsDialog dialog(errorLog_.Path(), this);
         dialog.exec();
     }
 }

@@ -135,7 +135,7 @@ public:
 
     void DeleteLog();
     void ShowErrors();
-    std::string ErrorLogPath() const { return errorLog_.path(); }
+    std::string ErrorLogPath() const { return errorLog_.Path(); }
 
     void setPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
     void setLogViewer(LogViewer viewer) { logViewer_ = std::move(viewer); }

@@ -368,7 +368,7 @@ void MainFrame::RunCommand(FrameCommand id) {
             browser_->hide();
             SetToggle("ToggleBrowser", true);
         } else {
-            browser_->ShowAsLastLeft();
+            browser_->showAsLastLeft();
             SetToggle("ToggleBrowser", false);
         }
         if (SkinButton* b = button("ToggleBrowser")) b->Release();
@@ -376,7 +376,7 @@ void MainFrame::RunCommand(FrameCommand id) {
     case FrameCommand::ToggleBrowser:
         SetToggle("ToggleBrowser", false);
         SetToggle("ToggleSearch", !GuideServer().empty());
-        browser_->ShowAsLastLeft();
+        browser_->showAsLastLeft();
         return;
     case FrameCommand::Help:
         if (SkinButton* b = button("Help")) b->Release();
@@ -563,7 +563,7 @@ void MainFrame::OnMissingPlayer(const std::string& pageAddress) { ShowBrowserWit
 
 void MainFrame::ShowBrowserWith(const std::string& address, const QSize& size) {
     SetToggle("ToggleBrowser", true);
-    browser_->ShowWith(QString::fromStdString(MakerPageAddress(address)), size);
+    browser_->showWith(QString::fromStdString(MakerPageAddress(address)), size);
 }
 
 std::string MainFrame::MakerPageAddress(const std::string& page) const {
@@ -722,9 +722,9 @@ void MainFrame::closeEvent(QCloseEvent* event) {
                                                  {"Right", r.left() + r.width()},
                                                  {"Bottom", r.top() + r.height()},
                                                  {"IsZoomed", isMaximized() ? 1 : 0}});
-        browser_->SaveState(*settings_);
+        browser_->saveState(*settings_);
     }
-    browser_->CloseForGood();
+    browser_->closeForGood();
     event->accept();
 }
 
@@ -819,12 +819,12 @@ void MainFrame::InstallDiscLookup() {
         if (browser_->isHidden()) RunCommand(FrameCommand::Browser);
         return browser_;
     };
-    hooks.openAddress = [this](const std::string& address) { browser_->ShowWith(QString::fromStdString(address)); };
+    hooks.openAddress = [this](const std::string& address) { browser_->showWith(QString::fromStdString(address)); };
     // The edited titles show at once: the disc is read again and its kept
     // record answers the lookup.
     hooks.discEdited = [this] {
         if (!library_ || !library_->cdTrackView()->isVisible()) return;
-        library_->cdTrackView()->ReadDisc(library_->tree().audioCd());
+        library_->cdTrackView()->readDisc(library_->tree().audioCd());
         library_->cdTrackView()->refreshList();
     };
     auto* lookup = new DiscLookup(*settings_, std::move(hooks), this);

@@ -20,7 +20,7 @@ RemoteControl::RemoteControl(MainFrame* frame, QObject* parent) : QObject(parent
 
 RemoteControl::~RemoteControl() = default;
 
-void RemoteControl::setBus(RemoteBus* bus) {
+void RemoteControl::SetBus(RemoteBus* bus) {
     bus_ = bus;
     announced_ = State();
     positionUs_ = PositionUs();

@@ -59,7 +59,7 @@ std::string UpgradeQuery::requestUrl(const std::string& playerCode) const {
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-UpgradeDecision::Result UpgradeQuery::Run(const std::string& installedVersion, const std::string& playerCode,
+UpgradeDecision::Result UpgradeQuery::run(const std::string& installedVersion, const std::string& playerCode,
                                           int mode) const {
     const std::string address = requestUrl(playerCode);
     if (address.empty()) return UpgradeDecision::Decide(true, {}, installedVersion, mode);

@@ -25,7 +25,7 @@ public:
     explicit UpgradeQuery(std::string server);
     static std::string serverFromSettings(const SettingsStore& settings);
 
-    UpgradeDecision::Result Run(const std::string& installedVersion, const std::string& playerCode,
+    UpgradeDecision::Result run(const std::string& installedVersion, const std::string& playerCode,
                                 int mode) const;
 
     // The address a query asks; empty when the server is not an HTTP address.

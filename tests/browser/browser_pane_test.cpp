@@ -68,7 +68,7 @@ TEST_F(BrowserFixture, MadeHiddenWithItsTitleAndNoWebEngineYet) {
 
 TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/page.html");
+    pane->showWith("http://a.test/page.html");
     ASSERT_NE(page, nullptr);
     page->TellHistory(true, true);
     struct Case {
@@ -105,7 +105,7 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
 
 TEST_F(BrowserFixture, BackAndForwardFollowThePageHistory) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/");
+    pane->showWith("http://a.test/");
     EXPECT_FALSE(pane->commandControl(BrowserPane::Command::Back)->isEnabled());
     EXPECT_FALSE(pane->commandControl(BrowserPane::Command::Forward)->isEnabled());
     page->TellHistory(true, false);
@@ -115,28 +115,28 @@ TEST_F(BrowserFixture, BackAndForwardFollowThePageHistory) {
 
 TEST_F(BrowserFixture, CloseOnlyHidesAndGoesHomeUnlessTheProgramExits) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/page.html");
+    pane->showWith("http://a.test/page.html");
     page->calls.clear();
     Click(pane->commandControl(BrowserPane::Command::Close));
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(page->calls, QStringList{"Navigate http://home.test/"});
 
-    pane->ShowWith("http://a.test/again.html");
+    pane->showWith("http://a.test/again.html");
     page->calls.clear();
-    pane->CloseForGood();
+    pane->closeForGood();
     EXPECT_FALSE(pane->isVisible());
     EXPECT_TRUE(page->calls.isEmpty());
 }
 
 TEST_F(BrowserFixture, TheBrowserCommandGoesHomeOnlyWhenNothingWasShown) {
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(page->address(), kHome);
-    pane->ShowWith("http://a.test/x.html");
+    pane->showWith("http://a.test/x.html");
     pane->hide();
     page->calls.clear();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     EXPECT_TRUE(page->calls.isEmpty());
 }
 
@@ -154,9 +154,9 @@ TEST_F(BrowserFixture, ShowWithAddressResizesOnlyToASizeNotBelowItsOwn) {
     };
     for (const Case& c : cases) {
         auto pane = Make();
-        pane->ShowWith("http://a.test/first.html");
+        pane->showWith("http://a.test/first.html");
         const QRect before = pane->geometry();
-        pane->ShowWith("http://a.test/help.html", c.requested);
+        pane->showWith("http://a.test/help.html", c.requested);
         EXPECT_EQ(page->address(), "http://a.test/help.html") << c.what;
         EXPECT_EQ(pane->currentAddress(), "http://a.test/help.html") << c.what;
         EXPECT_EQ(pane->geometry().topLeft(), before.topLeft()) << c.what;
@@ -167,7 +167,7 @@ TEST_F(BrowserFixture, ShowWithAddressResizesOnlyToASizeNotBelowItsOwn) {
 TEST_F(BrowserFixture, ALinkToMediaGoesToThePlayerAndThePageStays) {
     auto pane = Make();
     QSignalSpy handed(pane.get(), &BrowserPane::mediaLinkOpened);
-    pane->ShowWith("http://a.test/page.html");
+    pane->showWith("http://a.test/page.html");
     EXPECT_FALSE(page->ClickLink("http://a.test/clips/trailer.wmv"));
     EXPECT_EQ(page->address(), "http://a.test/page.html");
     EXPECT_TRUE(handed.isEmpty());  // told after the page has refused the link
@@ -182,7 +182,7 @@ TEST_F(BrowserFixture, ALinkToMediaGoesToThePlayerAndThePageStays) {
 
 TEST_F(BrowserFixture, OpenUrlStartsWithTheCurrentAddressAndGoesToWhatWasTyped) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/page.html");
+    pane->showWith("http://a.test/page.html");
     QStringList asked;
     QList<QStringList> listed;
     QString answer = "http://typed.test/";
@@ -210,7 +210,7 @@ TEST_F(BrowserFixture, OpenUrlStartsWithTheCurrentAddressAndGoesToWhatWasTyped) 
 
 TEST_F(BrowserFixture, SearchGoesToTheSearchPage) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/");
+    pane->showWith("http://a.test/");
     QWidget* search = pane->commandControl(BrowserPane::Command::Search);
     ASSERT_NE(search, nullptr);
     EXPECT_NE(qobject_cast<SkinButton*>(search), nullptr) << "the built-in skin draws it";
@@ -222,7 +222,7 @@ TEST_F(BrowserFixture, SearchGoesToTheSearchPage) {
 
 TEST_F(BrowserFixture, FirstShownBelowTheMainWindowDockedAndFollowingIt) {
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     const QSize natural = pane->naturalSize();
     EXPECT_EQ(pane->geometry(), QRect(100, 384, std::max(481, natural.width()), natural.height()));
     EXPECT_EQ(pane->state().parentSide, 4);
@@ -234,7 +234,7 @@ TEST_F(BrowserFixture, FirstShownBelowTheMainWindowDockedAndFollowingIt) {
 
 TEST_F(BrowserFixture, DraggedNearACornerItSnapsAndFarAwayItFloats) {
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     pane->move(585, 95);  // near the main window's top-right corner (581, 100)
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->pos(), QPoint(581, 100));
@@ -252,11 +252,11 @@ TEST_F(BrowserFixture, DraggedNearACornerItSnapsAndFarAwayItFloats) {
 TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
     {
         auto pane = Make();
-        pane->ShowAsLastLeft();
+        pane->showAsLastLeft();
         pane->move(585, 95);
         QCoreApplication::processEvents();
         pane->close();
-        pane->SaveState(*settings);
+        pane->saveState(*settings);
     }
     EXPECT_EQ(settings->readInt("Settings", "BrowserLeft", 0), 581);
     EXPECT_EQ(settings->readInt("Settings", "BrowserTop", 0), 100);
@@ -265,7 +265,7 @@ TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
 
     main.move(120, 130);
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     // Docked to the main window's top-right corner wherever that is now.
     EXPECT_EQ(pane->pos(), QPoint(601, 130));
     EXPECT_EQ(pane->size(), pane->naturalSize());
@@ -273,13 +273,13 @@ TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
 
 TEST_F(BrowserFixture, MaximizeTogglesWithItsTipAndIsRememberedAcrossClose) {
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     Click(pane->commandControl(BrowserPane::Command::Maximize));
     EXPECT_TRUE(pane->isMaximized());
     EXPECT_EQ(pane->commandControl(BrowserPane::Command::Maximize)->toolTip(), "Restore");
     pane->close();
     EXPECT_TRUE(pane->state().zoomed);
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     EXPECT_TRUE(pane->isMaximized());
     Click(pane->commandControl(BrowserPane::Command::Maximize));
     EXPECT_FALSE(pane->isMaximized());
@@ -304,7 +304,7 @@ TEST_F(BrowserFixture, TheRichTextViewHandsMediaLinksOnToo) {
     });
     QSignalSpy handed(&pane, &BrowserPane::mediaLinkOpened);
     const QString shown = QUrl::fromLocalFile(pagePath).toString();
-    pane.ShowWith(shown);
+    pane.showWith(shown);
     ASSERT_NE(text, nullptr);
     emit text->anchorClicked(QUrl::fromLocalFile(QDir(dir.path()).filePath("clip.wmv")));
     QCoreApplication::processEvents();

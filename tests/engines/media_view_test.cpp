@@ -211,10 +211,10 @@ TEST_F(ViewFixture, EngineTimersRunOnTheEngineWindow) {
     EXPECT_TRUE(widget->timerRunning(EngineTimer::Position));
     control->RaiseBuffering(true);
     EXPECT_TRUE(widget->timerRunning(EngineTimer::Buffering));
-    EXPECT_TRUE(view->animation()->isPlaying());
+    EXPECT_TRUE(view->animation()->IsPlaying());
     control->RaiseBuffering(false);
     EXPECT_FALSE(widget->timerRunning(EngineTimer::Buffering));
-    EXPECT_FALSE(view->animation()->isPlaying());
+    EXPECT_FALSE(view->animation()->IsPlaying());
 
     view->OpenAndPlay("/video/other.rm");  // closing the engine kills its position timer
     EXPECT_FALSE(widget->timerRunning(EngineTimer::Position));
@@ -342,42 +342,42 @@ TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
     ASSERT_NE(stats, nullptr);
     EXPECT_TRUE(stats->isVisible());
     EXPECT_EQ(stats->windowTitle(), "Statistics");
-    EXPECT_EQ(stats->sheet()->currentIndex(), 0);
-    EXPECT_EQ(stats->sheet()->tabText(0), "Bandwidth");
-    EXPECT_EQ(stats->sheet()->tabText(1), "Network");
-    EXPECT_EQ(stats->field("current")->text(), "Unknown");
+    EXPECT_EQ(stats->Sheet()->currentIndex(), 0);
+    EXPECT_EQ(stats->Sheet()->tabText(0), "Bandwidth");
+    EXPECT_EQ(stats->Sheet()->tabText(1), "Network");
+    EXPECT_EQ(stats->Field("current")->text(), "Unknown");
 
     stats->TickBandwidth();
     stats->TickNetwork();
-    EXPECT_EQ(stats->field("current")->text(), "256.0 Kbps");
-    EXPECT_EQ(stats->field("maximum")->text(), "256.0 Kbps");
-    EXPECT_EQ(stats->field("encoded")->text(), "Unknown");
-    EXPECT_EQ(stats->field("received")->text(), "42");
-    EXPECT_EQ(stats->field("lost")->text(), "3");
+    EXPECT_EQ(stats->Field("current")->text(), "256.0 Kbps");
+    EXPECT_EQ(stats->Field("maximum")->text(), "256.0 Kbps");
+    EXPECT_EQ(stats->Field("encoded")->text(), "Unknown");
+    EXPECT_EQ(stats->Field("received")->text(), "42");
+    EXPECT_EQ(stats->Field("lost")->text(), "3");
     // The rate known only after buffering ended still reaches the page.
     control->bandwidth = 512 * 1024;
     stats->TickBandwidth();
-    EXPECT_EQ(stats->field("current")->text(), "512.0 Kbps");
-    EXPECT_EQ(stats->field("quality")->text(), "97");
+    EXPECT_EQ(stats->Field("current")->text(), "512.0 Kbps");
+    EXPECT_EQ(stats->Field("quality")->text(), "97");
 
     // The pane's texts, then a clear when the next clip opens.
     stats->SetNetworkText(1, "HTTP");
     stats->SetNetworkText(2, "SPAN");
-    EXPECT_EQ(stats->field("protocol")->text(), "HTTP");
-    EXPECT_EQ(stats->field("errorCorrection")->text(), "SPAN");
+    EXPECT_EQ(stats->Field("protocol")->text(), "HTTP");
+    EXPECT_EQ(stats->Field("errorCorrection")->text(), "SPAN");
     stats->SetNetworkText(0, {});
-    EXPECT_TRUE(stats->field("protocol")->text().isEmpty());
-    EXPECT_TRUE(stats->field("errorCorrection")->text().isEmpty());
+    EXPECT_TRUE(stats->Field("protocol")->text().isEmpty());
+    EXPECT_TRUE(stats->Field("errorCorrection")->text().isEmpty());
 
     // Closing hides; opening again shows the same frame on its first page.
-    stats->sheet()->setCurrentIndex(1);
+    stats->Sheet()->setCurrentIndex(1);
     EXPECT_TRUE(stats->close());  // accepted: a refused close would hold up quitting
     EXPECT_FALSE(stats->isVisible());
     EXPECT_EQ(view->statisticsFrame(), stats);
     view->ShowStatistics();
     EXPECT_EQ(view->statisticsFrame(), stats);
     EXPECT_TRUE(stats->isVisible());
-    EXPECT_EQ(stats->sheet()->currentIndex(), 0);
+    EXPECT_EQ(stats->Sheet()->currentIndex(), 0);
 }
 
 TEST_F(ViewFixture, StatisticsWithoutAClipKeepUnknownAndTheChartStill) {
@@ -387,10 +387,10 @@ TEST_F(ViewFixture, StatisticsWithoutAClipKeepUnknownAndTheChartStill) {
     stats->TickBandwidth();
     stats->TickNetwork();
     for (const char* name : {"current", "average", "minimum", "maximum", "connection"})
-        EXPECT_EQ(stats->field(name)->text(), "Unknown") << name;
-    EXPECT_TRUE(stats->figures().chart().samples().empty());
-    EXPECT_EQ(stats->field("received")->text(), "--");
-    EXPECT_EQ(stats->field("quality")->text(), "Unknown");
+        EXPECT_EQ(stats->Field(name)->text(), "Unknown") << name;
+    EXPECT_TRUE(stats->Figures().chart().samples().empty());
+    EXPECT_EQ(stats->Field("received")->text(), "--");
+    EXPECT_EQ(stats->Field("quality")->text(), "Unknown");
 }
 
 }  // namespace
@@ -419,47 +419,47 @@ TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
     ASSERT_NE(props, nullptr);
     EXPECT_TRUE(props->isVisible());
     EXPECT_EQ(props->windowTitle(), "Properties");
-    EXPECT_EQ(props->sheet()->currentIndex(), 0);
-    EXPECT_EQ(props->text("name"), "clip.wmv");
-    EXPECT_EQ(props->text("location"), "/video");
-    EXPECT_EQ(props->text("clip"), "Morning");
-    EXPECT_EQ(props->text("author"), "None");
-    EXPECT_EQ(props->text("copyright"), "(c) Vantrel");
-    EXPECT_EQ(props->text("description"), "None.");
-    EXPECT_TRUE(props->moreInfoButton()->isEnabled());
+    EXPECT_EQ(props->Sheet()->currentIndex(), 0);
+    EXPECT_EQ(props->Text("name"), "clip.wmv");
+    EXPECT_EQ(props->Text("location"), "/video");
+    EXPECT_EQ(props->Text("clip"), "Morning");
+    EXPECT_EQ(props->Text("author"), "None");
+    EXPECT_EQ(props->Text("copyright"), "(c) Vantrel");
+    EXPECT_EQ(props->Text("description"), "None.");
+    EXPECT_TRUE(props->MoreInfoButton()->isEnabled());
 
-    props->sheet()->setCurrentIndex(1);
-    EXPECT_EQ(props->text("type"), "Windows Media");
-    EXPECT_EQ(props->text("length"), "01:01");
-    EXPECT_EQ(props->text("videoSize"), "640 X 360");
-    EXPECT_EQ(props->text("size"), "Unknown");
+    props->Sheet()->setCurrentIndex(1);
+    EXPECT_EQ(props->Text("type"), "Windows Media");
+    EXPECT_EQ(props->Text("length"), "01:01");
+    EXPECT_EQ(props->Text("videoSize"), "640 X 360");
+    EXPECT_EQ(props->Text("size"), "Unknown");
 
-    props->sheet()->setCurrentIndex(2);
-    QTreeWidget* list = props->codecList();
+    props->Sheet()->setCurrentIndex(2);
+    QTreeWidget* list = props->CodecList();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(0), "No");  // keys sort "0..." first
     EXPECT_EQ(list->topLevelItem(1)->text(0), "Yes");
     EXPECT_EQ(list->topLevelItem(1)->text(1), "video: h264");
     EXPECT_TRUE(list->isColumnHidden(2));
-    EXPECT_TRUE(props->moreInformationButton()->isEnabled());
+    EXPECT_TRUE(props->MoreInformationButton()->isEnabled());
     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
 
     EXPECT_TRUE(props->close());  // accepted: a refused close would hold up quitting
     EXPECT_FALSE(props->isVisible());
     view->ShowProperties();
-    EXPECT_EQ(props->sheet()->currentIndex(), 0);
+    EXPECT_EQ(props->Sheet()->currentIndex(), 0);
 }
 
 TEST_F(ViewFixture, PropertiesWithoutAClipShowDefaults) {
     view->ShowProperties();
     PropertiesFrame* props = view->propertiesFrame();
     ASSERT_NE(props, nullptr);
-    EXPECT_EQ(props->text("location"), "None");
-    EXPECT_EQ(props->text("author"), "None");
-    EXPECT_FALSE(props->moreInfoButton()->isEnabled());
-    props->sheet()->setCurrentIndex(2);
-    EXPECT_EQ(props->codecList()->topLevelItemCount(), 0);
-    EXPECT_FALSE(props->moreInformationButton()->isEnabled());  // nothing to open
+    EXPECT_EQ(props->Text("location"), "None");
+    EXPECT_EQ(props->Text("author"), "None");
+    EXPECT_FALSE(props->MoreInfoButton()->isEnabled());
+    props->Sheet()->setCurrentIndex(2);
+    EXPECT_EQ(props->CodecList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(props->MoreInformationButton()->isEnabled());  // nothing to open
 }
 
 }  // namespace

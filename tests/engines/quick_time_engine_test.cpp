@@ -81,7 +81,7 @@ TEST(QuickTimeEngine, FitKeepsTheAspectRatioCentred) {
         {400, 300, 0.0, {0, 0, 400, 300}},         // no picture size known yet
         {0, 0, 0.75, {0, 0, 0, 0}},
     };
-    for (const Case& c : cases) EXPECT_EQ(MovieBox::Fit(c.w, c.h, c.aspect), c.box) << c.w << "x" << c.h;
+    for (const Case& c : cases) EXPECT_EQ(MovieBox::fit(c.w, c.h, c.aspect), c.box) << c.w << "x" << c.h;
 }
 
 TEST(QuickTimeEngine, MovieLayerMissingLeavesItsBitmapAndFails) {

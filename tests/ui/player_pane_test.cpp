@@ -170,7 +170,7 @@ TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
     pane->PlayEntry(PlayMode::PlayAll, &b);  // still the same run: the log stays
     EXPECT_EQ(log.Read().size(), 1u);
     pane->PlayEntry(PlayMode::ListEnded, nullptr);
-    EXPECT_EQ(viewed, std::vector<std::string>{log.path()});
+    EXPECT_EQ(viewed, std::vector<std::string>{log.Path()});
 }
 
 TEST_F(PaneFixture, EngineErrorsSayWhyAndAreLoggedInAPlaylistRun) {

@@ -78,7 +78,7 @@ protected:
         ASSERT_FALSE(bus->address().isEmpty());
         service = std::make_unique<MprisService>(remote, QDBusConnection::connectToBus(bus->address(), QStringLiteral("player")));
         ASSERT_TRUE(service->Start());
-        remote->setBus(service.get());
+        remote->SetBus(service.get());
         client = std::make_unique<BusClient>(bus->address(), QString::fromLatin1(MprisService::kName),
                                              QString::fromLatin1(MprisService::kPath));
     }
@@ -261,7 +261,7 @@ protected:
             [](QWidget* owner) { return std::make_unique<myravia::test::FakePageView>(owner); });
         frame->show();
         remote = std::make_unique<RemoteControl>(frame.get());
-        remote->setBus(&bus);
+        remote->SetBus(&bus);
     }
     void TearDown() override {
         remote.reset();
