@@ -81,13 +81,13 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
     auto saveDialog = [this](const std::string& filter, const std::string&) {
         return QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter), nullptr).toStdString();
     };
-    real->setSaveDialog(saveDialog);
-    real->setErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
-    movies->setSaveDialog(saveDialog);
+    real->SetSaveDialog(saveDialog);
+    real->SetErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
+    movies->SetSaveDialog(saveDialog);
 
     auto wm = std::make_unique<WindowsMediaEngine>(std::move(controlFactory));
-    wm->setErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
-    wm->setSaveDialog([this](const std::string& filter, const std::string& ext) {
+    wm->SetErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
+    wm->SetSaveDialog([this](const std::string& filter, const std::string& ext) {
         QString name = QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter),
                                                     nullptr);
         Q_UNUSED(ext);
@@ -116,13 +116,13 @@ MediaView::~MediaView() {
     }
 }
 
-EngineWidget* MediaView::currentEngineWidget() const {
+EngineWidget* MediaView::CurrentEngineWidget() const {
     return current_ ? widgets_[slotOf(kind_)] : nullptr;
 }
-EngineWidget* MediaView::engineWidget(EngineKind kind) const { return widgets_[slotOf(kind)]; }
-MediaEngine* MediaView::engine(EngineKind kind) const { return engines_[slotOf(kind)].get(); }
+EngineWidget* MediaView::WidgetOf(EngineKind kind) const { return widgets_[slotOf(kind)]; }
+MediaEngine* MediaView::Engine(EngineKind kind) const { return engines_[slotOf(kind)].get(); }
 
-MediaEngine* MediaView::Ready() const { return current_ && current_->ready() ? current_ : nullptr; }
+MediaEngine* MediaView::Ready() const { return current_ && current_->IsReady() ? current_ : nullptr; }
 
 int MediaView::ResizeToOriginal() const {
     return settings_ ? settings_->readInt("Options", "ResizeToOriginal", 1) : 1;
@@ -137,17 +137,17 @@ bool MediaView::OpenAndPlay(const std::string& address) {
         animation_->setGeometry(client);
         animation_->hide();
     }
-    if (current_ && currentEngineWidget()) current_->Close();
+    if (current_ && CurrentEngineWidget()) current_->Close();
     kind_ = SelectEngine(address);
 
     static constexpr int kIds[4] = {kIdWindowsMediaEngine, kIdQuickTimeEngine, kIdRealEngine,
                                     kIdAudioCdEngine};
     MediaEngine* engine = engines_[slotOf(kind_)].get();
     if (!widgets_[slotOf(kind_)]) {
-        if (kind_ == EngineKind::QuickTime) engine->setAddress(address);
+        if (kind_ == EngineKind::QuickTime) engine->SetAddress(address);
         auto* widget = new EngineWidget(engine, kIds[slotOf(kind_)], animation_, this);
         widget->setGeometry(client);
-        connect(widget, &EngineWidget::commandForView, this, [this](EngineCommand id) { HandleViewCommand(id); });
+        connect(widget, &EngineWidget::CommandForView, this, [this](EngineCommand id) { HandleViewCommand(id); });
         widgets_[slotOf(kind_)] = widget;
         engine->Create(widget, pane_);
         widget->show();
@@ -155,17 +155,17 @@ bool MediaView::OpenAndPlay(const std::string& address) {
     }
     current_ = engine;
 
-    if (engine->ready()) {
-        engine->setFittedOnce(false);
-        engine->setFitToWindow(fit_ != 0);
-        engine->setAddress(address);
+    if (engine->IsReady()) {
+        engine->SetFittedOnce(false);
+        engine->SetFitToWindow(fit_ != 0);
+        engine->SetAddress(address);
         widgets_[slotOf(kind_)]->ShowEngine(true);
         if (frame_) frame_->OnClipAboutToStart();
         engine->Play(true);
         SetViewBitmap(engine->HasPicture() ? kBitmapPicture : kBitmapAudioView);
         return true;
     }
-    if (engine->loadFailed()) {
+    if (engine->LoadFailed()) {
         widgets_[slotOf(kind_)]->ShowEngine(true);
         if (frame_) {
             if (kind_ == EngineKind::Real) frame_->OnMissingPlayer(kRealPage);
@@ -313,13 +313,13 @@ void MediaView::NotifySize() { FitEngine(width(), height()); }
 
 void MediaView::FitEngine(int viewWidth, int viewHeight) {
     MediaEngine* engine = Ready();
-    EngineWidget* widget = currentEngineWidget();
+    EngineWidget* widget = CurrentEngineWidget();
     if (!engine || !widget) return;
-    if (ResizeToOriginal() != 0 && !engine->fittedOnce()) {
+    if (ResizeToOriginal() != 0 && !engine->FittedOnce()) {
         const int w = std::min(engine->GetImageWidth(), viewWidth);
         const int h = std::min(engine->GetImageHeight(), viewHeight);
         widget->setGeometry((viewWidth - w) / 2, (viewHeight - h) / 2, w, h);
-        engine->setFittedOnce(true);
+        engine->SetFittedOnce(true);
         return;
     }
     const QRect target(0, 0, viewWidth, viewHeight);

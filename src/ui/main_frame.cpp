@@ -356,7 +356,7 @@ void MainFrame::RunCommand(FrameCommand id) {
         else showMinimized();
         return;
     case FrameCommand::FullScreen:
-        if (isVisible() && player_->mediaView()->currentEngine())
+        if (isVisible() && player_->mediaView()->CurrentEngine())
             player_->OnPictureSize(PictureSizeKind::FullScreen, 0, 0);
         return;
     case FrameCommand::Close:
@@ -801,10 +801,10 @@ void MainFrame::InstallAudioCd() {
     };
     auto engine = std::make_unique<AudioCdEngine>(std::make_unique<DeferredCdService>(), devicePath);
     // The picture offers "More Info" only when a disc lookup can give it.
-    engine->setConnectedQuery([this] {
+    engine->SetConnectedQuery([this] {
         return ConnectionState::isConnected() && library_ && library_->cdTrackView()->discLookup();
     });
-    engine->setMoreInfoHandler([this] {
+    engine->SetMoreInfoHandler([this] {
         if (libraryLink_) libraryLink_->ShowArtistInfo();
     });
     player_->mediaView()->SetEngine(EngineKind::AudioCd, std::move(engine));

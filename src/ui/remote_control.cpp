@@ -34,7 +34,7 @@ PlayerFacts RemoteControl::Facts() const {
     PlayerPane* pane = frame_ ? frame_->playerPane() : nullptr;
     if (!pane) return f;
     MediaView* view = pane->mediaView();
-    f.engineReady = view && view->currentEngine() && view->currentEngine()->ready();
+    f.engineReady = view && view->CurrentEngine() && view->CurrentEngine()->IsReady();
     f.playMode = pane->GetPlayMode();
     f.address = pane->currentAddress();
     f.volumeLevel = pane->VolumeLevel();

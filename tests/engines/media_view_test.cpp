@@ -68,7 +68,7 @@ protected:
 TEST_F(ViewFixture, EveryForwardedCallHasItsDefaultBeforeAnyOpen) {
     std::tm date{};
     std::map<std::string, std::string> codecs;
-    EXPECT_EQ(view->currentEngine(), nullptr);
+    EXPECT_EQ(view->CurrentEngine(), nullptr);
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
     EXPECT_EQ(view->GetTitle() + view->GetAuthor() + view->GetCopyright() + view->GetDescription() +
                   view->GetRating() + view->GetLocation() + view->GetLogoIcon() + view->GetProtocol() +
@@ -96,23 +96,23 @@ TEST_F(ViewFixture, EveryForwardedCallHasItsDefaultBeforeAnyOpen) {
 }
 
 TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
-    EXPECT_EQ(view->engineWidget(EngineKind::WindowsMedia), nullptr);
+    EXPECT_EQ(view->WidgetOf(EngineKind::WindowsMedia), nullptr);
     ASSERT_TRUE(view->OpenAndPlay("/music/song.mp3"));
-    EngineWidget* widget = view->engineWidget(EngineKind::WindowsMedia);
+    EngineWidget* widget = view->WidgetOf(EngineKind::WindowsMedia);
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->controlId(), kIdWindowsMediaEngine);
+    EXPECT_EQ(widget->ControlId(), kIdWindowsMediaEngine);
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 640, 480));
-    EXPECT_EQ(view->backgroundBitmap(), kBitmapAudioView);
-    EXPECT_EQ(widget->backgroundBitmap(), kBitmapAudioEngine);
+    EXPECT_EQ(view->BackgroundBitmap(), kBitmapAudioView);
+    EXPECT_EQ(widget->BackgroundBitmap(), kBitmapAudioEngine);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
     EXPECT_EQ(control->opened, std::vector<std::string>{"/music/song.mp3"});
-    ASSERT_NE(view->animation(), nullptr);
-    EXPECT_FALSE(view->animation()->isVisible());
-    EXPECT_EQ(view->animation()->property("controlId").toInt(), kIdBufferingAnimation);
+    ASSERT_NE(view->Animation(), nullptr);
+    EXPECT_FALSE(view->Animation()->isVisible());
+    EXPECT_EQ(view->Animation()->property("controlId").toInt(), kIdBufferingAnimation);
 
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
-    EXPECT_EQ(view->engineWidget(EngineKind::WindowsMedia), widget);  // kept, not remade
-    EXPECT_EQ(view->backgroundBitmap(), kBitmapPicture);
+    EXPECT_EQ(view->WidgetOf(EngineKind::WindowsMedia), widget);  // kept, not remade
+    EXPECT_EQ(view->BackgroundBitmap(), kBitmapPicture);
     EXPECT_EQ(view->GetEngineKind(), EngineKind::WindowsMedia);
 }
 
@@ -124,13 +124,13 @@ TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {
         frame.messages.clear();
         EXPECT_TRUE(view->OpenAndPlay(c.address)) << c.address;
         EXPECT_EQ(view->GetEngineKind(), c.kind) << c.address;
-        ASSERT_NE(view->engineWidget(c.kind), nullptr);
-        EXPECT_EQ(view->engineWidget(c.kind)->controlId(), c.controlId);
+        ASSERT_NE(view->WidgetOf(c.kind), nullptr);
+        EXPECT_EQ(view->WidgetOf(c.kind)->ControlId(), c.controlId);
         EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"}) << c.address;
     }
     // The Real engine hands its address to its control; the movie engine
     // waits for a file that exists.
-    auto* real = dynamic_cast<RealEngine*>(view->engine(EngineKind::Real));
+    auto* real = dynamic_cast<RealEngine*>(view->Engine(EngineKind::Real));
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->GetLocation(), "/music/song.ra");
     EXPECT_EQ(pane.status, "Loading ...");
@@ -150,10 +150,10 @@ TEST_F(ViewFixture, WithoutAMediaControlTheMissingPlayerPagesAreReported) {
     EXPECT_FALSE(view->OpenAndPlay("/video/clip.mov"));
     EXPECT_EQ(frame.messages, (std::vector<std::string>{"MissingPlayer:addsoft/real.html",
                                                         "MissingPlayer:addsoft/quicktime.html"}));
-    ASSERT_NE(view->engineWidget(EngineKind::Real), nullptr);
-    EXPECT_EQ(view->engineWidget(EngineKind::Real)->controlId(), kIdRealEngine);
-    EXPECT_EQ(view->engineWidget(EngineKind::Real)->backgroundBitmap(), RealEngine::kBitmapMissing);
-    EXPECT_EQ(view->engineWidget(EngineKind::QuickTime)->backgroundBitmap(), QuickTimeEngine::kBitmapMissing);
+    ASSERT_NE(view->WidgetOf(EngineKind::Real), nullptr);
+    EXPECT_EQ(view->WidgetOf(EngineKind::Real)->ControlId(), kIdRealEngine);
+    EXPECT_EQ(view->WidgetOf(EngineKind::Real)->BackgroundBitmap(), RealEngine::kBitmapMissing);
+    EXPECT_EQ(view->WidgetOf(EngineKind::QuickTime)->BackgroundBitmap(), QuickTimeEngine::kBitmapMissing);
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
     EXPECT_FALSE(view->OpenAndPlay("/video/again.rm"));  // stays failed, reports again
     EXPECT_EQ(frame.messages.back(), "MissingPlayer:addsoft/real.html");
@@ -163,7 +163,7 @@ TEST_F(ViewFixture, NativeSizeIsPlacedOncePerClipThenStretched) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
     control->width = 320;
     control->height = 240;
-    EngineWidget* widget = view->currentEngineWidget();
+    EngineWidget* widget = view->CurrentEngineWidget();
     view->resize(641, 480);  // the pane's size notification after the native size
     EXPECT_EQ(widget->geometry(), QRect(160, 120, 320, 240));
 
@@ -194,7 +194,7 @@ TEST_F(ViewFixture, ASmallPictureIsCentredInTheViewTheFrameKept) {
         control->height = 144;
         control->RaiseOpenState(OpenState::Open);
         view->NotifySize();
-        EngineWidget* widget = view->currentEngineWidget();
+        EngineWidget* widget = view->CurrentEngineWidget();
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), QRect(232, 168, 176, 144));
         // Once placed, the next size notice stretches it to the view.
@@ -205,19 +205,19 @@ TEST_F(ViewFixture, ASmallPictureIsCentredInTheViewTheFrameKept) {
 
 TEST_F(ViewFixture, EngineTimersRunOnTheEngineWindow) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
-    EngineWidget* widget = view->currentEngineWidget();
+    EngineWidget* widget = view->CurrentEngineWidget();
     control->duration = 10;
     control->RaisePlayState(PlayState::Playing);
-    EXPECT_TRUE(widget->timerRunning(EngineTimer::Position));
+    EXPECT_TRUE(widget->TimerRunning(EngineTimer::Position));
     control->RaiseBuffering(true);
-    EXPECT_TRUE(widget->timerRunning(EngineTimer::Buffering));
-    EXPECT_TRUE(view->animation()->IsPlaying());
+    EXPECT_TRUE(widget->TimerRunning(EngineTimer::Buffering));
+    EXPECT_TRUE(view->Animation()->IsPlaying());
     control->RaiseBuffering(false);
-    EXPECT_FALSE(widget->timerRunning(EngineTimer::Buffering));
-    EXPECT_FALSE(view->animation()->IsPlaying());
+    EXPECT_FALSE(widget->TimerRunning(EngineTimer::Buffering));
+    EXPECT_FALSE(view->Animation()->IsPlaying());
 
     view->OpenAndPlay("/video/other.rm");  // closing the engine kills its position timer
-    EXPECT_FALSE(widget->timerRunning(EngineTimer::Position));
+    EXPECT_FALSE(widget->TimerRunning(EngineTimer::Position));
     EXPECT_TRUE(widget->isHidden());
 }
 
@@ -240,12 +240,12 @@ TEST_F(ViewFixture, ShowErrorsAsksOrFollowsTheSettings) {
     int prompts = 0;
     bool answer = false;
     std::vector<std::string> shown;
-    view->setPrompt([&](const QString& text) {
+    view->SetPrompt([&](const QString& text) {
         ++prompts;
         EXPECT_EQ(text, "Errors were encountered while running playlist.  Would you like to view the error log?");
         return answer;
     });
-    view->setLogViewer([&](const std::string& path) { shown.push_back(path); });
+    view->SetLogViewer([&](const std::string& path) { shown.push_back(path); });
 
     view->ShowErrors();  // no log: nothing at all
     EXPECT_EQ(prompts, 0);
@@ -291,11 +291,11 @@ TEST_F(ViewFixture, DroppedAddressesGoToThePane) {
 
 TEST_F(ViewFixture, MenuCommandsForTheViewReachTheMainFrame) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
-    view->currentEngineWidget()->RunCommand(EngineCommand::Maximize);
+    view->CurrentEngineWidget()->RunCommand(EngineCommand::Maximize);
     EXPECT_EQ(frame.messages.back(), "maximize");
     control->width = 100;
     control->height = 50;
-    view->currentEngineWidget()->RunCommand(EngineCommand::DoubleSize);
+    view->CurrentEngineWidget()->RunCommand(EngineCommand::DoubleSize);
     EXPECT_EQ(pane.messages.back(), "PictureSize:Chosen:200x100");
 }
 
@@ -336,9 +336,9 @@ TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
     control->quality = 97;
     view->OnBufferingEnd();
 
-    EXPECT_EQ(view->statisticsFrame(), nullptr);  // made on first use
-    view->engineWidget(EngineKind::WindowsMedia)->RunCommand(EngineCommand::Statistics);
-    StatisticsFrame* stats = view->statisticsFrame();
+    EXPECT_EQ(view->StatisticsWindow(), nullptr);  // made on first use
+    view->WidgetOf(EngineKind::WindowsMedia)->RunCommand(EngineCommand::Statistics);
+    StatisticsFrame* stats = view->StatisticsWindow();
     ASSERT_NE(stats, nullptr);
     EXPECT_TRUE(stats->isVisible());
     EXPECT_EQ(stats->windowTitle(), "Statistics");
@@ -373,16 +373,16 @@ TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
     stats->Sheet()->setCurrentIndex(1);
     EXPECT_TRUE(stats->close());  // accepted: a refused close would hold up quitting
     EXPECT_FALSE(stats->isVisible());
-    EXPECT_EQ(view->statisticsFrame(), stats);
+    EXPECT_EQ(view->StatisticsWindow(), stats);
     view->ShowStatistics();
-    EXPECT_EQ(view->statisticsFrame(), stats);
+    EXPECT_EQ(view->StatisticsWindow(), stats);
     EXPECT_TRUE(stats->isVisible());
     EXPECT_EQ(stats->Sheet()->currentIndex(), 0);
 }
 
 TEST_F(ViewFixture, StatisticsWithoutAClipKeepUnknownAndTheChartStill) {
     view->ShowStatistics();
-    StatisticsFrame* stats = view->statisticsFrame();
+    StatisticsFrame* stats = view->StatisticsWindow();
     ASSERT_NE(stats, nullptr);
     stats->TickBandwidth();
     stats->TickNetwork();
@@ -414,8 +414,8 @@ TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
     view->OnBufferingEnd();
 
     std::vector<std::string> opened;
-    view->engineWidget(EngineKind::WindowsMedia)->RunCommand(EngineCommand::Properties);
-    PropertiesFrame* props = view->propertiesFrame();
+    view->WidgetOf(EngineKind::WindowsMedia)->RunCommand(EngineCommand::Properties);
+    PropertiesFrame* props = view->PropertiesWindow();
     ASSERT_NE(props, nullptr);
     EXPECT_TRUE(props->isVisible());
     EXPECT_EQ(props->windowTitle(), "Properties");
@@ -452,7 +452,7 @@ TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
 
 TEST_F(ViewFixture, PropertiesWithoutAClipShowDefaults) {
     view->ShowProperties();
-    PropertiesFrame* props = view->propertiesFrame();
+    PropertiesFrame* props = view->PropertiesWindow();
     ASSERT_NE(props, nullptr);
     EXPECT_EQ(props->Text("location"), "None");
     EXPECT_EQ(props->Text("author"), "None");

@@ -51,7 +51,7 @@ protected:
     void TearDown() override { frame.reset(); }
 
     AudioCdEngine* cdEngine() const {
-        return dynamic_cast<AudioCdEngine*>(frame->playerPane()->mediaView()->engine(EngineKind::AudioCd));
+        return dynamic_cast<AudioCdEngine*>(frame->playerPane()->mediaView()->Engine(EngineKind::AudioCd));
     }
     // The event loop runs until the CD engine plays this track.
     bool WaitForTrack(int track, int timeoutMs = 15000) {
@@ -60,7 +60,7 @@ protected:
         while (t.elapsed() < timeoutMs) {
             QTest::qWait(20);
             AudioCdEngine* e = cdEngine();
-            if (e && e->ownState() == AudioCdEngine::OwnState::Playing && e->device().currentTrack() == track)
+            if (e && e->State() == AudioCdEngine::OwnState::Playing && e->Device().currentTrack() == track)
                 return true;
         }
         return false;
@@ -210,5 +210,5 @@ TEST_F(CdFrameFixture, ABadImageShowsTheLibraryWithTheReason) {
     EXPECT_FALSE(frame->libraryPane()->cdTrackView()->hasTracks());
     EXPECT_EQ(frame->libraryPane()->cdTrackView()->noDiscReason(),
               "The disc image names gone.bin, which is missing.");
-    EXPECT_NE(cdEngine()->ownState(), AudioCdEngine::OwnState::Playing);
+    EXPECT_NE(cdEngine()->State(), AudioCdEngine::OwnState::Playing);
 }

@@ -157,8 +157,8 @@ TEST_F(PaneFixture, NextAndPreviousGoToTheMainWindowOrTheLibrary) {
 TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
     Make();
     std::vector<std::string> viewed;
-    pane->mediaView()->setPrompt([](const QString&) { return true; });
-    pane->mediaView()->setLogViewer([&](const std::string& p) { viewed.push_back(p); });
+    pane->mediaView()->SetPrompt([](const QString&) { return true; });
+    pane->mediaView()->SetLogViewer([&](const std::string& p) { viewed.push_back(p); });
     PlayerErrorLog log(pane->mediaView()->ErrorLogPath());
     log.Append("old", "left over");
 

@@ -126,7 +126,7 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
                   .value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
               QString::fromLatin1(RemoteState::kNoTrack));
     EXPECT_EQ(client->Call(kPlayer, QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(view()->currentEngine(), nullptr);
+    EXPECT_EQ(view()->CurrentEngine(), nullptr);
 
     // The clip plays; the remote hears of it.
     frame->RunCommand(FrameCommand::Library);
