@@ -327,7 +327,7 @@ void SwfHostWindow::LoadFromOrigin(const std::string& url, const swf::LoadReques
     const QUrl address = movie.resolved(QUrl(QString::fromStdString(url)));
     if (!SameOrigin(address, movie) || pendingLoads_ >= kMaxPendingLoads) return;
     if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest get = MovieDownload::Request(address.toString().toStdString(), kLoadDeadlineMs);
+    QNetworkRequest get = MovieDownload::request(address.toString().toStdString(), kLoadDeadlineMs);
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply* reply = network_->get(get);
     ++pendingLoads_;
