@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     const std::string server = UpgradeQuery::serverFromSettings(SettingsStore());
     if (!server.empty()) {
         services.query = [server](const std::string& installed, const std::string& code) {
-            return UpgradeQuery(server).Run(installed, code, 0);
+            return UpgradeQuery(server).run(installed, code, 0);
         };
     }
     services.openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         // Media keys and the desktop's sound applet; without a session bus the player runs as before.
         auto* remote = new RemoteControl(frame, frame);
         if (std::unique_ptr<MprisService> bus = MprisService::OnSessionBus(remote)) {
-            remote->setBus(bus.get());
+            remote->SetBus(bus.get());
             bus.release()->setParent(remote);
         }
         frame->show();

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] {
         cpuAtStart = cpuSeconds();
         frame.OpenPath(clip);
-        if (QWidget* engine = frame.Player()->mediaView()->currentEngineWidget())
+        if (QWidget* engine = frame.Player()->mediaView()->CurrentEngineWidget())
             engine->installEventFilter(&pictures);
         if (window == "stats") frame.Player()->mediaView()->ShowStatistics();
         if (window == "props") frame.Player()->mediaView()->ShowProperties();
@@ -183,9 +183,9 @@ int main(int argc, char** argv) {
         std::printf("cpu_s=%.2f cpu_percent=%.2f rss_kb=%ld position_s=%.1f pictures=%d window=%s\n", cpu,
                     cpu * 100 / seconds, rssKb(), frame.Player()->mediaView()->GetPosition(), pictures.paints,
                     window.empty() ? "none" : window.c_str());
-        if (auto* w = frame.Player()->mediaView()->currentEngineWidget())
-            std::fprintf(stderr, "hosted=%d picnull=%d geom=%dx%d visible=%d\n", w->hostedPlayerVisible(),
-                         w->picture().isNull(), w->width(), w->height(), w->isVisible());
+        if (auto* w = frame.Player()->mediaView()->CurrentEngineWidget())
+            std::fprintf(stderr, "hosted=%d picnull=%d geom=%dx%d visible=%d\n", w->HostedPlayerVisible(),
+                         w->Picture().isNull(), w->width(), w->height(), w->isVisible());
         app.quit();
     });
     return app.exec();

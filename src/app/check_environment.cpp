@@ -37,7 +37,7 @@ bool CheckEnvironment::isConnected() {
 }
 
 UpgradeDecision::Result CheckEnvironment::query(const std::string& version, const std::string& code, int mode) {
-    return UpgradeQuery(UpgradeQuery::serverFromSettings(settings_)).Run(version, code, mode);
+    return UpgradeQuery(UpgradeQuery::serverFromSettings(settings_)).run(version, code, mode);
 }
 
 int CheckEnvironment::showUpgradeNotifySetting() {

@@ -35,14 +35,14 @@ void FrameAssembler::InstallAudioCd(MainFrame& frame, const SettingsStore* setti
     };
     auto engine = std::make_unique<AudioCdEngine>(std::make_unique<DeferredCdService>(), devicePath);
     // The picture offers "More Info" only when a disc lookup can give it.
-    engine->setConnectedQuery([&frame] {
+    engine->SetConnectedQuery([&frame] {
         return ConnectionState::isConnected() && frame.Library() &&
                frame.Library()->cdTrackView()->discLookup();
     });
-    engine->setMoreInfoHandler([&frame] {
+    engine->SetMoreInfoHandler([&frame] {
         if (LibraryPaneLink* link = frame.LibraryPane()) link->ShowArtistInfo();
     });
-    frame.Player()->mediaView()->SetEngine(kEngineAudioCd, std::move(engine));
+    frame.Player()->mediaView()->SetEngine(EngineKind::AudioCd, std::move(engine));
     frame.Library()->cdTrackView()->setCdService(std::make_unique<DeferredCdService>(), devicePath);
 }
 
@@ -55,14 +55,14 @@ void FrameAssembler::InstallDiscLookup(MainFrame& frame, const SettingsStore* se
         return frame.Browser();
     };
     hooks.openAddress = [&frame](const std::string& address) {
-        frame.Browser()->ShowWith(QString::fromStdString(address));
+        frame.Browser()->showWith(QString::fromStdString(address));
     };
     // The edited titles show at once: the disc is read again and its kept
     // record answers the lookup.
     hooks.discEdited = [&frame] {
         MediaLibraryPane* library = frame.Library();
         if (!library || !library->cdTrackView()->isVisible()) return;
-        library->cdTrackView()->ReadDisc(library->tree().audioCd());
+        library->cdTrackView()->readDisc(library->tree().audioCd());
         library->cdTrackView()->refreshList();
     };
     frame.SetDiscLookup(new DiscLookup(*settings, std::move(hooks), &frame));

@@ -5,11 +5,11 @@
 
 namespace myravia {
 
-int BrowserDocking::cornerX(const Rect& r, int corner) {
+int BrowserDocking::CornerX(const Rect& r, int corner) {
     return corner == kTopRight || corner == kBottomRight ? r.right : r.left;
 }
 
-int BrowserDocking::cornerY(const Rect& r, int corner) {
+int BrowserDocking::CornerY(const Rect& r, int corner) {
     return corner == kBottomRight || corner == kBottomLeft ? r.bottom : r.top;
 }
 
@@ -32,8 +32,8 @@ std::optional<BrowserDocking::Dock> BrowserDocking::Snap(const Rect& pane, const
     for (int mine = kTopLeft; mine <= kBottomLeft; ++mine) {
         for (int theirs = kTopLeft; theirs <= kBottomLeft; ++theirs) {
             if (!Joins(theirs, mine)) continue;
-            const int dx = cornerX(main, theirs) - cornerX(pane, mine);
-            const int dy = cornerY(main, theirs) - cornerY(pane, mine);
+            const int dx = CornerX(main, theirs) - CornerX(pane, mine);
+            const int dy = CornerY(main, theirs) - CornerY(pane, mine);
             if (std::abs(dx) > kSnapMargin || std::abs(dy) > kSnapMargin) continue;
             return Dock{pane.movedTo(pane.left + dx, pane.top + dy), theirs, mine};
         }
@@ -43,8 +43,8 @@ std::optional<BrowserDocking::Dock> BrowserDocking::Snap(const Rect& pane, const
 
 BrowserDocking::Rect BrowserDocking::Follow(const Rect& pane, const Rect& main, int parentSide, int thisSide) {
     if (!Joins(parentSide, thisSide)) return pane;
-    const int dx = cornerX(main, parentSide) - cornerX(pane, thisSide);
-    const int dy = cornerY(main, parentSide) - cornerY(pane, thisSide);
+    const int dx = CornerX(main, parentSide) - CornerX(pane, thisSide);
+    const int dy = CornerY(main, parentSide) - CornerY(pane, thisSide);
     return pane.movedTo(pane.left + dx, pane.top + dy);
 }
 

@@ -45,8 +45,8 @@ public:
     // While dragged: at least 20 pixels stay on the work area.
     static Rect KeepWhileDragged(const Rect& pane, const Rect& work);
 
-    static int cornerX(const Rect& r, int corner);
-    static int cornerY(const Rect& r, int corner);
+    static int CornerX(const Rect& r, int corner);
+    static int CornerY(const Rect& r, int corner);
 };
 
 }  // namespace myravia

@@ -38,32 +38,34 @@ SkinPane::Config browserConfig() {
 
 BrowserDocking::Rect toRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-bool isWindowButton(int command) {
-    return command == BrowserPane::kMinimize || command == BrowserPane::kMaximize || command == BrowserPane::kClose;
+using Command = BrowserPane::Command;
+
+bool isWindowButton(Command command) {
+    return command == Command::Minimize || command == Command::Maximize || command == Command::Close;
 }
 
 // The window buttons take the looks of the main window's same buttons.
-const SkinCatalogue::Button* windowButtonDefaults(int command) {
+const SkinCatalogue::Button* windowButtonDefaults(Command command) {
     switch (command) {
-    case BrowserPane::kMinimize: return SkinCatalogue::findButton("Minimize");
-    case BrowserPane::kMaximize: return SkinCatalogue::findButton("Maximize");
-    case BrowserPane::kClose: return SkinCatalogue::findButton("NavigatorClose");
+    case Command::Minimize: return SkinCatalogue::findButton("Minimize");
+    case Command::Maximize: return SkinCatalogue::findButton("Maximize");
+    case Command::Close: return SkinCatalogue::findButton("NavigatorClose");
     default: return nullptr;
     }
 }
 
-int commandOf(std::string_view section) {
-    static const std::pair<std::string_view, int> kCommands[] = {
-        {"BrowserBack", BrowserPane::kBack},       {"BrowserForward", BrowserPane::kForward},
-        {"BrowserStop", BrowserPane::kStop},       {"BrowserRefresh", BrowserPane::kRefresh},
-        {"BrowserHome", BrowserPane::kHome},       {"BrowserPrint", BrowserPane::kPrint},
-        {"BrowserURL", BrowserPane::kOpenUrl},     {"BrowserSearch", BrowserPane::kSearch},
-        {"BrowserMin", BrowserPane::kMinimize},
-        {"BrowserMax", BrowserPane::kMaximize},    {"BrowserClose", BrowserPane::kClose},
+Command commandOf(std::string_view section) {
+    static const std::pair<std::string_view, Command> kCommands[] = {
+        {"BrowserBack", Command::Back},       {"BrowserForward", Command::Forward},
+        {"BrowserStop", Command::Stop},       {"BrowserRefresh", Command::Refresh},
+        {"BrowserHome", Command::Home},       {"BrowserPrint", Command::Print},
+        {"BrowserURL", Command::OpenUrl},     {"BrowserSearch", Command::Search},
+        {"BrowserMin", Command::Minimize},
+        {"BrowserMax", Command::Maximize},    {"BrowserClose", Command::Close},
     };
     for (const auto& [name, command] : kCommands)
         if (name == section) return command;
-    return 0;
+    return Command::None;
 }
 
 }  // namespace
@@ -92,7 +94,7 @@ void BrowserPane::makeControls() {
     for (const SkinCatalogue::Element& e : SkinCatalogue::browserElements()) {
         Control c;
         c.command = commandOf(e.section);
-        if (!c.command) continue;
+        if (c.command == Command::None) continue;
         c.section = std::string(e.section);
         const QString tip = QString::fromUtf8(e.tooltip.data(), static_cast<int>(e.tooltip.size()));
         auto* stand = new QToolButton(this);
@@ -112,8 +114,8 @@ void BrowserPane::makeControls() {
         controls_.insert(c.command, c);
     }
     applyControlSkin();
-    enableControl(kBack, false);
-    enableControl(kForward, false);
+    enableControl(Command::Back, false);
+    enableControl(Command::Forward, false);
 }
 
 void BrowserPane::applyControlSkin() {
@@ -142,9 +144,10 @@ void BrowserPane::applyControlSkin() {
             layout = ReadLayout(c.section, def);
             ++index;
         }
+        const int id = static_cast<int>(c.command);
         const bool skinned = !image.isNull() && layout.width > 0 && layout.height > 0 &&
                              (c.skinned->commandId() ? c.skinned->Apply(c.place.left, c.place.top, image, layout)
-                                                     : c.skinned->Create(this, c.command, c.place.left, c.place.top, image, layout));
+                                                     : c.skinned->Create(this, id, c.place.left, c.place.top, image, layout));
         c.skinned->setVisible(skinned && !c.place.isNull());
         c.stand->setVisible(!skinned && !c.place.isNull());
         c.skinned->Enable(c.enabled);
@@ -173,13 +176,13 @@ void BrowserPane::layoutChildren() {
     }
 }
 
-QWidget* BrowserPane::commandControl(int command) const {
+QWidget* BrowserPane::commandControl(Command command) const {
     auto it = controls_.find(command);
     if (it == controls_.end()) return nullptr;
     return it->skinned->isHidden() ? static_cast<QWidget*>(it->stand) : static_cast<QWidget*>(it->skinned);
 }
 
-void BrowserPane::enableControl(int command, bool enabled) {
+void BrowserPane::enableControl(Command command, bool enabled) {
     auto it = controls_.find(command);
     if (it == controls_.end()) return;
     it->enabled = enabled;
@@ -188,14 +191,15 @@ void BrowserPane::enableControl(int command, bool enabled) {
 }
 
 void BrowserPane::showMaximizeLooks(bool maximized) {
-    auto it = controls_.find(kMaximize);
+    auto it = controls_.find(Command::Maximize);
     if (it == controls_.end()) return;
     const QString tip = maximized ? QStringLiteral("Restore") : QStringLiteral("Maximize");
     it->stand->setText(tip);
     it->stand->setToolTip(tip);
     it->skinned->setToolTip(tip);
     if (!it->skinned->commandId()) return;
-    const SkinCatalogue::Button& look = maximized ? SkinCatalogue::restoreButton() : *windowButtonDefaults(kMaximize);
+    const SkinCatalogue::Button& look =
+        maximized ? SkinCatalogue::restoreButton() : *windowButtonDefaults(Command::Maximize);
     QImage image;
     const std::string file = ReadString(it->section, "Graphic", std::string(kWindowButtonFile));
     if (!LoadBitmap(image, file, 0)) LoadBitmap(image, std::string(kSharedWindowButtonFile), skin_ids::kCloseMinBitmap);
@@ -220,8 +224,8 @@ void BrowserPane::ensureView() {
         return true;
     });
     view_->setHistoryListener([this](bool back, bool forward) {
-        enableControl(kBack, back);
-        enableControl(kForward, forward);
+        enableControl(Command::Back, back);
+        enableControl(Command::Forward, forward);
     });
     view_->setLoadListener([this](const QString& address) { address_ = address; });
     view_->widget()->setParent(this);
@@ -236,18 +240,18 @@ void BrowserPane::navigate(const QString& address) {
     if (view_) view_->Navigate(address);
 }
 
-void BrowserPane::GoHome() { navigate(home_); }
+void BrowserPane::goHome() { navigate(home_); }
 
-void BrowserPane::ShowAsLastLeft() {
+void BrowserPane::showAsLastLeft() {
     if (isHidden() || isMinimized()) {
         if (state_.zoomed) showMaximized();
         else showNormal();
     }
     raise();
-    if (address_.isEmpty()) GoHome();
+    if (address_.isEmpty()) goHome();
 }
 
-void BrowserPane::ShowWith(const QString& address, const QSize& requested) {
+void BrowserPane::showWith(const QString& address, const QSize& requested) {
     const bool mainZoomed = main_ && main_->isMaximized();
     if (isHidden() || isMinimized()) {
         if ((mainZoomed && state_.docked()) || state_.zoomed) showMaximized();
@@ -268,13 +272,13 @@ void BrowserPane::ShowWith(const QString& address, const QSize& requested) {
 void BrowserPane::onCommand(CommandId command, SkinButton* button) {
     if (button) button->Release();
     switch (static_cast<Command>(command)) {
-    case kBack: if (view_) view_->Back(); return;
-    case kForward: if (view_) view_->Forward(); return;
-    case kStop: if (view_) view_->Stop(); return;
-    case kRefresh: if (view_) view_->Refresh(); return;
-    case kHome: GoHome(); return;
-    case kPrint: if (view_) view_->Print(); return;
-    case kOpenUrl: {
+    case Command::Back: if (view_) view_->Back(); return;
+    case Command::Forward: if (view_) view_->Forward(); return;
+    case Command::Stop: if (view_) view_->Stop(); return;
+    case Command::Refresh: if (view_) view_->Refresh(); return;
+    case Command::Home: goHome(); return;
+    case Command::Print: if (view_) view_->Print(); return;
+    case Command::OpenUrl: {
         const QString current = view_ ? view_->address() : address_;
         QStringList list;
         if (settings_)
@@ -291,13 +295,13 @@ void BrowserPane::onCommand(CommandId command, SkinButton* button) {
         navigate(typed);
         return;
     }
-    case kSearch: navigate(QString::fromLatin1(kSearchPage)); return;
-    case kMinimize: showMinimized(); return;
-    case kMaximize:
+    case Command::Search: navigate(QString::fromLatin1(kSearchPage)); return;
+    case Command::Minimize: showMinimized(); return;
+    case Command::Maximize:
         if (isMaximized()) showNormal();
         else showMaximized();
         return;
-    case kClose:
+    case Command::Close:
         // Closed as a window is closed, so every way of closing goes one way.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
@@ -306,7 +310,7 @@ void BrowserPane::onCommand(CommandId command, SkinButton* button) {
     }
 }
 
-void BrowserPane::CloseForGood() {
+void BrowserPane::closeForGood() {
     closingForGood_ = true;
     close();
 }
@@ -342,7 +346,7 @@ BrowserState BrowserPane::state() const {
     return s;
 }
 
-void BrowserPane::SaveState(const SettingsStore& settings) const { state().Write(settings); }
+void BrowserPane::saveState(const SettingsStore& settings) const { state().Write(settings); }
 
 QRect BrowserPane::workArea() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();

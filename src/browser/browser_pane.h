@@ -24,18 +24,20 @@ class SettingsStore;
 class BrowserPane : public SkinPane {
     Q_OBJECT
 public:
-    enum Command : int {
-        kBack = 119,
-        kForward = 120,
-        kStop = 121,
-        kRefresh = 122,
-        kHome = 123,
-        kPrint = 124,
-        kOpenUrl = 159,
-        kSearch = 126,
-        kMinimize = 106,
-        kMaximize = 207,
-        kClose = 136,
+    // The window's buttons; the numbers are the button ids the skin's buttons carry.
+    enum class Command : int {
+        None = 0,
+        Back = 119,
+        Forward = 120,
+        Stop = 121,
+        Refresh = 122,
+        Home = 123,
+        Print = 124,
+        OpenUrl = 159,
+        Search = 126,
+        Minimize = 106,
+        Maximize = 207,
+        Close = 136,
     };
 
     // Makes the page view the first time the window is shown; by default the
@@ -54,23 +56,23 @@ public:
     static constexpr const char* kSearchPage = "https://duckduckgo.com/";
     // The main window's Browser command: shown as it was last left, and at
     // home when it has not shown a page yet.
-    void ShowAsLastLeft();
+    void showAsLastLeft();
     // Shows the window (resized when a size at least its natural size is
     // asked for) and goes to the address.
-    void ShowWith(const QString& address, const QSize& requested = {});
-    void GoHome();
+    void showWith(const QString& address, const QSize& requested = {});
+    void goHome();
 
     // Rectangle, zoom and docking as they should be stored now.
     BrowserState state() const;
-    void SaveState(const SettingsStore& settings) const;
+    void saveState(const SettingsStore& settings) const;
     // The program exits: Close no longer only hides the window.
-    void CloseForGood();
+    void closeForGood();
 
     PageView* pageView() const { return view_.get(); }
     // The address last asked for or last finished.
     QString currentAddress() const { return address_; }
     // The control standing for a command (skinned button or its plain stand-in).
-    QWidget* commandControl(int command) const;
+    QWidget* commandControl(Command command) const;
 
     // Asks for the address Open URL goes to ("" for none), offering the
     // addresses typed before; the dialog when unset.
@@ -96,7 +98,7 @@ protected:
 
 private:
     struct Control {
-        int command = 0;
+        Command command = Command::None;
         std::string section;
         SkinRect place;
         SkinButton* skinned = nullptr;
@@ -109,7 +111,7 @@ private:
     void makeControls();
     void applyControlSkin();
     void layoutChildren();
-    void enableControl(int command, bool enabled);
+    void enableControl(Command command, bool enabled);
     void showMaximizeLooks(bool maximized);
     void rememberNormal();
     void followMainWindow();
@@ -124,7 +126,7 @@ private:
     QString home_;
     QString address_;
     BrowserState state_;
-    QMap<int, Control> controls_;
+    QMap<Command, Control> controls_;
     bool placed_ = false;
     bool closingForGood_ = false;
     bool adjusting_ = false;

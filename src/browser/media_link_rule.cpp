@@ -15,7 +15,7 @@ bool MediaLinkRule::IsMediaLink(std::string_view address) {
     // Matched as written, letter case included, like the page's own link text,
     // and only as a whole extension (".ra" is not the start of ".rar").
     for (const FileTypeTable::FileType& type : FileTypeTable::types()) {
-        for (const std::string& ext : FileTypeTable::Extensions(type)) {
+        for (const std::string& ext : FileTypeTable::extensions(type)) {
             for (std::size_t at = address.find(ext); at != std::string_view::npos; at = address.find(ext, at + 1)) {
                 const std::size_t end = at + ext.size();
                 if (end == address.size() || !std::isalnum(static_cast<unsigned char>(address[end]))) return true;

@@ -128,24 +128,24 @@ void AudioCdEngine::Close() {
 
 // Before a disc binds the fader the stream itself keeps the state.
 void AudioCdEngine::SetMute(bool on) {
-    if (fader_.line()) fader_.SetMute(on ? 1 : 0);
+    if (fader_.Line()) fader_.SetMute(on ? 1 : 0);
     else service_->setMuted(on);
 }
 
-bool AudioCdEngine::IsMuted() { return fader_.line() ? fader_.GetMute() != 0 : service_->muted(); }
+bool AudioCdEngine::IsMuted() { return fader_.Line() ? fader_.GetMute() != 0 : service_->muted(); }
 
 void AudioCdEngine::SetVolume(int level) {
-    if (!fader_.enabled()) {
+    if (!fader_.IsEnabled()) {
         // Not bound yet: the stream starts at this loudness.
         service_->setVolume(level * 100 / kVolumeLevels);
         return;
     }
-    fader_.MoveSlider(level * fader_.sliderMaximum() / kVolumeLevels);
+    fader_.MoveSlider(level * fader_.SliderMaximum() / kVolumeLevels);
 }
 
 int AudioCdEngine::GetVolume() {
-    const int max = fader_.enabled() ? fader_.sliderMaximum() : 100;
-    const int at = fader_.enabled() ? fader_.position() : service_->volume();
+    const int max = fader_.IsEnabled() ? fader_.SliderMaximum() : 100;
+    const int at = fader_.IsEnabled() ? fader_.Position() : service_->volume();
     return max > 0 ? (at * kVolumeLevels + max / 2) / max : 0;
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr int kBitmapMoreInfoLit = 262;
     static constexpr int kMoreInfoWidth = 56;
     static constexpr int kMoreInfoHeight = 19;
-    // Height of the picture (bitmap 239) the area lies on.
+    // Height of the CD track's picture the area lies on.
     static constexpr int kPictureHeight = 72;
     // The pane's volume levels run 0..13.
     static constexpr int kVolumeLevels = 13;
@@ -38,16 +38,16 @@ public:
 
     // Whether the disc information can be offered: the machine and the
     // application are connected. None set: not connected.
-    void setConnectedQuery(std::function<bool()> query) { connected_ = std::move(query); }
+    void SetConnectedQuery(std::function<bool()> query) { connected_ = std::move(query); }
     // The "More Info" spot of the picture was clicked.
-    void setMoreInfoHandler(std::function<void()> handler) { moreInfo_ = std::move(handler); }
+    void SetMoreInfoHandler(std::function<void()> handler) { moreInfo_ = std::move(handler); }
 
-    CdAudioDevice& device() { return device_; }
-    CdService& service() { return *service_; }
-    OwnState ownState() const { return own_; }
-    const Area& moreInfoArea() const { return area_; }
-    int picture() const { return picture_; }
-    MixerFader& fader() { return fader_; }
+    CdAudioDevice& Device() { return device_; }
+    CdService& Service() { return *service_; }
+    OwnState State() const { return own_; }
+    const Area& MoreInfoArea() const { return area_; }
+    int Picture() const { return picture_; }
+    MixerFader& Fader() { return fader_; }
 
     void Pause() override;
     void Stop() override;

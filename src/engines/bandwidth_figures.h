@@ -14,7 +14,7 @@ public:
     explicit BandwidthFigures(std::size_t chartCapacity = 60) : chart_(chartCapacity) {}
 
     // One tick; true when a sample reached the chart's figures.
-    bool Tick(const StatisticsReading& r);
+    bool tick(const StatisticsReading& r);
 
     const BandwidthSamples& chart() const { return chart_; }
     const std::string& current() const { return current_; }
@@ -24,7 +24,7 @@ public:
     const std::string& connection() const { return connection_; }
     const std::string& encodedAt() const { return encodedAt_; }
 
-    static std::string Kbps(double value);
+    static std::string kbps(double value);
 
 private:
     BandwidthSamples chart_;

@@ -5,7 +5,7 @@
 
 namespace myravia {
 
-double BandwidthSamples::Append(double value) {
+double BandwidthSamples::append(double value) {
     if (samples_.empty() && !(value > 0.1)) return -1;
     const double previous = samples_.empty() ? 0 : samples_.front();
     while (samples_.size() >= capacity_) samples_.pop_back();

@@ -14,7 +14,7 @@ public:
 
     // Adds a sample; the answer is the previous newest sample, or -1 when the
     // sample was refused (an empty chart takes nothing at or below 0.1).
-    double Append(double value);
+    double append(double value);
 
     const std::deque<double>& samples() const { return samples_; }
     std::size_t capacity() const { return capacity_; }

@@ -14,8 +14,8 @@ public:
     // Plays from the first frame to the last, repeatedly.
     void Play();
     void Stop();
-    bool isPlaying() const { return timer_.isActive(); }
-    int frame() const { return frame_; }
+    bool IsPlaying() const { return timer_.isActive(); }
+    int Frame() const { return frame_; }
 
     static constexpr int kFrames = 12;
     static constexpr int kFrameMs = 80;

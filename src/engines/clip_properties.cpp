@@ -66,9 +66,9 @@ ClipProperties::DetailsPage ClipProperties::Details(const Reading& r) {
     const std::size_t cut = text.rfind('/');
     page.name = cut == std::string::npos ? text : text.substr(cut + 1);
     switch (r.kind) {
-    case kEngineWindowsMedia: page.type = "Windows Media"; break;
-    case kEngineReal: page.type = "Real Audio"; break;
-    case kEngineQuickTime: page.type = "Quicktime"; break;
+    case EngineKind::WindowsMedia: page.type = "Windows Media"; break;
+    case EngineKind::Real: page.type = "Real Audio"; break;
+    case EngineKind::QuickTime: page.type = "Quicktime"; break;
     default: break;
     }
     std::error_code ec;

@@ -15,7 +15,7 @@ namespace myravia {
 class ClipProperties {
 public:
     struct Reading {
-        EngineKind kind = kEngineWindowsMedia;
+        EngineKind kind = EngineKind::WindowsMedia;
         std::string showTitle;
         std::string location;
         std::string moreInfoUrl;

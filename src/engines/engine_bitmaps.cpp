@@ -1,5 +1,7 @@
 #include "engine_bitmaps.h"
 
+#include "engines/engine_ids.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,7 +43,7 @@ void drawMoreInfo(QPainter& p, const QRect& r, const QColor& fill, const QColor&
 
 QImage EngineBitmaps::Load(int resourceId) {
     switch (resourceId) {
-    case 257: {  // picture area at rest: a dim screen frame
+    case engine_ids::kBitmapPicture: {  // picture area at rest: a dim screen frame
         QImage image = canvas(96, 72);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -55,7 +57,7 @@ QImage EngineBitmaps::Load(int resourceId) {
         p.fillPath(play, QColor(0, 120, 0));
         return image;
     }
-    case 239: {  // a CD track: notes, and a "More Info" button right of the middle
+    case engine_ids::kBitmapAudioView: {  // a CD track: notes, and a "More Info" button right of the middle
         QImage image = canvas(160, 72);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -63,18 +65,19 @@ QImage EngineBitmaps::Load(int resourceId) {
         drawMoreInfo(p, QRect(80, 0, 56, 19), QColor(0, 110, 0), QColor(0, 200, 0));
         return image;
     }
-    case 262: {  // the "More Info" button lit, drawn over 239 from 2 pixels left of it
+    case 262: {  // the "More Info" button lit, drawn over the CD track's picture from 2 pixels left of it
         QImage image = canvas(60, 19);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         drawMoreInfo(p, QRect(2, 0, 56, 19), QColor(0, 200, 0), Qt::black);
         return image;
     }
-    case 264: {  // audio clip: notes
+    case engine_ids::kBitmapAudioEngine: {  // audio clip: notes
         QImage image = canvas(96, 72);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        drawNote(p, QPointF(28, 56), 1.0, resourceId == 264 ? QColor(0, 200, 0) : QColor(0, 140, 0));
+        const bool engineNotes = resourceId == engine_ids::kBitmapAudioEngine;
+        drawNote(p, QPointF(28, 56), 1.0, engineNotes ? QColor(0, 200, 0) : QColor(0, 140, 0));
         return image;
     }
     case 237:

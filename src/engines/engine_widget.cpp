@@ -128,7 +128,7 @@ void EngineWidget::paintEvent(QPaintEvent*) {
 }
 
 void EngineWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (engine_ && engine_->ready()) {
+    if (engine_ && engine_->IsReady()) {
         const QPoint at = event->position().toPoint();
         engine_->HitTest(at.x(), at.y());
     }
@@ -160,7 +160,7 @@ void EngineWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void EngineWidget::RunCommand(EngineCommand id) {
-    if (!engine_ || !engine_->OnCommand(id)) emit commandForView(id);
+    if (!engine_ || !engine_->OnCommand(id)) emit CommandForView(id);
 }
 
 void EngineWidget::ShowContextMenu(const QPoint& globalPos) {

@@ -22,15 +22,15 @@ public:
                  QWidget* parent);
     ~EngineWidget() override;
 
-    MediaEngine* engine() const { return engine_; }
-    int controlId() const { return controlId_; }
-    int backgroundBitmap() const { return bitmapId_; }
-    bool hostedPlayerVisible() const { return hostedVisible_; }
-    bool timerRunning(EngineTimer id) const { return timers_.count(id) != 0; }
+    MediaEngine* Engine() const { return engine_; }
+    int ControlId() const { return controlId_; }
+    int BackgroundBitmap() const { return bitmapId_; }
+    bool HostedPlayerVisible() const { return hostedVisible_; }
+    bool TimerRunning(EngineTimer id) const { return timers_.count(id) != 0; }
     // Inside the thumbnail player the context menu is not offered.
-    void setInThumbnail(bool on) { inThumbnail_ = on; }
+    void SetInThumbnail(bool on) { inThumbnail_ = on; }
     // The picture as last drawn (empty when none).
-    const QImage& picture() const { return picture_; }
+    const QImage& Picture() const { return picture_; }
     // Runs a command of the context menu: the engine first, then the view.
     void RunCommand(EngineCommand id);
 
@@ -48,11 +48,11 @@ public:
     void PictureChanged() override;
     void ShowOverlay(int resourceId, int x, int y) override;
     void SetPointingCursor(bool on) override;
-    int overlayBitmap() const { return overlayId_; }
+    int OverlayBitmap() const { return overlayId_; }
 
 signals:
     // A command the engine leaves to the view (properties, statistics, save as, maximize).
-    void commandForView(myravia::EngineCommand id);
+    void CommandForView(myravia::EngineCommand id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -109,17 +109,17 @@ public:
     // Clip display from the clip info (fallback text when it has nothing).
     void UpdateClipDisplay();
 
-    bool loadFailed() const { return loadFailed_ != 0; }
-    bool ready() const { return ready_ != 0; }
-    bool fittedOnce() const { return fittedOnce_ != 0; }
-    void setFittedOnce(bool on) { fittedOnce_ = on ? 1 : 0; }
-    PlayerPaneLink* pane() const { return pane_; }
-    const std::string& address() const { return address_; }
-    void setAddress(const std::string& address) { address_ = address; }
-    const ClipInfo& clipInfo() const { return clipInfo_; }
-    bool fitToWindow() const { return fitToWindow_ != 0; }
-    void setFitToWindow(bool on) { fitToWindow_ = on ? 1 : 0; }
-    EngineWindow* window() const { return window_; }
+    bool LoadFailed() const { return loadFailed_ != 0; }
+    bool IsReady() const { return ready_ != 0; }
+    bool FittedOnce() const { return fittedOnce_ != 0; }
+    void SetFittedOnce(bool on) { fittedOnce_ = on ? 1 : 0; }
+    PlayerPaneLink* Pane() const { return pane_; }
+    const std::string& Address() const { return address_; }
+    void SetAddress(const std::string& address) { address_ = address; }
+    const ClipInfo& GetClipInfo() const { return clipInfo_; }
+    bool FitToWindow() const { return fitToWindow_ != 0; }
+    void SetFitToWindow(bool on) { fitToWindow_ = on ? 1 : 0; }
+    EngineWindow* Window() const { return window_; }
 
 protected:
     // The engine's own part of window creation; sets ready or load failed.

@@ -37,6 +37,9 @@ using namespace engine_ids;
 
 namespace {
 
+// The engines and their widgets sit in arrays in engine-kind order.
+std::size_t slotOf(EngineKind kind) { return static_cast<std::size_t>(static_cast<int>(kind) - 1); }
+
 std::string logPath() {
     const std::filesystem::path dir(AppPaths::dataDir());
     return (dir / PlayerErrorLog::kFileName).string();
@@ -78,29 +81,30 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
     auto saveDialog = [this](const std::string& filter, const std::string&) {
         return QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter), nullptr).toStdString();
     };
-    real->setSaveDialog(saveDialog);
-    real->setErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
-    movies->setSaveDialog(saveDialog);
+    real->SetSaveDialog(saveDialog);
+    real->SetErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
+    movies->SetSaveDialog(saveDialog);
 
     auto wm = std::make_unique<WindowsMediaEngine>(std::move(controlFactory));
-    wm->setErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
-    wm->setSaveDialog([this](const std::string& filter, const std::string& ext) {
+    wm->SetErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
+    wm->SetSaveDialog([this](const std::string& filter, const std::string& ext) {
         QString name = QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter),
                                                     nullptr);
         Q_UNUSED(ext);
         return name.toStdString();
     });
-    engines_[kEngineWindowsMedia - 1] = std::move(wm);
-    engines_[kEngineQuickTime - 1] = std::move(movies);
-    engines_[kEngineReal - 1] = std::move(real);
+    engines_[slotOf(EngineKind::WindowsMedia)] = std::move(wm);
+    engines_[slotOf(EngineKind::QuickTime)] = std::move(movies);
+    engines_[slotOf(EngineKind::Real)] = std::move(real);
     // The CD engine lives above this layer: its owner puts it in place.
-    engines_[kEngineAudioCd - 1] = std::make_unique<UnavailableEngine>(0);
+    engines_[slotOf(EngineKind::AudioCd)] = std::make_unique<UnavailableEngine>(0);
 }
 
 bool MediaView::SetEngine(EngineKind kind, std::unique_ptr<MediaEngine> engine) {
-    if (kind < 1 || kind > 4 || !engine || widgets_[kind - 1]) return false;
-    if (current_ == engines_[kind - 1].get()) current_ = nullptr;
-    engines_[kind - 1] = std::move(engine);
+    const int number = static_cast<int>(kind);
+    if (number < 1 || number > 4 || !engine || widgets_[slotOf(kind)]) return false;
+    if (current_ == engines_[slotOf(kind)].get()) current_ = nullptr;
+    engines_[slotOf(kind)] = std::move(engine);
     return true;
 }
 
@@ -112,13 +116,13 @@ MediaView::~MediaView() {
     }
 }
 
-EngineWidget* MediaView::currentEngineWidget() const {
-    return current_ ? widgets_[kind_ - 1] : nullptr;
+EngineWidget* MediaView::CurrentEngineWidget() const {
+    return current_ ? widgets_[slotOf(kind_)] : nullptr;
 }
-EngineWidget* MediaView::engineWidget(EngineKind kind) const { return widgets_[kind - 1]; }
-MediaEngine* MediaView::engine(EngineKind kind) const { return engines_[kind - 1].get(); }
+EngineWidget* MediaView::WidgetOf(EngineKind kind) const { return widgets_[slotOf(kind)]; }
+MediaEngine* MediaView::Engine(EngineKind kind) const { return engines_[slotOf(kind)].get(); }
 
-MediaEngine* MediaView::Ready() const { return current_ && current_->ready() ? current_ : nullptr; }
+MediaEngine* MediaView::Ready() const { return current_ && current_->IsReady() ? current_ : nullptr; }
 
 int MediaView::ResizeToOriginal() const {
     return settings_ ? settings_->readInt("Options", "ResizeToOriginal", 1) : 1;
@@ -133,39 +137,39 @@ bool MediaView::OpenAndPlay(const std::string& address) {
         animation_->setGeometry(client);
         animation_->hide();
     }
-    if (current_ && currentEngineWidget()) current_->Close();
+    if (current_ && CurrentEngineWidget()) current_->Close();
     kind_ = SelectEngine(address);
 
     static constexpr int kIds[4] = {kIdWindowsMediaEngine, kIdQuickTimeEngine, kIdRealEngine,
                                     kIdAudioCdEngine};
-    MediaEngine* engine = engines_[kind_ - 1].get();
-    if (!widgets_[kind_ - 1]) {
-        if (kind_ == kEngineQuickTime) engine->setAddress(address);
-        auto* widget = new EngineWidget(engine, kIds[kind_ - 1], animation_, this);
+    MediaEngine* engine = engines_[slotOf(kind_)].get();
+    if (!widgets_[slotOf(kind_)]) {
+        if (kind_ == EngineKind::QuickTime) engine->SetAddress(address);
+        auto* widget = new EngineWidget(engine, kIds[slotOf(kind_)], animation_, this);
         widget->setGeometry(client);
-        connect(widget, &EngineWidget::commandForView, this, [this](EngineCommand id) { HandleViewCommand(id); });
-        widgets_[kind_ - 1] = widget;
+        connect(widget, &EngineWidget::CommandForView, this, [this](EngineCommand id) { HandleViewCommand(id); });
+        widgets_[slotOf(kind_)] = widget;
         engine->Create(widget, pane_);
         widget->show();
         if (animation_->isVisible()) animation_->raise();
     }
     current_ = engine;
 
-    if (engine->ready()) {
-        engine->setFittedOnce(false);
-        engine->setFitToWindow(fit_ != 0);
-        engine->setAddress(address);
-        widgets_[kind_ - 1]->ShowEngine(true);
+    if (engine->IsReady()) {
+        engine->SetFittedOnce(false);
+        engine->SetFitToWindow(fit_ != 0);
+        engine->SetAddress(address);
+        widgets_[slotOf(kind_)]->ShowEngine(true);
         if (frame_) frame_->OnClipAboutToStart();
         engine->Play(true);
         SetViewBitmap(engine->HasPicture() ? kBitmapPicture : kBitmapAudioView);
         return true;
     }
-    if (engine->loadFailed()) {
-        widgets_[kind_ - 1]->ShowEngine(true);
+    if (engine->LoadFailed()) {
+        widgets_[slotOf(kind_)]->ShowEngine(true);
         if (frame_) {
-            if (kind_ == kEngineReal) frame_->OnMissingPlayer(kRealPage);
-            else if (kind_ == kEngineQuickTime) frame_->OnMissingPlayer(kQuickTimePage);
+            if (kind_ == EngineKind::Real) frame_->OnMissingPlayer(kRealPage);
+            else if (kind_ == EngineKind::QuickTime) frame_->OnMissingPlayer(kQuickTimePage);
         }
     }
     return false;
@@ -240,7 +244,7 @@ void MediaView::Reparent(QWidget* newParent) {
     const bool wasVisible = isVisible();
     setParent(newParent);
     if (wasVisible || newParent) show();
-    if (kind_ == kEngineQuickTime && Ready() && pane_)
+    if (kind_ == EngineKind::QuickTime && Ready() && pane_)
         pane_->OnPictureSize(PictureSizeKind::Native, GetImageWidth(), GetImageHeight());
 }
 
@@ -285,9 +289,9 @@ void MediaView::ShowErrors() {
     }
     if (!show) return;
     if (logViewer_) {
-        logViewer_(errorLog_.path());
+        logViewer_(errorLog_.Path());
     } else {
-        PlayerErrorsDialog dialog(errorLog_.path(), this);
+        PlayerErrorsDialog dialog(errorLog_.Path(), this);
         dialog.exec();
     }
 }
@@ -309,13 +313,13 @@ void MediaView::NotifySize() { FitEngine(width(), height()); }
 
 void MediaView::FitEngine(int viewWidth, int viewHeight) {
     MediaEngine* engine = Ready();
-    EngineWidget* widget = currentEngineWidget();
+    EngineWidget* widget = CurrentEngineWidget();
     if (!engine || !widget) return;
-    if (ResizeToOriginal() != 0 && !engine->fittedOnce()) {
+    if (ResizeToOriginal() != 0 && !engine->FittedOnce()) {
         const int w = std::min(engine->GetImageWidth(), viewWidth);
         const int h = std::min(engine->GetImageHeight(), viewHeight);
         widget->setGeometry((viewWidth - w) / 2, (viewHeight - h) / 2, w, h);
-        engine->setFittedOnce(true);
+        engine->SetFittedOnce(true);
         return;
     }
     const QRect target(0, 0, viewWidth, viewHeight);

@@ -124,31 +124,31 @@ public:
 
     // The statistics window: made on first use, shown on its first page.
     void ShowStatistics();
-    StatisticsFrame* statisticsFrame() const { return statistics_; }
+    StatisticsFrame* StatisticsWindow() const { return statistics_; }
     // Everything the statistics pages show, from the current engine.
     StatisticsReading ReadStatistics();
 
     // The properties window: made on first use, shown on its first page.
     void ShowProperties();
-    PropertiesFrame* propertiesFrame() const { return properties_; }
+    PropertiesFrame* PropertiesWindow() const { return properties_; }
     ClipProperties::Reading ReadProperties();
 
     void DeleteLog();
     void ShowErrors();
-    std::string ErrorLogPath() const { return errorLog_.path(); }
+    std::string ErrorLogPath() const { return errorLog_.Path(); }
 
-    void setPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
-    void setLogViewer(LogViewer viewer) { logViewer_ = std::move(viewer); }
+    void SetPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
+    void SetLogViewer(LogViewer viewer) { logViewer_ = std::move(viewer); }
 
     // The current engine (null before the first open) and its window.
-    MediaEngine* currentEngine() const { return current_; }
-    EngineWidget* currentEngineWidget() const;
-    EngineWidget* engineWidget(EngineKind kind) const;
-    MediaEngine* engine(EngineKind kind) const;
-    BufferingAnimation* animation() const { return animation_; }
+    MediaEngine* CurrentEngine() const { return current_; }
+    EngineWidget* CurrentEngineWidget() const;
+    EngineWidget* WidgetOf(EngineKind kind) const;
+    MediaEngine* Engine(EngineKind kind) const;
+    BufferingAnimation* Animation() const { return animation_; }
     // Resource id of the bitmap the view shows behind its engine (0 none yet).
-    int backgroundBitmap() const { return bitmapId_; }
-    const std::string& currentAddress() const { return address_; }
+    int BackgroundBitmap() const { return bitmapId_; }
+    const std::string& CurrentAddress() const { return address_; }
 
     static constexpr const char* kRealPage = "addsoft/real.html";
     static constexpr const char* kQuickTimePage = "addsoft/quicktime.html";
@@ -176,7 +176,7 @@ private:
     std::array<std::unique_ptr<MediaEngine>, 4> engines_;  // by EngineKind - 1
     std::array<EngineWidget*, 4> widgets_{};
     MediaEngine* current_ = nullptr;
-    EngineKind kind_ = kEngineWindowsMedia;
+    EngineKind kind_ = EngineKind::WindowsMedia;
     std::string address_;
     BufferingAnimation* animation_ = nullptr;
     int bitmapId_ = 0;

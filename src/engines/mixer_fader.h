@@ -22,11 +22,11 @@ public:
     // Drops the binding: disabled, the slider where it is.
     void Unbind();
 
-    bool enabled() const { return enabled_; }
-    int position() const { return position_; }
-    int sliderMaximum() const { return steps_; }
-    double balance() const { return balance_; }
-    MixerLine* line() const { return line_; }
+    bool IsEnabled() const { return enabled_; }
+    int Position() const { return position_; }
+    int SliderMaximum() const { return steps_; }
+    double Balance() const { return balance_; }
+    MixerLine* Line() const { return line_; }
 
     // The slider follows the control's values (also on a change notice).
     void SetHVSliderPos();

@@ -2,7 +2,7 @@
 
 namespace myravia {
 
-MovieBox MovieBox::Fit(int w, int h, double aspect) {
+MovieBox MovieBox::fit(int w, int h, double aspect) {
     MovieBox box{0, 0, w, h};
     if (w <= 0 || h <= 0 || !(aspect > 0)) return box;
     const double r = static_cast<double>(h) / w;

@@ -16,7 +16,7 @@ struct MovieBox {
 
     // The largest box of the given aspect ratio (height / width) centred in a
     // w x h window; the whole window when the ratio is unknown (0 or less).
-    static MovieBox Fit(int w, int h, double aspect);
+    static MovieBox fit(int w, int h, double aspect);
 };
 
 }  // namespace myravia

@@ -14,7 +14,7 @@ public:
 
     explicit PlayerErrorLog(std::string path) : path_(std::move(path)) {}
 
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
     bool Exists() const;
     // Deletes the file when it exists.
     void Delete() const;

@@ -89,7 +89,7 @@ QWidget* PropertiesFrame::MakeAdvancedPage() {
     return page;
 }
 
-QString PropertiesFrame::text(const char* name) const {
+QString PropertiesFrame::Text(const char* name) const {
     const auto* edit = findChild<QLineEdit*>(name);
     return edit ? edit->text() : QString();
 }

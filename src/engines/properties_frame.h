@@ -29,11 +29,11 @@ public:
     // Shows the frame on its first page when hidden; raises it otherwise.
     void Open();
 
-    QTabWidget* sheet() const { return sheet_; }
-    QTreeWidget* codecList() const { return codecs_; }
-    QPushButton* moreInfoButton() const { return moreInfo_; }
-    QPushButton* moreInformationButton() const { return moreInformation_; }
-    QString text(const char* name) const;
+    QTabWidget* Sheet() const { return sheet_; }
+    QTreeWidget* CodecList() const { return codecs_; }
+    QPushButton* MoreInfoButton() const { return moreInfo_; }
+    QPushButton* MoreInformationButton() const { return moreInformation_; }
+    QString Text(const char* name) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

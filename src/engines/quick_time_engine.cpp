@@ -217,7 +217,7 @@ void QuickTimeEngine::OnSize(int width, int height) {
     const int w = movie_->GetNaturalWidth();
     const int h = movie_->GetNaturalHeight();
     const double aspect = w > 0 && h > 0 ? static_cast<double>(h) / w : 0.0;
-    box_ = MovieBox::Fit(width, height, aspect);
+    box_ = MovieBox::fit(width, height, aspect);
 }
 
 double QuickTimeEngine::Seconds(long value) const {

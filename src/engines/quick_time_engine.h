@@ -39,11 +39,11 @@ public:
     // stop ends it).
     static std::string KeepUserDataText(const std::string& raw);
 
-    void setSaveDialog(LocalCopy::SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+    void SetSaveDialog(LocalCopy::SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
-    QuickTimeMovie* movie() const { return movie_.get(); }
-    OwnState ownState() const { return ownState_; }
-    const MovieBox& movieBox() const { return box_; }
+    QuickTimeMovie* Movie() const { return movie_.get(); }
+    OwnState State() const { return ownState_; }
+    const MovieBox& Box() const { return box_; }
 
     EngineMenuState GetMenuState() const override;
     void PictureSize(int clientWidth, int clientHeight, int& width, int& height) override;

@@ -74,7 +74,7 @@ void RealEngine::PictureSize(int clientWidth, int clientHeight, int& width, int&
     const int h = control_ ? control_->GetClipHeight() : 0;
     if (w <= 0 || h <= 0) return;
     // The image window keeps the clip's aspect ratio inside its area.
-    const MovieBox box = MovieBox::Fit(clientWidth, clientHeight, static_cast<double>(h) / w);
+    const MovieBox box = MovieBox::fit(clientWidth, clientHeight, static_cast<double>(h) / w);
     width = box.width();
     height = box.height();
 }

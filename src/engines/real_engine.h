@@ -24,14 +24,14 @@ public:
     explicit RealEngine(ControlFactory factory);
     ~RealEngine() override;
 
-    void setSaveDialog(LocalCopy::SaveDialog dialog) { saveDialog_ = std::move(dialog); }
-    void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+    void SetSaveDialog(LocalCopy::SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+    void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
 
-    RealPlayerControl* control() const { return control_.get(); }
-    bool playing() const { return playing_ != 0; }
-    bool stoppedByUser() const { return stoppedByUser_ != 0; }
-    bool isLocalFile() const { return isLocalFile_ != 0; }
-    const std::string& lastError() const { return lastError_; }
+    RealPlayerControl* Control() const { return control_.get(); }
+    bool IsPlaying() const { return playing_ != 0; }
+    bool StoppedByUser() const { return stoppedByUser_ != 0; }
+    bool IsLocalFile() const { return isLocalFile_ != 0; }
+    const std::string& LastError() const { return lastError_; }
 
     EngineMenuState GetMenuState() const override;
     void PictureSize(int clientWidth, int clientHeight, int& width, int& height) override;

@@ -15,7 +15,7 @@
 namespace myravia {
 
 namespace {
-QLabel* Field(QWidget* page, QFormLayout* form, const QString& caption, const char* name) {
+QLabel* addField(QWidget* page, QFormLayout* form, const QString& caption, const char* name) {
     auto* label = new QLabel(QObject::tr("Unknown"), page);
     label->setObjectName(name);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -50,12 +50,12 @@ QWidget* StatisticsFrame::MakeBandwidthPage() {
     chart_->SetSamples(&figures_.chart());
     layout->addWidget(chart_, 1);
     auto* form = new QFormLayout;
-    Field(page, form, tr("Encoded at:"), "encoded");
-    Field(page, form, tr("Current:"), "current");
-    Field(page, form, tr("Average:"), "average");
-    Field(page, form, tr("Minimum:"), "minimum");
-    Field(page, form, tr("Maximum:"), "maximum");
-    Field(page, form, tr("Connection:"), "connection");
+    addField(page, form, tr("Encoded at:"), "encoded");
+    addField(page, form, tr("Current:"), "current");
+    addField(page, form, tr("Average:"), "average");
+    addField(page, form, tr("Minimum:"), "minimum");
+    addField(page, form, tr("Maximum:"), "maximum");
+    addField(page, form, tr("Connection:"), "connection");
     layout->addLayout(form);
     return page;
 }
@@ -63,18 +63,18 @@ QWidget* StatisticsFrame::MakeBandwidthPage() {
 QWidget* StatisticsFrame::MakeNetworkPage() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    Field(page, form, tr("Protocol:"), "protocol")->setText(QString());
-    Field(page, form, tr("Error Correction:"), "errorCorrection")->setText(QString());
-    Field(page, form, tr("Received:"), "received");
-    Field(page, form, tr("Recovered:"), "recovered");
-    Field(page, form, tr("Lost:"), "lost");
-    Field(page, form, tr("Late:"), "late");
-    Field(page, form, tr("Total:"), "total");
-    Field(page, form, tr("Quality:"), "quality");
+    addField(page, form, tr("Protocol:"), "protocol")->setText(QString());
+    addField(page, form, tr("Error Correction:"), "errorCorrection")->setText(QString());
+    addField(page, form, tr("Received:"), "received");
+    addField(page, form, tr("Recovered:"), "recovered");
+    addField(page, form, tr("Lost:"), "lost");
+    addField(page, form, tr("Late:"), "late");
+    addField(page, form, tr("Total:"), "total");
+    addField(page, form, tr("Quality:"), "quality");
     return page;
 }
 
-QLabel* StatisticsFrame::field(const char* name) const { return findChild<QLabel*>(name); }
+QLabel* StatisticsFrame::Field(const char* name) const { return findChild<QLabel*>(name); }
 
 void StatisticsFrame::Open() {
     if (!isVisible()) {
@@ -88,38 +88,38 @@ void StatisticsFrame::Open() {
 
 void StatisticsFrame::SetNetworkText(int which, const QString& text) {
     if (which == 0) {
-        field("protocol")->clear();
-        field("errorCorrection")->clear();
+        Field("protocol")->clear();
+        Field("errorCorrection")->clear();
     } else if (which == 1) {
-        field("protocol")->setText(text);
+        Field("protocol")->setText(text);
     } else if (which == 2) {
-        field("errorCorrection")->setText(text);
+        Field("errorCorrection")->setText(text);
     }
 }
 
 void StatisticsFrame::TickBandwidth() {
     if (!reader_) return;
-    const bool moved = figures_.Tick(reader_());
-    field("encoded")->setText(QString::fromStdString(figures_.encodedAt()));
-    field("current")->setText(QString::fromStdString(figures_.current()));
-    field("average")->setText(QString::fromStdString(figures_.average()));
-    field("minimum")->setText(QString::fromStdString(figures_.minimum()));
-    field("maximum")->setText(QString::fromStdString(figures_.maximum()));
-    field("connection")->setText(QString::fromStdString(figures_.connection()));
+    const bool moved = figures_.tick(reader_());
+    Field("encoded")->setText(QString::fromStdString(figures_.encodedAt()));
+    Field("current")->setText(QString::fromStdString(figures_.current()));
+    Field("average")->setText(QString::fromStdString(figures_.average()));
+    Field("minimum")->setText(QString::fromStdString(figures_.minimum()));
+    Field("maximum")->setText(QString::fromStdString(figures_.maximum()));
+    Field("connection")->setText(QString::fromStdString(figures_.connection()));
     if (moved) chart_->update();
 }
 
 void StatisticsFrame::TickNetwork() {
     if (!reader_) return;
     const NetworkFigures f = NetworkFigures::From(reader_());
-    field("protocol")->setText(QString::fromStdString(f.protocol));
-    field("errorCorrection")->setText(QString::fromStdString(f.errorCorrection));
-    field("received")->setText(QString::fromStdString(f.received));
-    field("recovered")->setText(QString::fromStdString(f.recovered));
-    field("lost")->setText(QString::fromStdString(f.lost));
-    field("late")->setText(QString::fromStdString(f.late));
-    field("total")->setText(QString::fromStdString(f.total));
-    field("quality")->setText(QString::fromStdString(f.quality));
+    Field("protocol")->setText(QString::fromStdString(f.protocol));
+    Field("errorCorrection")->setText(QString::fromStdString(f.errorCorrection));
+    Field("received")->setText(QString::fromStdString(f.received));
+    Field("recovered")->setText(QString::fromStdString(f.recovered));
+    Field("lost")->setText(QString::fromStdString(f.lost));
+    Field("late")->setText(QString::fromStdString(f.late));
+    Field("total")->setText(QString::fromStdString(f.total));
+    Field("quality")->setText(QString::fromStdString(f.quality));
 }
 
 // The pages read the player only while someone can see them.

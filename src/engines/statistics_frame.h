@@ -36,9 +36,9 @@ public:
     void TickBandwidth();
     void TickNetwork();
 
-    QTabWidget* sheet() const { return sheet_; }
-    const BandwidthFigures& figures() const { return figures_; }
-    QLabel* field(const char* name) const;
+    QTabWidget* Sheet() const { return sheet_; }
+    const BandwidthFigures& Figures() const { return figures_; }
+    QLabel* Field(const char* name) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

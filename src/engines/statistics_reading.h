@@ -9,7 +9,7 @@ namespace myravia {
 // What the statistics pages read from the media view on one tick, in the
 // view's own units (bits per second, packet counts with -1 for unknown).
 struct StatisticsReading {
-    EngineKind kind = kEngineWindowsMedia;
+    EngineKind kind = EngineKind::WindowsMedia;
     double position = 0;
     double duration = 0;
     int bandwidth = 0;

@@ -26,13 +26,13 @@ public:
     explicit WindowsMediaEngine(ControlFactory factory);
     ~WindowsMediaEngine() override;
 
-    void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
-    void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+    void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+    void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
 
-    MediaPlayerControl* control() const { return control_.get(); }
-    bool isLocalFile() const { return isLocalFile_ != 0; }
-    const std::string& localFileName() const { return localFileName_; }
-    const std::string& lastError() const { return lastError_; }
+    MediaPlayerControl* Control() const { return control_.get(); }
+    bool IsLocalFile() const { return isLocalFile_ != 0; }
+    const std::string& LocalFileName() const { return localFileName_; }
+    const std::string& LastError() const { return lastError_; }
     MenuState GetMenuState() const override;
     void PictureSize(int clientWidth, int clientHeight, int& width, int& height) override;
     bool RenderPicture(int width, int height, int stride, void* pixels) override;

@@ -29,7 +29,7 @@ void AudioCdListView::setCdService(std::unique_ptr<CdService> service, std::func
     if (service_) device_ = std::make_unique<CdAudioDevice>(*service_, std::move(devicePath));
 }
 
-bool AudioCdListView::ReadDisc(LibraryTree::Node* folder) {
+bool AudioCdListView::readDisc(LibraryTree::Node* folder) {
     if (!folder) return false;
     ++generation_;  // an answer for an earlier read no longer applies
     recognised_ = false;
@@ -51,11 +51,11 @@ bool AudioCdListView::ReadDisc(LibraryTree::Node* folder) {
     }
     reason_.clear();
     for (auto& entry : disc.entries) folder->folder.append(std::move(entry));
-    LookUp(folder, disc.trackCount, disc.toc);
+    lookUp(folder, disc.trackCount, disc.toc);
     return true;
 }
 
-void AudioCdListView::LookUp(LibraryTree::Node* folder, int trackCount, const DiscToc& toc) {
+void AudioCdListView::lookUp(LibraryTree::Node* folder, int trackCount, const DiscToc& toc) {
     if (!lookup_ || !lookup_->prepare()) return;
     QPointer<AudioCdListView> self(this);
     const int generation = generation_;
@@ -70,7 +70,7 @@ void AudioCdListView::LookUp(LibraryTree::Node* folder, int trackCount, const Di
 void AudioCdListView::showNode(LibraryTree::Node* node) {
     // A disc that plays from this list is not read again under it, nor is
     // it read when the list only shows its folder again.
-    if (!refreshing_ && node && node == pane().tree().audioCd() && queue().queue().empty()) ReadDisc(node);
+    if (!refreshing_ && node && node == pane().tree().audioCd() && queue().queue().empty()) readDisc(node);
     MediaListView::showNode(node);
 }
 

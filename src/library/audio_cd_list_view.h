@@ -32,7 +32,7 @@ public:
 
     // Fills the folder from the disc; false (the folder without tracks, the
     // reason kept) when there is no audio disc.
-    bool ReadDisc(LibraryTree::Node* folder);
+    bool readDisc(LibraryTree::Node* folder);
     // Why the list is empty ("" when it is not, or nothing was read).
     const QString& noDiscReason() const { return reason_; }
     // The list shows tracks of a disc.
@@ -56,7 +56,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void LookUp(LibraryTree::Node* folder, int trackCount, const struct DiscToc& toc);
+    void lookUp(LibraryTree::Node* folder, int trackCount, const struct DiscToc& toc);
 
     std::unique_ptr<CdService> service_;
     std::unique_ptr<CdAudioDevice> device_;

@@ -13,6 +13,32 @@ enum class LibraryCommand : int {
     Open = 226,
 };
 
+// Commands of the context menus of the library tree and of the media list.
+// They live only in the open menu, so the numbers are free to change.
+enum class LibraryMenuCommand : int {
+    // Tree menu.
+    NewFolder = 1,
+    PlayAll,
+    Rename,
+    Remove,
+    Search,
+    PlayOption,
+    ImportYahoo,
+    ImportMusicMatch,
+    MoreInfo,
+    EditCd,
+    // List menu.
+    Play,
+    CopyPath,
+    Delete,
+    AddToPlaylist,
+    MoveUp,
+    MoveDown,
+    Save,
+    SaveAs,
+    Properties,
+};
+
 }  // namespace myravia
 
 namespace myravia::library_ids {

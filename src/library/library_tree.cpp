@@ -5,6 +5,7 @@
 #include "library/local_media_search.h"
 #include "library/media_category_table.h"
 #include "library/metadata_reader.h"
+#include "media/media_kinds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -488,7 +489,7 @@ MediaEntry* LibraryTree::fileMediaFile(const std::string& path, int row, Node** 
     if (where) *where = nullptr;
     if (row <= 0 || row >= MediaCategoryTable::rowCount()) return nullptr;
     const MediaCategory& cat = MediaCategoryTable::row(row);
-    Node* parent = (cat.kindFlags & 0x20000000u) ? audio_ : video_;
+    Node* parent = (cat.kindFlags & KindBits(MediaKind::Audio)) ? audio_ : video_;
     if (!parent) return nullptr;
     Node* node = findChild(parent, cat.category);
     if (!node) {
@@ -506,7 +507,7 @@ void LibraryTree::fileSearchResults(const std::vector<SearchResult>& results) {
     for (const SearchResult& r : results) {
         if (r.row <= 0 || r.row >= MediaCategoryTable::rowCount()) continue;
         const MediaCategory& cat = MediaCategoryTable::row(r.row);
-        Node* parent = (cat.kindFlags & 0x20000000u) ? audio_ : video_;
+        Node* parent = (cat.kindFlags & KindBits(MediaKind::Audio)) ? audio_ : video_;
         if (!parent) continue;
         Node* node = findChild(parent, cat.category);
         if (!node) {
@@ -534,8 +535,8 @@ void LibraryTree::fileSearchResults(const std::vector<SearchResult>& results) {
 
 void LibraryTree::fillMetadata(MediaEntry& e) const {
     if (!metadataReader_) return;
-    const bool wmKind = (e.flags & 0x20u) != 0;
-    const bool mpegAudio = (e.flags & 0x20000000u) && (e.flags & 0x200u);
+    const bool wmKind = (e.flags & KindBits(MediaKind::WindowsMedia)) != 0;
+    const bool mpegAudio = (e.flags & KindBits(MediaKind::Audio)) && (e.flags & KindBits(MediaKind::Mpeg));
     if (!wmKind && !mpegAudio) return;
     if (e.flags & (MediaEntry::kUrl | MediaEntry::kUnknownOrMissing)) return;
     if (e.length != 0 || e.bitrate != 0 || !e.author.empty() || !e.copyright.empty()) return;

@@ -18,18 +18,6 @@ namespace myravia {
 
 namespace {
 
-// Tree menu commands.
-constexpr int kMenuNewFolder = 32771;
-constexpr int kMenuPlayAll = 32772;
-constexpr int kMenuRename = 32773;
-constexpr int kMenuRemove = 32774;
-constexpr int kMenuSearch = 32775;
-constexpr int kMenuPlayOption = 32801;
-constexpr int kMenuYahoo = 32803;
-constexpr int kMenuMusicMatch = 32804;
-constexpr int kMenuMoreInfo = 259;
-constexpr int kMenuEditCd = 265;
-
 bool hasOwnFormat(const QMimeData* data) {
     return data->hasFormat(QString::fromLatin1(MediaListModel::kMediaFileMime)) ||
            data->hasFormat(QString::fromLatin1(MediaListModel::kAudioCdMime));
@@ -91,47 +79,47 @@ void LibraryTreeView::currentChanged(const QModelIndex& current, const QModelInd
 
 void LibraryTreeView::fillContextMenu(QMenu& menu, const LibraryTree::Node* node) const {
     const auto st = LibraryMenuState::forNode(pane_.tree(), node);
-    auto add = [](QMenu& m, const QString& text, int id, bool enabled) {
+    auto add = [](QMenu& m, const QString& text, LibraryMenuCommand id, bool enabled) {
         QAction* a = m.addAction(text);
-        a->setData(id);
+        a->setData(static_cast<int>(id));
         a->setEnabled(enabled);
     };
-    add(menu, QStringLiteral("New Folder..."), kMenuNewFolder, st.newFolder);
-    add(menu, QStringLiteral("Play All"), kMenuPlayAll, st.playAll);
-    add(menu, QStringLiteral("Rename"), kMenuRename, st.rename);
-    add(menu, QStringLiteral("Remove"), kMenuRemove, st.remove);
-    add(menu, QStringLiteral("Search Local Media..."), kMenuSearch, st.search);
-    add(menu, QStringLiteral("Play Option..."), kMenuPlayOption, st.playOption);
+    add(menu, QStringLiteral("New Folder..."), LibraryMenuCommand::NewFolder, st.newFolder);
+    add(menu, QStringLiteral("Play All"), LibraryMenuCommand::PlayAll, st.playAll);
+    add(menu, QStringLiteral("Rename"), LibraryMenuCommand::Rename, st.rename);
+    add(menu, QStringLiteral("Remove"), LibraryMenuCommand::Remove, st.remove);
+    add(menu, QStringLiteral("Search Local Media..."), LibraryMenuCommand::Search, st.search);
+    add(menu, QStringLiteral("Play Option..."), LibraryMenuCommand::PlayOption, st.playOption);
     QMenu* imports = menu.addMenu(QStringLiteral("Import Playlist..."));
-    add(*imports, QStringLiteral("Yahoo"), kMenuYahoo, st.importYahoo);
-    add(*imports, QStringLiteral("MusicMatch"), kMenuMusicMatch, st.importMusicMatch);
+    add(*imports, QStringLiteral("Yahoo"), LibraryMenuCommand::ImportYahoo, st.importYahoo);
+    add(*imports, QStringLiteral("MusicMatch"), LibraryMenuCommand::ImportMusicMatch, st.importMusicMatch);
     if (node && node == pane_.tree().audioCd()) {
         // The disc lookup carries these out; without one, or before it has
         // recognised the disc, they have nothing to show.
         const AudioCdListView* cd = pane_.cdTrackView();
         const bool recognised = cd && cd->discLookup() && cd->discRecognised();
         menu.addSeparator();
-        add(menu, QStringLiteral("More Info"), kMenuMoreInfo, recognised);
-        add(menu, QStringLiteral("Edit/View CD"), kMenuEditCd, recognised);
+        add(menu, QStringLiteral("More Info"), LibraryMenuCommand::MoreInfo, recognised);
+        add(menu, QStringLiteral("Edit/View CD"), LibraryMenuCommand::EditCd, recognised);
     }
 }
 
-void LibraryTreeView::runMenuCommand(int command, LibraryTree::Node* node) {
+void LibraryTreeView::runMenuCommand(LibraryMenuCommand command, LibraryTree::Node* node) {
     switch (command) {
-    case kMenuNewFolder: pane_.newFolder(); break;
-    case kMenuMoreInfo:
+    case LibraryMenuCommand::NewFolder: pane_.newFolder(); break;
+    case LibraryMenuCommand::MoreInfo:
         if (pane_.cdTrackView()) pane_.cdTrackView()->showMoreInfo();
         break;
-    case kMenuEditCd:
+    case LibraryMenuCommand::EditCd:
         if (pane_.cdTrackView()) pane_.cdTrackView()->editDisc();
         break;
-    case kMenuPlayAll: pane_.playAllOnNode(); break;
-    case kMenuRename: pane_.renameNode(node); break;
-    case kMenuRemove: pane_.removeNode(node); break;
-    case kMenuSearch: pane_.searchLocalMedia(); break;
-    case kMenuPlayOption: pane_.playOption(); break;
-    case kMenuYahoo: pane_.importYahoo(); break;
-    case kMenuMusicMatch: pane_.importMusicMatch(); break;
+    case LibraryMenuCommand::PlayAll: pane_.playAllOnNode(); break;
+    case LibraryMenuCommand::Rename: pane_.renameNode(node); break;
+    case LibraryMenuCommand::Remove: pane_.removeNode(node); break;
+    case LibraryMenuCommand::Search: pane_.searchLocalMedia(); break;
+    case LibraryMenuCommand::PlayOption: pane_.playOption(); break;
+    case LibraryMenuCommand::ImportYahoo: pane_.importYahoo(); break;
+    case LibraryMenuCommand::ImportMusicMatch: pane_.importMusicMatch(); break;
     default: break;
     }
 }
@@ -144,7 +132,7 @@ void LibraryTreeView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     fillContextMenu(menu, node);
     QAction* chosen = menu.exec(event->globalPos());
-    if (chosen) runMenuCommand(chosen->data().toInt(), node);
+    if (chosen) runMenuCommand(static_cast<LibraryMenuCommand>(chosen->data().toInt()), node);
 }
 
 void LibraryTreeView::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/library_ids.h"
 #include "library/library_tree_model.h"
 
 #include <QTreeView>
@@ -28,7 +29,7 @@ public:
     // The node's context menu, each action's data its command; and a
     // command of that menu carried out on a node.
     void fillContextMenu(QMenu& menu, const LibraryTree::Node* node) const;
-    void runMenuCommand(int command, LibraryTree::Node* node);
+    void runMenuCommand(LibraryMenuCommand command, LibraryTree::Node* node);
 
     // Drops: whether a drop of this data onto node is accepted, and carrying it out.
     bool acceptsDrop(const QMimeData* mime, const LibraryTree::Node* node) const;

@@ -1,6 +1,8 @@
 #include "media_category_table.h"
 
 #include "base/ascii_text.h"
+#include "media/media_entry.h"
+#include "media/media_kinds.h"
 
 #include <cctype>
 #include <iterator>
@@ -9,8 +11,9 @@ namespace myravia {
 
 namespace {
 
-constexpr std::uint32_t kAudioFile = 0x20000002u;
-constexpr std::uint32_t kVideoFile = 0x40000002u;
+constexpr std::uint32_t kAudioFile = KindBits(MediaKind::Audio) | MediaEntry::kLocalFile;
+constexpr std::uint32_t kVideoFile = KindBits(MediaKind::Video) | MediaEntry::kLocalFile;
+constexpr std::uint32_t kCdTrackFile = KindBits(MediaKind::CdTrack);
 
 constexpr MediaCategory kRows[] = {
     {".***", "Folder", 0},
@@ -24,7 +27,7 @@ constexpr MediaCategory kRows[] = {
     {".mpa", "Mpeg", kAudioFile},
     {".mp3", "Mp3", kAudioFile},
     {".m3u", "Mp3", kAudioFile},
-    {".cda", "AudioCD", 0x80000000u},
+    {".cda", "AudioCD", kCdTrackFile},
     {".avi", "Avi", kVideoFile},
     {".ivf", "Indio", kVideoFile},
     {".asx", "Windows Media", kVideoFile},
@@ -58,7 +61,7 @@ int MediaCategoryTable::findRow(std::string_view path) {
     const std::string_view ext = path.substr(dot);
     // Row 0 stands for folder entries, not for files named "*.***".
     for (int i = 1; i < rowCount(); ++i) {
-        if (kRows[i].kindFlags == 0x80000000u) continue;
+        if (kRows[i].kindFlags == kCdTrackFile) continue;
         if (equalsNoCase(ext, kRows[i].extension)) return i;
     }
     return -1;

@@ -26,17 +26,6 @@ namespace ids = library_ids;
 
 namespace {
 
-// List menu commands.
-constexpr int kMenuPlay = 32773;
-constexpr int kMenuCopyPath = 32792;
-constexpr int kMenuDelete = 32779;
-constexpr int kMenuAddToPlaylist = 32793;
-constexpr int kMenuMoveUp = 32786;
-constexpr int kMenuMoveDown = 32787;
-constexpr int kMenuSave = 32788;
-constexpr int kMenuSaveAs = 32794;
-constexpr int kMenuProperties = 32774;
-
 // Paints the row under the mouse yellow, unless it is the one playing.
 class HotItemDelegate : public QStyledItemDelegate {
 public:
@@ -293,33 +282,33 @@ void MediaListView::fillContextMenu(QMenu& menu, int row) {
     rightClickPath_ = QString::fromStdString(MediaList::fullPath(entry));
     const auto st = LibraryMenuState::forEntry(pane_.tree(), shown_, entry, model_.list().resorted());
     menu.setTitle(QStringLiteral("Search"));
-    auto add = [&menu](const QString& text, int id, bool enabled) {
+    auto add = [&menu](const QString& text, LibraryMenuCommand id, bool enabled) {
         QAction* a = menu.addAction(text);
-        a->setData(id);
+        a->setData(static_cast<int>(id));
         a->setEnabled(enabled);
     };
-    add(QStringLiteral("Play"), kMenuPlay, st.play);
-    add(QStringLiteral("Copy Path"), kMenuCopyPath, st.copyPath);
-    add(QStringLiteral("Delete"), kMenuDelete, st.remove);
-    add(QStringLiteral("Add to Playlist..."), kMenuAddToPlaylist, st.addToPlaylist);
-    add(QStringLiteral("Move Up"), kMenuMoveUp, st.moveUp);
-    add(QStringLiteral("Move Down"), kMenuMoveDown, st.moveDown);
-    add(QStringLiteral("Save"), kMenuSave, st.save);
-    add(QStringLiteral("Save As New Playlist..."), kMenuSaveAs, st.saveAs);
-    add(QStringLiteral("Properties..."), kMenuProperties, st.properties);
+    add(QStringLiteral("Play"), LibraryMenuCommand::Play, st.play);
+    add(QStringLiteral("Copy Path"), LibraryMenuCommand::CopyPath, st.copyPath);
+    add(QStringLiteral("Delete"), LibraryMenuCommand::Delete, st.remove);
+    add(QStringLiteral("Add to Playlist..."), LibraryMenuCommand::AddToPlaylist, st.addToPlaylist);
+    add(QStringLiteral("Move Up"), LibraryMenuCommand::MoveUp, st.moveUp);
+    add(QStringLiteral("Move Down"), LibraryMenuCommand::MoveDown, st.moveDown);
+    add(QStringLiteral("Save"), LibraryMenuCommand::Save, st.save);
+    add(QStringLiteral("Save As New Playlist..."), LibraryMenuCommand::SaveAs, st.saveAs);
+    add(QStringLiteral("Properties..."), LibraryMenuCommand::Properties, st.properties);
 }
 
-void MediaListView::runMenuCommand(int command) {
+void MediaListView::runMenuCommand(LibraryMenuCommand command) {
     switch (command) {
-    case kMenuPlay: playSelection(); break;
-    case kMenuCopyPath: copyPath(); break;
-    case kMenuDelete: deleteSelected(); break;
-    case kMenuAddToPlaylist: addToPlaylist(); break;
-    case kMenuMoveUp: moveUp(); break;
-    case kMenuMoveDown: moveDown(); break;
-    case kMenuSave: save(); break;
-    case kMenuSaveAs: saveAsNewPlaylist(); break;
-    case kMenuProperties: showProperties(); break;
+    case LibraryMenuCommand::Play: playSelection(); break;
+    case LibraryMenuCommand::CopyPath: copyPath(); break;
+    case LibraryMenuCommand::Delete: deleteSelected(); break;
+    case LibraryMenuCommand::AddToPlaylist: addToPlaylist(); break;
+    case LibraryMenuCommand::MoveUp: moveUp(); break;
+    case LibraryMenuCommand::MoveDown: moveDown(); break;
+    case LibraryMenuCommand::Save: save(); break;
+    case LibraryMenuCommand::SaveAs: saveAsNewPlaylist(); break;
+    case LibraryMenuCommand::Properties: showProperties(); break;
     default: break;
     }
 }
@@ -333,7 +322,7 @@ void MediaListView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     fillContextMenu(menu, at.row());
     QAction* chosen = menu.exec(event->globalPos());
-    if (chosen) runMenuCommand(chosen->data().toInt());
+    if (chosen) runMenuCommand(static_cast<LibraryMenuCommand>(chosen->data().toInt()));
 }
 
 void MediaListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/library_ids.h"
 #include "library/library_tree.h"
 #include "library/media_list_model.h"
 #include "library/play_queue.h"
@@ -50,7 +51,7 @@ public:
     // The context menu of the entry in row (remembering its full path for
     // Copy Path), each action's data its command; and a command of that menu.
     virtual void fillContextMenu(QMenu& menu, int row);
-    void runMenuCommand(int command);
+    void runMenuCommand(LibraryMenuCommand command);
     virtual void notice(PlaybackNotice notice, MediaEntry* entry) { queue_.notice(notice, entry); }
 
     // PlayQueue::Link

@@ -28,7 +28,7 @@ constexpr std::array<FileTypeTable::FileType, 14> kTypes{{
 
 std::span<const FileTypeTable::FileType> FileTypeTable::types() { return kTypes; }
 
-std::vector<std::string> FileTypeTable::Extensions(const FileType& type) {
+std::vector<std::string> FileTypeTable::extensions(const FileType& type) {
     std::vector<std::string> out;
     std::istringstream in{std::string(type.extensions)};
     for (std::string e; in >> e;) out.push_back(e);

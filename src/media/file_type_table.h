@@ -18,7 +18,7 @@ public:
 
     static std::span<const FileType> types();
     // One type's extension list split at blanks.
-    static std::vector<std::string> Extensions(const FileType& type);
+    static std::vector<std::string> extensions(const FileType& type);
 };
 
 }  // namespace myravia

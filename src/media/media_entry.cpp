@@ -7,6 +7,10 @@
 
 namespace myravia {
 
+// Two state bits are kind bits too.
+static_assert(MediaEntry::kCdTrack == KindBits(MediaKind::CdTrack));
+static_assert(MediaEntry::kUnknownOrMissing == KindBits(MediaKind::Unknown));
+
 std::unique_ptr<MediaEntry> MediaEntry::Create(const std::string& fileString) {
     auto e = std::make_unique<MediaEntry>();
     e->file = fileString;
@@ -19,8 +23,8 @@ std::unique_ptr<MediaEntry> MediaEntry::Copy() const { return std::make_unique<M
 void MediaEntry::Derive() {
     const std::uint32_t oldFlags = flags;
     const MediaKind kind = GetMediaKind(file);
-    flags |= kind;
-    if ((oldFlags & kCdTrack) || (kind & kCdTrack)) return;
+    flags |= KindBits(kind);
+    if ((oldFlags & kCdTrack) || HasKind(kind, MediaKind::CdTrack)) return;
 
     // "/" is the native separator here: a "scheme://" address is a URL, any
     // other text with "/" is a local path; "\" still splits names that came

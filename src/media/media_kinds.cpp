@@ -29,48 +29,48 @@ bool isMms(const AddressObject& a) { return a.isUrl() && toLowerAscii(a.scheme()
 
 EngineKind SelectEngine(std::string_view address) {
     const AddressObject a(address);
-    if (isMms(a)) return kEngineWindowsMedia;
+    if (isMms(a)) return EngineKind::WindowsMedia;
     if (a.hasExtension()) {
         const std::string ext = toLowerAscii(a.extension());
-        if (oneOf(ext, {".mov", ".qt"})) return kEngineQuickTime;
-        if (oneOf(ext, {".ram", ".rm", ".ra", ".smi", ".rpm"})) return kEngineReal;
-        if (oneOf(ext, {".cda"})) return kEngineAudioCd;
+        if (oneOf(ext, {".mov", ".qt"})) return EngineKind::QuickTime;
+        if (oneOf(ext, {".ram", ".rm", ".ra", ".smi", ".rpm"})) return EngineKind::Real;
+        if (oneOf(ext, {".cda"})) return EngineKind::AudioCd;
         if (oneOf(ext, {".asf", ".wm", ".wma", ".wax", ".wmv", ".wvx", ".avi", ".wav", ".mpeg", ".mpg",
                         ".mpe", ".m1v", ".mp2", ".mpv2", ".mp2v", ".mp3", ".m3u", ".mid", ".midi",
                         ".rmi", ".mpa", ".asx"}))
-            return kEngineWindowsMedia;
+            return EngineKind::WindowsMedia;
     }
     const std::string& obj = a.object();
-    if (contains(obj, {".mov", ".qt"})) return kEngineQuickTime;
-    if (contains(obj, {".ram", ".rm", ".rpm"})) return kEngineReal;
-    if (contains(obj, {".asf", ".asx"})) return kEngineWindowsMedia;
-    if (obj.compare(0, 5, "Track") == 0) return kEngineAudioCd;
-    return kEngineWindowsMedia;
+    if (contains(obj, {".mov", ".qt"})) return EngineKind::QuickTime;
+    if (contains(obj, {".ram", ".rm", ".rpm"})) return EngineKind::Real;
+    if (contains(obj, {".asf", ".asx"})) return EngineKind::WindowsMedia;
+    if (obj.compare(0, 5, "Track") == 0) return EngineKind::AudioCd;
+    return EngineKind::WindowsMedia;
 }
 
 MediaKind GetMediaKind(std::string_view address) {
-    using namespace media_kind;
+    using enum MediaKind;
     const AddressObject a(address);
-    if (isMms(a)) return kVideo | kWindowsMedia;
+    if (isMms(a)) return Video | WindowsMedia;
     if (a.hasExtension()) {
         const std::string ext = toLowerAscii(a.extension());
-        if (oneOf(ext, {".mid", ".midi", ".rmi"})) return kAudio | kMidi;
-        if (oneOf(ext, {".mov", ".qt"})) return kVideo | kQuickTime;
-        if (oneOf(ext, {".ram", ".rm", ".smi", ".rpm"})) return kVideo | kReal;
-        if (oneOf(ext, {".wma", ".wax"})) return kAudio | kWindowsMedia;
-        if (oneOf(ext, {".asf", ".wm", ".wmv", ".wvx", ".asx"})) return kVideo | kWindowsMedia;
-        if (oneOf(ext, {".wav"})) return kAudio | kWave;
-        if (oneOf(ext, {".mp2", ".mp3", ".m3u", ".mpa"})) return kAudio | kMpeg;
-        if (oneOf(ext, {".mpg", ".mpeg", ".mpe", ".mpv2", ".mp2v"})) return kVideo | kMpeg;
-        if (oneOf(ext, {".avi"})) return kVideo | kAvi;
-        if (oneOf(ext, {".ivf"})) return kVideo | kIvf;
-        if (oneOf(ext, {".cda"})) return kCdTrack;
+        if (oneOf(ext, {".mid", ".midi", ".rmi"})) return Audio | Midi;
+        if (oneOf(ext, {".mov", ".qt"})) return Video | QuickTime;
+        if (oneOf(ext, {".ram", ".rm", ".smi", ".rpm"})) return Video | Real;
+        if (oneOf(ext, {".wma", ".wax"})) return Audio | WindowsMedia;
+        if (oneOf(ext, {".asf", ".wm", ".wmv", ".wvx", ".asx"})) return Video | WindowsMedia;
+        if (oneOf(ext, {".wav"})) return Audio | Wave;
+        if (oneOf(ext, {".mp2", ".mp3", ".m3u", ".mpa"})) return Audio | Mpeg;
+        if (oneOf(ext, {".mpg", ".mpeg", ".mpe", ".mpv2", ".mp2v"})) return Video | Mpeg;
+        if (oneOf(ext, {".avi"})) return Video | Avi;
+        if (oneOf(ext, {".ivf"})) return Video | Ivf;
+        if (oneOf(ext, {".cda"})) return CdTrack;
     }
     const std::string& obj = a.object();
-    if (contains(obj, {".mov", ".qt"})) return kVideo | kQuickTime;
-    if (contains(obj, {".ram", ".rm", ".rpm"})) return kVideo | kReal;
-    if (contains(obj, {".asf", ".asx"})) return kVideo | kWindowsMedia;
-    return kUnknown;
+    if (contains(obj, {".mov", ".qt"})) return Video | QuickTime;
+    if (contains(obj, {".ram", ".rm", ".rpm"})) return Video | Real;
+    if (contains(obj, {".asf", ".asx"})) return Video | WindowsMedia;
+    return Unknown;
 }
 
 bool IsAudioOnly(std::string_view address) {

@@ -7,29 +7,38 @@
 namespace myravia {
 
 // Which engine plays an address.
-enum EngineKind : int {
-    kEngineWindowsMedia = 1,  // also the default for anything unrecognised
-    kEngineQuickTime = 2,
-    kEngineReal = 3,
-    kEngineAudioCd = 4,
+enum class EngineKind : int {
+    WindowsMedia = 1,  // also the default for anything unrecognised
+    QuickTime = 2,
+    Real = 3,
+    AudioCd = 4,
 };
 
-// One category bit plus at most one format bit.
-using MediaKind = std::uint32_t;
-namespace media_kind {
-constexpr MediaKind kUnknown = 0x10000000u;
-constexpr MediaKind kAudio = 0x20000000u;
-constexpr MediaKind kVideo = 0x40000000u;
-constexpr MediaKind kCdTrack = 0x80000000u;
-constexpr MediaKind kMidi = 0x00000008u;
-constexpr MediaKind kWave = 0x00000010u;
-constexpr MediaKind kWindowsMedia = 0x00000020u;
-constexpr MediaKind kReal = 0x00000040u;
-constexpr MediaKind kQuickTime = 0x00000080u;
-constexpr MediaKind kAvi = 0x00000100u;
-constexpr MediaKind kMpeg = 0x00000200u;
-constexpr MediaKind kIvf = 0x00000400u;
-}  // namespace media_kind
+// One category bit plus at most one format bit. The values are the bits an
+// entry's flags keep in the stored library, so they never change.
+enum class MediaKind : std::uint32_t {
+    None = 0,
+    Unknown = 0x10000000u,
+    Audio = 0x20000000u,
+    Video = 0x40000000u,
+    CdTrack = 0x80000000u,
+    Midi = 0x00000008u,
+    Wave = 0x00000010u,
+    WindowsMedia = 0x00000020u,
+    Real = 0x00000040u,
+    QuickTime = 0x00000080u,
+    Avi = 0x00000100u,
+    Mpeg = 0x00000200u,
+    Ivf = 0x00000400u,
+};
+
+constexpr std::uint32_t KindBits(MediaKind kind) { return static_cast<std::uint32_t>(kind); }
+constexpr MediaKind operator|(MediaKind a, MediaKind b) { return MediaKind(KindBits(a) | KindBits(b)); }
+constexpr MediaKind operator&(MediaKind a, MediaKind b) { return MediaKind(KindBits(a) & KindBits(b)); }
+// True when every bit of part is set in kind.
+constexpr bool HasKind(MediaKind kind, MediaKind part) {
+    return part != MediaKind::None && (kind & part) == part;
+}
 
 // The three classifiers look at the text alone; nothing is opened.
 EngineKind SelectEngine(std::string_view address);

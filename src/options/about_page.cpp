@@ -44,7 +44,7 @@ bool isWebAddress(const QString& address) {
 
 }  // namespace
 
-QString AboutPage::AboutAddress() {
+QString AboutPage::aboutAddress() {
     std::string path = AppPaths::findAsset("about.htm");
     // A missing file still gets its address: the view shows its own error page.
     if (path.empty()) path = QDir(QString::fromStdString(AppPaths::programFolder())).filePath(QStringLiteral("about.htm")).toStdString();
@@ -59,7 +59,7 @@ AboutPage::AboutPage(const OptionsServices& services, QWidget* parent) : SheetPa
     link_->setTextFormat(Qt::RichText);
     link_->setCursor(Qt::PointingHandCursor);
     link_->setToolTip(QStringLiteral("Myravia"));
-    connect(link_, &QLabel::linkActivated, this, [this] { OpenLink(); });
+    connect(link_, &QLabel::linkActivated, this, [this] { openLink(); });
 
     frame_ = new QFrame(this);
     frame_->setObjectName(QStringLiteral("AboutDesc"));
@@ -69,7 +69,7 @@ AboutPage::AboutPage(const OptionsServices& services, QWidget* parent) : SheetPa
     frameLayout->setContentsMargins(1, 1, 1, 1);
 
     update_ = new QPushButton(QStringLiteral("Check for &Update"), this);
-    connect(update_, &QPushButton::clicked, this, &AboutPage::CheckForUpdate);
+    connect(update_, &QPushButton::clicked, this, &AboutPage::checkForUpdate);
 
     auto* top = new QHBoxLayout;
     top->addWidget(icon);
@@ -92,7 +92,7 @@ void AboutPage::activate() {
         frame_->hide();
         return;
     }
-    view_ = services_.makeWebView(frame_, AboutAddress());
+    view_ = services_.makeWebView(frame_, aboutAddress());
     if (view_) {
         view_->setObjectName(QStringLiteral("AboutDesc"));
         frame_->layout()->addWidget(view_);
@@ -101,43 +101,43 @@ void AboutPage::activate() {
     }
 }
 
-void AboutPage::OpenLink() { QDesktopServices::openUrl(QUrl(AboutAddress())); }
+void AboutPage::openLink() { QDesktopServices::openUrl(QUrl(aboutAddress())); }
 
-void AboutPage::Inform(const QString& text, bool warning) { services_.Inform(this, text, warning); }
+void AboutPage::inform(const QString& text, bool warning) { services_.informUser(this, text, warning); }
 
-bool AboutPage::Ask(const QString& text) {
+bool AboutPage::ask(const QString& text) {
     if (services_.askYesNo) return services_.askYesNo(text);
     return QMessageBox::question(this, QStringLiteral("Myravia"), text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
-void AboutPage::Open(const QString& address) {
+void AboutPage::open(const QString& address) {
     if (services_.openAddress)
         services_.openAddress(address);
     else
         QDesktopServices::openUrl(QUrl(address));
 }
 
-void AboutPage::CheckForUpdate() {
+void AboutPage::checkForUpdate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const UpgradeDecision::Result result =
         services_.queryUpgrade ? services_.queryUpgrade(services_.ownVersion, kProductCode, 1)
                                : UpgradeQuery(UpgradeQuery::serverFromSettings(*services_.settings))
-                                     .Run(services_.ownVersion, kProductCode, 1);
+                                     .run(services_.ownVersion, kProductCode, 1);
     QApplication::restoreOverrideCursor();
     if (result.answer.empty()) {
-        Inform(QString::fromLatin1(kLatest));
+        inform(QString::fromLatin1(kLatest));
         return;
     }
     const QString address = QString::fromStdString(result.answer);
     // No answer from the server, or one that is not a web page, is no upgrade
     // to leave for.
     if (result.answer == UpgradeDecision::kUnknown || !isWebAddress(address)) {
-        Inform(QStringLiteral("Cannot connect to server"), true);
+        inform(QStringLiteral("Cannot connect to server"), true);
         return;
     }
-    const bool exit = Ask(QString::fromLatin1(kExitQuestion));
-    Open(address);
+    const bool exit = ask(QString::fromLatin1(kExitQuestion));
+    open(address);
     if (exit && services_.closeMainWindow) services_.closeMainWindow();
 }
 

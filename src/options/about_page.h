@@ -24,21 +24,21 @@ public:
     explicit AboutPage(const OptionsServices& services, QWidget* parent = nullptr);
 
     // The about page's address: "file://" and the installed "about.htm".
-    static QString AboutAddress();
+    static QString aboutAddress();
 
     void activate() override;
-    void CheckForUpdate();
+    void checkForUpdate();
     // The link: the about page in the desktop's browser.
-    void OpenLink();
+    void openLink();
 
     QLabel* linkLabel() const { return link_; }
     QPushButton* updateButton() const { return update_; }
     QWidget* webView() const { return view_; }
 
 private:
-    void Inform(const QString& text, bool warning = false);
-    bool Ask(const QString& text);
-    void Open(const QString& address);
+    void inform(const QString& text, bool warning = false);
+    bool ask(const QString& text);
+    void open(const QString& address);
 
     const OptionsServices& services_;
     QLabel* link_ = nullptr;

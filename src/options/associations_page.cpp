@@ -19,7 +19,7 @@ QString textOf(std::string_view text) { return QString::fromUtf8(text.data(), st
 
 }  // namespace
 
-QString AssociationsPage::DescribeType(std::size_t index) {
+QString AssociationsPage::describeType(std::size_t index) {
     const auto types = FileTypeTable::types();
     if (index >= types.size()) return {};
     const FileTypeTable::FileType& type = types[index];
@@ -52,7 +52,7 @@ AssociationsPage::AssociationsPage(const OptionsServices& services, QWidget* par
     list_->setEnabled(services_.associations != nullptr);
     selectAll_->setEnabled(services_.associations != nullptr);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        description_->setText(row < 0 ? QString() : DescribeType(static_cast<std::size_t>(row)));
+        description_->setText(row < 0 ? QString() : describeType(static_cast<std::size_t>(row)));
     });
     connect(list_, &QListWidget::itemChanged, this, &SheetPage::changed);
     connect(selectAll_, &QPushButton::clicked, this, [this] {

@@ -24,7 +24,7 @@ public:
     QCheckBox* startupCheck() const { return startupCheck_; }
 
     // "The <type> file format(s) include files with <extensions> extensions"
-    static QString DescribeType(std::size_t index);
+    static QString describeType(std::size_t index);
 
 private:
     const OptionsServices& services_;

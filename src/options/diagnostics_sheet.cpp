@@ -51,7 +51,7 @@ DiagnosticsSheet::DiagnosticsSheet(const OptionsServices& services, QWidget* par
         grid->addWidget(value, i, 1);
     }
     upgrade_ = new QPushButton(QStringLiteral("Check for &Upgrade ..."), about);
-    connect(upgrade_, &QPushButton::clicked, this, &DiagnosticsSheet::CheckForUpgrade);
+    connect(upgrade_, &QPushButton::clicked, this, &DiagnosticsSheet::checkForUpgrade);
     grid->addWidget(upgrade_, 4, 1, Qt::AlignRight);
 
     auto* playersBox = new QGroupBox(QStringLiteral(" Players "), this);
@@ -79,10 +79,10 @@ DiagnosticsSheet::DiagnosticsSheet(const OptionsServices& services, QWidget* par
     layout->addLayout(buttons);
 
     // The sheet shows first; the probe reads the library files.
-    QTimer::singleShot(0, this, &DiagnosticsSheet::ProbePlayers);
+    QTimer::singleShot(0, this, &DiagnosticsSheet::probePlayers);
 }
 
-void DiagnosticsSheet::ProbePlayers() {
+void DiagnosticsSheet::probePlayers() {
     InstalledPlayerProbe::Sources sources =
         InstalledPlayerSources::ForThisMachine(*services_.settings, services_.webEngineVersion);
     if (services_.mediaCoreVersion) sources.mediaCore = services_.mediaCoreVersion;
@@ -92,24 +92,24 @@ void DiagnosticsSheet::ProbePlayers() {
         players_[static_cast<std::size_t>(i)]->setText(textOf(probe.Probe(kPlayerOrder[i]).shown));
 }
 
-void DiagnosticsSheet::Inform(const QString& text, bool warning) { services_.Inform(this, text, warning); }
+void DiagnosticsSheet::inform(const QString& text, bool warning) { services_.informUser(this, text, warning); }
 
-void DiagnosticsSheet::CheckForUpgrade() {
+void DiagnosticsSheet::checkForUpgrade() {
     const std::string installed = ProgramVersionInfo(services_.ownVersion).ReadVersionString("FileVersion");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const UpgradeDecision::Result result =
         services_.queryUpgrade ? services_.queryUpgrade(installed, kProductCode, 1)
                                : UpgradeQuery(UpgradeQuery::serverFromSettings(*services_.settings))
-                                     .Run(installed, kProductCode, 1);
+                                     .run(installed, kProductCode, 1);
     QApplication::restoreOverrideCursor();
     if (result.answer.empty()) {
-        Inform(QString::fromLatin1(kLatest), false);
+        inform(QString::fromLatin1(kLatest), false);
         return;
     }
     const QString address = QString::fromStdString(result.answer);
     // A failed query, or an answer that is no web page, is not opened.
     if (result.answer == UpgradeDecision::kUnknown || !isWebAddress(address)) {
-        Inform(QString::fromLatin1(kNoServer), true);
+        inform(QString::fromLatin1(kNoServer), true);
         return;
     }
     if (services_.openAddress)

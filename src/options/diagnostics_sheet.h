@@ -27,9 +27,9 @@ public:
     explicit DiagnosticsSheet(const OptionsServices& services, QWidget* parent = nullptr);
 
     // "Check for &Upgrade ...".
-    void CheckForUpgrade();
+    void checkForUpgrade();
     // Fills the players' rows (run once the sheet is on screen).
-    void ProbePlayers();
+    void probePlayers();
 
     // The values of "Name:", "Company:", "Version:" and "Copyright:", in that order.
     QLabel* factLabel(int index) const { return facts_[static_cast<std::size_t>(index)]; }
@@ -38,7 +38,7 @@ public:
     QPushButton* okButton() const { return ok_; }
 
 private:
-    void Inform(const QString& text, bool warning);
+    void inform(const QString& text, bool warning);
 
     const OptionsServices& services_;
     std::array<QLabel*, 4> facts_{};

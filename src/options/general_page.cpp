@@ -95,7 +95,7 @@ GeneralPage::GeneralPage(const OptionsServices& services, QWidget* parent)
     explain->setWordWrap(true);
     deleteFiles_ = new QPushButton(QStringLiteral("Delete Files"), temp);
     deleteFiles_->setEnabled(services_.cache || !services_.cacheFolder.empty());
-    connect(deleteFiles_, &QPushButton::clicked, this, &GeneralPage::DeleteFiles);
+    connect(deleteFiles_, &QPushButton::clicked, this, &GeneralPage::deleteFiles);
     tempRow->addWidget(explain, 1);
     tempRow->addWidget(deleteFiles_);
     layout->addWidget(temp);
@@ -112,7 +112,7 @@ bool GeneralPage::apply() {
     if (!repeat_->hasAcceptableInput()) {
         // The field's range check: nothing is written until the count is one.
         const QString text = QStringLiteral("Please enter an integer between 0 and %1.").arg(kMaxRepeat);
-        services_.Inform(this, text, true);
+        services_.informUser(this, text, true);
         repeat_->setFocus();
         repeat_->selectAll();
         return false;
@@ -130,7 +130,7 @@ bool GeneralPage::apply() {
     return true;
 }
 
-void GeneralPage::DeleteFiles() {
+void GeneralPage::deleteFiles() {
     if (services_.cache) {
         services_.cache->DeleteEverything();
         return;

@@ -28,7 +28,7 @@ public:
     QPushButton* deleteFilesButton() const { return deleteFiles_; }
 
     // The cache index file and every cached file, then the in-memory index.
-    void DeleteFiles();
+    void deleteFiles();
 
 private:
     struct Box {

@@ -4,7 +4,7 @@
 
 namespace myravia {
 
-void OptionsServices::Inform(QWidget* parent, const QString& text, bool warning) const {
+void OptionsServices::informUser(QWidget* parent, const QString& text, bool warning) const {
     if (inform)
         inform(text);
     else if (warning)

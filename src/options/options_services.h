@@ -47,7 +47,7 @@ struct OptionsServices {
     std::string ownVersion = "1.00";
 
     // A notice through inform, else a warning or information box over parent.
-    void Inform(QWidget* parent, const QString& text, bool warning) const;
+    void informUser(QWidget* parent, const QString& text, bool warning) const;
 };
 
 }  // namespace myravia

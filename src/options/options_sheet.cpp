@@ -45,8 +45,8 @@ OptionsSheet::OptionsSheet(const OptionsServices& services, OptionsPage start, Q
     // Room for the About page's web view.
     resize(sizeHint().expandedTo(QSize(560, 440)));
     tabs_->setCurrentIndex(static_cast<int>(start));
-    Activate(static_cast<int>(start));
-    connect(tabs_, &QTabWidget::currentChanged, this, &OptionsSheet::Activate);
+    activate(static_cast<int>(start));
+    connect(tabs_, &QTabWidget::currentChanged, this, &OptionsSheet::activate);
 }
 
 QPushButton* OptionsSheet::okButton() const { return buttons_->button(QDialogButtonBox::Ok); }
@@ -56,7 +56,7 @@ OptionsPage OptionsSheet::currentPage() const { return static_cast<OptionsPage>(
 
 void OptionsSheet::showPage(OptionsPage page) { tabs_->setCurrentIndex(static_cast<int>(page)); }
 
-void OptionsSheet::Activate(int index) {
+void OptionsSheet::activate(int index) {
     if (index < 0 || index >= kPages) return;
     shown_[static_cast<std::size_t>(index)] = true;
     pages_[static_cast<std::size_t>(index)]->activate();

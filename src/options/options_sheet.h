@@ -46,7 +46,7 @@ public:
     void accept() override;
 
 private:
-    void Activate(int index);
+    void activate(int index);
 
     OptionsServices services_;
     QTabWidget* tabs_ = nullptr;

@@ -11,7 +11,7 @@ namespace myravia {
 class SettingsStore;
 struct OptionsServices;
 
-// The yes/no reminder (dialog 161, "Myravia") with "Do not show this dialog box
+// The yes/no reminder titled "Myravia" with "Do not show this dialog box
 // again.": closing it writes the kind's key in "Options".
 class PromptDialog : public QDialog {
     Q_OBJECT

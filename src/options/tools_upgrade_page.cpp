@@ -63,11 +63,11 @@ ToolsUpgradePage::ToolsUpgradePage(const OptionsServices& services, QWidget* par
     grid->addWidget(netscape_, kRows, 0, 1, 4);
 
     check_ = new QPushButton(QStringLiteral("Check for upgrades"), this);
-    connect(check_, &QPushButton::clicked, this, &ToolsUpgradePage::CheckForUpgrades);
+    connect(check_, &QPushButton::clicked, this, &ToolsUpgradePage::checkForUpgrades);
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     timer_->setInterval(kProbeDelayMs);
-    connect(timer_, &QTimer::timeout, this, &ToolsUpgradePage::ProbeAll);
+    connect(timer_, &QTimer::timeout, this, &ToolsUpgradePage::probeAll);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -78,7 +78,7 @@ ToolsUpgradePage::ToolsUpgradePage(const OptionsServices& services, QWidget* par
     layout->addStretch(1);
 }
 
-InstalledPlayerProbe ToolsUpgradePage::MakeProbe() const {
+InstalledPlayerProbe ToolsUpgradePage::makeProbe() const {
     InstalledPlayerProbe::Sources sources =
         InstalledPlayerSources::ForThisMachine(*services_.settings, services_.webEngineVersion);
     if (services_.mediaCoreVersion) sources.mediaCore = services_.mediaCoreVersion;
@@ -96,8 +96,8 @@ void ToolsUpgradePage::activate() {
     timer_->start();
 }
 
-void ToolsUpgradePage::ProbeAll() {
-    const InstalledPlayerProbe probe = MakeProbe();
+void ToolsUpgradePage::probeAll() {
+    const InstalledPlayerProbe probe = makeProbe();
     for (Row& row : rows_) {
         row.version->setText(QStringLiteral("Getting Version"));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -108,29 +108,29 @@ void ToolsUpgradePage::ProbeAll() {
     }
 }
 
-void ToolsUpgradePage::ShowMark(Row& row, bool upToDate) {
+void ToolsUpgradePage::showMark(Row& row, bool upToDate) {
     row.mark->setText(QString::fromUtf8(upToDate ? kCheckMark : kCross));
     row.mark->setStyleSheet(upToDate ? QString() : QStringLiteral("color: red;"));
 }
 
-void ToolsUpgradePage::CheckForUpgrades() {
+void ToolsUpgradePage::checkForUpgrades() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (Row& row : rows_) {
         const std::string code(InstalledPlayerProbe::CodeOf(row.player));
         const UpgradeDecision::Result result =
             services_.queryUpgrade ? services_.queryUpgrade(row.installed, code, 0)
                                    : UpgradeQuery(UpgradeQuery::serverFromSettings(*services_.settings))
-                                         .Run(row.installed, code, 0);
+                                         .run(row.installed, code, 0);
         row.upgrade->hide();
         row.address.clear();
         if (result.answer.empty()) {
-            ShowMark(row, true);
+            showMark(row, true);
             row.version->setText(row.shown);
         } else if (result.answer == UpgradeDecision::kUnknown) {
-            ShowMark(row, false);
+            showMark(row, false);
             row.version->setText(QString::fromLatin1(kNoServer));
         } else {
-            ShowMark(row, false);
+            showMark(row, false);
             row.version->setText(row.shown);
             // Only a web address gets a button: nothing else is opened.
             const QString address = QString::fromStdString(result.answer);

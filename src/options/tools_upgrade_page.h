@@ -27,9 +27,9 @@ public:
 
     void activate() override;
     // The probe the activation timer runs.
-    void ProbeAll();
+    void probeAll();
     // "Check for upgrades".
-    void CheckForUpgrades();
+    void checkForUpgrades();
 
     QLabel* markLabel(int row) const { return rows_[static_cast<std::size_t>(row)].mark; }
     QLabel* versionLabel(int row) const { return rows_[static_cast<std::size_t>(row)].version; }
@@ -50,8 +50,8 @@ private:
         QString address;
     };
 
-    void ShowMark(Row& row, bool upToDate);
-    InstalledPlayerProbe MakeProbe() const;
+    void showMark(Row& row, bool upToDate);
+    InstalledPlayerProbe makeProbe() const;
 
     const OptionsServices& services_;
     std::array<Row, kRows> rows_;

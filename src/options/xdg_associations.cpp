@@ -127,7 +127,7 @@ std::vector<std::string> XdgAssociations::mimeTypesOf(std::string_view descripti
     auto add = [&out](const std::string& name) {
         if (isMediaType(name) && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     };
-    for (const std::string& ext : FileTypeTable::Extensions(*type))
+    for (const std::string& ext : FileTypeTable::extensions(*type))
         for (const QMimeType& m : db.mimeTypesForFileName(QStringLiteral("file") + qs(ext)))
             add(m.name().toStdString());
     // An audio CD is a disc, not a file: the desktop names its content type.

@@ -121,7 +121,7 @@ bool CdioDevice::isAudioTrack(int track) const {
     return track >= 1 && track <= trackCount() && tracks_[static_cast<std::size_t>(track - 1)].audio;
 }
 
-bool CdioDevice::StartPlayer() {
+bool CdioDevice::startPlayer() {
     if (mpv_) return true;
     // libmpv refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");
@@ -154,15 +154,15 @@ bool CdioDevice::StartPlayer() {
         mpv_,
         [](void* self) {
             auto* device = static_cast<CdioDevice*>(self);
-            QMetaObject::invokeMethod(device, [device] { device->ProcessEvents(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(device, [device] { device->processEvents(); }, Qt::QueuedConnection);
         },
         this);
     return true;
 }
 
 bool CdioDevice::play(int from, int to) {
-    if (!cdio_ || to <= from || !StartPlayer()) return false;
-    if (playing_) Post(CdNotice::Superseded);
+    if (!cdio_ || to <= from || !startPlayer()) return false;
+    if (playing_) post(CdNotice::Superseded);
     if (loaded_ && to == to_) {
         // The same play resumed or moved: a seek within what mpv holds.
         const std::string at = seconds(from);
@@ -204,7 +204,7 @@ void CdioDevice::stop() {
     int pause = 1;
     if (mpv_) mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &pause);
     playing_ = false;
-    Post(CdNotice::Aborted);
+    post(CdNotice::Aborted);
 }
 
 int CdioDevice::position() const {
@@ -230,17 +230,17 @@ void CdioDevice::setMuted(bool on) {
     mpv_set_property(mpv_, "mute", MPV_FORMAT_FLAG, &mute);
 }
 
-void CdioDevice::Post(CdNotice notice) {
+void CdioDevice::post(CdNotice notice) {
     QMetaObject::invokeMethod(this, [this, notice] { if (notify_) notify_(notice); }, Qt::QueuedConnection);
 }
 
-void CdioDevice::Finish(CdNotice notice) {
+void CdioDevice::finish(CdNotice notice) {
     loaded_ = playing_ = false;
     entry_ = -1;
     if (notify_) notify_(notice);
 }
 
-void CdioDevice::ProcessEvents() {
+void CdioDevice::processEvents() {
     while (mpv_) {
         mpv_event* event = mpv_wait_event(mpv_, 0);
         if (!event || event->event_id == MPV_EVENT_NONE) break;
@@ -251,11 +251,11 @@ void CdioDevice::ProcessEvents() {
             if (end->reason == MPV_END_FILE_REASON_EOF) {
                 stoppedAt_ = to_;
                 const bool wasPlaying = playing_;
-                if (wasPlaying) Finish(CdNotice::Successful);
+                if (wasPlaying) finish(CdNotice::Successful);
                 else loaded_ = false;
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 lastError_ = std::string("The CD cannot be played: ") + mpv_error_string(end->error);
-                Finish(CdNotice::Failure);
+                finish(CdNotice::Failure);
             } else {
                 loaded_ = playing_ = false;
                 entry_ = -1;

@@ -51,7 +51,7 @@ public:
     void setMuted(bool on) override;
 
     // Handles every waiting mpv event; also run by mpv's wake-up.
-    void ProcessEvents();
+    void processEvents();
 
 private:
     struct Track {
@@ -60,9 +60,9 @@ private:
         bool audio = false;
     };
 
-    bool StartPlayer();
-    void Post(CdNotice notice);
-    void Finish(CdNotice notice);
+    bool startPlayer();
+    void post(CdNotice notice);
+    void finish(CdNotice notice);
 
     Options options_;
     _CdIo* cdio_ = nullptr;

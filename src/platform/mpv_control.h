@@ -92,8 +92,8 @@ public:
     void FastReverse() override;
     bool RenderVideo(int width, int height, int stride, void* pixels) override;
 
-    OpenState openState() const { return openState_; }
-    DisplaySize displaySize() const { return displaySize_; }
+    OpenState CurrentOpenState() const { return openState_; }
+    DisplaySize CurrentDisplaySize() const { return displaySize_; }
 
 private:
     MpvControl() = default;

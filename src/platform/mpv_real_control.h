@@ -86,11 +86,11 @@ public:
     std::string GetErrorCorrection() const override { return control_->GetErrorCorrection(); }
     bool RenderVideo(int width, int height, int stride, void* pixels) override;
 
-    RealState state() const { return state_; }
+    RealState State() const { return state_; }
     // The clip open now ("" before the first).
-    const std::string& currentClip() const { return current_; }
-    const std::string& console() const { return console_; }
-    bool maintainAspect() const { return maintainAspect_; }
+    const std::string& CurrentClip() const { return current_; }
+    const std::string& Console() const { return console_; }
+    bool MaintainAspect() const { return maintainAspect_; }
 
     // Events of the media player control underneath.
     void OnEndOfStream(int result) override;

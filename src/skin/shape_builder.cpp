@@ -38,10 +38,10 @@ ShapeBuilder::Shape build(const ShapeBuilder::Pixels& image, const Mapping& map)
         runs.clear();
         int x = 0;
         while (x < image.width) {
-            while (x < image.width && ShapeBuilder::isKey(row[x])) ++x;
+            while (x < image.width && ShapeBuilder::IsKey(row[x])) ++x;
             if (x >= image.width) break;
             const int a = x;
-            while (x < image.width && !ShapeBuilder::isKey(row[x])) ++x;
+            while (x < image.width && !ShapeBuilder::IsKey(row[x])) ++x;
             runs.push_back(map.x(a));
             runs.push_back(map.x(x));
         }

@@ -37,7 +37,7 @@ public:
         std::ptrdiff_t stride = 0;
     };
 
-    static bool isKey(std::uint32_t pixel) { return (pixel & 0x00FFFFFFu) == 0x0000FFFFu; }
+    static bool IsKey(std::uint32_t pixel) { return (pixel & 0x00FFFFFFu) == 0x0000FFFFu; }
 
     static Shape Natural(const Pixels& image);
     // Panes and the browser window: one tear per axis.

@@ -46,7 +46,7 @@ bool SkinBitmap::LoadSkinBitmap(QImage& target, const SkinReader& reader, std::s
 
 QImage SkinBitmap::LoadProgressImage(const SkinReader& reader, std::string_view fileName,
                                      int resourceId) {
-    if (reader.usesProgramFolder()) return Builtin(resourceId);
+    if (reader.UsesProgramFolder()) return Builtin(resourceId);
     const std::string path = reader.FindSkinFile(fileName);
     if (path.empty()) return {};
     return ReadFile(QString::fromStdString(path));

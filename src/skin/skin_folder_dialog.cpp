@@ -37,24 +37,24 @@ QString SkinFolderDialog::selectedFolder() const {
     return directory().absolutePath();
 }
 
-bool SkinFolderDialog::CanConfirm(const QString& folder) {
+bool SkinFolderDialog::canConfirm(const QString& folder) {
     return !folder.isEmpty() && SkinReader::HoldsSkinDescription(folder.toStdString());
 }
 
 void SkinFolderDialog::updateOk() {
-    if (QPushButton* ok = okButton()) ok->setEnabled(CanConfirm(selectedFolder()));
+    if (QPushButton* ok = okButton()) ok->setEnabled(canConfirm(selectedFolder()));
 }
 
 void SkinFolderDialog::accept() {
     // The dialog's own checks may re-enable OK; the skin test has the last word.
-    if (!CanConfirm(selectedFolder())) {
+    if (!canConfirm(selectedFolder())) {
         updateOk();
         return;
     }
     QDialog::accept();
 }
 
-std::string SkinFolderDialog::Choose(QWidget* owner, const std::string& startFolder) {
+std::string SkinFolderDialog::choose(QWidget* owner, const std::string& startFolder) {
     SkinFolderDialog dialog(owner, QString::fromStdString(startFolder));
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFolder().toStdString();

@@ -19,9 +19,9 @@ public:
     SkinFolderDialog(QWidget* owner, const QString& startFolder);
 
     // Shows the dialog; the chosen folder, or empty when cancelled.
-    static std::string Choose(QWidget* owner, const std::string& startFolder);
+    static std::string choose(QWidget* owner, const std::string& startFolder);
     // True when a folder may be confirmed as a skin folder.
-    static bool CanConfirm(const QString& folder);
+    static bool canConfirm(const QString& folder);
 
     // The folder OK would confirm now.
     QString selectedFolder() const;

@@ -11,11 +11,11 @@ SkinLabel::SkinLabel(QWidget* parent, QColor text, QColor background, bool borde
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(true);
     setTextFormat(Qt::PlainText);  // clip titles come from media files
-    SetColours(text, background);
-    SetBorder(border);
+    setColours(text, background);
+    setBorder(border);
 }
 
-void SkinLabel::SetColours(const QColor& text, const QColor& background) {
+void SkinLabel::setColours(const QColor& text, const QColor& background) {
     text_ = text;
     background_ = background;
     QPalette pal = palette();
@@ -26,7 +26,7 @@ void SkinLabel::SetColours(const QColor& text, const QColor& background) {
     setPalette(pal);
 }
 
-void SkinLabel::SetBorder(bool border) {
+void SkinLabel::setBorder(bool border) {
     border_ = border;
     setFrameStyle(border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
     setLineWidth(1);

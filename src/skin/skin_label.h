@@ -18,8 +18,8 @@ public:
     explicit SkinLabel(QWidget* parent = nullptr, QColor text = defaultTextColour(),
                        QColor background = defaultBackground(), bool border = true);
 
-    void SetColours(const QColor& text, const QColor& background);
-    void SetBorder(bool border);
+    void setColours(const QColor& text, const QColor& background);
+    void setBorder(bool border);
     QColor textColour() const { return text_; }
     QColor backgroundColour() const { return background_; }
     bool hasBorder() const { return border_; }

@@ -27,7 +27,7 @@ SkinManager& SkinManager::instance() {
 void SkinManager::setInstance(SkinManager* manager) { g_override = manager; }
 
 bool SkinManager::ChangeSkin(QWidget* owner) {
-    const std::string folder = SkinFolderDialog::Choose(owner, reader_->GetSkinFolder());
+    const std::string folder = SkinFolderDialog::choose(owner, reader_->GetSkinFolder());
     if (folder.empty()) return false;
     ApplySkinFolder(folder);
     return true;

@@ -55,7 +55,7 @@ void SkinReader::SetSkinFolder(const std::string& folder) {
     cached_ = folder.empty() ? programFolder_ : folder;
 }
 
-bool SkinReader::usesProgramFolder() const {
+bool SkinReader::UsesProgramFolder() const {
     std::error_code ec;
     const std::string folder = GetSkinFolder();
     if (folder == programFolder_) return true;

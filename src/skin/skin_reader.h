@@ -34,8 +34,8 @@ public:
     // The path of an existing file of that name in the skin folder, or empty.
     std::string FindSkinFile(std::string_view fileName) const;
     // True while the skin folder is the program's own folder.
-    bool usesProgramFolder() const;
-    const std::string& programFolder() const { return programFolder_; }
+    bool UsesProgramFolder() const;
+    const std::string& ProgramFolder() const { return programFolder_; }
 
     static SkinRect ReadSkinRect(std::string_view section, const SkinRect& defaults,
                                  const std::string& iniPath);

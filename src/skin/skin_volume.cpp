@@ -54,7 +54,7 @@ void SkinVolume::SetImages(const QImage& background, const QImage& thumb) {
     for (int y = 0; y < thumb_.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(thumb_.scanLine(y));
         for (int x = 0; x < thumb_.width(); ++x)
-            if (ShapeBuilder::isKey(row[x])) row[x] = 0;
+            if (ShapeBuilder::IsKey(row[x])) row[x] = 0;
     }
     update();
 }

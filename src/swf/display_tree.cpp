@@ -148,7 +148,7 @@ void DisplayTree::Release(std::unique_ptr<PlacedObject> o) {
     o.reset();
 }
 
-void DisplayTree::SetView(const Rect& f, const Rect& cl, bool hq, int mode, int align) {
+void DisplayTree::SetView(const Rect& f, const Rect& cl, bool hq, ScaleMode mode, int align) {
     highQuality = hq;
     scaleMode = mode;
     int mul = hq ? 4 : 1;
@@ -157,9 +157,9 @@ void DisplayTree::SetView(const Rect& f, const Rect& cl, bool hq, int mode, int 
     int64_t fw = std::max<int64_t>(1, f.Width()), fh = std::max<int64_t>(1, f.Height());
     int64_t sx = c.Width() * 65536 / fw, sy = c.Height() * 65536 / fh;
     switch (mode) {
-        case 0: sx = sy = std::min(sx, sy); break;
-        case 1: sx = sy = std::max(sx, sy); break;
-        case 2: break;
+        case ScaleMode::ShowAll: sx = sy = std::min(sx, sy); break;
+        case ScaleMode::NoBorder: sx = sy = std::max(sx, sy); break;
+        case ScaleMode::ExactFit: break;
         default: sx = sy = hq ? 13107 : 3276; break;
     }
     sx = std::clamp<int64_t>(sx, 1, INT32_MAX);

@@ -10,6 +10,7 @@
 #include "matrix.h"
 #include "place_request.h"
 #include "placed_object.h"
+#include "scale_mode.h"
 
 namespace swf {
 
@@ -41,7 +42,7 @@ public:
     int NestingOf(const PlacedObject* object) const;
 
     // View transform and scale modes (twips to device units).
-    void SetView(const Rect& frameRect, const Rect& clientRect, bool highQuality, int scaleMode,
+    void SetView(const Rect& frameRect, const Rect& clientRect, bool highQuality, ScaleMode scaleMode,
                  int alignFlags = 0);
     void Invalidate(const Rect& deviceRect);
     void InvalidateAll();
@@ -57,7 +58,7 @@ public:
     Matrix view;
     bool highQuality = true;
     bool smoothBitmaps = false;
-    int scaleMode = 0;
+    ScaleMode scaleMode = ScaleMode::ShowAll;
     Rect stage = Rect::Make(0, 2000, 0, 2000);
     uint64_t viewGeneration = 1;
     DirtyList dirty;

@@ -304,7 +304,7 @@ void MoviePlayer::SetQuality(bool high, bool best) {
     RecomputeView();
 }
 
-void MoviePlayer::SetScaleMode(int mode) {
+void MoviePlayer::SetScaleMode(ScaleMode mode) {
     tree.scaleMode = mode;
     RecomputeView();
 }

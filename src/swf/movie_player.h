@@ -44,7 +44,7 @@ public:
     void Render();
     void RecomputeView();
     void SetQuality(bool high, bool best);
-    void SetScaleMode(int mode);
+    void SetScaleMode(ScaleMode mode);
     // Releases the pixel buffer (palette change); the next Render creates it again.
     void ReleaseBuffer();
     void SetScreenDepth(int bitsPerPixel) { screenBits = bitsPerPixel; }

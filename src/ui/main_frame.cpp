@@ -343,9 +343,9 @@ void MainFrame::closeEvent(QCloseEvent* event) {
                                           {"Right", r.left() + r.width()},
                                           {"Bottom", r.top() + r.height()},
                                           {"IsZoomed", isMaximized() ? 1 : 0}});
-        browser_->SaveState(*settings_);
+        browser_->saveState(*settings_);
     }
-    browser_->CloseForGood();
+    browser_->closeForGood();
     event->accept();
 }
 

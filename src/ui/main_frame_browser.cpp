@@ -22,7 +22,7 @@ bool MainFrame::RunBrowserCommand(FrameCommand command) {
             browser_->hide();
             SetToggle("ToggleBrowser", true);
         } else {
-            browser_->ShowAsLastLeft();
+            browser_->showAsLastLeft();
             SetToggle("ToggleBrowser", false);
         }
         if (SkinButton* b = Button("ToggleBrowser")) b->Release();
@@ -30,7 +30,7 @@ bool MainFrame::RunBrowserCommand(FrameCommand command) {
     case FrameCommand::ToggleBrowser:
         SetToggle("ToggleBrowser", false);
         SetToggle("ToggleSearch", !GuideServer().empty());
-        browser_->ShowAsLastLeft();
+        browser_->showAsLastLeft();
         return true;
     case FrameCommand::Help:
         if (SkinButton* b = Button("Help")) b->Release();
@@ -68,7 +68,7 @@ void MainFrame::OnMissingPlayer(const std::string& pageAddress) { ShowBrowserWit
 
 void MainFrame::ShowBrowserWith(const std::string& address, const QSize& size) {
     SetToggle("ToggleBrowser", true);
-    browser_->ShowWith(QString::fromStdString(MakerPageAddress(address)), size);
+    browser_->showWith(QString::fromStdString(MakerPageAddress(address)), size);
 }
 
 std::string MainFrame::MakerPageAddress(const std::string& page) const {

@@ -61,7 +61,7 @@ TimeSyncCommand* MainFrame::AtomicTime() {
 
 int MainFrame::CdTrackOf(const std::string& path) {
     const std::filesystem::path name(path);
-    if (SelectEngine(name.filename().string()) != kEngineAudioCd) return 0;
+    if (SelectEngine(name.filename().string()) != EngineKind::AudioCd) return 0;
     return TrackAddress::Parse(path);
 }
 

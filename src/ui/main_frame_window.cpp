@@ -62,7 +62,7 @@ bool MainFrame::RunWindowCommand(FrameCommand command) {
             showMinimized();
         return true;
     case FrameCommand::FullScreen:
-        if (isVisible() && player_->mediaView()->currentEngine())
+        if (isVisible() && player_->mediaView()->CurrentEngine())
             player_->OnPictureSize(PictureSizeKind::FullScreen, 0, 0);
         return true;
     case FrameCommand::Close:

@@ -227,7 +227,7 @@ void PlayerPane::ReloadSkin() {
 }
 
 bool PlayerPane::EngineReady() const {
-    return view_ && view_->currentEngine() && view_->currentEngine()->ready();
+    return view_ && view_->CurrentEngine() && view_->CurrentEngine()->IsReady();
 }
 
 void PlayerPane::onCommand(CommandId command, SkinButton* button) {
@@ -337,7 +337,7 @@ void PlayerPane::OpenAddress(const std::string& address) {
     status_->clear();
     time_->clear();
     clip_->clear();
-    if (StatisticsFrame* stats = view_->statisticsFrame()) stats->SetNetworkText(0, {});
+    if (StatisticsFrame* stats = view_->StatisticsWindow()) stats->SetNetworkText(0, {});
     address_ = address;
     // Let the displays and the main window repaint before the engine starts.
     QCoreApplication::processEvents();
@@ -389,7 +389,7 @@ void PlayerPane::RefreshClipDisplay() {
     info.author = view_->GetAuthor();
     info.copyright = view_->GetCopyright();
     clip_->setText(QString::fromStdString(info.DisplayText()));
-    if (StatisticsFrame* stats = view_->statisticsFrame()) {
+    if (StatisticsFrame* stats = view_->StatisticsWindow()) {
         stats->SetNetworkText(1, QString::fromStdString(view_->GetProtocol()));
         stats->SetNetworkText(2, QString::fromStdString(view_->GetErrorCorrection()));
     }
@@ -447,7 +447,7 @@ void PlayerPane::UpdateBandwidth() {
     const int bandwidth = view_->GetBandwidth();
     if (bandwidth <= 0) {
         bandwidth_->setText(QStringLiteral(" "));
-    } else if (view_->GetEngineKind() != kEngineQuickTime) {
+    } else if (view_->GetEngineKind() != EngineKind::QuickTime) {
         char text[64];
         std::snprintf(text, sizeof text, "%.1f Kbps", bandwidth / 1024.0);
         bandwidth_->setText(QString::fromLatin1(text));

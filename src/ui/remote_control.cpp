@@ -20,7 +20,7 @@ RemoteControl::RemoteControl(MainFrame* frame, QObject* parent) : QObject(parent
 
 RemoteControl::~RemoteControl() = default;
 
-void RemoteControl::setBus(RemoteBus* bus) {
+void RemoteControl::SetBus(RemoteBus* bus) {
     bus_ = bus;
     announced_ = State();
     positionUs_ = PositionUs();
@@ -34,7 +34,7 @@ PlayerFacts RemoteControl::Facts() const {
     PlayerPane* pane = frame_ ? frame_->Player() : nullptr;
     if (!pane) return f;
     MediaView* view = pane->mediaView();
-    f.engineReady = view && view->currentEngine() && view->currentEngine()->ready();
+    f.engineReady = view && view->CurrentEngine() && view->CurrentEngine()->IsReady();
     f.playMode = pane->GetPlayMode();
     f.address = pane->currentAddress();
     f.volumeLevel = pane->VolumeLevel();

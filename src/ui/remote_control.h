@@ -28,7 +28,7 @@ public:
     ~RemoteControl() override;
 
     // Announcements go here from now on (null: nowhere).
-    void setBus(RemoteBus* bus);
+    void SetBus(RemoteBus* bus);
     // Reads the state now and announces what changed.
     void Refresh();
 

@@ -60,7 +60,7 @@ std::string UpgradeQuery::requestUrl(const std::string& playerCode) const {
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-UpgradeQuery::Reply UpgradeQuery::Fetch(const std::string& address) const {
+UpgradeQuery::Reply UpgradeQuery::fetch(const std::string& address) const {
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(QString::fromStdString(address))};
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kUserAgent));
@@ -116,11 +116,11 @@ UpgradeQuery::Reply UpgradeQuery::Fetch(const std::string& address) const {
     return out;
 }
 
-UpgradeDecision::Result UpgradeQuery::Run(const std::string& installedVersion, const std::string& playerCode,
+UpgradeDecision::Result UpgradeQuery::run(const std::string& installedVersion, const std::string& playerCode,
                                           int mode) const {
     const std::string address = requestUrl(playerCode);
     if (address.empty()) return UpgradeDecision::Decide(true, {}, installedVersion, mode);
-    const Reply reply = Fetch(address);
+    const Reply reply = fetch(address);
     if (reply.failed) reportOnce(reply.error);
     return UpgradeDecision::Decide(reply.failed, UpgradeDecision::FirstLine(reply.body), installedVersion, mode);
 }

@@ -31,7 +31,7 @@ public:
     explicit UpgradeQuery(std::string server, std::chrono::milliseconds deadline = kDeadline);
     static std::string serverFromSettings(const SettingsStore& settings);
 
-    UpgradeDecision::Result Run(const std::string& installedVersion, const std::string& playerCode,
+    UpgradeDecision::Result run(const std::string& installedVersion, const std::string& playerCode,
                                 int mode) const;
 
     // The address a query asks; empty when the server is not an HTTP address.
@@ -45,7 +45,7 @@ public:
         std::string body;
         std::int64_t bytesRead = 0;  // taken from the reply, kept or not
     };
-    Reply Fetch(const std::string& address) const;
+    Reply fetch(const std::string& address) const;
 
     // Called with the error text of the first failed request of the run, from the
     // querying thread; later failures are silent.

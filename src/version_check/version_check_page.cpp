@@ -59,7 +59,7 @@ VersionCheckPage::VersionCheckPage(Services services, QWidget* parent)
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     timer_->setInterval(kStartDelayMs);
-    connect(timer_, &QTimer::timeout, this, &VersionCheckPage::RunCheck);
+    connect(timer_, &QTimer::timeout, this, &VersionCheckPage::runCheck);
     setFinalPage(true);
 }
 
@@ -80,10 +80,10 @@ void VersionCheckPage::initializePage() {
     timer_->start();
 }
 
-void VersionCheckPage::SetStatus(const std::string& text) { status_->setText(QString::fromStdString(text)); }
+void VersionCheckPage::setStatus(const std::string& text) { status_->setText(QString::fromStdString(text)); }
 
-void VersionCheckPage::Show(Row& row, const VersionCheckRules::Row& decided) {
-    SetStatus(decided.status);
+void VersionCheckPage::showRow(Row& row, const VersionCheckRules::Row& decided) {
+    setStatus(decided.status);
     row.version->setText(QString::fromStdString(decided.version));
     switch (decided.mark) {
     case VersionCheckRules::Mark::None: row.mark->clear(); break;
@@ -104,26 +104,26 @@ void VersionCheckPage::Show(Row& row, const VersionCheckRules::Row& decided) {
     }
 }
 
-void VersionCheckPage::RunCheck() {
+void VersionCheckPage::runCheck() {
     for (Row& row : rows_) {
         const std::string checking = VersionCheckRules::CheckingText(row.player);
-        SetStatus(checking);
+        setStatus(checking);
         row.version->setText(QString::fromStdString(checking));
         LetEventsRun();
         const InstalledPlayerProbe::Row probed = services_.probe(row.player);
-        SetStatus(VersionCheckRules::VersionText(row.player, probed.shown));
+        setStatus(VersionCheckRules::VersionText(row.player, probed.shown));
         row.version->setText(QString::fromStdString(probed.shown));
         LetEventsRun();
         if (!services_.query) {
-            Show(row, VersionCheckRules::Unasked(row.player, probed));
+            showRow(row, VersionCheckRules::Unasked(row.player, probed));
             continue;
         }
         const std::string code(InstalledPlayerProbe::CodeOf(row.player));
-        Show(row, VersionCheckRules::Decide(row.player, probed, services_.query(probed.version, code)));
+        showRow(row, VersionCheckRules::Decide(row.player, probed, services_.query(probed.version, code)));
         LetEventsRun();
     }
     // Without a server nothing was asked: the status line says so.
-    SetStatus(services_.query ? VersionCheckRules::kCompleted : VersionCheckRules::kNoServer);
+    setStatus(services_.query ? VersionCheckRules::kCompleted : VersionCheckRules::kNoServer);
     // Nothing is being verified any more.
     wait_->hide();
     done_ = true;

@@ -39,7 +39,7 @@ public:
     int nextId() const override { return -1; }
 
     // The check the start timer runs.
-    void RunCheck();
+    void runCheck();
 
     bool checking() const { return checking_; }
     bool upgradesPending() const { return upgradesPending_; }
@@ -62,8 +62,8 @@ private:
         QPushButton* upgrade = nullptr;
         QString address;
     };
-    void SetStatus(const std::string& text);
-    void Show(Row& row, const VersionCheckRules::Row& decided);
+    void setStatus(const std::string& text);
+    void showRow(Row& row, const VersionCheckRules::Row& decided);
 
     Services services_;
     std::array<Row, kRows> rows_;

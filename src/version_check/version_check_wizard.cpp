@@ -20,12 +20,12 @@ VersionCheckWizard::VersionCheckWizard(VersionCheckPage::Services services, QWid
     setPage(static_cast<int>(Page::Checking), checking_);
     setPage(static_cast<int>(Page::Closing), closing_);
     setStartId(static_cast<int>(Page::Opening));
-    connect(this, &QWizard::currentIdChanged, this, &VersionCheckWizard::UpdateButtons);
-    connect(checking_, &VersionCheckPage::checkingChanged, this, &VersionCheckWizard::UpdateButtons);
-    connect(checking_, &QWizardPage::completeChanged, this, &VersionCheckWizard::UpdateButtons);
+    connect(this, &QWizard::currentIdChanged, this, &VersionCheckWizard::updateButtons);
+    connect(checking_, &VersionCheckPage::checkingChanged, this, &VersionCheckWizard::updateButtons);
+    connect(checking_, &QWizardPage::completeChanged, this, &VersionCheckWizard::updateButtons);
 }
 
-void VersionCheckWizard::UpdateButtons() {
+void VersionCheckWizard::updateButtons() {
     // On the checking page there is no way back, and while it checks, no way out.
     const bool onCheck = currentId() == static_cast<int>(Page::Checking);
     setOption(QWizard::NoBackButtonOnLastPage, onCheck);
@@ -33,7 +33,7 @@ void VersionCheckWizard::UpdateButtons() {
         cancel->setEnabled(!(onCheck && checking_->checking()));
 }
 
-bool VersionCheckWizard::MayLeave() {
+bool VersionCheckWizard::mayLeave() {
     if (currentId() != static_cast<int>(Page::Checking) || !checking_->upgradesPending()) return true;
     const QString question = QString::fromLatin1(kLeaveQuestion);
     if (ask_) return ask_(question);
@@ -42,13 +42,13 @@ bool VersionCheckWizard::MayLeave() {
 }
 
 bool VersionCheckWizard::validateCurrentPage() {
-    if (currentId() == static_cast<int>(Page::Checking) && !MayLeave()) return false;
+    if (currentId() == static_cast<int>(Page::Checking) && !mayLeave()) return false;
     return QWizard::validateCurrentPage();
 }
 
 void VersionCheckWizard::reject() {
     if (currentId() == static_cast<int>(Page::Checking) && checking_->checking()) return;
-    if (!MayLeave()) return;
+    if (!mayLeave()) return;
     QWizard::reject();
 }
 

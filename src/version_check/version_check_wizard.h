@@ -37,8 +37,8 @@ public:
 
 private:
     // True when the user may leave the checking page now.
-    bool MayLeave();
-    void UpdateButtons();
+    bool mayLeave();
+    void updateButtons();
 
     VersionCheckOpeningPage* opening_;
     VersionCheckPage* checking_;

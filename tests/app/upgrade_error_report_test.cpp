@@ -78,18 +78,18 @@ protected:
 // A blocking call queued to the window's own thread waits on itself: the error
 // is never shown and the thread stays stuck (the case then ends on its time limit).
 TEST_F(UpgradeErrorReportTest, AQueryOnTheWindowThreadShowsItsErrorAtOnce) {
-    EXPECT_EQ(UpgradeQuery(server()).Run("1.0", "Quorvix", 1).answer, "Unknown");
+    EXPECT_EQ(UpgradeQuery(server()).run("1.0", "Quorvix", 1).answer, "Unknown");
     ASSERT_EQ(shown.size(), 1u) << "the first error was lost";
     EXPECT_FALSE(shown[0].text.empty());
     EXPECT_EQ(shown[0].thread, app->thread());
     // Only the first failure of the run is shown.
-    UpgradeQuery(server()).Run("1.0", "Quorvix", 1);
+    UpgradeQuery(server()).run("1.0", "Quorvix", 1);
     EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(UpgradeErrorReportTest, AQueryOnAnotherThreadShowsItsErrorOnTheWindowThread) {
     std::string answer;
-    std::thread worker([&] { answer = UpgradeQuery(server()).Run("1.0", "Quorvix", 1).answer; });
+    std::thread worker([&] { answer = UpgradeQuery(server()).run("1.0", "Quorvix", 1).answer; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 20000));
     worker.join();
     EXPECT_EQ(answer, "Unknown");
@@ -100,7 +100,7 @@ TEST_F(UpgradeErrorReportTest, AQueryOnAnotherThreadShowsItsErrorOnTheWindowThre
 
 TEST_F(UpgradeErrorReportTest, NothingIsShownOnceThePlayerHasShutDown) {
     app->shutDown();
-    UpgradeQuery(server()).Run("1.0", "Quorvix", 1);
+    UpgradeQuery(server()).run("1.0", "Quorvix", 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.empty());
 }

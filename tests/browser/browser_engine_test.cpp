@@ -34,7 +34,7 @@ TEST(BrowserEngine, AClickedMediaLinkGoesToThePlayerAndThePageStays) {
     QSignalSpy handed(&pane, &BrowserPane::mediaLinkOpened);
     const QString page = QString::fromStdString(server.Url("/page.html"));
     EXPECT_FALSE(WebViewLoader::Loaded());
-    pane.ShowWith(page);
+    pane.showWith(page);
     EXPECT_TRUE(WebViewLoader::Loaded());
     ASSERT_TRUE(handed.wait(30000));
     const QString clip = handed.at(0).at(0).toString();

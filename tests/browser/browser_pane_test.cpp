@@ -68,21 +68,21 @@ TEST_F(BrowserFixture, MadeHiddenWithItsTitleAndNoWebEngineYet) {
 
 TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/page.html");
+    pane->showWith("http://a.test/page.html");
     ASSERT_NE(page, nullptr);
     page->TellHistory(true, true);
     struct Case {
-        int command;
+        BrowserPane::Command command;
         const char* tip;
         const char* call;  // what the page is asked to do
     };
     const Case cases[] = {
-        {BrowserPane::kBack, "Back", "Back"},
-        {BrowserPane::kForward, "Forward", "Forward"},
-        {BrowserPane::kStop, "Stop", "Stop"},
-        {BrowserPane::kRefresh, "Refresh", "Refresh"},
-        {BrowserPane::kHome, "Home", "Navigate http://home.test/"},
-        {BrowserPane::kPrint, "Print", "Print"},
+        {BrowserPane::Command::Back, "Back", "Back"},
+        {BrowserPane::Command::Forward, "Forward", "Forward"},
+        {BrowserPane::Command::Stop, "Stop", "Stop"},
+        {BrowserPane::Command::Refresh, "Refresh", "Refresh"},
+        {BrowserPane::Command::Home, "Home", "Navigate http://home.test/"},
+        {BrowserPane::Command::Print, "Print", "Print"},
     };
     for (const Case& c : cases) {
         QWidget* control = pane->commandControl(c.command);
@@ -94,8 +94,9 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
         Click(control);
         EXPECT_EQ(page->calls, QStringList{c.call}) << c.tip;
     }
-    for (const auto& [command, tip] : {std::pair{BrowserPane::kOpenUrl, "Open URL"}, std::pair{BrowserPane::kMinimize, "Minimize"},
-                                       std::pair{BrowserPane::kMaximize, "Maximize"}, std::pair{BrowserPane::kClose, "Close"}}) {
+    using Command = BrowserPane::Command;
+    for (const auto& [command, tip] : {std::pair{Command::OpenUrl, "Open URL"}, std::pair{Command::Minimize, "Minimize"},
+                                       std::pair{Command::Maximize, "Maximize"}, std::pair{Command::Close, "Close"}}) {
         ASSERT_NE(pane->commandControl(command), nullptr) << tip;
         EXPECT_NE(qobject_cast<SkinButton*>(pane->commandControl(command)), nullptr) << tip;
         EXPECT_EQ(pane->commandControl(command)->toolTip(), tip);
@@ -104,38 +105,38 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
 
 TEST_F(BrowserFixture, BackAndForwardFollowThePageHistory) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/");
-    EXPECT_FALSE(pane->commandControl(BrowserPane::kBack)->isEnabled());
-    EXPECT_FALSE(pane->commandControl(BrowserPane::kForward)->isEnabled());
+    pane->showWith("http://a.test/");
+    EXPECT_FALSE(pane->commandControl(BrowserPane::Command::Back)->isEnabled());
+    EXPECT_FALSE(pane->commandControl(BrowserPane::Command::Forward)->isEnabled());
     page->TellHistory(true, false);
-    EXPECT_TRUE(pane->commandControl(BrowserPane::kBack)->isEnabled());
-    EXPECT_FALSE(pane->commandControl(BrowserPane::kForward)->isEnabled());
+    EXPECT_TRUE(pane->commandControl(BrowserPane::Command::Back)->isEnabled());
+    EXPECT_FALSE(pane->commandControl(BrowserPane::Command::Forward)->isEnabled());
 }
 
 TEST_F(BrowserFixture, CloseOnlyHidesAndGoesHomeUnlessTheProgramExits) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/page.html");
+    pane->showWith("http://a.test/page.html");
     page->calls.clear();
-    Click(pane->commandControl(BrowserPane::kClose));
+    Click(pane->commandControl(BrowserPane::Command::Close));
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(page->calls, QStringList{"Navigate http://home.test/"});
 
-    pane->ShowWith("http://a.test/again.html");
+    pane->showWith("http://a.test/again.html");
     page->calls.clear();
-    pane->CloseForGood();
+    pane->closeForGood();
     EXPECT_FALSE(pane->isVisible());
     EXPECT_TRUE(page->calls.isEmpty());
 }
 
 TEST_F(BrowserFixture, TheBrowserCommandGoesHomeOnlyWhenNothingWasShown) {
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(page->address(), kHome);
-    pane->ShowWith("http://a.test/x.html");
+    pane->showWith("http://a.test/x.html");
     pane->hide();
     page->calls.clear();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     EXPECT_TRUE(page->calls.isEmpty());
 }
 
@@ -153,9 +154,9 @@ TEST_F(BrowserFixture, ShowWithAddressResizesOnlyToASizeNotBelowItsOwn) {
     };
     for (const Case& c : cases) {
         auto pane = Make();
-        pane->ShowWith("http://a.test/first.html");
+        pane->showWith("http://a.test/first.html");
         const QRect before = pane->geometry();
-        pane->ShowWith("http://a.test/help.html", c.requested);
+        pane->showWith("http://a.test/help.html", c.requested);
         EXPECT_EQ(page->address(), "http://a.test/help.html") << c.what;
         EXPECT_EQ(pane->currentAddress(), "http://a.test/help.html") << c.what;
         EXPECT_EQ(pane->geometry().topLeft(), before.topLeft()) << c.what;
@@ -166,7 +167,7 @@ TEST_F(BrowserFixture, ShowWithAddressResizesOnlyToASizeNotBelowItsOwn) {
 TEST_F(BrowserFixture, ALinkToMediaGoesToThePlayerAndThePageStays) {
     auto pane = Make();
     QSignalSpy handed(pane.get(), &BrowserPane::mediaLinkOpened);
-    pane->ShowWith("http://a.test/page.html");
+    pane->showWith("http://a.test/page.html");
     EXPECT_FALSE(page->ClickLink("http://a.test/clips/trailer.wmv"));
     EXPECT_EQ(page->address(), "http://a.test/page.html");
     EXPECT_TRUE(handed.isEmpty());  // told after the page has refused the link
@@ -181,7 +182,7 @@ TEST_F(BrowserFixture, ALinkToMediaGoesToThePlayerAndThePageStays) {
 
 TEST_F(BrowserFixture, OpenUrlStartsWithTheCurrentAddressAndGoesToWhatWasTyped) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/page.html");
+    pane->showWith("http://a.test/page.html");
     QStringList asked;
     QList<QStringList> listed;
     QString answer = "http://typed.test/";
@@ -191,14 +192,14 @@ TEST_F(BrowserFixture, OpenUrlStartsWithTheCurrentAddressAndGoesToWhatWasTyped) 
         return answer;
     });
     page->calls.clear();
-    Click(pane->commandControl(BrowserPane::kOpenUrl));
+    Click(pane->commandControl(BrowserPane::Command::OpenUrl));
     EXPECT_EQ(asked, QStringList{"http://a.test/page.html"});
     EXPECT_EQ(page->calls, QStringList{"Navigate http://typed.test/"});
     answer = "http://second.test/";
-    Click(pane->commandControl(BrowserPane::kOpenUrl));
+    Click(pane->commandControl(BrowserPane::Command::OpenUrl));
     answer.clear();
     page->calls.clear();
-    Click(pane->commandControl(BrowserPane::kOpenUrl));
+    Click(pane->commandControl(BrowserPane::Command::OpenUrl));
     EXPECT_TRUE(page->calls.isEmpty());
     // Each dialog lists what was typed before it, newest first.
     ASSERT_EQ(listed.size(), 3);
@@ -209,8 +210,8 @@ TEST_F(BrowserFixture, OpenUrlStartsWithTheCurrentAddressAndGoesToWhatWasTyped) 
 
 TEST_F(BrowserFixture, SearchGoesToTheSearchPage) {
     auto pane = Make();
-    pane->ShowWith("http://a.test/");
-    QWidget* search = pane->commandControl(BrowserPane::kSearch);
+    pane->showWith("http://a.test/");
+    QWidget* search = pane->commandControl(BrowserPane::Command::Search);
     ASSERT_NE(search, nullptr);
     EXPECT_NE(qobject_cast<SkinButton*>(search), nullptr) << "the built-in skin draws it";
     EXPECT_EQ(search->toolTip(), "Search");
@@ -221,7 +222,7 @@ TEST_F(BrowserFixture, SearchGoesToTheSearchPage) {
 
 TEST_F(BrowserFixture, FirstShownBelowTheMainWindowDockedAndFollowingIt) {
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     const QSize natural = pane->naturalSize();
     EXPECT_EQ(pane->geometry(), QRect(100, 384, std::max(481, natural.width()), natural.height()));
     EXPECT_EQ(pane->state().parentSide, 4);
@@ -233,7 +234,7 @@ TEST_F(BrowserFixture, FirstShownBelowTheMainWindowDockedAndFollowingIt) {
 
 TEST_F(BrowserFixture, DraggedNearACornerItSnapsAndFarAwayItFloats) {
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     pane->move(585, 95);  // near the main window's top-right corner (581, 100)
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->pos(), QPoint(581, 100));
@@ -251,11 +252,11 @@ TEST_F(BrowserFixture, DraggedNearACornerItSnapsAndFarAwayItFloats) {
 TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
     {
         auto pane = Make();
-        pane->ShowAsLastLeft();
+        pane->showAsLastLeft();
         pane->move(585, 95);
         QCoreApplication::processEvents();
         pane->close();
-        pane->SaveState(*settings);
+        pane->saveState(*settings);
     }
     EXPECT_EQ(settings->readInt("Settings", "BrowserLeft", 0), 581);
     EXPECT_EQ(settings->readInt("Settings", "BrowserTop", 0), 100);
@@ -264,7 +265,7 @@ TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
 
     main.move(120, 130);
     auto pane = Make();
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     // Docked to the main window's top-right corner wherever that is now.
     EXPECT_EQ(pane->pos(), QPoint(601, 130));
     EXPECT_EQ(pane->size(), pane->naturalSize());
@@ -272,17 +273,17 @@ TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
 
 TEST_F(BrowserFixture, MaximizeTogglesWithItsTipAndIsRememberedAcrossClose) {
     auto pane = Make();
-    pane->ShowAsLastLeft();
-    Click(pane->commandControl(BrowserPane::kMaximize));
+    pane->showAsLastLeft();
+    Click(pane->commandControl(BrowserPane::Command::Maximize));
     EXPECT_TRUE(pane->isMaximized());
-    EXPECT_EQ(pane->commandControl(BrowserPane::kMaximize)->toolTip(), "Restore");
+    EXPECT_EQ(pane->commandControl(BrowserPane::Command::Maximize)->toolTip(), "Restore");
     pane->close();
     EXPECT_TRUE(pane->state().zoomed);
-    pane->ShowAsLastLeft();
+    pane->showAsLastLeft();
     EXPECT_TRUE(pane->isMaximized());
-    Click(pane->commandControl(BrowserPane::kMaximize));
+    Click(pane->commandControl(BrowserPane::Command::Maximize));
     EXPECT_FALSE(pane->isMaximized());
-    EXPECT_EQ(pane->commandControl(BrowserPane::kMaximize)->toolTip(), "Maximize");
+    EXPECT_EQ(pane->commandControl(BrowserPane::Command::Maximize)->toolTip(), "Maximize");
 }
 
 // Without the web engine module local pages show as rich text; their links
@@ -303,7 +304,7 @@ TEST_F(BrowserFixture, TheRichTextViewHandsMediaLinksOnToo) {
     });
     QSignalSpy handed(&pane, &BrowserPane::mediaLinkOpened);
     const QString shown = QUrl::fromLocalFile(pagePath).toString();
-    pane.ShowWith(shown);
+    pane.showWith(shown);
     ASSERT_NE(text, nullptr);
     emit text->anchorClicked(QUrl::fromLocalFile(QDir(dir.path()).filePath("clip.wmv")));
     QCoreApplication::processEvents();

@@ -29,13 +29,13 @@ protected:
         service->disc.push_back(FakeCdService::Track{75, false});
         cd = service.get();
         engine = std::make_unique<AudioCdEngine>(std::move(service), [this] { return device; });
-        engine->setConnectedQuery([this] { return connected; });
-        engine->setMoreInfoHandler([this] { ++moreInfo; });
+        engine->SetConnectedQuery([this] { return connected; });
+        engine->SetMoreInfoHandler([this] { ++moreInfo; });
         engine->Create(&window, &pane);
     }
 
     void Start(const std::string& address) {
-        engine->setAddress(address);
+        engine->SetAddress(address);
         engine->Play(true);
     }
 
@@ -58,8 +58,8 @@ protected:
 }  // namespace
 
 TEST_F(CdEngineTest, ReadyAtCreationAndAlwaysTheWholeView) {
-    EXPECT_TRUE(engine->ready());
-    EXPECT_EQ(engine->ownState(), Own::None);
+    EXPECT_TRUE(engine->IsReady());
+    EXPECT_EQ(engine->State(), Own::None);
     EXPECT_EQ(engine->GetImageWidth(), 2147483647);
     EXPECT_EQ(engine->GetImageHeight(), 2147483647);
     // Neither replaced: the view asks the base.
@@ -81,8 +81,8 @@ TEST_F(CdEngineTest, EveryFormOfTheAddressPlaysItsTrackFromStartToEnd) {
         Start(c.address);
         EXPECT_EQ(lastPlay(), c.play) << c.address;
         EXPECT_EQ(cd->calls.front(), "open:/discs/test.cue");
-        EXPECT_EQ(engine->ownState(), Own::Playing) << c.address;
-        EXPECT_EQ(engine->device().state(), DeviceState::Playing) << c.address;
+        EXPECT_EQ(engine->State(), Own::Playing) << c.address;
+        EXPECT_EQ(engine->Device().state(), DeviceState::Playing) << c.address;
     }
 }
 
@@ -115,14 +115,14 @@ TEST_F(CdEngineTest, PauseAndPlayResumeWhereItWasAndStillStopAtTheTrackEnd) {
     Start("Track02.cda");
     cd->at = 225 + 100;
     engine->Pause();
-    EXPECT_EQ(engine->ownState(), Own::Paused);
-    EXPECT_EQ(engine->device().state(), DeviceState::Paused);
+    EXPECT_EQ(engine->State(), Own::Paused);
+    EXPECT_EQ(engine->Device().state(), DeviceState::Paused);
     EXPECT_EQ(pane.status, "Paused");
     EXPECT_FALSE(window.running(EngineTimer::Position));
     EXPECT_EQ(count("stop"), 1);
     engine->Play(false);
     EXPECT_EQ(lastPlay(), "play:325-525");
-    EXPECT_EQ(engine->ownState(), Own::Playing);
+    EXPECT_EQ(engine->State(), Own::Playing);
     EXPECT_TRUE(window.running(EngineTimer::Position));
 }
 
@@ -130,8 +130,8 @@ TEST_F(CdEngineTest, StopWhilePausedLeavesThePause) {
     Start("Track02.cda");
     engine->Pause();
     engine->Stop();
-    EXPECT_EQ(engine->ownState(), Own::Paused);
-    EXPECT_EQ(engine->device().state(), DeviceState::Paused);
+    EXPECT_EQ(engine->State(), Own::Paused);
+    EXPECT_EQ(engine->Device().state(), DeviceState::Paused);
     EXPECT_EQ(count("stop"), 1);
     EXPECT_EQ(pane.status, "Paused");
 }
@@ -139,8 +139,8 @@ TEST_F(CdEngineTest, StopWhilePausedLeavesThePause) {
 TEST_F(CdEngineTest, StopWhilePlaying) {
     Start("Track02.cda");
     engine->Stop();
-    EXPECT_EQ(engine->ownState(), Own::Stopped);
-    EXPECT_EQ(engine->device().state(), DeviceState::Stopped);
+    EXPECT_EQ(engine->State(), Own::Stopped);
+    EXPECT_EQ(engine->Device().state(), DeviceState::Stopped);
     EXPECT_EQ(pane.status, "Stopped");
     EXPECT_FALSE(window.running(EngineTimer::Position));
     // Play again starts the track from its start.
@@ -165,7 +165,7 @@ TEST_F(CdEngineTest, TheTrackPlayedOutTellsThePaneToGoOn) {
     // Nothing followed: Play starts the track again instead of being ignored.
     engine->Play(false);
     EXPECT_EQ(lastPlay(), "play:225-525");
-    EXPECT_EQ(engine->ownState(), Own::Playing);
+    EXPECT_EQ(engine->State(), Own::Playing);
 }
 
 TEST_F(CdEngineTest, NoticesThatAreIgnored) {
@@ -196,18 +196,18 @@ TEST_F(CdEngineTest, DeviceFailureClosesAndShowsThePlainPicture) {
     Start("Track01.cda");
     cd->Send(CdNotice::Failure);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::CdDeviceFailure), 1);
-    EXPECT_EQ(engine->ownState(), Own::None);
-    EXPECT_EQ(engine->device().state(), DeviceState::Closed);
+    EXPECT_EQ(engine->State(), Own::None);
+    EXPECT_EQ(engine->Device().state(), DeviceState::Closed);
     EXPECT_TRUE(window.visible);
     EXPECT_EQ(window.bitmap, engine_ids::kBitmapAudioEngine);
-    EXPECT_TRUE(engine->moreInfoArea().empty());
+    EXPECT_TRUE(engine->MoreInfoArea().empty());
 }
 
 TEST_F(CdEngineTest, NothingPlaysWithoutADisc) {
     cd->hasDisc = false;
     Start("Track01.cda");
     EXPECT_EQ(lastPlay(), "");
-    EXPECT_EQ(engine->ownState(), Own::None);
+    EXPECT_EQ(engine->State(), Own::None);
     EXPECT_EQ(pane.status, "There is no disc in the drive.");
     EXPECT_FALSE(window.running(EngineTimer::Position));
 }
@@ -218,15 +218,15 @@ TEST_F(CdEngineTest, TracksTheDiscCannotPlayAreRefused) {
         Start(address);
         EXPECT_EQ(lastPlay(), "") << address;
         EXPECT_NE(pane.status.find("not an audio track"), std::string::npos) << address;
-        EXPECT_EQ(engine->device().state(), DeviceState::Closed) << address;
+        EXPECT_EQ(engine->Device().state(), DeviceState::Closed) << address;
     }
 }
 
 TEST_F(CdEngineTest, CloseStopsAndClosesTheDevice) {
     Start("Track01.cda");
     engine->Close();
-    EXPECT_EQ(engine->ownState(), Own::None);
-    EXPECT_EQ(engine->device().state(), DeviceState::Closed);
+    EXPECT_EQ(engine->State(), Own::None);
+    EXPECT_EQ(engine->Device().state(), DeviceState::Closed);
     EXPECT_EQ(cd->calls.back(), "close");
     EXPECT_FALSE(cd->isOpen());
     EXPECT_EQ(pane.clip, "");
@@ -236,9 +236,9 @@ TEST_F(CdEngineTest, MoreInfoAreaLightsAndClicksWhenConnected) {
     window.width = 320;
     window.height = 240;
     Start("Track01.cda");
-    EXPECT_EQ(engine->picture(), engine_ids::kBitmapAudioView);
+    EXPECT_EQ(engine->Picture(), engine_ids::kBitmapAudioView);
     EXPECT_EQ(window.bitmap, engine_ids::kBitmapAudioView);
-    const auto& a = engine->moreInfoArea();
+    const auto& a = engine->MoreInfoArea();
     EXPECT_EQ(a.left, 160);
     EXPECT_EQ(a.top, (240 - 72) / 2);
     EXPECT_EQ(a.right, 216);
@@ -259,15 +259,15 @@ TEST_F(CdEngineTest, MoreInfoAreaLightsAndClicksWhenConnected) {
     EXPECT_EQ(moreInfo, 1);
 
     engine->OnSize(500, 100);
-    EXPECT_EQ(engine->moreInfoArea().left, 250);
-    EXPECT_EQ(engine->moreInfoArea().top, 14);
+    EXPECT_EQ(engine->MoreInfoArea().left, 250);
+    EXPECT_EQ(engine->MoreInfoArea().top, 14);
 }
 
 TEST_F(CdEngineTest, OfflineThePictureHasNoMoreInfo) {
     connected = false;
     Start("Track01.cda");
     EXPECT_EQ(window.bitmap, engine_ids::kBitmapAudioEngine);
-    EXPECT_TRUE(engine->moreInfoArea().empty());
+    EXPECT_TRUE(engine->MoreInfoArea().empty());
     EXPECT_FALSE(engine->HitTest(170, 90));
     engine->OnClick(0, 170, 90);
     EXPECT_EQ(moreInfo, 0);

@@ -212,14 +212,14 @@ TEST_F(CdioDeviceTest, EnginePlaysTheNamedTrackToItsEnd) {
     myravia::test::FakeEngineWindow window;
     myravia::test::RecordingPlayerPane pane;
     engine.Create(&window, &pane);
-    engine.setAddress((dir / "Track02.cda").string());
+    engine.SetAddress((dir / "Track02.cda").string());
     engine.Play(true);
-    ASSERT_EQ(engine.ownState(), AudioCdEngine::OwnState::Playing) << pane.status;
+    ASSERT_EQ(engine.State(), AudioCdEngine::OwnState::Playing) << pane.status;
     EXPECT_EQ(pane.progressMax, 1);
     QElapsedTimer t;
     t.start();
     while (pane.CountEvent(PlaybackEvent::Next) == 0 && t.elapsed() < 15000) QTest::qWait(20);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::Next), 1);
-    EXPECT_EQ(engine.ownState(), AudioCdEngine::OwnState::Stopped);
+    EXPECT_EQ(engine.State(), AudioCdEngine::OwnState::Stopped);
     engine.Destroy();
 }

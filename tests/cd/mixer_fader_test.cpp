@@ -22,9 +22,9 @@ TEST(MixerFader, MainFaderKeepsTheBalanceOfAStereoLine) {
     mixer.values = {40000, 20000};  // right at half the left
     MixerFader fader;
     ASSERT_TRUE(bind(fader, mixer, MixerFader::Type::Main));
-    EXPECT_TRUE(fader.enabled());
+    EXPECT_TRUE(fader.IsEnabled());
     const int units = 65535 / mixer.stepCount;
-    EXPECT_EQ(fader.position(), 40000 / units);
+    EXPECT_EQ(fader.Position(), 40000 / units);
     fader.MoveSlider(30);
     ASSERT_FALSE(mixer.writes.empty());
     EXPECT_EQ(mixer.values[0], 30 * units);
@@ -78,7 +78,7 @@ TEST(MixerFader, BindingsThatFail) {
         mixer.values = c.values;
         MixerFader fader;
         EXPECT_FALSE(fader.Init(&mixer, MixerDestination::Speakers, c.source, c.control, c.type)) << c.what;
-        EXPECT_FALSE(fader.enabled()) << c.what;
+        EXPECT_FALSE(fader.IsEnabled()) << c.what;
         fader.MoveSlider(3);
         EXPECT_TRUE(mixer.writes.empty()) << c.what;
     }
@@ -89,7 +89,7 @@ TEST(MixerFader, BalanceOnAMonoLineStaysAtItsMiddle) {
     mixer.values = {500};
     MixerFader fader;
     EXPECT_FALSE(bind(fader, mixer, MixerFader::Type::Balance));
-    EXPECT_EQ(fader.position(), mixer.stepCount / 2);
+    EXPECT_EQ(fader.Position(), mixer.stepCount / 2);
 }
 
 TEST(MixerFader, BalanceFaderFollowsTheChannels) {
@@ -97,7 +97,7 @@ TEST(MixerFader, BalanceFaderFollowsTheChannels) {
     mixer.values = {0, 40000};  // all right
     MixerFader fader;
     ASSERT_TRUE(bind(fader, mixer, MixerFader::Type::Balance));
-    EXPECT_EQ(fader.position(), mixer.stepCount);
+    EXPECT_EQ(fader.Position(), mixer.stepCount);
     // Far left: the left keeps the loudness, the right falls silent.
     fader.MoveSlider(0);
     EXPECT_EQ(mixer.values[0], 40000);
@@ -109,8 +109,8 @@ TEST(MixerFader, VerticalFaderShowsTheLoudestAtTheTop) {
     mixer.values = {65535, 65535};
     MixerFader vertical(true);
     ASSERT_TRUE(bind(vertical, mixer, MixerFader::Type::Main));
-    EXPECT_EQ(vertical.position(), 0);
-    vertical.MoveSlider(vertical.sliderMaximum());  // the bottom: silent
+    EXPECT_EQ(vertical.Position(), 0);
+    vertical.MoveSlider(vertical.SliderMaximum());  // the bottom: silent
     EXPECT_EQ(mixer.values[0], 0);
 }
 
@@ -119,7 +119,7 @@ TEST(MixerFader, AnUnreadableLineLeavesTheFaderDisabled) {
     mixer.readable = false;
     MixerFader fader;
     EXPECT_TRUE(bind(fader, mixer, MixerFader::Type::Main));
-    EXPECT_FALSE(fader.enabled());
+    EXPECT_FALSE(fader.IsEnabled());
 }
 
 TEST(MixerFader, MuteGoesToTheLine) {

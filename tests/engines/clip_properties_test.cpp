@@ -129,12 +129,12 @@ TEST_P(DetailsTable, TypeSizeAndName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Details, DetailsTable, ::testing::Values(
-    DetailsCase{"Real", kEngineReal, "http://host/a.rm", "Real Audio", "Unknown", "a.rm"},
-    DetailsCase{"QuickTime", kEngineQuickTime, "/no/such/b.mov", "Quicktime", "Unknown", "b.mov"},
-    DetailsCase{"CdHasNoType", kEngineAudioCd, "Track03", "", "Unknown", "Track03"},
+    DetailsCase{"Real", EngineKind::Real, "http://host/a.rm", "Real Audio", "Unknown", "a.rm"},
+    DetailsCase{"QuickTime", EngineKind::QuickTime, "/no/such/b.mov", "Quicktime", "Unknown", "b.mov"},
+    DetailsCase{"CdHasNoType", EngineKind::AudioCd, "Track03", "", "Unknown", "Track03"},
     // A directory is not a file to size.
-    DetailsCase{"Directory", kEngineWindowsMedia, "/tmp", "Windows Media", "Unknown", "tmp"},
-    DetailsCase{"EmptyLeavesAllEmpty", kEngineWindowsMedia, "   ", "", "", ""}),
+    DetailsCase{"Directory", EngineKind::WindowsMedia, "/tmp", "Windows Media", "Unknown", "tmp"},
+    DetailsCase{"EmptyLeavesAllEmpty", EngineKind::WindowsMedia, "   ", "", "", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ClipCodecs, RowsFromTheInstalledFlagAndDescription) {

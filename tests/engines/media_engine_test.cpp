@@ -66,7 +66,7 @@ TEST(MediaEngine, HasPictureFollowsTheAudioOnlyTest) {
     struct Case { const char* address; bool picture; };
     for (const Case c : {Case{"/v/a.avi", true}, Case{"/m/a.mp3", false}, Case{"Track03", false},
                          Case{"http://x.test/live", true}}) {
-        e.setAddress(c.address);
+        e.SetAddress(c.address);
         EXPECT_EQ(e.HasPicture(), c.picture) << c.address;
     }
 }
@@ -78,7 +78,7 @@ TEST(MediaEngine, CreationLinksThePaneAndCloseClearsIt) {
     pane.status = "old";
     e.Create(&window, &pane);
     EXPECT_EQ(pane.status, "");
-    EXPECT_EQ(e.pane(), &pane);
+    EXPECT_EQ(e.Pane(), &pane);
 
     window.visible = true;
     window.timers[EngineTimer::Position] = 500;

@@ -68,7 +68,7 @@ protected:
 TEST_F(ViewFixture, EveryForwardedCallHasItsDefaultBeforeAnyOpen) {
     std::tm date{};
     std::map<std::string, std::string> codecs;
-    EXPECT_EQ(view->currentEngine(), nullptr);
+    EXPECT_EQ(view->CurrentEngine(), nullptr);
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
     EXPECT_EQ(view->GetTitle() + view->GetAuthor() + view->GetCopyright() + view->GetDescription() +
                   view->GetRating() + view->GetLocation() + view->GetLogoIcon() + view->GetProtocol() +
@@ -96,41 +96,41 @@ TEST_F(ViewFixture, EveryForwardedCallHasItsDefaultBeforeAnyOpen) {
 }
 
 TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
-    EXPECT_EQ(view->engineWidget(kEngineWindowsMedia), nullptr);
+    EXPECT_EQ(view->WidgetOf(EngineKind::WindowsMedia), nullptr);
     ASSERT_TRUE(view->OpenAndPlay("/music/song.mp3"));
-    EngineWidget* widget = view->engineWidget(kEngineWindowsMedia);
+    EngineWidget* widget = view->WidgetOf(EngineKind::WindowsMedia);
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->controlId(), kIdWindowsMediaEngine);
+    EXPECT_EQ(widget->ControlId(), kIdWindowsMediaEngine);
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 640, 480));
-    EXPECT_EQ(view->backgroundBitmap(), kBitmapAudioView);
-    EXPECT_EQ(widget->backgroundBitmap(), kBitmapAudioEngine);
+    EXPECT_EQ(view->BackgroundBitmap(), kBitmapAudioView);
+    EXPECT_EQ(widget->BackgroundBitmap(), kBitmapAudioEngine);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
     EXPECT_EQ(control->opened, std::vector<std::string>{"/music/song.mp3"});
-    ASSERT_NE(view->animation(), nullptr);
-    EXPECT_FALSE(view->animation()->isVisible());
-    EXPECT_EQ(view->animation()->property("controlId").toInt(), kIdBufferingAnimation);
+    ASSERT_NE(view->Animation(), nullptr);
+    EXPECT_FALSE(view->Animation()->isVisible());
+    EXPECT_EQ(view->Animation()->property("controlId").toInt(), kIdBufferingAnimation);
 
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
-    EXPECT_EQ(view->engineWidget(kEngineWindowsMedia), widget);  // kept, not remade
-    EXPECT_EQ(view->backgroundBitmap(), kBitmapPicture);
-    EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
+    EXPECT_EQ(view->WidgetOf(EngineKind::WindowsMedia), widget);  // kept, not remade
+    EXPECT_EQ(view->BackgroundBitmap(), kBitmapPicture);
+    EXPECT_EQ(view->GetEngineKind(), EngineKind::WindowsMedia);
 }
 
 TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {
     struct Case { const char* address; EngineKind kind; int controlId; };
-    for (const Case c : {Case{"/video/clip.rm", kEngineReal, kIdRealEngine},
-                         Case{"/music/song.ra", kEngineReal, kIdRealEngine},
-                         Case{"/video/clip.mov", kEngineQuickTime, kIdQuickTimeEngine}}) {
+    for (const Case c : {Case{"/video/clip.rm", EngineKind::Real, kIdRealEngine},
+                         Case{"/music/song.ra", EngineKind::Real, kIdRealEngine},
+                         Case{"/video/clip.mov", EngineKind::QuickTime, kIdQuickTimeEngine}}) {
         frame.messages.clear();
         EXPECT_TRUE(view->OpenAndPlay(c.address)) << c.address;
         EXPECT_EQ(view->GetEngineKind(), c.kind) << c.address;
-        ASSERT_NE(view->engineWidget(c.kind), nullptr);
-        EXPECT_EQ(view->engineWidget(c.kind)->controlId(), c.controlId);
+        ASSERT_NE(view->WidgetOf(c.kind), nullptr);
+        EXPECT_EQ(view->WidgetOf(c.kind)->ControlId(), c.controlId);
         EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"}) << c.address;
     }
     // The Real engine hands its address to its control; the movie engine
     // waits for a file that exists.
-    auto* real = dynamic_cast<RealEngine*>(view->engine(kEngineReal));
+    auto* real = dynamic_cast<RealEngine*>(view->Engine(EngineKind::Real));
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->GetLocation(), "/music/song.ra");
     EXPECT_EQ(pane.status, "Loading ...");
@@ -140,7 +140,7 @@ TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {
     frame.messages.clear();
     EXPECT_TRUE(view->OpenAndPlay("/video/clip.wmv"));
     EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
-    EXPECT_EQ(view->GetEngineKind(), kEngineWindowsMedia);
+    EXPECT_EQ(view->GetEngineKind(), EngineKind::WindowsMedia);
 }
 
 TEST_F(ViewFixture, WithoutAMediaControlTheMissingPlayerPagesAreReported) {
@@ -150,10 +150,10 @@ TEST_F(ViewFixture, WithoutAMediaControlTheMissingPlayerPagesAreReported) {
     EXPECT_FALSE(view->OpenAndPlay("/video/clip.mov"));
     EXPECT_EQ(frame.messages, (std::vector<std::string>{"MissingPlayer:addsoft/real.html",
                                                         "MissingPlayer:addsoft/quicktime.html"}));
-    ASSERT_NE(view->engineWidget(kEngineReal), nullptr);
-    EXPECT_EQ(view->engineWidget(kEngineReal)->controlId(), kIdRealEngine);
-    EXPECT_EQ(view->engineWidget(kEngineReal)->backgroundBitmap(), RealEngine::kBitmapMissing);
-    EXPECT_EQ(view->engineWidget(kEngineQuickTime)->backgroundBitmap(), QuickTimeEngine::kBitmapMissing);
+    ASSERT_NE(view->WidgetOf(EngineKind::Real), nullptr);
+    EXPECT_EQ(view->WidgetOf(EngineKind::Real)->ControlId(), kIdRealEngine);
+    EXPECT_EQ(view->WidgetOf(EngineKind::Real)->BackgroundBitmap(), RealEngine::kBitmapMissing);
+    EXPECT_EQ(view->WidgetOf(EngineKind::QuickTime)->BackgroundBitmap(), QuickTimeEngine::kBitmapMissing);
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);
     EXPECT_FALSE(view->OpenAndPlay("/video/again.rm"));  // stays failed, reports again
     EXPECT_EQ(frame.messages.back(), "MissingPlayer:addsoft/real.html");
@@ -163,7 +163,7 @@ TEST_F(ViewFixture, NativeSizeIsPlacedOncePerClipThenStretched) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
     control->width = 320;
     control->height = 240;
-    EngineWidget* widget = view->currentEngineWidget();
+    EngineWidget* widget = view->CurrentEngineWidget();
     view->resize(641, 480);  // the pane's size notification after the native size
     EXPECT_EQ(widget->geometry(), QRect(160, 120, 320, 240));
 
@@ -194,7 +194,7 @@ TEST_F(ViewFixture, ASmallPictureIsCentredInTheViewTheFrameKept) {
         control->height = 144;
         control->RaiseOpenState(OpenState::Open);
         view->NotifySize();
-        EngineWidget* widget = view->currentEngineWidget();
+        EngineWidget* widget = view->CurrentEngineWidget();
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), QRect(232, 168, 176, 144));
         // Once placed, the next size notice stretches it to the view.
@@ -205,19 +205,19 @@ TEST_F(ViewFixture, ASmallPictureIsCentredInTheViewTheFrameKept) {
 
 TEST_F(ViewFixture, EngineTimersRunOnTheEngineWindow) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
-    EngineWidget* widget = view->currentEngineWidget();
+    EngineWidget* widget = view->CurrentEngineWidget();
     control->duration = 10;
     control->RaisePlayState(PlayState::Playing);
-    EXPECT_TRUE(widget->timerRunning(EngineTimer::Position));
+    EXPECT_TRUE(widget->TimerRunning(EngineTimer::Position));
     control->RaiseBuffering(true);
-    EXPECT_TRUE(widget->timerRunning(EngineTimer::Buffering));
-    EXPECT_TRUE(view->animation()->isPlaying());
+    EXPECT_TRUE(widget->TimerRunning(EngineTimer::Buffering));
+    EXPECT_TRUE(view->Animation()->IsPlaying());
     control->RaiseBuffering(false);
-    EXPECT_FALSE(widget->timerRunning(EngineTimer::Buffering));
-    EXPECT_FALSE(view->animation()->isPlaying());
+    EXPECT_FALSE(widget->TimerRunning(EngineTimer::Buffering));
+    EXPECT_FALSE(view->Animation()->IsPlaying());
 
     view->OpenAndPlay("/video/other.rm");  // closing the engine kills its position timer
-    EXPECT_FALSE(widget->timerRunning(EngineTimer::Position));
+    EXPECT_FALSE(widget->TimerRunning(EngineTimer::Position));
     EXPECT_TRUE(widget->isHidden());
 }
 
@@ -240,12 +240,12 @@ TEST_F(ViewFixture, ShowErrorsAsksOrFollowsTheSettings) {
     int prompts = 0;
     bool answer = false;
     std::vector<std::string> shown;
-    view->setPrompt([&](const QString& text) {
+    view->SetPrompt([&](const QString& text) {
         ++prompts;
         EXPECT_EQ(text, "Errors were encountered while running playlist.  Would you like to view the error log?");
         return answer;
     });
-    view->setLogViewer([&](const std::string& path) { shown.push_back(path); });
+    view->SetLogViewer([&](const std::string& path) { shown.push_back(path); });
 
     view->ShowErrors();  // no log: nothing at all
     EXPECT_EQ(prompts, 0);
@@ -291,11 +291,11 @@ TEST_F(ViewFixture, DroppedAddressesGoToThePane) {
 
 TEST_F(ViewFixture, MenuCommandsForTheViewReachTheMainFrame) {
     ASSERT_TRUE(view->OpenAndPlay("/video/clip.avi"));
-    view->currentEngineWidget()->RunCommand(EngineCommand::Maximize);
+    view->CurrentEngineWidget()->RunCommand(EngineCommand::Maximize);
     EXPECT_EQ(frame.messages.back(), "maximize");
     control->width = 100;
     control->height = 50;
-    view->currentEngineWidget()->RunCommand(EngineCommand::DoubleSize);
+    view->CurrentEngineWidget()->RunCommand(EngineCommand::DoubleSize);
     EXPECT_EQ(pane.messages.back(), "PictureSize:Chosen:200x100");
 }
 
@@ -336,61 +336,61 @@ TEST_F(ViewFixture, StatisticsWindowShowsTheClipFiguresOnItsFirstPage) {
     control->quality = 97;
     view->OnBufferingEnd();
 
-    EXPECT_EQ(view->statisticsFrame(), nullptr);  // made on first use
-    view->engineWidget(kEngineWindowsMedia)->RunCommand(EngineCommand::Statistics);
-    StatisticsFrame* stats = view->statisticsFrame();
+    EXPECT_EQ(view->StatisticsWindow(), nullptr);  // made on first use
+    view->WidgetOf(EngineKind::WindowsMedia)->RunCommand(EngineCommand::Statistics);
+    StatisticsFrame* stats = view->StatisticsWindow();
     ASSERT_NE(stats, nullptr);
     EXPECT_TRUE(stats->isVisible());
     EXPECT_EQ(stats->windowTitle(), "Statistics");
-    EXPECT_EQ(stats->sheet()->currentIndex(), 0);
-    EXPECT_EQ(stats->sheet()->tabText(0), "Bandwidth");
-    EXPECT_EQ(stats->sheet()->tabText(1), "Network");
-    EXPECT_EQ(stats->field("current")->text(), "Unknown");
+    EXPECT_EQ(stats->Sheet()->currentIndex(), 0);
+    EXPECT_EQ(stats->Sheet()->tabText(0), "Bandwidth");
+    EXPECT_EQ(stats->Sheet()->tabText(1), "Network");
+    EXPECT_EQ(stats->Field("current")->text(), "Unknown");
 
     stats->TickBandwidth();
     stats->TickNetwork();
-    EXPECT_EQ(stats->field("current")->text(), "256.0 Kbps");
-    EXPECT_EQ(stats->field("maximum")->text(), "256.0 Kbps");
-    EXPECT_EQ(stats->field("encoded")->text(), "Unknown");
-    EXPECT_EQ(stats->field("received")->text(), "42");
-    EXPECT_EQ(stats->field("lost")->text(), "3");
+    EXPECT_EQ(stats->Field("current")->text(), "256.0 Kbps");
+    EXPECT_EQ(stats->Field("maximum")->text(), "256.0 Kbps");
+    EXPECT_EQ(stats->Field("encoded")->text(), "Unknown");
+    EXPECT_EQ(stats->Field("received")->text(), "42");
+    EXPECT_EQ(stats->Field("lost")->text(), "3");
     // The rate known only after buffering ended still reaches the page.
     control->bandwidth = 512 * 1024;
     stats->TickBandwidth();
-    EXPECT_EQ(stats->field("current")->text(), "512.0 Kbps");
-    EXPECT_EQ(stats->field("quality")->text(), "97");
+    EXPECT_EQ(stats->Field("current")->text(), "512.0 Kbps");
+    EXPECT_EQ(stats->Field("quality")->text(), "97");
 
     // The pane's texts, then a clear when the next clip opens.
     stats->SetNetworkText(1, "HTTP");
     stats->SetNetworkText(2, "SPAN");
-    EXPECT_EQ(stats->field("protocol")->text(), "HTTP");
-    EXPECT_EQ(stats->field("errorCorrection")->text(), "SPAN");
+    EXPECT_EQ(stats->Field("protocol")->text(), "HTTP");
+    EXPECT_EQ(stats->Field("errorCorrection")->text(), "SPAN");
     stats->SetNetworkText(0, {});
-    EXPECT_TRUE(stats->field("protocol")->text().isEmpty());
-    EXPECT_TRUE(stats->field("errorCorrection")->text().isEmpty());
+    EXPECT_TRUE(stats->Field("protocol")->text().isEmpty());
+    EXPECT_TRUE(stats->Field("errorCorrection")->text().isEmpty());
 
     // Closing hides; opening again shows the same frame on its first page.
-    stats->sheet()->setCurrentIndex(1);
+    stats->Sheet()->setCurrentIndex(1);
     EXPECT_TRUE(stats->close());  // accepted: a refused close would hold up quitting
     EXPECT_FALSE(stats->isVisible());
-    EXPECT_EQ(view->statisticsFrame(), stats);
+    EXPECT_EQ(view->StatisticsWindow(), stats);
     view->ShowStatistics();
-    EXPECT_EQ(view->statisticsFrame(), stats);
+    EXPECT_EQ(view->StatisticsWindow(), stats);
     EXPECT_TRUE(stats->isVisible());
-    EXPECT_EQ(stats->sheet()->currentIndex(), 0);
+    EXPECT_EQ(stats->Sheet()->currentIndex(), 0);
 }
 
 TEST_F(ViewFixture, StatisticsWithoutAClipKeepUnknownAndTheChartStill) {
     view->ShowStatistics();
-    StatisticsFrame* stats = view->statisticsFrame();
+    StatisticsFrame* stats = view->StatisticsWindow();
     ASSERT_NE(stats, nullptr);
     stats->TickBandwidth();
     stats->TickNetwork();
     for (const char* name : {"current", "average", "minimum", "maximum", "connection"})
-        EXPECT_EQ(stats->field(name)->text(), "Unknown") << name;
-    EXPECT_TRUE(stats->figures().chart().samples().empty());
-    EXPECT_EQ(stats->field("received")->text(), "--");
-    EXPECT_EQ(stats->field("quality")->text(), "Unknown");
+        EXPECT_EQ(stats->Field(name)->text(), "Unknown") << name;
+    EXPECT_TRUE(stats->Figures().chart().samples().empty());
+    EXPECT_EQ(stats->Field("received")->text(), "--");
+    EXPECT_EQ(stats->Field("quality")->text(), "Unknown");
 }
 
 }  // namespace
@@ -414,52 +414,52 @@ TEST_F(ViewFixture, PropertiesWindowFillsEachPageWhenShown) {
     view->OnBufferingEnd();
 
     std::vector<std::string> opened;
-    view->engineWidget(kEngineWindowsMedia)->RunCommand(EngineCommand::Properties);
-    PropertiesFrame* props = view->propertiesFrame();
+    view->WidgetOf(EngineKind::WindowsMedia)->RunCommand(EngineCommand::Properties);
+    PropertiesFrame* props = view->PropertiesWindow();
     ASSERT_NE(props, nullptr);
     EXPECT_TRUE(props->isVisible());
     EXPECT_EQ(props->windowTitle(), "Properties");
-    EXPECT_EQ(props->sheet()->currentIndex(), 0);
-    EXPECT_EQ(props->text("name"), "clip.wmv");
-    EXPECT_EQ(props->text("location"), "/video");
-    EXPECT_EQ(props->text("clip"), "Morning");
-    EXPECT_EQ(props->text("author"), "None");
-    EXPECT_EQ(props->text("copyright"), "(c) Vantrel");
-    EXPECT_EQ(props->text("description"), "None.");
-    EXPECT_TRUE(props->moreInfoButton()->isEnabled());
+    EXPECT_EQ(props->Sheet()->currentIndex(), 0);
+    EXPECT_EQ(props->Text("name"), "clip.wmv");
+    EXPECT_EQ(props->Text("location"), "/video");
+    EXPECT_EQ(props->Text("clip"), "Morning");
+    EXPECT_EQ(props->Text("author"), "None");
+    EXPECT_EQ(props->Text("copyright"), "(c) Vantrel");
+    EXPECT_EQ(props->Text("description"), "None.");
+    EXPECT_TRUE(props->MoreInfoButton()->isEnabled());
 
-    props->sheet()->setCurrentIndex(1);
-    EXPECT_EQ(props->text("type"), "Windows Media");
-    EXPECT_EQ(props->text("length"), "01:01");
-    EXPECT_EQ(props->text("videoSize"), "640 X 360");
-    EXPECT_EQ(props->text("size"), "Unknown");
+    props->Sheet()->setCurrentIndex(1);
+    EXPECT_EQ(props->Text("type"), "Windows Media");
+    EXPECT_EQ(props->Text("length"), "01:01");
+    EXPECT_EQ(props->Text("videoSize"), "640 X 360");
+    EXPECT_EQ(props->Text("size"), "Unknown");
 
-    props->sheet()->setCurrentIndex(2);
-    QTreeWidget* list = props->codecList();
+    props->Sheet()->setCurrentIndex(2);
+    QTreeWidget* list = props->CodecList();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(0), "No");  // keys sort "0..." first
     EXPECT_EQ(list->topLevelItem(1)->text(0), "Yes");
     EXPECT_EQ(list->topLevelItem(1)->text(1), "video: h264");
     EXPECT_TRUE(list->isColumnHidden(2));
-    EXPECT_TRUE(props->moreInformationButton()->isEnabled());
+    EXPECT_TRUE(props->MoreInformationButton()->isEnabled());
     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
 
     EXPECT_TRUE(props->close());  // accepted: a refused close would hold up quitting
     EXPECT_FALSE(props->isVisible());
     view->ShowProperties();
-    EXPECT_EQ(props->sheet()->currentIndex(), 0);
+    EXPECT_EQ(props->Sheet()->currentIndex(), 0);
 }
 
 TEST_F(ViewFixture, PropertiesWithoutAClipShowDefaults) {
     view->ShowProperties();
-    PropertiesFrame* props = view->propertiesFrame();
+    PropertiesFrame* props = view->PropertiesWindow();
     ASSERT_NE(props, nullptr);
-    EXPECT_EQ(props->text("location"), "None");
-    EXPECT_EQ(props->text("author"), "None");
-    EXPECT_FALSE(props->moreInfoButton()->isEnabled());
-    props->sheet()->setCurrentIndex(2);
-    EXPECT_EQ(props->codecList()->topLevelItemCount(), 0);
-    EXPECT_FALSE(props->moreInformationButton()->isEnabled());  // nothing to open
+    EXPECT_EQ(props->Text("location"), "None");
+    EXPECT_EQ(props->Text("author"), "None");
+    EXPECT_FALSE(props->MoreInfoButton()->isEnabled());
+    props->Sheet()->setCurrentIndex(2);
+    EXPECT_EQ(props->CodecList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(props->MoreInformationButton()->isEnabled());  // nothing to open
 }
 
 }  // namespace

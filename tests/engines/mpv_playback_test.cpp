@@ -87,7 +87,7 @@ TEST_F(PlaybackFixture, WavPlaysToTheEndWithTheEventsInOrder) {
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(wav));
     EXPECT_EQ(frame.messages, std::vector<std::string>{"ClipAboutToStart"});
-    EXPECT_EQ(view->backgroundBitmap(), kBitmapAudioView);
+    EXPECT_EQ(view->BackgroundBitmap(), kBitmapAudioView);
     ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
     EXPECT_EQ(pane.status, "Playing");
     EXPECT_EQ(pane.progressMax, 2);
@@ -162,11 +162,11 @@ TEST_F(PlaybackFixture, MissingAndGarbageFilesFailCleanlyAndAreLoggedInAPlaylist
     pane.playMode = PlayMode::PlayAll;
     const std::string garbage = media.WriteBytes("garbage.wav", std::string(3000, '\x5a'));
     for (const std::string& address : {media.Path("missing.wav"), garbage}) {
-        auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+        auto* wm = dynamic_cast<WindowsMediaEngine*>(view->Engine(EngineKind::WindowsMedia));
         ASSERT_TRUE(view->OpenAndPlay(address));
-        ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); })) << address;
+        ASSERT_TRUE(WaitFor([&] { return !wm->LastError().empty(); })) << address;
         EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
-        const_cast<std::string&>(wm->lastError()).clear();
+        const_cast<std::string&>(wm->LastError()).clear();
     }
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
     EXPECT_EQ(PlayerErrorLog(view->ErrorLogPath()).Read().size(), 2u);
@@ -182,7 +182,7 @@ TEST_F(PlaybackFixture, VideoReportsItsSizeDrawsItsPictureAndEnds) {
     ASSERT_FALSE(clip.empty());
     MakeView(true);
     ASSERT_TRUE(view->OpenAndPlay(clip));
-    EXPECT_EQ(view->backgroundBitmap(), kBitmapPicture);
+    EXPECT_EQ(view->BackgroundBitmap(), kBitmapPicture);
     ASSERT_TRUE(WaitFor([&] { return pane.HasMessage("PictureSize:Native:320x240"); }));
     // The open notice waits for the picture size: never a native size of nothing.
     EXPECT_FALSE(pane.HasMessage("PictureSize:Native:0x0"));
@@ -195,10 +195,10 @@ TEST_F(PlaybackFixture, VideoReportsItsSizeDrawsItsPictureAndEnds) {
     for (const auto& [key, url] : codecs) sawVideo |= key.rfind("1video: mpeg4", 0) == 0;
     EXPECT_TRUE(sawVideo);
 
-    EngineWidget* widget = view->currentEngineWidget();
+    EngineWidget* widget = view->CurrentEngineWidget();
     ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !widget->picture().isNull(); }));
-    const QImage picture = widget->picture();
+    ASSERT_TRUE(WaitFor([&] { return !widget->Picture().isNull(); }));
+    const QImage picture = widget->Picture();
     EXPECT_EQ(picture.size(), QSize(320, 240));
     const QColor centre = picture.pixelColor(160, 120);
     EXPECT_GT(centre.red(), 200);
@@ -300,9 +300,9 @@ TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
     ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; }));
     EXPECT_GE(server.requests(), 1);
 
-    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->Engine(EngineKind::WindowsMedia));
     ASSERT_TRUE(view->OpenAndPlay(server.Url("/missing.mp3")));
-    ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !wm->LastError().empty(); }));
     EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
 }
 
@@ -331,11 +331,11 @@ TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
     }
 
     // A damaged MIDI file fails with a reason; the view plays on afterwards.
-    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->engine(kEngineWindowsMedia));
+    auto* wm = dynamic_cast<WindowsMediaEngine*>(view->Engine(EngineKind::WindowsMedia));
     const std::string bad = media.WriteBytes("bad.mid", w.Bytes().substr(0, 30));
     ASSERT_TRUE(view->OpenAndPlay(bad));
-    ASSERT_TRUE(WaitFor([&] { return !wm->lastError().empty(); }));
-    EXPECT_NE(wm->lastError().find("MIDI"), std::string::npos) << wm->lastError();
+    ASSERT_TRUE(WaitFor([&] { return !wm->LastError().empty(); }));
+    EXPECT_NE(wm->LastError().find("MIDI"), std::string::npos) << wm->LastError();
     EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
     ASSERT_TRUE(view->OpenAndPlay(mid));
     ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; }));
@@ -367,13 +367,13 @@ TEST_F(PlaybackFixture, RealAndMovieClipsPlayToTheEndWithTheirTitles) {
         {"clip.rm", "-f lavfi -i testsrc=size=176x144:rate=10:duration=2 -f lavfi -i sine=sample_rate=8000:duration=2",
          "-c:v rv10 -c:a real_144 -ac 1 -metadata title=\"Real Clip\" -metadata author=Vantrel "
          "-metadata copyright=\"(c) 2026\"",
-         kEngineReal, "Real Clip\nVantrel\n(c) 2026"},
+         EngineKind::Real, "Real Clip\nVantrel\n(c) 2026"},
         {"sound.ra", "-f lavfi -i sine=sample_rate=8000:duration=2",
-         "-c:a real_144 -ac 1 -metadata title=\"Real Sound\" -f rm", kEngineReal, "Real Sound\n"},
+         "-c:a real_144 -ac 1 -metadata title=\"Real Sound\" -f rm", EngineKind::Real, "Real Sound\n"},
         // The movie engine shows a title up to its first colon.
         {"movie.mov", "-f lavfi -i testsrc=size=320x240:rate=10:duration=2 -f lavfi -i sine=duration=2",
          "-c:v mpeg4 -c:a aac -metadata title=\"Movie Title: extra\" -metadata artist=Vantrel",
-         kEngineQuickTime, "Movie Title\nVantrel\n"},
+         EngineKind::QuickTime, "Movie Title\nVantrel\n"},
     };
     MakeView(false);
     for (const Case& c : cases) {
@@ -470,7 +470,7 @@ TEST_F(PlaybackFixture, PresentationPlaysItsClipsOneAfterTheOtherToItsEnd) {
                     "<par><audio src=\"second.ra\"/><video src=\"first.rm\"/></par></seq></body></smil>");
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(show));
-    EXPECT_EQ(view->GetEngineKind(), kEngineReal);
+    EXPECT_EQ(view->GetEngineKind(), EngineKind::Real);
     std::vector<std::string> clips;
     ASSERT_TRUE(WaitFor([&] {
         if (clips.empty() || clips.back() != pane.clip) clips.push_back(pane.clip);
@@ -481,7 +481,7 @@ TEST_F(PlaybackFixture, PresentationPlaysItsClipsOneAfterTheOtherToItsEnd) {
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::Failed), 0);
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);  // the Real engine's word for "not playing"
-    auto* real = dynamic_cast<MpvRealControl*>(dynamic_cast<RealEngine*>(view->engine(kEngineReal))->control());
+    auto* real = dynamic_cast<MpvRealControl*>(dynamic_cast<RealEngine*>(view->Engine(EngineKind::Real))->Control());
     ASSERT_NE(real, nullptr);
-    EXPECT_EQ(real->currentClip(), second);
+    EXPECT_EQ(real->CurrentClip(), second);
 }

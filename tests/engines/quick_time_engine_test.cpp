@@ -27,7 +27,7 @@ struct MovieFixture : ::testing::Test {
         return m;
     }};
 
-    FakeQuickTimeMovie* movie() const { return static_cast<FakeQuickTimeMovie*>(engine.movie()); }
+    FakeQuickTimeMovie* movie() const { return static_cast<FakeQuickTimeMovie*>(engine.Movie()); }
 
     void SetUp() override {
         window.width = 400;
@@ -37,7 +37,7 @@ struct MovieFixture : ::testing::Test {
 
     // Opens a 320x240 movie of 10 seconds and lets the open notice run.
     void OpenAndStart(const std::string& address = "/media/clip.mov") {
-        engine.setAddress(address);
+        engine.SetAddress(address);
         engine.Play(true);
         ASSERT_NE(movie(), nullptr);
         movie()->width = 320;
@@ -81,7 +81,7 @@ TEST(QuickTimeEngine, FitKeepsTheAspectRatioCentred) {
         {400, 300, 0.0, {0, 0, 400, 300}},         // no picture size known yet
         {0, 0, 0.75, {0, 0, 0, 0}},
     };
-    for (const Case& c : cases) EXPECT_EQ(MovieBox::Fit(c.w, c.h, c.aspect), c.box) << c.w << "x" << c.h;
+    for (const Case& c : cases) EXPECT_EQ(MovieBox::fit(c.w, c.h, c.aspect), c.box) << c.w << "x" << c.h;
 }
 
 TEST(QuickTimeEngine, MovieLayerMissingLeavesItsBitmapAndFails) {
@@ -89,7 +89,7 @@ TEST(QuickTimeEngine, MovieLayerMissingLeavesItsBitmapAndFails) {
     RecordingPlayerPane pane;
     QuickTimeEngine engine([] { return std::unique_ptr<QuickTimeMovie>(); });
     engine.Create(&window, &pane);
-    EXPECT_TRUE(engine.loadFailed());
+    EXPECT_TRUE(engine.LoadFailed());
     EXPECT_EQ(window.bitmap, QuickTimeEngine::kBitmapMissing);
     EXPECT_EQ(pane.statusHistory.back(), "Initializing ...");
     engine.Play(false);
@@ -99,9 +99,9 @@ TEST(QuickTimeEngine, MovieLayerMissingLeavesItsBitmapAndFails) {
 }
 
 TEST_F(MovieFixture, CreationIsReadyWithoutABitmap) {
-    EXPECT_TRUE(engine.ready());
+    EXPECT_TRUE(engine.IsReady());
     EXPECT_EQ(window.bitmap, 0);
-    EXPECT_EQ(engine.ownState(), QuickTimeEngine::OwnState::None);
+    EXPECT_EQ(engine.State(), QuickTimeEngine::OwnState::None);
 }
 
 TEST_F(MovieFixture, AddressesOpenAsFileOrUrl) {
@@ -113,7 +113,7 @@ TEST_F(MovieFixture, AddressesOpenAsFileOrUrl) {
         {"rtsp://host.example/live.mov", "openurl:rtsp://host.example/live.mov"},
     };
     for (const Case& c : cases) {
-        engine.setAddress(c.address);
+        engine.SetAddress(c.address);
         engine.Play(true);
         ASSERT_NE(movie(), nullptr);
         ASSERT_GE(movie()->calls.size(), 2u) << c.address;
@@ -129,12 +129,12 @@ TEST_F(MovieFixture, OpenNoticeWaitsForTheMovieThenStartsIt) {
     MediaEntry entry;
     entry.title = "Library Title";
     pane.entry = &entry;
-    engine.setAddress("/media/clip.mov");
+    engine.SetAddress("/media/clip.mov");
     engine.Play(true);
     movie()->openState = MovieOpenState::Opening;
     engine.OnTimer(EngineTimer::MovieOpened);  // not open yet: asked again later
     EXPECT_TRUE(window.running(EngineTimer::MovieOpened));
-    EXPECT_EQ(engine.ownState(), QuickTimeEngine::OwnState::None);
+    EXPECT_EQ(engine.State(), QuickTimeEngine::OwnState::None);
 
     movie()->width = 320;
     movie()->height = 240;
@@ -149,22 +149,22 @@ TEST_F(MovieFixture, OpenNoticeWaitsForTheMovieThenStartsIt) {
     EXPECT_TRUE(window.hostedVisible);
     EXPECT_EQ(pane.progressMax, 10);
     EXPECT_EQ(movie()->calls.back(), "start");
-    EXPECT_EQ(engine.ownState(), QuickTimeEngine::OwnState::Playing);
+    EXPECT_EQ(engine.State(), QuickTimeEngine::OwnState::Playing);
     EXPECT_TRUE(window.running(EngineTimer::Position));
     EXPECT_EQ(pane.clip, "Movie Title\nVantrel\n");
     EXPECT_EQ(engine.GetBandwidth(), 128000);
-    EXPECT_EQ(engine.movieBox(), (MovieBox{0, 50, 400, 350}));
+    EXPECT_EQ(engine.Box(), (MovieBox{0, 50, 400, 350}));
     EXPECT_EQ(engine.GetImageWidth(), 320);
 }
 
 TEST_F(MovieFixture, MovieThatCannotOpenEndsSilently) {
     made.front()->openSucceeds = false;  // the movie made with the engine serves the first play
-    engine.setAddress("/media/missing.mov");
+    engine.SetAddress("/media/missing.mov");
     engine.Play(true);
     EXPECT_EQ(pane.status, "Loading ...");
     EXPECT_FALSE(window.running(EngineTimer::MovieOpened));
 
-    engine.setAddress("/media/broken.mov");
+    engine.SetAddress("/media/broken.mov");
     engine.Play(true);
     movie()->openState = MovieOpenState::Failed;  // the layer gave up later
     engine.OnTimer(EngineTimer::MovieOpened);
@@ -176,21 +176,21 @@ TEST_F(MovieFixture, MovieThatCannotOpenEndsSilently) {
     // Play pressed before any movie opened starts nothing that could fake an end.
     engine.Play(false);
     EXPECT_FALSE(window.running(EngineTimer::Position));
-    EXPECT_EQ(engine.ownState(), QuickTimeEngine::OwnState::None);
+    EXPECT_EQ(engine.State(), QuickTimeEngine::OwnState::None);
 }
 
 TEST_F(MovieFixture, PauseStopAndPlayFollowTheOwnState) {
     OpenAndStart();
     movie()->time = 1200;
     engine.Pause();
-    EXPECT_EQ(engine.ownState(), QuickTimeEngine::OwnState::Paused);
+    EXPECT_EQ(engine.State(), QuickTimeEngine::OwnState::Paused);
     EXPECT_EQ(pane.status, "Paused");
     EXPECT_FALSE(window.running(EngineTimer::Position));
 
     movie()->calls.clear();
     engine.Stop();  // stop while paused does nothing
     EXPECT_TRUE(movie()->calls.empty());
-    EXPECT_EQ(engine.ownState(), QuickTimeEngine::OwnState::Paused);
+    EXPECT_EQ(engine.State(), QuickTimeEngine::OwnState::Paused);
     EXPECT_EQ(engine.GetPlayState(), PlayState::Playing);  // the position says so, the state stays
     engine.Stop();
     EXPECT_TRUE(movie()->calls.empty());
@@ -199,7 +199,7 @@ TEST_F(MovieFixture, PauseStopAndPlayFollowTheOwnState) {
     EXPECT_EQ(movie()->calls, std::vector<std::string>{"start"});
     EXPECT_EQ(movie()->time, 1200);
     engine.Stop();
-    EXPECT_EQ(engine.ownState(), QuickTimeEngine::OwnState::Stopped);
+    EXPECT_EQ(engine.State(), QuickTimeEngine::OwnState::Stopped);
     EXPECT_EQ(pane.status, "Stopped");
     EXPECT_EQ(movie()->time, 0);
 }
@@ -213,7 +213,7 @@ TEST_F(MovieFixture, PositionTickAtTheDurationEndsAndRewinds) {
     movie()->time = 6000;
     engine.OnTimer(EngineTimer::Position);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
-    EXPECT_EQ(engine.ownState(), QuickTimeEngine::OwnState::Ended);
+    EXPECT_EQ(engine.State(), QuickTimeEngine::OwnState::Ended);
     EXPECT_EQ(movie()->calls.back(), "rewind");
     EXPECT_EQ(engine.GetPlayState(), PlayState::NoClip);
 }
@@ -277,7 +277,7 @@ TEST_F(MovieFixture, NewPlayReplacesTheMovieAndCloseDeletesIt) {
     EXPECT_EQ(movie(), made.back());
     EXPECT_EQ(movie()->calls.front(), "openfile:/media/second.mov");
     engine.Close();
-    EXPECT_EQ(engine.movie(), nullptr);
+    EXPECT_EQ(engine.Movie(), nullptr);
     EXPECT_FALSE(window.hostedVisible);
     EXPECT_FALSE(window.running(EngineTimer::Position));
     EXPECT_EQ(pane.clip, "");

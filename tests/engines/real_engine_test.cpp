@@ -30,7 +30,7 @@ struct RealFixture : ::testing::Test {
     void SetUp() override { engine.Create(&window, &pane); }
 
     void Open(const std::string& address) {
-        engine.setAddress(address);
+        engine.SetAddress(address);
         engine.Play(true);
     }
 };
@@ -38,7 +38,7 @@ struct RealFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(RealFixture, CreationConfiguresTheControlInOrder) {
-    EXPECT_TRUE(engine.ready());
+    EXPECT_TRUE(engine.IsReady());
     EXPECT_EQ(control->events, &engine);
     EXPECT_EQ(window.bitmap, 0);
     EXPECT_EQ(control->calls,
@@ -51,8 +51,8 @@ TEST(RealEngine, ControlThatCannotBeCreatedShowsItsBitmapAndFails) {
     RecordingPlayerPane pane;
     RealEngine engine([] { return std::unique_ptr<RealPlayerControl>(); });
     engine.Create(&window, &pane);
-    EXPECT_TRUE(engine.loadFailed());
-    EXPECT_FALSE(engine.ready());
+    EXPECT_TRUE(engine.LoadFailed());
+    EXPECT_FALSE(engine.IsReady());
     EXPECT_EQ(window.bitmap, RealEngine::kBitmapMissing);
     engine.Play(true);
     engine.Stop();
@@ -63,12 +63,12 @@ TEST(RealEngine, ControlThatCannotBeCreatedShowsItsBitmapAndFails) {
 }
 
 TEST_F(RealFixture, PlayFromStartFitsOpensAndPlaysResumeNeedsPlayPossible) {
-    engine.setFitToWindow(true);
+    engine.SetFitToWindow(true);
     control->calls.clear();
     Open("/media/clip.rm");
     EXPECT_EQ(control->calls, (std::vector<std::string>{"277:1", "289", "source:/media/clip.rm", "play"}));
 
-    engine.setFitToWindow(false);
+    engine.SetFitToWindow(false);
     control->calls.clear();
     Open("/media/other.rm");
     EXPECT_EQ(control->calls, (std::vector<std::string>{"source:/media/other.rm", "play"}));
@@ -100,7 +100,7 @@ TEST_F(RealFixture, StateChangesDriveThePlayingFlagAnimationAndPicture) {
     control->height = 144;
     for (const Case& c : cases) {
         engine.OnStateChange(c.from, c.to);
-        EXPECT_EQ(engine.playing(), c.playing) << static_cast<int>(c.to);
+        EXPECT_EQ(engine.IsPlaying(), c.playing) << static_cast<int>(c.to);
         EXPECT_EQ(engine.GetPlayState(), c.playing ? PlayState::Playing : PlayState::NoClip);
         EXPECT_EQ(window.animationVisible, c.animation) << static_cast<int>(c.to);
         EXPECT_EQ(window.hostedVisible, c.picture) << static_cast<int>(c.to);
@@ -155,7 +155,7 @@ TEST_F(RealFixture, UserStopIsNotTheEndEvenWhenTheControlSaysStopped) {
     engine.OnStatusText("Stopped");   // and once more afterwards
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 1);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
-    EXPECT_FALSE(engine.playing());
+    EXPECT_FALSE(engine.IsPlaying());
 
     // The next play clears the flag: its end is reported again.
     engine.Play(false);
@@ -171,7 +171,7 @@ TEST_F(RealFixture, UserStopIsNotTheEndEvenWhenTheControlSaysStopped) {
 
 TEST_F(RealFixture, ErrorIsShownLoggedAndTheStopAfterItIsAFailure) {
     std::vector<std::string> logged;
-    engine.setErrorHandler([&](const std::string& a, const std::string& t) { logged.push_back(a + "|" + t); });
+    engine.SetErrorHandler([&](const std::string& a, const std::string& t) { logged.push_back(a + "|" + t); });
     Open("/media/bad.rm");
     engine.OnErrorReported(2, -1, 0, "", "", "unrecognized file format");
     EXPECT_EQ(pane.status, "unrecognized file format");
@@ -299,7 +299,7 @@ TEST_F(RealFixture, SaveAsCopiesALocalClipAndIsOffForStreams) {
     const std::string source = (dir / "clip.rm").string();
     std::ofstream(source, std::ios::binary) << ".RMF real bytes";
     std::string filter;
-    engine.setSaveDialog([&](const std::string& f, const std::string&) {
+    engine.SetSaveDialog([&](const std::string& f, const std::string&) {
         filter = f;
         return (dir / "copy").string();
     });

@@ -27,7 +27,7 @@ TEST_P(ChartTable, RangeAndAnswersFollowTheSamples) {
     const ChartCase& c = GetParam();
     BandwidthSamples chart(c.capacity);
     std::vector<double> answers;
-    for (double s : c.samples) answers.push_back(chart.Append(s));
+    for (double s : c.samples) answers.push_back(chart.append(s));
     EXPECT_EQ(answers, c.answers);
     EXPECT_DOUBLE_EQ(chart.lower(), c.lower);
     EXPECT_DOUBLE_EQ(chart.upper(), c.upper);
@@ -62,7 +62,7 @@ StatisticsReading Playing(int bandwidth) {
 
 TEST(BandwidthFigures, NothingMovesWithoutAClip) {
     BandwidthFigures f(8);
-    EXPECT_FALSE(f.Tick(StatisticsReading{}));
+    EXPECT_FALSE(f.tick(StatisticsReading{}));
     EXPECT_EQ(f.current(), "Unknown");
     EXPECT_EQ(f.average(), "Unknown");
     EXPECT_EQ(f.minimum(), "Unknown");
@@ -72,13 +72,13 @@ TEST(BandwidthFigures, NothingMovesWithoutAClip) {
 
 TEST(BandwidthFigures, AverageCountsOnlySamplesAfterOneAboveZero) {
     BandwidthFigures f(8);
-    EXPECT_FALSE(f.Tick(Playing(0)));  // refused by the empty chart
+    EXPECT_FALSE(f.tick(Playing(0)));  // refused by the empty chart
     EXPECT_EQ(f.current(), "0.0 Kbps");
     EXPECT_EQ(f.average(), "Unknown");
-    EXPECT_TRUE(f.Tick(Playing(100 * 1024)));  // first sample: nothing before it
+    EXPECT_TRUE(f.tick(Playing(100 * 1024)));  // first sample: nothing before it
     EXPECT_EQ(f.average(), "Unknown");
-    f.Tick(Playing(200 * 1024));
-    f.Tick(Playing(300 * 1024));
+    f.tick(Playing(200 * 1024));
+    f.tick(Playing(300 * 1024));
     EXPECT_EQ(f.average(), "250.0 Kbps");
     EXPECT_EQ(f.current(), "300.0 Kbps");
     EXPECT_EQ(f.minimum(), "100.0 Kbps");
@@ -90,9 +90,9 @@ TEST(BandwidthFigures, AverageCountsOnlySamplesAfterOneAboveZero) {
 TEST(BandwidthFigures, RealEngineTakesItsOwnAverage) {
     BandwidthFigures f(8);
     StatisticsReading r = Playing(64 * 1024);
-    r.kind = kEngineReal;
+    r.kind = EngineKind::Real;
     r.averageBandwidth = 48 * 1024;
-    f.Tick(r);
+    f.tick(r);
     EXPECT_EQ(f.average(), "48.0 Kbps");
 }
 
@@ -100,7 +100,7 @@ TEST(BandwidthFigures, ClipAtItsEndStopsTheChart) {
     BandwidthFigures f(8);
     StatisticsReading r = Playing(64 * 1024);
     r.position = r.duration;
-    EXPECT_FALSE(f.Tick(r));
+    EXPECT_FALSE(f.tick(r));
     EXPECT_EQ(f.current(), "Unknown");
 }
 

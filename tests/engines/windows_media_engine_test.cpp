@@ -32,7 +32,7 @@ struct EngineFixture : ::testing::Test {
     void SetUp() override { engine.Create(&window, &pane); }
 
     void Open(const std::string& address) {
-        engine.setAddress(address);
+        engine.SetAddress(address);
         engine.Play(true);
     }
 };
@@ -41,8 +41,8 @@ struct EngineFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(EngineFixture, CreationMakesTheEngineReadyAndListening) {
-    EXPECT_TRUE(engine.ready());
-    EXPECT_FALSE(engine.loadFailed());
+    EXPECT_TRUE(engine.IsReady());
+    EXPECT_FALSE(engine.LoadFailed());
     EXPECT_EQ(control->events, &engine);
     EXPECT_EQ(window.bitmap, 0);  // background removed
     EXPECT_EQ(pane.status, "");
@@ -53,8 +53,8 @@ TEST(WindowsMediaEngine, ControlThatCannotBeCreatedLeavesTheEngineFailed) {
     RecordingPlayerPane pane;
     WindowsMediaEngine engine([] { return std::unique_ptr<MediaPlayerControl>(); });
     engine.Create(&window, &pane);
-    EXPECT_FALSE(engine.ready());
-    EXPECT_TRUE(engine.loadFailed());
+    EXPECT_FALSE(engine.IsReady());
+    EXPECT_TRUE(engine.LoadFailed());
     EXPECT_EQ(window.bitmap, -1);  // no bitmap is loaded for this engine
     EXPECT_EQ(engine.GetPlayState(), PlayState::NoClip);
     EXPECT_EQ(engine.GetDuration(), 0);
@@ -259,13 +259,13 @@ TEST_F(EngineFixture, EndOfStreamMovesTheSliderToTheEnd) {
 
 TEST_F(EngineFixture, ErrorEventReadsTheDescriptionWhenPending) {
     std::vector<std::string> errors;
-    engine.setErrorHandler([&](const std::string& a, const std::string& d) { errors.push_back(a + "|" + d); });
+    engine.SetErrorHandler([&](const std::string& a, const std::string& d) { errors.push_back(a + "|" + d); });
     Open("/video/missing.avi");
     control->events->OnError();  // nothing pending
     EXPECT_TRUE(errors.empty());
     control->RaiseError("The file was not found.");
     EXPECT_EQ(errors, std::vector<std::string>{"/video/missing.avi|The file was not found."});
-    EXPECT_EQ(engine.lastError(), "The file was not found.");
+    EXPECT_EQ(engine.LastError(), "The file was not found.");
     // The clip never started: no change to "Stopped" will come, so it says why now.
     EXPECT_EQ(pane.status, "The file was not found.");
 
@@ -287,7 +287,7 @@ TEST_F(EngineFixture, EventsWithoutAPaneDoNothing) {
         return c;
     });
     lone.Create(&window2, nullptr);
-    lone.setAddress("/video/a.avi");
+    lone.SetAddress("/video/a.avi");
     lone.Play(true);
     c2->RaisePlayState(PlayState::Playing);
     c2->RaiseBuffering(true);
@@ -305,7 +305,7 @@ TEST_F(EngineFixture, ClipInfoReadsGuardedFieldsAndFallsBack) {
     control->infoAvailable = false;  // every information call fails
     control->duration = 12.8;
     control->RaiseBuffering(false);
-    EXPECT_EQ(engine.clipInfo().duration, 12u);
+    EXPECT_EQ(engine.GetClipInfo().duration, 12u);
     EXPECT_EQ(pane.clip, "From Library");
 
     struct Case { const char* title; const char* author; const char* copyright; const char* shown; };
@@ -390,9 +390,9 @@ TEST_F(EngineFixture, ScanRatesAndSeek) {
 }
 
 TEST_F(EngineFixture, ResizePutsTheDisplaySizeFromTheFitFlag) {
-    engine.setFitToWindow(true);
+    engine.SetFitToWindow(true);
     engine.OnSize(100, 100);
-    engine.setFitToWindow(false);
+    engine.SetFitToWindow(false);
     engine.OnSize(100, 100);
     EXPECT_EQ(control->displaySizes, (std::vector<DisplaySize>{DisplaySize::FitToWindow, DisplaySize::Native}));
 }
@@ -464,7 +464,7 @@ TEST_F(EngineFixture, CloseStopsHidesAndClearsTheDisplays) {
 TEST_F(EngineFixture, SaveAsCopiesOnlyLocalFiles) {
     bool asked = false;
     std::string chosen;
-    engine.setSaveDialog([&](const std::string& filter, const std::string& ext) {
+    engine.SetSaveDialog([&](const std::string& filter, const std::string& ext) {
         asked = true;
         EXPECT_EQ(filter, "Media File (*.wav)|*.wav|All Files (*.*)|*.*||");
         EXPECT_EQ(ext, ".wav");

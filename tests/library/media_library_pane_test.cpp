@@ -322,7 +322,7 @@ TEST_F(PaneTest, TreeCommandsNewFolderRenameAndRemove) {
     EXPECT_EQ(pane->shownList()->model().list().at(0)->title, "Road");
     EXPECT_TRUE(view->isExpanded(view->treeModel().indexOf(tree.myFavorites())));
     // The same name again, or a folder under a category: nothing.
-    view->runMenuCommand(32771, tree.myFavorites());
+    view->runMenuCommand(LibraryMenuCommand::NewFolder, tree.myFavorites());
     EXPECT_EQ(tree.myFavorites()->children.size(), 2u);
     pane->selectNode(tree.audio());
     pane->newFolder();
@@ -332,7 +332,7 @@ TEST_F(PaneTest, TreeCommandsNewFolderRenameAndRemove) {
     // Rename: the node and its folder entry in the parent.
     answer = [](QDialog& d) { return nameAs(d, "Trip"); };
     pane->selectNode(road);
-    view->runMenuCommand(32773, road);
+    view->runMenuCommand(LibraryMenuCommand::Rename, road);
     EXPECT_EQ(road->name, "Trip");
     EXPECT_NE(LibraryTree::findEntry(tree.myFavorites()->folder, "Trip"), nullptr);
     EXPECT_EQ(LibraryTree::findEntry(tree.myFavorites()->folder, "Road"), nullptr);
@@ -344,10 +344,10 @@ TEST_F(PaneTest, TreeCommandsNewFolderRenameAndRemove) {
     tree.rebuildAggregates();
     pane->treeChanged();
     reply = QMessageBox::No;
-    view->runMenuCommand(32774, avi);
+    view->runMenuCommand(LibraryMenuCommand::Remove, avi);
     EXPECT_EQ(avi->folder.size(), 1u);
     reply = QMessageBox::Yes;
-    view->runMenuCommand(32774, avi);
+    view->runMenuCommand(LibraryMenuCommand::Remove, avi);
     EXPECT_EQ(tree.findPath("|Local Media|Video|Avi|"), avi);
     EXPECT_TRUE(avi->folder.empty());
     EXPECT_TRUE(tree.allVideo()->folder.empty());
@@ -438,7 +438,7 @@ TEST_F(PaneTest, PropertiesOpensTheSheetForTheFocusedEntry) {
         list->setCurrentIndex(list->model().index(c.row, 0));
         QMenu menu;
         list->fillContextMenu(menu, c.row);
-        list->runMenuCommand(32774);
+        list->runMenuCommand(LibraryMenuCommand::Properties);
         ASSERT_EQ(dialogs, std::vector<std::string>{"Properties"});
         EXPECT_EQ(name, c.name);
         EXPECT_EQ(size, c.size);
@@ -469,7 +469,7 @@ TEST_F(PaneTest, ListCommandsCopyPathDeleteAddToPlaylistAndSaveAs) {
     for (const auto& [row, expected] : {std::pair{1, std::string("http://media.test/s/x.mp3")}, std::pair{0, a}}) {
         QMenu menu;
         list->fillContextMenu(menu, row);
-        list->runMenuCommand(32792);
+        list->runMenuCommand(LibraryMenuCommand::CopyPath);
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
     }
 
@@ -480,7 +480,7 @@ TEST_F(PaneTest, ListCommandsCopyPathDeleteAddToPlaylistAndSaveAs) {
         if (auto* combo = d.findChild<QComboBox*>()) combo->setEditText("Road");
         return int(QDialog::Accepted);
     };
-    list->runMenuCommand(32793);
+    list->runMenuCommand(LibraryMenuCommand::AddToPlaylist);
     auto* road = tree.findPath("|My Favorites|Road|");
     ASSERT_NE(road, nullptr);
     ASSERT_EQ(road->folder.size(), 2u);
@@ -490,17 +490,17 @@ TEST_F(PaneTest, ListCommandsCopyPathDeleteAddToPlaylistAndSaveAs) {
     // Save As New Playlist with an existing name: No changes nothing, Yes replaces.
     answer = [](QDialog& d) { return nameAs(d, "Road"); };
     reply = QMessageBox::No;
-    list->runMenuCommand(32794);
+    list->runMenuCommand(LibraryMenuCommand::SaveAs);
     EXPECT_EQ(road->folder.size(), 2u);
     reply = QMessageBox::Yes;
-    list->runMenuCommand(32794);
+    list->runMenuCommand(LibraryMenuCommand::SaveAs);
     ASSERT_EQ(road->folder.size(), 3u);
     EXPECT_EQ(road->folder.at(1)->file, "http://media.test/s/x.mp3");
 
     // Delete: the selected entries leave the folder and the aggregate; the
     // copies in the playlist stay.
     select({0, 2});
-    list->runMenuCommand(32779);
+    list->runMenuCommand(LibraryMenuCommand::Delete);
     ASSERT_EQ(mp3->folder.size(), 1u);
     EXPECT_EQ(mp3->folder.at(0)->file, "http://media.test/s/x.mp3");
     EXPECT_EQ(list->model().rowCount(), 1);
@@ -579,7 +579,7 @@ TEST_F(PaneTest, SortingByColumnAndMovingInAPlaylist) {
     list->fillContextMenu(menu, 0);
     const Items offered = enabledItems(menu);
     EXPECT_NE(std::find(offered.begin(), offered.end(), "Save"), offered.end());
-    list->runMenuCommand(32788);
+    list->runMenuCommand(LibraryMenuCommand::Save);
     EXPECT_EQ(road->folder.at(0)->title, "a.mp3");
     EXPECT_EQ(road->folder.at(1)->title, "c.mp3");
     EXPECT_EQ(road->folder.at(2)->title, "b.mp3");

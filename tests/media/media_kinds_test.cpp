@@ -14,43 +14,43 @@ TEST(MediaKinds, ClassifiersTable) {
     struct Case {
         const char* address;
         EngineKind engine;
-        MediaKind kind;
+        std::uint32_t kindBits;  // as the stored library keeps them
         bool audioOnly;
     };
     const Case cases[] = {
-        {"/media/Clip.MP3", kEngineWindowsMedia, 0x20000200u, true},
-        {"C:\\Media\\Clip.MP3", kEngineWindowsMedia, 0x20000200u, true},
-        {"http://example.test/show.asx?id=7", kEngineWindowsMedia, 0x40000020u, false},
-        {"http://example.test/get?file=movie.mov", kEngineQuickTime, 0x40000080u, false},
-        {"MMS://example.test/live.mov", kEngineWindowsMedia, 0x40000020u, false},
-        {"mms://example.test/a.mp3", kEngineWindowsMedia, 0x40000020u, true},
-        {"/music/song.ra", kEngineReal, 0x10000000u, false},
-        {"/video/a.m1v", kEngineWindowsMedia, 0x10000000u, false},
+        {"/media/Clip.MP3", EngineKind::WindowsMedia, 0x20000200u, true},
+        {"C:\\Media\\Clip.MP3", EngineKind::WindowsMedia, 0x20000200u, true},
+        {"http://example.test/show.asx?id=7", EngineKind::WindowsMedia, 0x40000020u, false},
+        {"http://example.test/get?file=movie.mov", EngineKind::QuickTime, 0x40000080u, false},
+        {"MMS://example.test/live.mov", EngineKind::WindowsMedia, 0x40000020u, false},
+        {"mms://example.test/a.mp3", EngineKind::WindowsMedia, 0x40000020u, true},
+        {"/music/song.ra", EngineKind::Real, 0x10000000u, false},
+        {"/video/a.m1v", EngineKind::WindowsMedia, 0x10000000u, false},
         // A RIFF MIDI file is MIDI, even though its name holds ".rm".
-        {"/music/tune.rmi", kEngineWindowsMedia, 0x20000008u, true},
-        {"/video/clip.ivf", kEngineWindowsMedia, 0x40000400u, false},
-        {"Track05", kEngineAudioCd, 0x10000000u, true},
-        {"Track05.cda", kEngineAudioCd, 0x80000000u, true},
-        {"track05", kEngineWindowsMedia, 0x10000000u, false},
-        {"/movie.swf", kEngineWindowsMedia, 0x10000000u, false},
-        {"/slides.ppt", kEngineWindowsMedia, 0x10000000u, false},
-        {"nodotatall", kEngineWindowsMedia, 0x10000000u, false},
-        {"/a/b.WMV", kEngineWindowsMedia, 0x40000020u, false},
-        {"/a/b.wma", kEngineWindowsMedia, 0x20000020u, true},
-        {"/a/b.wav", kEngineWindowsMedia, 0x20000010u, true},
-        {"/a/b.mpeg", kEngineWindowsMedia, 0x40000200u, false},
-        {"/a/b.avi", kEngineWindowsMedia, 0x40000100u, false},
-        {"/a/b.qt", kEngineQuickTime, 0x40000080u, false},
-        {"/a/b.smi", kEngineReal, 0x40000040u, false},
-        {"/a/b.mid", kEngineWindowsMedia, 0x20000008u, true},
+        {"/music/tune.rmi", EngineKind::WindowsMedia, 0x20000008u, true},
+        {"/video/clip.ivf", EngineKind::WindowsMedia, 0x40000400u, false},
+        {"Track05", EngineKind::AudioCd, 0x10000000u, true},
+        {"Track05.cda", EngineKind::AudioCd, 0x80000000u, true},
+        {"track05", EngineKind::WindowsMedia, 0x10000000u, false},
+        {"/movie.swf", EngineKind::WindowsMedia, 0x10000000u, false},
+        {"/slides.ppt", EngineKind::WindowsMedia, 0x10000000u, false},
+        {"nodotatall", EngineKind::WindowsMedia, 0x10000000u, false},
+        {"/a/b.WMV", EngineKind::WindowsMedia, 0x40000020u, false},
+        {"/a/b.wma", EngineKind::WindowsMedia, 0x20000020u, true},
+        {"/a/b.wav", EngineKind::WindowsMedia, 0x20000010u, true},
+        {"/a/b.mpeg", EngineKind::WindowsMedia, 0x40000200u, false},
+        {"/a/b.avi", EngineKind::WindowsMedia, 0x40000100u, false},
+        {"/a/b.qt", EngineKind::QuickTime, 0x40000080u, false},
+        {"/a/b.smi", EngineKind::Real, 0x40000040u, false},
+        {"/a/b.mid", EngineKind::WindowsMedia, 0x20000008u, true},
         // The cut at "?" applies to the extension, not to the substring rules.
-        {"http://example.test/x.php?f=a.ram", kEngineReal, 0x40000040u, false},
+        {"http://example.test/x.php?f=a.ram", EngineKind::Real, 0x40000040u, false},
         // A one-letter "scheme" is a drive, so the whole text is the object.
-        {"c://dir/clip.mov", kEngineQuickTime, 0x40000080u, false},
+        {"c://dir/clip.mov", EngineKind::QuickTime, 0x40000080u, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SelectEngine(c.address), c.engine) << c.address;
-        EXPECT_EQ(GetMediaKind(c.address), c.kind) << c.address;
+        EXPECT_EQ(KindBits(GetMediaKind(c.address)), c.kindBits) << c.address;
         EXPECT_EQ(IsAudioOnly(c.address), c.audioOnly) << c.address;
     }
 }

@@ -305,7 +305,7 @@ TEST_F(SheetFixture, ToolsUpgradeProbesOnActivationAndShowsEachAnswer) {
     EXPECT_TRUE(page->probeTimer()->isActive());
     EXPECT_EQ(page->probeTimer()->interval(), 10);
     EXPECT_TRUE(page->versionLabel(0)->text().isEmpty());
-    page->ProbeAll();
+    page->probeAll();
     EXPECT_EQ(page->versionLabel(0)->text(), "libmpv 0.35.1, libavformat 59.27.100");
     EXPECT_EQ(page->versionLabel(3)->text(), "Qt WebEngine 6.4.2");
     EXPECT_TRUE(page->netscapeRow()->isHidden());
@@ -348,9 +348,9 @@ TEST_F(SheetFixture, ToolsUpgradeWithoutAServerCannotConnect) {
     services.queryUpgrade = nullptr;  // no "UpgradeServer" in the settings
     services.webEngineVersion = [] { return std::string(); };
     ToolsUpgradePage page(services);
-    page.ProbeAll();
+    page.probeAll();
     EXPECT_EQ(page.versionLabel(3)->text(), "Not Installed");
-    page.CheckForUpgrades();
+    page.checkForUpgrades();
     for (int row = 0; row < ToolsUpgradePage::kRows; ++row) {
         EXPECT_EQ(page.versionLabel(row)->text(), "Cannot connect to server") << row;
         EXPECT_EQ(page.markLabel(row)->text(), QString::fromUtf8(ToolsUpgradePage::kCross)) << row;

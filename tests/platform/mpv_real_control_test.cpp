@@ -153,7 +153,7 @@ TEST_F(RealAdapterFixture, UserStopIsNotTheEndAndResumeDoesNotReopen) {
     events.log.clear();
     control->Stop();
     EXPECT_EQ(events.log, (std::vector<std::string>{"state:3>0", "status:Stopped"}));
-    EXPECT_EQ(control->state(), RealState::Stopped);
+    EXPECT_EQ(control->State(), RealState::Stopped);
     EXPECT_NE(control->GetPosition(), 5000);  // not the length: the clip did not end
     control->Play();  // after a stop, play opens the source again
     EXPECT_EQ(fake->opened.size(), 2u);
@@ -314,7 +314,7 @@ TEST_F(RealSequenceFixture, ListsAndPresentationsPlayEveryClipAndStopOnlyAfterTh
             const std::string first = "position:0/" + std::to_string((i + 1) * 1000);
             EXPECT_NE(std::find(events.log.begin(), events.log.end(), first), events.log.end()) << first;
         }
-        EXPECT_EQ(control->state(), RealState::Stopped);
+        EXPECT_EQ(control->State(), RealState::Stopped);
     }
 }
 
@@ -413,7 +413,7 @@ TEST_F(RealSequenceFixture, StopByTheUserEndsTheWholeSequence) {
         control->Stop();
         ASSERT_EQ(events.log.size(), 2u);
         EXPECT_EQ(events.log.back(), "status:Stopped");
-        EXPECT_EQ(control->state(), RealState::Stopped);
+        EXPECT_EQ(control->State(), RealState::Stopped);
         QTest::qWait(50);  // the span in which a queued next clip would open
         EXPECT_EQ(fake->opened.size(), opened);
         EXPECT_EQ(events.log.size(), 2u);
@@ -489,7 +489,7 @@ TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAd
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() > 0; }, 5000));
     control->Stop();
     EXPECT_EQ(events.log.back(), "status:Stopped");
-    EXPECT_EQ(control->state(), RealState::Stopped);
+    EXPECT_EQ(control->State(), RealState::Stopped);
     QTest::qWait(100);
     EXPECT_TRUE(fake->opened.empty());
 }

@@ -22,10 +22,10 @@ TEST(SkinFolderDialog, OkOnlyForAFolderHoldingADescriptionFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
 
-    EXPECT_TRUE(SkinFolderDialog::CanConfirm(root.path() + QStringLiteral("/good")));
-    EXPECT_FALSE(SkinFolderDialog::CanConfirm(root.path() + QStringLiteral("/trap")));
-    EXPECT_FALSE(SkinFolderDialog::CanConfirm(root.path() + QStringLiteral("/empty")));
-    EXPECT_FALSE(SkinFolderDialog::CanConfirm(QString()));
+    EXPECT_TRUE(SkinFolderDialog::canConfirm(root.path() + QStringLiteral("/good")));
+    EXPECT_FALSE(SkinFolderDialog::canConfirm(root.path() + QStringLiteral("/trap")));
+    EXPECT_FALSE(SkinFolderDialog::canConfirm(root.path() + QStringLiteral("/empty")));
+    EXPECT_FALSE(SkinFolderDialog::canConfirm(QString()));
 
     SkinFolderDialog good(nullptr, root.path() + QStringLiteral("/good"));
     EXPECT_EQ(good.windowTitle(), QStringLiteral("Browse for Myravia Player Skins"));

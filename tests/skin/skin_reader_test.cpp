@@ -158,11 +158,11 @@ TEST(SkinFolder, FallsBackToTheProgramFolderAndCaches) {
     fs::create_directories(dir.path() / "skin");
     SkinReader reader(SettingsStore(settings), (dir.path() / "program").string() + "/");
     EXPECT_EQ(reader.GetSkinFolder(), (dir.path() / "program").string());
-    EXPECT_TRUE(reader.usesProgramFolder());
+    EXPECT_TRUE(reader.UsesProgramFolder());
 
     reader.SetSkinFolder((dir.path() / "skin").string());
     EXPECT_EQ(reader.GetSkinFolder(), (dir.path() / "skin").string());
-    EXPECT_FALSE(reader.usesProgramFolder());
+    EXPECT_FALSE(reader.UsesProgramFolder());
     EXPECT_EQ(SettingsStore(settings).readString("Settings", "SkinFolder"), (dir.path() / "skin").string());
 
     // A later change in the store is not seen: the folder is cached.

@@ -347,7 +347,7 @@ TEST(DisplayTree, ScaleModesAndMode3) {
         {3, true, 13107, 13107, 300}, // in quarter pixels
     };
     for (const auto& k : cases) {
-        p.tree.SetView(frame, client, k.hq, k.mode);
+        p.tree.SetView(frame, client, k.hq, swf::ScaleMode(k.mode));
         EXPECT_EQ(p.tree.view.a, k.a) << k.mode;
         EXPECT_EQ(p.tree.view.d, k.d) << k.mode;
         EXPECT_EQ(p.tree.view.ty, k.ty) << k.mode;

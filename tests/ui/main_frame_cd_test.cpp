@@ -53,7 +53,7 @@ protected:
     void TearDown() override { frame.reset(); }
 
     AudioCdEngine* cdEngine() const {
-        return dynamic_cast<AudioCdEngine*>(frame->Player()->mediaView()->engine(kEngineAudioCd));
+        return dynamic_cast<AudioCdEngine*>(frame->Player()->mediaView()->Engine(EngineKind::AudioCd));
     }
     // The event loop runs until the CD engine plays this track.
     bool WaitForTrack(int track, int timeoutMs = 15000) {
@@ -62,7 +62,7 @@ protected:
         while (t.elapsed() < timeoutMs) {
             QTest::qWait(20);
             AudioCdEngine* e = cdEngine();
-            if (e && e->ownState() == AudioCdEngine::OwnState::Playing && e->device().currentTrack() == track)
+            if (e && e->State() == AudioCdEngine::OwnState::Playing && e->Device().currentTrack() == track)
                 return true;
         }
         return false;
@@ -194,7 +194,7 @@ TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
     for (const char* line : {"/Play Track02.cda", "/Play \"/elsewhere/Track02.cda\""}) {
         frame->ActOnCommandLine(line);
         ASSERT_TRUE(WaitForTrack(2)) << line << ": " << frame->Player()->GetStatusText();
-        EXPECT_EQ(frame->Player()->mediaView()->GetEngineKind(), kEngineAudioCd);
+        EXPECT_EQ(frame->Player()->mediaView()->GetEngineKind(), EngineKind::AudioCd);
         EXPECT_EQ(frame->Player()->GetStatusText(), "Playing");
         frame->Player()->mediaView()->Close();
     }
@@ -212,5 +212,5 @@ TEST_F(CdFrameFixture, ABadImageShowsTheLibraryWithTheReason) {
     EXPECT_FALSE(frame->Library()->cdTrackView()->hasTracks());
     EXPECT_EQ(frame->Library()->cdTrackView()->noDiscReason(),
               "The disc image names gone.bin, which is missing.");
-    EXPECT_NE(cdEngine()->ownState(), AudioCdEngine::OwnState::Playing);
+    EXPECT_NE(cdEngine()->State(), AudioCdEngine::OwnState::Playing);
 }

@@ -322,14 +322,14 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     // Until mpv has decoded a frame, a picture may be drawn black: wait for the
     // clip's own colour in the picture, then look for it in the window.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        EngineWidget* w = view->currentEngineWidget();
-        if (!w || w->picture().isNull()) return false;
-        const QImage& picture = w->picture();
+        EngineWidget* w = view->CurrentEngineWidget();
+        if (!w || w->Picture().isNull()) return false;
+        const QImage& picture = w->Picture();
         return picture.pixelColor(picture.rect().center()).red() > 200;
     }, 10000));
     const QImage shot = frame->grab().toImage();
-    const QPoint centre = view->currentEngineWidget()->mapTo(frame.get(),
-                                                            view->currentEngineWidget()->rect().center());
+    const QPoint centre = view->CurrentEngineWidget()->mapTo(frame.get(),
+                                                            view->CurrentEngineWidget()->rect().center());
     const QColor pixel = shot.pixelColor(centre);
     EXPECT_GT(pixel.red(), 200) << centre.x() << "," << centre.y();
     EXPECT_LT(pixel.green(), 60);

@@ -132,9 +132,9 @@ TEST_F(PanePlaybackFixture, ASmallRealClipIsDrawnInTheMiddleOfTheVideoArea) {
     MediaView* view = pane->mediaView();
     ASSERT_GT(view->width(), 176);
     ASSERT_GT(view->height(), 144);
-    EngineWidget* widget = view->currentEngineWidget();
+    EngineWidget* widget = view->CurrentEngineWidget();
     ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !widget->picture().isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !widget->Picture().isNull(); }, 10000));
 
     // The red box of the drawn view.
     const QImage shot = view->grab().toImage();
@@ -160,10 +160,10 @@ TEST_F(PanePlaybackFixture, StopAndMissingFile) {
 
     // A missing file: the engine reports mpv's error for it. mpv's notices
     // come in order, so the stopped clip's own end has arrived before it.
-    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->engine(kEngineWindowsMedia));
+    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->Engine(EngineKind::WindowsMedia));
     ASSERT_NE(engine, nullptr);
     pane->OpenMedia(media.Path("nowhere.wav"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->lastError().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->LastError().empty(); }, 10000));
     EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 1);
     EXPECT_EQ(owner.count(PlaybackEvent::EndOfMedia), 0);
     EXPECT_EQ(pane->mediaView()->GetPlayState(), PlayState::Stopped);
@@ -176,12 +176,12 @@ TEST_F(PanePlaybackFixture, UnplayableClipInAPlaylistRunIsLoggedAndTheRunPlaysOn
     const std::string garbage = media.WriteBytes("garbage.mp4", bytes);
     const std::string wav = media.SineWav("tone.wav", 2.0);
     ASSERT_FALSE(wav.empty());
-    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->engine(kEngineWindowsMedia));
+    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->Engine(EngineKind::WindowsMedia));
     ASSERT_NE(engine, nullptr);
 
     MediaEntry bad = *MediaEntry::Create(garbage);
     pane->PlayEntry(PlayMode::PlayAll, &bad);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->lastError().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->LastError().empty(); }, 10000));
     const QString why = QStringLiteral("The file is not in a format that can be played, or it is damaged.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->statusDisplay()->text() == why; }, 3000))
         << pane->statusDisplay()->text().toStdString();

@@ -157,8 +157,8 @@ TEST_F(PaneFixture, NextAndPreviousGoToTheMainWindowOrTheLibrary) {
 TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
     Make();
     std::vector<std::string> viewed;
-    pane->mediaView()->setPrompt([](const QString&) { return true; });
-    pane->mediaView()->setLogViewer([&](const std::string& p) { viewed.push_back(p); });
+    pane->mediaView()->SetPrompt([](const QString&) { return true; });
+    pane->mediaView()->SetLogViewer([&](const std::string& p) { viewed.push_back(p); });
     PlayerErrorLog log(pane->mediaView()->ErrorLogPath());
     log.Append("old", "left over");
 
@@ -170,7 +170,7 @@ TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
     pane->PlayEntry(PlayMode::PlayAll, &b);  // still the same run: the log stays
     EXPECT_EQ(log.Read().size(), 1u);
     pane->PlayEntry(PlayMode::ListEnded, nullptr);
-    EXPECT_EQ(viewed, std::vector<std::string>{log.path()});
+    EXPECT_EQ(viewed, std::vector<std::string>{log.Path()});
 }
 
 TEST_F(PaneFixture, EngineErrorsSayWhyAndAreLoggedInAPlaylistRun) {

@@ -80,7 +80,7 @@ protected:
         ASSERT_FALSE(bus->address().isEmpty());
         service = std::make_unique<MprisService>(remote, QDBusConnection::connectToBus(bus->address(), QStringLiteral("player")));
         ASSERT_TRUE(service->Start());
-        remote->setBus(service.get());
+        remote->SetBus(service.get());
         client = std::make_unique<BusClient>(bus->address(), QString::fromLatin1(MprisService::kName),
                                              QString::fromLatin1(MprisService::kPath));
     }
@@ -128,7 +128,7 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
                   .value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
               QString::fromLatin1(RemoteState::kNoTrack));
     EXPECT_EQ(client->Call(kPlayer, QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(view()->currentEngine(), nullptr);
+    EXPECT_EQ(view()->CurrentEngine(), nullptr);
 
     // The clip plays; the remote hears of it.
     frame->RunCommand(FrameCommand::Library);
@@ -264,7 +264,7 @@ protected:
             [](QWidget* owner) { return std::make_unique<myravia::test::FakePageView>(owner); });
         frame->show();
         remote = std::make_unique<RemoteControl>(frame.get());
-        remote->setBus(&bus);
+        remote->SetBus(&bus);
     }
     void TearDown() override {
         remote.reset();

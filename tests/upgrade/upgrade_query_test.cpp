@@ -50,7 +50,7 @@ private:
 TEST(UpgradeQuery, AsksTheServerAndDecides) {
     FakeHttpServer server("2.5;http://dl.example/myravia-2.5.tar.gz;9.0;\r\nignored second line\r\n");
     UpgradeQuery query(server.baseUrl());
-    const auto r = query.Run("1.0.0", "Quorvix", 1);
+    const auto r = query.run("1.0.0", "Quorvix", 1);
     EXPECT_EQ(r.answer, "http://dl.example/myravia-2.5.tar.gz");
     EXPECT_EQ(r.latestVersion, "2.5");
     const std::string req = server.lastRequest();
@@ -58,7 +58,7 @@ TEST(UpgradeQuery, AsksTheServerAndDecides) {
     EXPECT_NE(req.find("User-Agent: Mozilla/2.0 (compatible; MSIE 5.00; Windows 98)"), std::string::npos) << req;
     EXPECT_NE(req.find("Content-Type: application/x-www-form-urlencoded"), std::string::npos) << req;
 
-    const auto same = query.Run("9.0", "WMP", 0);
+    const auto same = query.run("9.0", "WMP", 0);
     EXPECT_EQ(same.answer, "");
     EXPECT_EQ(same.latestVersion, "9.0");
 }
@@ -70,14 +70,14 @@ TEST(UpgradeQuery, FailuresAnswerUnknownAndAreReportedOnce) {
     const RefusingPort closed;
     ASSERT_NE(closed.port(), 0);
     UpgradeQuery dead("http://127.0.0.1:" + std::to_string(closed.port()));
-    EXPECT_EQ(dead.Run("1.0", "Quorvix", 1).answer, "Unknown");
-    EXPECT_EQ(dead.Run("1.0", "Quorvix", 1).answer, "Unknown");
+    EXPECT_EQ(dead.run("1.0", "Quorvix", 1).answer, "Unknown");
+    EXPECT_EQ(dead.run("1.0", "Quorvix", 1).answer, "Unknown");
     EXPECT_EQ(reports, 1);
 
     for (const char* bad : {"ftp://example.test", "not a url", "file:///etc/passwd", ""}) {
         UpgradeQuery q(bad);
         EXPECT_EQ(q.requestUrl("QT"), "") << bad;
-        EXPECT_EQ(q.Run("1.0", "QT", 0).answer, "Unknown") << bad;
+        EXPECT_EQ(q.run("1.0", "QT", 0).answer, "Unknown") << bad;
     }
     UpgradeQuery::setErrorReporter(nullptr);
 }
@@ -100,7 +100,7 @@ TEST(UpgradeQuery, RepliesWithoutEndFailAtTheCapOrTheDeadline) {
         SCOPED_TRACE(c.name);
         FakeHttpServer server("2.5;http://dl.example/myravia-2.5.tar.gz;9.0;\r\n", c.mode);
         const UpgradeQuery query(server.baseUrl(), 300ms);
-        const UpgradeQuery::Reply reply = query.Fetch(query.requestUrl("Quorvix"));
+        const UpgradeQuery::Reply reply = query.fetch(query.requestUrl("Quorvix"));
         EXPECT_TRUE(reply.failed);
         EXPECT_EQ(reply.error, c.error);
         EXPECT_EQ(reply.body, "");
@@ -114,7 +114,7 @@ TEST(UpgradeQuery, RepliesWithoutEndFailAtTheCapOrTheDeadline) {
         UpgradeQuery::resetErrorReportForTests();
         std::vector<std::string> reports;
         UpgradeQuery::setErrorReporter([&reports](const std::string& error) { reports.push_back(error); });
-        EXPECT_EQ(query.Run("1.0", "Quorvix", 1).answer, "Unknown");
+        EXPECT_EQ(query.run("1.0", "Quorvix", 1).answer, "Unknown");
         EXPECT_EQ(reports, std::vector<std::string>{c.error});
         UpgradeQuery::setErrorReporter(nullptr);
     }
@@ -126,8 +126,8 @@ TEST(UpgradeQuery, AReplyAsLongAsTheCapIsRead) {
     body += QByteArray(UpgradeQuery::kMaxReplyBytes - body.size(), 'x');
     FakeHttpServer server(body);
     const UpgradeQuery query(server.baseUrl(), 10s);
-    const UpgradeQuery::Reply reply = query.Fetch(query.requestUrl("Quorvix"));
+    const UpgradeQuery::Reply reply = query.fetch(query.requestUrl("Quorvix"));
     EXPECT_FALSE(reply.failed) << reply.error;
     EXPECT_EQ(reply.body.size(), static_cast<std::size_t>(UpgradeQuery::kMaxReplyBytes));
-    EXPECT_EQ(query.Run("1.0", "Quorvix", 1).answer, "http://dl.example/new");
+    EXPECT_EQ(query.run("1.0", "Quorvix", 1).answer, "http://dl.example/new");
 }

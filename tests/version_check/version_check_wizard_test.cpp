@@ -54,7 +54,7 @@ protected:
         EXPECT_FALSE(wizard->button(QWizard::FinishButton)->isEnabled());
         EXPECT_FALSE(wizard->button(QWizard::BackButton)->isVisible());
         wizard->checkingPage()->startTimer()->stop();
-        wizard->checkingPage()->RunCheck();
+        wizard->checkingPage()->runCheck();
     }
     QString version(int row) const { return wizard->checkingPage()->versionLabel(row)->text(); }
     QString mark(int row) const { return wizard->checkingPage()->markLabel(row)->text(); }

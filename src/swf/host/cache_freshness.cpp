@@ -24,7 +24,7 @@ CacheFreshness::~CacheFreshness() {
 
 void CacheFreshness::start() {
     network_ = std::make_unique<QNetworkAccessManager>();
-    reply_ = network_->get(MovieDownload::Request(address_, kTimeoutMs));
+    reply_ = network_->get(MovieDownload::request(address_, kTimeoutMs));
     // Only the headers are wanted.
     connect(reply_, &QNetworkReply::metaDataChanged, this, &CacheFreshness::onMetaData);
     connect(reply_, &QNetworkReply::finished, this, [this] {

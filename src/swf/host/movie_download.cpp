@@ -28,7 +28,7 @@ MovieDownload::~MovieDownload() {
     }
 }
 
-QNetworkRequest MovieDownload::Request(const std::string& address, int timeoutMs) {
+QNetworkRequest MovieDownload::request(const std::string& address, int timeoutMs) {
     QNetworkRequest request{QUrl(QString::fromStdString(address))};
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kAgent));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -41,7 +41,7 @@ QNetworkRequest MovieDownload::Request(const std::string& address, int timeoutMs
 
 void MovieDownload::start() {
     network_ = std::make_unique<QNetworkAccessManager>();
-    reply_ = network_->get(Request(address_, kTimeoutMs));
+    reply_ = network_->get(request(address_, kTimeoutMs));
     connect(reply_, &QNetworkReply::metaDataChanged, this, &MovieDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &MovieDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &MovieDownload::onFinished);

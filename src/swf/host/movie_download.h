@@ -50,7 +50,7 @@ public:
     const std::string& address() const { return address_; }
     // A GET of address as the guide sends it: our agent, past any HTTP cache,
     // a bounded number of redirects and a transfer timeout.
-    static QNetworkRequest Request(const std::string& address, int timeoutMs);
+    static QNetworkRequest request(const std::string& address, int timeoutMs);
 
 private:
     void onMetaData();

@@ -152,7 +152,7 @@ void SwfHostWindow::LoadLocal(const std::string& path) {
     ownMovieFile_ = path;
     player_->LoadMovie(path);
     ownMovieFile_.clear();
-    player_->SetScaleMode(static_cast<int>(ScaleMode::ShowAll));
+    player_->SetScaleMode(swf::ScaleMode::ShowAll);
     player_->ReleaseBuffer();
     player_->RecomputeView();
     player_->Render();
@@ -327,7 +327,7 @@ void SwfHostWindow::LoadFromOrigin(const std::string& url, const swf::LoadReques
     const QUrl address = movie.resolved(QUrl(QString::fromStdString(url)));
     if (!SameOrigin(address, movie) || pendingLoads_ >= kMaxPendingLoads) return;
     if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest get = MovieDownload::Request(address.toString().toStdString(), kLoadDeadlineMs);
+    QNetworkRequest get = MovieDownload::request(address.toString().toStdString(), kLoadDeadlineMs);
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply* reply = network_->get(get);
     ++pendingLoads_;
@@ -370,7 +370,7 @@ void SwfHostWindow::FSCommand(const std::string& command, const std::string& arg
             emit commandRequested(QStringLiteral("layout"), {});
         }
     } else if (is("allowscale")) {
-        player_->SetScaleMode(static_cast<int>(Truthy(arguments) ? ScaleMode::ShowAll : ScaleMode::NoScale));
+        player_->SetScaleMode(Truthy(arguments) ? swf::ScaleMode::ShowAll : swf::ScaleMode::NoScale);
         player_->ReleaseBuffer();
         player_->Render();
     } else if (is("exec")) {

@@ -35,8 +35,6 @@ public:
     static constexpr qint64 kMaxLoadBytes = 16ll << 20;
     static constexpr int kLoadDeadlineMs = 30000;
     static constexpr int kMaxPendingLoads = 8;
-    // Scale modes of the engine.
-    enum class ScaleMode : int { ShowAll = 0, NoScale = 3 };
 
     // cache may be null: addresses are then not downloaded.
     SwfHostWindow(DownloadCache* cache, QWidget* parent);
