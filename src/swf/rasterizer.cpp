@@ -90,6 +90,16 @@ struct OverWords {
 
 uint32_t Rasterizer::Over(uint32_t top, uint32_t below) { return Composite(top, below); }
 
+int32_t Rasterizer::SampleShift(int unitsPerPixel, int row) {
+    // Sub-scanline r samples at (k + 1/2 + shift) units, k whole: shifts of
+    // (perm(r) + 1/2) / u - 1/2 unit, in an order that no straight edge follows, so
+    // the pixel's samples fall on u * u different columns and no slope locks onto them.
+    static const int kPerm[kMaxUnits + 1][kMaxUnits] = {{0}, {0}, {0, 1}, {0, 2, 1}, {1, 3, 0, 2}};
+    int u = std::clamp(unitsPerPixel, 1, kMaxUnits);
+    if (u == 1) return 0;
+    return int32_t((2 * kPerm[u][std::clamp(row, 0, u - 1)] + 1) * 32768 / u) - 32768;
+}
+
 // ---- Colours ----
 
 uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
@@ -522,6 +532,7 @@ void Rasterizer::Prepare(const Rect& P, int u, uint32_t background) {
     dx1_ = P.xmax * u;
     dy0_ = P.ymin * u;
     dy1_ = P.ymax * u;
+    for (int r = 0; r < u; ++r) sampleShift_[size_t(r)] = SampleShift(u, r);
     allRows_ = (1u << u) - 1;
     allSamples_ = u == kMaxUnits ? 0xFFFFu : (1u << (u * u)) - 1;
     for (uint32_t m = 0; m < rowSamples_.size(); ++m) {
@@ -615,9 +626,9 @@ void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<
             a.add = rule <= 1 ? 0 : e.direction;
             int32_t y0 = std::max(e.y0, dy0_);
             a.y1 = std::min(e.y1, dy1_);
-            a.slope = ((int64_t(e.x1) - e.x0) << 16) / (int64_t(e.y1) - e.y0);
-            // x at the centre of the first scanline.
-            a.x = (int64_t(e.x0) << 16) + a.slope * (y0 - e.y0) + a.slope / 2;
+            a.slope = e.slope;
+            // x at the centre of the first scanline drawn.
+            a.x = e.x + a.slope * (y0 - e.y0);
             pending_.push_back(a);
             pendingY0_.push_back(y0);
         }
@@ -769,10 +780,11 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
     bool right = false;
     Edge* act = active_.data();
     const int64_t xmin = dx0_, xmax = dx1_;
+    const int64_t round = 0x7FFF - sampleShift_[size_t(sub)];
     for (size_t i = 0; i < active_.size(); ++i) {
         Edge& e = act[i];
         if (!right) {
-            int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, xmin, xmax));
+            int32_t x = int32_t(std::clamp<int64_t>((e.x + round) >> 16, xmin, xmax));
             right = x >= dx1_;  // at the right end: changes nothing drawn
             if (!right) {
                 if (e.ga >= 0) out[n++] = {x, e.ga, e.add, e.flip};
