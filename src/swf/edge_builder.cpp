@@ -61,6 +61,22 @@ double FineWidth(const Matrix& m, int32_t w) {
     return std::min(len, double(EdgeBuilder::kCoordLimit) * double(kFine));
 }
 
+// How many pieces a curve is flattened into: as few as keep the outline, with its
+// inner points moved out (see AddGeometry), within 0.09 pixel of the curve. bend is
+// the sagitta of the whole curve, |P0 - 2C + P1| / 4; n pieces have bend / n^2 each.
+int Pieces(double bend, double pixel) {
+    const double most = 0.09 * pixel;
+    // A single chord cannot be moved: it lies inside by 2/3 of its sagitta on
+    // average, so it must stay closer.
+    if (bend <= 0.05 * pixel) return 1;
+    int n = int(std::clamp(std::sqrt(bend / (1.5 * most)), 2.0, double(kMaxPieces)));
+    for (; n < kMaxPieces; ++n) {
+        double s = bend / (double(n) * n), shift = 2.0 / 3.0 * s * n / (n - 1);
+        if (std::max(shift, s - shift / 2) <= most) break;
+    }
+    return n;
+}
+
 int64_t Clamp64(__int128 v) {
     const __int128 lim = (__int128(1) << 62);
     if (v > lim) return int64_t(lim);
@@ -274,7 +290,7 @@ void EdgeBuilder::AddPolygon(std::vector<EdgeRecord>& edges, const int64_t* p, i
 }
 
 void EdgeBuilder::Stroke(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, int32_t w,
-                         double fineWidth, int32_t fill) {
+                         double fineWidth, bool startCap, int32_t fill) {
     size_t n = poly.size() / 2;
     if (n == 0) return;
     bool thin = !options_.highQuality && w <= 3;
@@ -296,7 +312,8 @@ void EdgeBuilder::Stroke(std::vector<EdgeRecord>& edges, const std::vector<int64
         }
         return;
     }
-    // Each piece a rectangle of the exact width, each joint and end a round cap.
+    // A round cap at each end; a flattened curve is one strip of the exact width,
+    // other pieces rectangles with round caps at their joints.
     const double half = fineWidth / 2;
     auto at = [](double v) { return ClampFine(int64_t(std::llround(v))); };
     auto cap = [&](int64_t cx, int64_t cy) {
@@ -309,9 +326,13 @@ void EdgeBuilder::Stroke(std::vector<EdgeRecord>& edges, const std::vector<int64
         }
         AddPolygon(edges, q, steps, fill);
     };
-    for (size_t i = 0; i < n; ++i) {
-        cap(poly[2 * i], poly[2 * i + 1]);
-        if (i + 1 == n) break;
+    if (startCap) cap(poly[0], poly[1]);
+    if (n > 2 && StrokeStrip(edges, poly, half, fill)) {
+        cap(poly[2 * n - 2], poly[2 * n - 1]);
+        return;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (i > 0) cap(poly[2 * i], poly[2 * i + 1]);
         double ax = double(poly[2 * i]), ay = double(poly[2 * i + 1]);
         double bx = double(poly[2 * i + 2]), by = double(poly[2 * i + 3]);
         double dx = bx - ax, dy = by - ay;
@@ -322,6 +343,50 @@ void EdgeBuilder::Stroke(std::vector<EdgeRecord>& edges, const std::vector<int64
                         at(bx - nx), at(by - ny), at(ax - nx), at(ay - ny)};
         AddPolygon(edges, q, 4, fill);
     }
+    if (n > 1) cap(poly[2 * n - 2], poly[2 * n - 1]);
+}
+
+bool EdgeBuilder::StrokeStrip(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, double half,
+                              int32_t fill) {
+    // Both sides at the exact distance from every piece, meeting at the bisector of
+    // each joint. Not when a joint turns more than a right angle or the inner side
+    // would fold back over a piece: then the pieces are drawn one by one.
+    size_t n = poly.size() / 2;
+    normals_.resize(3 * (n - 1));
+    for (size_t i = 0; i + 1 < n; ++i) {
+        double dx = double(poly[2 * i + 2] - poly[2 * i]), dy = double(poly[2 * i + 3] - poly[2 * i + 1]);
+        double len = std::hypot(dx, dy);
+        if (len == 0) return false;
+        normals_[3 * i] = -dy / len;
+        normals_[3 * i + 1] = dx / len;
+        normals_[3 * i + 2] = len;
+    }
+    strip_.resize(4 * n);
+    double tanBefore = 0;
+    for (size_t j = 0; j < n; ++j) {
+        double ox, oy, tanHalf = 0;
+        if (j == 0 || j + 1 == n) {
+            size_t i = j == 0 ? 0 : n - 2;
+            ox = normals_[3 * i];
+            oy = normals_[3 * i + 1];
+        } else {
+            double bx = normals_[3 * j - 3] + normals_[3 * j], by = normals_[3 * j - 2] + normals_[3 * j + 1];
+            double b2 = bx * bx + by * by;  // 4 cos^2 of half the turn
+            if (b2 < 2) return false;
+            ox = bx * 2 / b2;
+            oy = by * 2 / b2;
+            tanHalf = std::sqrt(std::max(0.0, 4 / b2 - 1));
+        }
+        if (j > 0 && half * (tanBefore + tanHalf) >= normals_[3 * j - 1]) return false;
+        tanBefore = tanHalf;
+        double px = double(poly[2 * j]), py = double(poly[2 * j + 1]);
+        strip_[2 * j] = ClampFine(int64_t(std::llround(px + ox * half)));
+        strip_[2 * j + 1] = ClampFine(int64_t(std::llround(py + oy * half)));
+        strip_[2 * (2 * n - 1 - j)] = ClampFine(int64_t(std::llround(px - ox * half)));
+        strip_[2 * (2 * n - 1 - j) + 1] = ClampFine(int64_t(std::llround(py - oy * half)));
+    }
+    AddPolygon(edges, strip_.data(), int(2 * n), fill);
+    return true;
 }
 
 void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const ColorTransform& cx,
@@ -337,10 +402,9 @@ void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const Col
         fills.push_back(f);
     }
     const int unit = std::max(1, options_.unitsPerPixel);
-    // Sagitta of a flattened piece: 1/16 pixel, so that with the points moved out
-    // (below) no piece strays more than 1/12 pixel from the curve.
-    const double sagitta = double(kFine * unit) / 16;
     std::vector<int64_t> pts;
+    uint16_t lastLine = 0;
+    int64_t lastX = 0, lastY = 0;
     for (const auto& s : g.segments) {
         // Ends in whole units, as straight edges are, so that outlines close.
         int32_t x0, y0, x1, y1;
@@ -362,7 +426,7 @@ void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const Col
             // strays as much outside as inside and the area comes out right.
             double dx = double(X0) - 2 * double(CX) + double(X1), dy = double(Y0) - 2 * double(CY) + double(Y1);
             double dd = std::hypot(dx, dy);
-            pieces = int(std::clamp(std::ceil(std::sqrt(dd / (4 * sagitta))), 1.0, double(kMaxPieces)));
+            pieces = Pieces(dd / 4, double(kFine * unit));
             double nn = double(pieces) * pieces, k = pieces > 1 ? double(pieces) / (pieces - 1) : 0;
             double shiftX = -dx * k / (6 * nn), shiftY = -dy * k / (6 * nn);
             for (int i = 1; i < pieces; ++i) {
@@ -386,7 +450,15 @@ void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const Col
             const int32_t minWidth = options_.highQuality ? 4 : 1;
             int32_t width = g.lines[s.line - 1].width;
             int32_t w = std::max(m.TransformWidth(width), minWidth);
-            Stroke(edges, pts, w, std::max(FineWidth(m, width), double(minWidth * kFine)), int32_t(lineBase + s.line - 1));
+            // A path goes on where the last piece of its line ended, capped there already.
+            bool startCap = !(s.line == lastLine && X0 == lastX && Y0 == lastY);
+            Stroke(edges, pts, w, std::max(FineWidth(m, width), double(minWidth * kFine)), startCap,
+                   int32_t(lineBase + s.line - 1));
+            lastLine = s.line;
+            lastX = X1;
+            lastY = Y1;
+        } else {
+            lastLine = 0;
         }
     }
 }

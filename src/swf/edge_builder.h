@@ -49,11 +49,14 @@ private:
     void AddPolygon(std::vector<EdgeRecord>& edges, const int64_t* pts, int n, int32_t fill);
     // width in whole units (plain thin lines), fineWidth the exact one.
     void Stroke(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, int32_t width,
-                double fineWidth, int32_t fill);
+                double fineWidth, bool startCap, int32_t fill);
+    bool StrokeStrip(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, double half, int32_t fill);
 
     const CharacterDictionary* dictionary_;
     Options options_;
     Rect bounds_;
+    std::vector<double> normals_;  // scratch of StrokeStrip
+    std::vector<int64_t> strip_;
 };
 
 }  // namespace swf
