@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace swf {
 
@@ -68,22 +71,101 @@ inline uint32_t SampleCount(uint32_t bits) {
 
 inline uint64_t Composite2(uint32_t top, uint64_t below);
 
-// How a fill's colour meets what is already in the span.
+#if defined(__SSE2__)
+// The composite of four colours over four, as Composite does it channel by channel
+// ((below * inv) >> 8 fits 16 bits), before the top is added.
+inline __m128i ScaledBelow4(__m128i top, __m128i below) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i inv = _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(top, 24));
+    inv = _mm_packs_epi32(inv, inv);
+    inv = _mm_unpacklo_epi16(inv, inv);
+    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), _mm_unpacklo_epi32(inv, inv)), 8);
+    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), _mm_unpackhi_epi32(inv, inv)), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// How a fill's colour meets what is already in the span: Span for a colour per
+// pixel, Solid for one colour.
 struct Replace {
-    uint32_t operator()(uint32_t c, uint32_t) const { return c; }
+    void Span(const uint32_t* c, uint32_t* out, int n) const { std::copy(c, c + n, out); }
+    void Solid(uint32_t c, uint32_t* out, int n) const { std::fill(out, out + n, c); }
 };
 struct OverBackground {
     uint32_t background;
-    uint32_t operator()(uint32_t c, uint32_t) const { return Composite(c, background); }
+    void Span(const uint32_t* c, uint32_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i below = _mm_set1_epi32(int(background));
+        for (; i + 4 <= n; i += 4) {
+            __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Composite(c[i], background);
+    }
+    void Solid(uint32_t c, uint32_t* out, int n) const { std::fill(out, out + n, Composite(c, background)); }
 };
 struct OverBelow {
-    uint32_t operator()(uint32_t c, uint32_t below) const { return Composite(c, below); }
+    void Span(const uint32_t* c, uint32_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Composite(c[i], out[i]);
+    }
+    void Solid(uint32_t c, uint32_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i top = _mm_set1_epi32(int(c));
+        for (; i + 4 <= n; i += 4) {
+            __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Composite(c, out[i]);
+    }
 };
 // On rows of two words, for pixels split in two classes: over both, or only over
 // the low word (the class that sees a fill the other does not).
 struct OverWords {
     uint64_t kept;  // the high word for a fill over the low word only
-    uint64_t operator()(uint32_t c, uint64_t below) const { return (below & kept) | (Composite2(c, below) & ~kept); }
+    uint64_t One(uint32_t c, uint64_t below) const { return (below & kept) | (Composite2(c, below) & ~kept); }
+    void Span(const uint32_t* c, uint64_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        // Two pixels at a time, each colour over both its words; the sums carry
+        // across a pixel's two words as Composite2's do.
+        const __m128i keep = _mm_set1_epi64x(int64_t(kept));
+        for (; i + 2 <= n; i += 2) {
+            __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + i));
+            __m128i top = _mm_unpacklo_epi32(two, two);
+            __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            __m128i over = _mm_add_epi64(ScaledBelow4(top, below), top);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_and_si128(below, keep), _mm_andnot_si128(keep, over)));
+        }
+#endif
+        for (; i < n; ++i) out[i] = One(c[i], out[i]);
+    }
+    void Solid(uint32_t c, uint64_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi64x(int64_t(kept));
+        const __m128i top = _mm_set1_epi32(int(c));
+        for (; i + 2 <= n; i += 2) {
+            __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            __m128i over = _mm_add_epi64(ScaledBelow4(top, below), top);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_and_si128(below, keep), _mm_andnot_si128(keep, over)));
+        }
+#endif
+        for (; i < n; ++i) out[i] = One(c, out[i]);
+    }
 };
 
 }  // namespace
@@ -162,24 +244,28 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
 
 template <class Pixel, class Op>
 void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, Pixel* out, Op op) const {
-    // Gradients step their coordinates pixel by pixel.
-    if (s.kind == swf::Fill::kGradient) {
-        const uint32_t* ramp = s.ramp;
-        int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
-        if (!s.radial) {
-            for (int i = 0; i < count; ++i, u += s.ia) out[i] = op(ramp[LinearIndex(u)], out[i]);
-            return;
+    if (s.kind == swf::Fill::kSolid || s.kind == swf::Fill::kClip) {
+        op.Solid(s.color, out, count);
+        return;
+    }
+    // Colours made a batch at a time, then put over what is there; gradients step
+    // their coordinates pixel by pixel.
+    constexpr int kBatch = 64;
+    uint32_t colors[kBatch];
+    const uint32_t* ramp = s.ramp;
+    int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
+    int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
+    for (int done = 0; done < count; done += kBatch) {
+        const int n = std::min(kBatch, count - done);
+        if (s.kind == swf::Fill::kGradient && !s.radial) {
+            for (int i = 0; i < n; ++i, u += s.ia) colors[i] = ramp[LinearIndex(u)];
+        } else if (s.kind == swf::Fill::kGradient) {
+            for (int i = 0; i < n; ++i, u += s.ia, v += s.ib) colors[i] = ramp[RadialIndex(u, v)];
+        } else {
+            for (int i = 0; i < n; ++i) colors[i] = FillColor(*s.fill, px + done + i, py);
         }
-        int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
-        for (int i = 0; i < count; ++i, u += s.ia, v += s.ib) out[i] = op(ramp[RadialIndex(u, v)], out[i]);
-        return;
+        op.Span(colors, out + done, n);
     }
-    if (s.kind == swf::Fill::kBitmap) {
-        for (int i = 0; i < count; ++i) out[i] = op(FillColor(*s.fill, px + i, py), out[i]);
-        return;
-    }
-    uint32_t c = s.color;
-    for (int i = 0; i < count; ++i) out[i] = op(c, out[i]);
 }
 
 void Rasterizer::PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
