@@ -202,7 +202,7 @@ Fill EdgeBuilder::PrepareFill(const ShapeGeometry::FillStyle& s, const Matrix& m
                     break;
                 }
             }
-            col = cx.Apply(col);
+            if (cx.flags) col = cx.Apply(col);
             if (col.a < 255) f.transparent = true;
             (*f.ramp)[size_t(i)] = Premul(col);
         }

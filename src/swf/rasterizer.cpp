@@ -42,12 +42,12 @@ inline size_t LinearIndex(int64_t u) {
 // down. Below 2^16 a float holds n exactly and its square root rounded to nearest
 // lies at least 1/512 away from the next integer, more than a float's step there,
 // so truncating it is exact.
-inline size_t RadialIndex(int64_t u, int64_t v) {
+inline int32_t RadialSquare(int64_t u, int64_t v) {
     int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
     int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
-    int64_t n = std::min<int64_t>((ux * ux + vy * vy) >> 12, 65536);  // the root of 65536 is 256
-    return size_t(int32_t(std::sqrt(float(int32_t(n)))));
+    return int32_t(std::min<int64_t>((ux * ux + vy * vy) >> 12, 65536));  // the root of 65536 is 256
 }
+inline size_t RadialIndex(int64_t u, int64_t v) { return size_t(int32_t(std::sqrt(float(RadialSquare(u, v))))); }
 
 // The mean of sums of colours over samples, channel by channel (red/blue and
 // alpha/green in two words), rounded down.
@@ -260,7 +260,18 @@ void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, Pixel* out,
         if (s.kind == swf::Fill::kGradient && !s.radial) {
             for (int i = 0; i < n; ++i, u += s.ia) colors[i] = ramp[LinearIndex(u)];
         } else if (s.kind == swf::Fill::kGradient) {
-            for (int i = 0; i < n; ++i, u += s.ia, v += s.ib) colors[i] = ramp[RadialIndex(u, v)];
+            alignas(16) int32_t index[kBatch];
+            for (int i = 0; i < n; ++i, u += s.ia, v += s.ib) index[i] = RadialSquare(u, v);
+            int i = 0;
+#if defined(__SSE2__)
+            // The same single-precision roots as RadialIndex, four at once.
+            for (; i + 4 <= n; i += 4) {
+                __m128i* at = reinterpret_cast<__m128i*>(index + i);
+                _mm_store_si128(at, _mm_cvttps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(_mm_load_si128(at)))));
+            }
+#endif
+            for (; i < n; ++i) index[i] = int32_t(std::sqrt(float(index[i])));
+            for (i = 0; i < n; ++i) colors[i] = ramp[size_t(index[i])];
         } else {
             for (int i = 0; i < n; ++i) colors[i] = FillColor(*s.fill, px + done + i, py);
         }
@@ -741,18 +752,24 @@ void Rasterizer::SortEdgesByStart() {
     pending_.swap(sorted_);
     next_ = 0;
 }
-void Rasterizer::AdvanceEdges(int32_t sy) {
-    // Insertion sort by x: the order of running edges changes little between
-    // scanlines. Edges starting here are merged in after it.
-    Edge* act = active_.data();
-    size_t n = active_.size();
-    for (size_t i = 1; i < n; ++i) {
-        if (!(act[i - 1].x > act[i].x)) continue;
-        Edge e = act[i];
-        size_t j = i;
-        while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
+inline void Rasterizer::KeepStepped(Edge* act, size_t& keep, const Edge& e) {
+    // Insertion sort by x while the stepped edges are kept: their order changes
+    // little between scanlines.
+    size_t j = keep++;
+    if (j > 0 && act[j - 1].x > e.x) {
+        Edge moved = e;
+        while (j > 0 && act[j - 1].x > moved.x) { act[j] = act[j - 1]; --j; }
+        act[j] = moved;
+    } else if (&act[j] != &e) {
         act[j] = e;
     }
+}
+
+void Rasterizer::AdvanceEdges(int32_t sy) {
+    // The running edges are in order of x (see KeepStepped); edges starting here
+    // are merged in.
+    Edge* act = active_.data();
+    size_t n = active_.size();
     size_t first = next_, last = bucketStart_[size_t(sy - dy0_)];
     if (last > first) {
         // pending_ is ordered by x within each first scanline: merge from the back.
@@ -773,8 +790,7 @@ void Rasterizer::StepEdges(int32_t sy) {
     for (size_t i = 0; i < active_.size(); ++i) {
         if (act[i].y1 <= sy + 1) continue;
         act[i].x += act[i].slope;
-        if (keep != i) act[keep] = act[i];
-        ++keep;
+        KeepStepped(act, keep, act[i]);
     }
     active_.resize(keep);
 }
@@ -879,8 +895,7 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
         }
         if (e.y1 <= sy + 1) continue;
         e.x += e.slope;
-        if (keep != i) act[keep] = e;
-        ++keep;
+        KeepStepped(act, keep, e);
     }
     active_.resize(keep);
     out[n] = {INT32_MAX, 0, 0, 0};  // ends the list: no pixel is that far right

@@ -103,6 +103,7 @@ private:
     // Per (sub-)scanline: edges sorted by x with the new ones merged in, then stepped.
     void AdvanceEdges(int32_t sy);
     void StepEdges(int32_t sy);
+    static void KeepStepped(Edge* act, size_t& keep, const Edge& e);
     // Plain rows: painted fill by fill when that gives the same pixels (see
     // layersExact_), else stretch by stretch of the same visible fills.
     bool DrawPlainRowInLayers(int32_t y, uint32_t* row);
