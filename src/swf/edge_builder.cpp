@@ -64,6 +64,9 @@ double FineWidth(const Matrix& m, int32_t w) {
 // How many pieces a curve is flattened into: as few as keep the outline, with its
 // inner points moved out (see AddGeometry), within 0.09 pixel of the curve. bend is
 // the sagitta of the whole curve, |P0 - 2C + P1| / 4; n pieces have bend / n^2 each.
+// A piece with sagitta s whose ends lie a and b outside strays (1 - t) a + t b -
+// 4 s t (1 - t) at t: an inner point strays its shift outside, an end piece (a = 0)
+// at most (4 s - shift)^2 / 16 s inside, an inner piece s - shift.
 int Pieces(double bend, double pixel) {
     const double most = 0.09 * pixel;
     // A single chord cannot be moved: it lies inside by 2/3 of its sagitta on
@@ -72,7 +75,7 @@ int Pieces(double bend, double pixel) {
     int n = int(std::clamp(std::sqrt(bend / (1.5 * most)), 2.0, double(kMaxPieces)));
     for (; n < kMaxPieces; ++n) {
         double s = bend / (double(n) * n), shift = 2.0 / 3.0 * s * n / (n - 1);
-        if (std::max(shift, s - shift / 2) <= most) break;
+        if (std::max(shift, (4 * s - shift) * (4 * s - shift) / (16 * s)) <= most) break;
     }
     return n;
 }
