@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -157,5 +156,70 @@ TEST(ExactGeometry, CurvedOutlinesKeepTheirArea) {
             const double allowed = (hq ? 0.02 : 0.05) * perimeter;
             EXPECT_NEAR(drawn, exact, allowed) << "radius " << radius << " px, " << (hq ? "anti-aliased" : "plain");
         }
+    }
+}
+
+// Flattened curves against the exact quadratic: every scanline crossing of a curve's
+// edges lies within 0.1 pixel of the curve, and on average on it (as much outside as
+// inside). Anti-aliased, so a device unit is a quarter pixel.
+TEST(ExactGeometry, FlattenedCurvesStayOnTheCurve) {
+    struct Curve { int x0, y0, cx, cy, x1, y1; };
+    const Curve curves[] = {
+        {100, 1900, 1000, 100, 1900, 1900},   // a tall arch
+        {1000, 100, 1100, 1000, 1000, 1900},  // nearly straight
+        {200, 200, 1900, 300, 300, 1800},     // a tight turn
+        {100, 100, 105, 1900, 1900, 1895},    // a right-angled bend
+    };
+    for (const Curve& c : curves) {
+        ShapeBuilder s(swf::TagCode::DefineShape3);
+        int fill = s.Solid(0, 0, 0);
+        s.MoveTo(c.x0, c.y0).Change(-1, fill, -1).CurveTo(c.cx, c.cy, c.x1, c.y1).LineTo(c.x0, c.y0);
+        PlayerFixture f(Stage(s, 100, 100), 100, 100, true);
+        f.player->renderer.UpdateObjects();
+        swf::PlacedObject* o = f.At(1);
+        ASSERT_NE(o, nullptr);
+        // The curve in device units (5 twips each).
+        auto at = [&](double t, double& x, double& y) {
+            double a = 1 - t;
+            x = (a * a * c.x0 + 2 * a * t * c.cx + t * t * c.x1) / 5;
+            y = (a * a * c.y0 + 2 * a * t * c.cy + t * t * c.y1) / 5;
+        };
+        const double dx = (c.x0 - 2.0 * c.cx + c.x1) / 5, dy = (c.y0 - 2.0 * c.cy + c.y1) / 5;
+        double worst = 0, sum = 0;
+        int crossings = 0;
+        for (const swf::EdgeRecord& e : o->edges) {
+            for (int32_t sy = e.y0; sy < e.y1; ++sy) {
+                const double px = double(e.x + e.slope * (sy - e.y0)) / 65536, py = sy + 0.5;
+                // Not the closing straight edge.
+                const double lx = (c.x0 - c.x1) / 5.0, ly = (c.y0 - c.y1) / 5.0;
+                if (std::abs((px - c.x1 / 5.0) * ly - (py - c.y1 / 5.0) * lx) / std::hypot(lx, ly) < 0.01) continue;
+                // The nearest point of the curve: a coarse search, then halving steps.
+                double best = 0, bestD = 1e300;
+                for (int k = 0; k <= 400; ++k) {
+                    double x, y;
+                    at(k / 400.0, x, y);
+                    double d = (x - px) * (x - px) + (y - py) * (y - py);
+                    if (d < bestD) bestD = d, best = k / 400.0;
+                }
+                for (double step = 1 / 800.0; step > 1e-9; step /= 2)
+                    for (double t : {best - step, best + step}) {
+                        if (t < 0 || t > 1) continue;
+                        double x, y;
+                        at(t, x, y);
+                        double d = (x - px) * (x - px) + (y - py) * (y - py);
+                        if (d < bestD) bestD = d, best = t;
+                    }
+                double x, y;
+                at(best, x, y);
+                // Outside is away from the side the curve bends to.
+                double dist = std::sqrt(bestD) / 4 * ((px - x) * dx + (py - y) * dy > 0 ? -1 : 1);
+                worst = std::max(worst, std::abs(dist));
+                sum += dist;
+                ++crossings;
+            }
+        }
+        ASSERT_GT(crossings, 50);
+        EXPECT_LE(worst, 0.1) << "curve from " << c.x0 << "," << c.y0 << " via " << c.cx << "," << c.cy;
+        EXPECT_NEAR(sum / crossings, 0, 0.02) << "curve from " << c.x0 << "," << c.y0 << " via " << c.cx << "," << c.cy;
     }
 }
