@@ -821,8 +821,19 @@ bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
 }
 
 void Rasterizer::SortLayers() {
-    // By slot, a byte at a time from the lowest (stable, and without comparisons
-    // whose outcome the processor cannot guess).
+    // By slot, stable. A few by insertion; more a byte at a time from the lowest
+    // (without comparisons whose outcome the processor cannot guess).
+    if (layers_.size() <= 32) {
+        Layered* l = layers_.data();
+        for (size_t i = 1; i < layers_.size(); ++i) {
+            if (l[i - 1].g <= l[i].g) continue;
+            Layered e = l[i];
+            size_t j = i;
+            for (; j > 0 && l[j - 1].g > e.g; --j) l[j] = l[j - 1];
+            l[j] = e;
+        }
+        return;
+    }
     uint32_t top = 0;
     for (const Layered& l : layers_) top |= uint32_t(l.g);
     layerScratch_.resize(layers_.size());
