@@ -1,7 +1,9 @@
 #include "edge_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "character_dictionary.h"
 #include "shape_parser.h"
@@ -24,21 +26,59 @@ uint32_t Premul(Rgba c) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-int64_t ISqrt(uint64_t v) {
-    uint64_t r = 0, bit = uint64_t(1) << 62;
-    while (bit > v) bit >>= 2;
-    while (bit) {
-        if (v >= r + bit) { v -= r + bit; r = (r >> 1) + bit; } else r >>= 1;
-        bit >>= 2;
-    }
-    return int64_t(r);
-}
-
 // cos and sin of k * 22.5 degrees, 16.16.
 const int32_t kCircle[16][2] = {
     {65536, 0}, {60547, 25080}, {46341, 46341}, {25080, 60547}, {0, 65536}, {-25080, 60547},
     {-46341, 46341}, {-60547, 25080}, {-65536, 0}, {-60547, -25080}, {-46341, -46341},
     {-25080, -60547}, {0, -65536}, {25080, -60547}, {46341, -46341}, {60547, -25080}};
+
+// Edge geometry is kept in 1/256 of a device unit.
+constexpr int kFineBits = 8;
+constexpr int64_t kFine = int64_t(1) << kFineBits;
+constexpr int kMaxPieces = 256;  // per curve
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t ClampFine(int64_t v) {
+    return std::clamp<int64_t>(v, -int64_t(EdgeBuilder::kCoordLimit) * kFine, int64_t(EdgeBuilder::kCoordLimit) * kFine);
+}
+
+// A point mapped to fine units, rounded to the nearest.
+void MapFine(const Matrix& m, int32_t x, int32_t y, int64_t& ox, int64_t& oy) {
+    constexpr int kShift = 16 - kFineBits;
+    __int128 rx = __int128(m.a) * x + __int128(m.c) * y + (__int128(1) << (kShift - 1));
+    __int128 ry = __int128(m.b) * x + __int128(m.d) * y + (__int128(1) << (kShift - 1));
+    const __int128 lim = __int128(EdgeBuilder::kCoordLimit) * kFine;
+    ox = int64_t(std::clamp<__int128>((rx >> kShift) + (__int128(m.tx) << kFineBits), -lim, lim));
+    oy = int64_t(std::clamp<__int128>((ry >> kShift) + (__int128(m.ty) << kFineBits), -lim, lim));
+}
+
+// The width of a line under m in fine units, unrounded (the length of (w, w) over
+// the root of two, as Matrix::TransformWidth measures it).
+double FineWidth(const Matrix& m, int32_t w) {
+    if (w <= 0) return 0;
+    double x = (double(m.a) + double(m.c)) / 65536 * w, y = (double(m.b) + double(m.d)) / 65536 * w;
+    double len = std::hypot(x, y) / std::sqrt(2.0) * double(kFine);
+    return std::min(len, double(EdgeBuilder::kCoordLimit) * double(kFine));
+}
+
+// How many pieces a curve is flattened into: as few as keep the outline, with its
+// inner points moved out (see AddGeometry), within 0.09 pixel of the curve. bend is
+// the sagitta of the whole curve, |P0 - 2C + P1| / 4; n pieces have bend / n^2 each.
+// A piece with sagitta s whose ends lie a and b outside strays (1 - t) a + t b -
+// 4 s t (1 - t) at t: an inner point strays its shift outside, an end piece (a = 0)
+// at most (4 s - shift)^2 / 16 s inside, an inner piece s - shift.
+int Pieces(double bend, double pixel) {
+    const double most = 0.09 * pixel;
+    // A single chord cannot be moved: it lies inside by 2/3 of its sagitta on
+    // average, so it must stay closer.
+    if (bend <= 0.05 * pixel) return 1;
+    int n = int(std::clamp(std::sqrt(bend / (1.5 * most)), 2.0, double(kMaxPieces)));
+    for (; n < kMaxPieces; ++n) {
+        double s = bend / (double(n) * n), shift = 2.0 / 3.0 * s * n / (n - 1);
+        if (std::max(shift, (4 * s - shift) * (4 * s - shift) / (16 * s)) <= most) break;
+    }
+    return n;
+}
 
 int64_t Clamp64(__int128 v) {
     const __int128 lim = (__int128(1) << 62);
@@ -148,10 +188,8 @@ Fill EdgeBuilder::PrepareFill(const ShapeGeometry::FillStyle& s, const Matrix& m
         f.ramp = std::make_shared<std::vector<uint32_t>>(257);
         std::vector<ShapeGeometry::GradientStop> stops = s.stops;
         if (stops.empty()) stops.push_back({0, Rgba{0, 0, 0, 255}});
-        for (auto& st : stops) {
-            st.color = cx.Apply(st.color);
-            if (st.color.a < 255) f.transparent = true;
-        }
+        // The colour transform applies to each interpolated colour, clamped there:
+        // transforming the stops first would clamp them before they are mixed.
         for (int i = 0; i <= 256; ++i) {
             int r = i * 255 / 256;
             Rgba col = stops.front().color;
@@ -167,6 +205,8 @@ Fill EdgeBuilder::PrepareFill(const ShapeGeometry::FillStyle& s, const Matrix& m
                     break;
                 }
             }
+            if (cx.flags) col = cx.Apply(col);
+            if (col.a < 255) f.transparent = true;
             (*f.ramp)[size_t(i)] = Premul(col);
         }
         if (!inverse(s.matrix)) {
@@ -209,22 +249,41 @@ Fill EdgeBuilder::PrepareFill(const ShapeGeometry::FillStyle& s, const Matrix& m
     return f;
 }
 
-void EdgeBuilder::AddLine(std::vector<EdgeRecord>& edges, int32_t x0, int32_t y0, int32_t x1,
-                          int32_t y1, uint8_t rule, int32_t f0, int32_t f1) {
+void EdgeBuilder::AddLine(std::vector<EdgeRecord>& edges, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                          uint8_t rule, int32_t f0, int32_t f1) {
     if (y0 == y1 || edges.size() >= kMaxEdges) return;
-    bounds_.AddPoint(x0, y0);
-    bounds_.AddPoint(x1, y1);
-    if (y0 < y1) edges.push_back({x0, y0, x1, y1, 1, rule, f0, f1});
-    else edges.push_back({x1, y1, x0, y0, -1, rule, f0, f1});
+    int8_t direction = 1;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        direction = -1;
+    }
+    // The scanlines whose centre lies on the edge: sy + 1/2 in [y0, y1).
+    int64_t s0 = FloorDiv(y0 - kFine / 2 + kFine - 1, kFine), s1 = FloorDiv(y1 - kFine / 2 + kFine - 1, kFine);
+    if (s0 >= s1) return;
+    EdgeRecord e;
+    e.slope = ((x1 - x0) << 16) / (y1 - y0);
+    e.x = (x0 << (16 - kFineBits)) + e.slope * (s0 * kFine + kFine / 2 - y0) / kFine;
+    e.x0 = int32_t(FloorDiv(x0, kFine));
+    e.x1 = int32_t(FloorDiv(x1, kFine));
+    e.y0 = int32_t(s0);
+    e.y1 = int32_t(s1);
+    e.direction = direction;
+    e.rule = rule;
+    e.fill0 = f0;
+    e.fill1 = f1;
+    edges.push_back(e);
+    bounds_.AddPoint(std::min(e.x0, e.x1), e.y0);
+    bounds_.AddPoint(int32_t(FloorDiv(std::max(x0, x1) + kFine - 1, kFine)), e.y1);
 }
 
-void EdgeBuilder::AddPolygon(std::vector<EdgeRecord>& edges, const int32_t* p, int n, int32_t fill) {
+void EdgeBuilder::AddPolygon(std::vector<EdgeRecord>& edges, const int64_t* p, int n, int32_t fill) {
     // Every outline is emitted with the same orientation so that overlapping
     // pieces of one line add up under the winding rule instead of cancelling.
-    int64_t area = 0;
+    __int128 area = 0;
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
-        area += int64_t(p[2 * i]) * p[2 * j + 1] - int64_t(p[2 * j]) * p[2 * i + 1];
+        area += __int128(p[2 * i]) * p[2 * j + 1] - __int128(p[2 * j]) * p[2 * i + 1];
     }
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
@@ -233,53 +292,104 @@ void EdgeBuilder::AddPolygon(std::vector<EdgeRecord>& edges, const int32_t* p, i
     }
 }
 
-void EdgeBuilder::Stroke(std::vector<EdgeRecord>& edges, const std::vector<int32_t>& poly,
-                         int32_t w, int32_t fill) {
+void EdgeBuilder::Stroke(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, int32_t w,
+                         double fineWidth, bool startCap, int32_t fill) {
     size_t n = poly.size() / 2;
     if (n == 0) return;
     bool thin = !options_.highQuality && w <= 3;
     if (thin) {
+        // Plain thin lines are whole pixels wide, split up and down from their centre.
         static const int kSplit[4][2] = {{1, 0}, {1, 0}, {1, 1}, {1, 2}};
-        int up = kSplit[std::clamp(w, 1, 3)][0], down = kSplit[std::clamp(w, 1, 3)][1];
+        int64_t up = kSplit[std::clamp(w, 1, 3)][0] * kFine, down = kSplit[std::clamp(w, 1, 3)][1] * kFine;
         for (size_t i = 0; i + 1 < n; ++i) {
-            int32_t ax = poly[2 * i], ay = poly[2 * i + 1], bx = poly[2 * i + 2], by = poly[2 * i + 3];
-            int32_t q[8];
-            if (std::llabs(int64_t(bx) - ax) >= std::llabs(int64_t(by) - ay)) {
-                int32_t t[8] = {ax, ay - up, bx, by - up, bx, by + down, ax, ay + down};
+            int64_t ax = poly[2 * i], ay = poly[2 * i + 1], bx = poly[2 * i + 2], by = poly[2 * i + 3];
+            int64_t q[8];
+            if (std::llabs(bx - ax) >= std::llabs(by - ay)) {
+                int64_t t[8] = {ax, ay - up, bx, by - up, bx, by + down, ax, ay + down};
                 std::copy(t, t + 8, q);
             } else {
-                int32_t t[8] = {ax - up, ay, bx - up, by, bx + down, by, ax + down, ay};
+                int64_t t[8] = {ax - up, ay, bx - up, by, bx + down, by, ax + down, ay};
                 std::copy(t, t + 8, q);
             }
             AddPolygon(edges, q, 4, fill);
         }
         return;
     }
-    int64_t half = std::max<int64_t>(1, w / 2);
-    auto cap = [&](int32_t cx, int32_t cy) {
-        int steps = half < 8 ? 8 : 16;
-        int32_t q[32];
+    // A round cap at each end; a flattened curve is one strip of the exact width,
+    // other pieces rectangles with round caps at their joints.
+    const double half = fineWidth / 2;
+    auto at = [](double v) { return ClampFine(int64_t(std::llround(v))); };
+    auto cap = [&](int64_t cx, int64_t cy) {
+        int steps = half < 8 * kFine ? 8 : 16;
+        int64_t q[32];
         for (int k = 0; k < steps; ++k) {
             const int32_t* cs = kCircle[k * (16 / steps)];
-            q[2 * k] = Clamp(SaturateToInt32(cx + ((half * cs[0]) >> 16)));
-            q[2 * k + 1] = Clamp(SaturateToInt32(cy + ((half * cs[1]) >> 16)));
+            q[2 * k] = at(double(cx) + half * cs[0] / 65536.0);
+            q[2 * k + 1] = at(double(cy) + half * cs[1] / 65536.0);
         }
         AddPolygon(edges, q, steps, fill);
     };
-    for (size_t i = 0; i < n; ++i) {
-        cap(poly[2 * i], poly[2 * i + 1]);
-        if (i + 1 == n) break;
-        int64_t ax = poly[2 * i], ay = poly[2 * i + 1], bx = poly[2 * i + 2], by = poly[2 * i + 3];
-        int64_t dx = bx - ax, dy = by - ay;
-        int64_t len = ISqrt(uint64_t(dx * dx + dy * dy));
+    if (startCap) cap(poly[0], poly[1]);
+    if (n > 2 && StrokeStrip(edges, poly, half, fill)) {
+        cap(poly[2 * n - 2], poly[2 * n - 1]);
+        return;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (i > 0) cap(poly[2 * i], poly[2 * i + 1]);
+        double ax = double(poly[2 * i]), ay = double(poly[2 * i + 1]);
+        double bx = double(poly[2 * i + 2]), by = double(poly[2 * i + 3]);
+        double dx = bx - ax, dy = by - ay;
+        double len = std::hypot(dx, dy);
         if (len == 0) continue;
-        int64_t nx = -dy * half / len, ny = dx * half / len;
-        int32_t q[8] = {int32_t(Clamp(SaturateToInt32(ax + nx))), int32_t(Clamp(SaturateToInt32(ay + ny))),
-                        int32_t(Clamp(SaturateToInt32(bx + nx))), int32_t(Clamp(SaturateToInt32(by + ny))),
-                        int32_t(Clamp(SaturateToInt32(bx - nx))), int32_t(Clamp(SaturateToInt32(by - ny))),
-                        int32_t(Clamp(SaturateToInt32(ax - nx))), int32_t(Clamp(SaturateToInt32(ay - ny)))};
+        double nx = -dy * half / len, ny = dx * half / len;
+        int64_t q[8] = {at(ax + nx), at(ay + ny), at(bx + nx), at(by + ny),
+                        at(bx - nx), at(by - ny), at(ax - nx), at(ay - ny)};
         AddPolygon(edges, q, 4, fill);
     }
+    if (n > 1) cap(poly[2 * n - 2], poly[2 * n - 1]);
+}
+
+bool EdgeBuilder::StrokeStrip(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, double half,
+                              int32_t fill) {
+    // Both sides at the exact distance from every piece, meeting at the bisector of
+    // each joint. Not when a joint turns more than a right angle or the inner side
+    // would fold back over a piece: then the pieces are drawn one by one.
+    size_t n = poly.size() / 2;
+    normals_.resize(3 * (n - 1));
+    for (size_t i = 0; i + 1 < n; ++i) {
+        double dx = double(poly[2 * i + 2] - poly[2 * i]), dy = double(poly[2 * i + 3] - poly[2 * i + 1]);
+        double len = std::hypot(dx, dy);
+        if (len == 0) return false;
+        normals_[3 * i] = -dy / len;
+        normals_[3 * i + 1] = dx / len;
+        normals_[3 * i + 2] = len;
+    }
+    strip_.resize(4 * n);
+    double tanBefore = 0;
+    for (size_t j = 0; j < n; ++j) {
+        double ox, oy, tanHalf = 0;
+        if (j == 0 || j + 1 == n) {
+            size_t i = j == 0 ? 0 : n - 2;
+            ox = normals_[3 * i];
+            oy = normals_[3 * i + 1];
+        } else {
+            double bx = normals_[3 * j - 3] + normals_[3 * j], by = normals_[3 * j - 2] + normals_[3 * j + 1];
+            double b2 = bx * bx + by * by;  // 4 cos^2 of half the turn
+            if (b2 < 2) return false;
+            ox = bx * 2 / b2;
+            oy = by * 2 / b2;
+            tanHalf = std::sqrt(std::max(0.0, 4 / b2 - 1));
+        }
+        if (j > 0 && half * (tanBefore + tanHalf) >= normals_[3 * j - 1]) return false;
+        tanBefore = tanHalf;
+        double px = double(poly[2 * j]), py = double(poly[2 * j + 1]);
+        strip_[2 * j] = ClampFine(int64_t(std::llround(px + ox * half)));
+        strip_[2 * j + 1] = ClampFine(int64_t(std::llround(py + oy * half)));
+        strip_[2 * (2 * n - 1 - j)] = ClampFine(int64_t(std::llround(px - ox * half)));
+        strip_[2 * (2 * n - 1 - j) + 1] = ClampFine(int64_t(std::llround(py - oy * half)));
+    }
+    AddPolygon(edges, strip_.data(), int(2 * n), fill);
+    return true;
 }
 
 void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const ColorTransform& cx,
@@ -294,31 +404,44 @@ void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const Col
         f.isLine = true;
         fills.push_back(f);
     }
-    int unit = std::max(1, options_.unitsPerPixel);
-    std::vector<int32_t> pts;
+    const int unit = std::max(1, options_.unitsPerPixel);
+    std::vector<int64_t> pts;
+    uint16_t lastLine = 0;
+    int64_t lastX = 0, lastY = 0;
     for (const auto& s : g.segments) {
-        int32_t x0, y0, cxp, cyp, x1, y1;
+        // Ends in whole units, as straight edges are, so that outlines close.
+        int32_t x0, y0, x1, y1;
         m.Map(s.x0, s.y0, x0, y0);
-        m.Map(s.cx, s.cy, cxp, cyp);
         m.Map(s.x1, s.y1, x1, y1);
-        x0 = Clamp(x0); y0 = Clamp(y0); cxp = Clamp(cxp); cyp = Clamp(cyp); x1 = Clamp(x1); y1 = Clamp(y1);
-        // Flatten the curve: the deviation of a quadratic piece shrinks with the
-        // square of the number of pieces; aim for under half a device unit
-        // (a quarter of a pixel with high quality).
+        const int64_t X0 = int64_t(Clamp(x0)) * kFine, Y0 = int64_t(Clamp(y0)) * kFine;
+        const int64_t X1 = int64_t(Clamp(x1)) * kFine, Y1 = int64_t(Clamp(y1)) * kFine;
+        pts.clear();
+        pts.push_back(X0);
+        pts.push_back(Y0);
         int pieces = 1;
         if (!s.straight) {
-            int64_t dd = std::llabs(int64_t(x0) - 2 * int64_t(cxp) + x1) +
-                         std::llabs(int64_t(y0) - 2 * int64_t(cyp) + y1);
-            int64_t tolerance = unit > 1 ? 8 : 4;
-            while (pieces < 64 && dd > tolerance * int64_t(pieces) * pieces) pieces *= 2;
+            int64_t CX, CY;
+            MapFine(m, s.cx, s.cy, CX, CY);
+            // The second difference D = P0 - 2C + P1: a piece 1/n of the curve has a
+            // sagitta of |D| / 4n^2 to the side of D, and lies 2/3 of it inside on
+            // average. The inner points move the other way by 2/3 of it times
+            // n / (n - 1) (the end pieces keep one end on the curve), so the outline
+            // strays as much outside as inside and the area comes out right.
+            double dx = double(X0) - 2 * double(CX) + double(X1), dy = double(Y0) - 2 * double(CY) + double(Y1);
+            double dd = std::hypot(dx, dy);
+            pieces = Pieces(dd / 4, double(kFine * unit));
+            double nn = double(pieces) * pieces, k = pieces > 1 ? double(pieces) / (pieces - 1) : 0;
+            double shiftX = -dx * k / (6 * nn), shiftY = -dy * k / (6 * nn);
+            for (int i = 1; i < pieces; ++i) {
+                double t = double(i) / pieces, a = 1 - t;
+                double px = a * a * double(X0) + 2 * a * t * double(CX) + t * t * double(X1) + shiftX;
+                double py = a * a * double(Y0) + 2 * a * t * double(CY) + t * t * double(Y1) + shiftY;
+                pts.push_back(ClampFine(int64_t(std::llround(px))));
+                pts.push_back(ClampFine(int64_t(std::llround(py))));
+            }
         }
-        pts.clear();
-        int64_t nn = int64_t(pieces) * pieces;
-        for (int i = 0; i <= pieces; ++i) {
-            int64_t a = pieces - i, b = i;
-            pts.push_back(int32_t((a * a * x0 + 2 * a * b * cxp + b * b * x1) / nn));
-            pts.push_back(int32_t((a * a * y0 + 2 * a * b * cyp + b * b * y1) / nn));
-        }
+        pts.push_back(X1);
+        pts.push_back(Y1);
         if (s.fill0 && s.fill0 <= g.fills.size()) {
             int32_t f0 = int32_t(fillBase + s.fill0 - 1);
             int32_t f1 = (s.fill1 && s.fill1 <= g.fills.size()) ? int32_t(fillBase + s.fill1 - 1) : -1;
@@ -327,9 +450,18 @@ void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const Col
                 AddLine(edges, pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], rule, f0, f1);
         }
         if (s.line && s.line <= g.lines.size()) {
-            int32_t w = m.TransformWidth(g.lines[s.line - 1].width);
-            w = std::max(w, options_.highQuality ? 4 : 1);
-            Stroke(edges, pts, w, int32_t(lineBase + s.line - 1));
+            const int32_t minWidth = options_.highQuality ? 4 : 1;
+            int32_t width = g.lines[s.line - 1].width;
+            int32_t w = std::max(m.TransformWidth(width), minWidth);
+            // A path goes on where the last piece of its line ended, capped there already.
+            bool startCap = !(s.line == lastLine && X0 == lastX && Y0 == lastY);
+            Stroke(edges, pts, w, std::max(FineWidth(m, width), double(minWidth * kFine)), startCap,
+                   int32_t(lineBase + s.line - 1));
+            lastLine = s.line;
+            lastX = X1;
+            lastY = Y1;
+        } else {
+            lastLine = 0;
         }
     }
 }

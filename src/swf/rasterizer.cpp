@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace swf {
 
@@ -39,12 +42,12 @@ inline size_t LinearIndex(int64_t u) {
 // down. Below 2^16 a float holds n exactly and its square root rounded to nearest
 // lies at least 1/512 away from the next integer, more than a float's step there,
 // so truncating it is exact.
-inline size_t RadialIndex(int64_t u, int64_t v) {
+inline int32_t RadialSquare(int64_t u, int64_t v) {
     int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
     int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
-    int64_t n = std::min<int64_t>((ux * ux + vy * vy) >> 12, 65536);  // the root of 65536 is 256
-    return size_t(int32_t(std::sqrt(float(int32_t(n)))));
+    return int32_t(std::min<int64_t>((ux * ux + vy * vy) >> 12, 65536));  // the root of 65536 is 256
 }
+inline size_t RadialIndex(int64_t u, int64_t v) { return size_t(int32_t(std::sqrt(float(RadialSquare(u, v))))); }
 
 // The mean of sums of colours over samples, channel by channel (red/blue and
 // alpha/green in two words), rounded down.
@@ -68,27 +71,116 @@ inline uint32_t SampleCount(uint32_t bits) {
 
 inline uint64_t Composite2(uint32_t top, uint64_t below);
 
-// How a fill's colour meets what is already in the span.
+#if defined(__SSE2__)
+// The composite of four colours over four, as Composite does it channel by channel
+// ((below * inv) >> 8 fits 16 bits), before the top is added.
+inline __m128i ScaledBelow4(__m128i top, __m128i below) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i inv = _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(top, 24));
+    inv = _mm_packs_epi32(inv, inv);
+    inv = _mm_unpacklo_epi16(inv, inv);
+    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), _mm_unpacklo_epi32(inv, inv)), 8);
+    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), _mm_unpackhi_epi32(inv, inv)), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// How a fill's colour meets what is already in the span: Span for a colour per
+// pixel, Solid for one colour.
 struct Replace {
-    uint32_t operator()(uint32_t c, uint32_t) const { return c; }
+    void Span(const uint32_t* c, uint32_t* out, int n) const { std::copy(c, c + n, out); }
+    void Solid(uint32_t c, uint32_t* out, int n) const { std::fill(out, out + n, c); }
 };
 struct OverBackground {
     uint32_t background;
-    uint32_t operator()(uint32_t c, uint32_t) const { return Composite(c, background); }
+    void Span(const uint32_t* c, uint32_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i below = _mm_set1_epi32(int(background));
+        for (; i + 4 <= n; i += 4) {
+            __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Composite(c[i], background);
+    }
+    void Solid(uint32_t c, uint32_t* out, int n) const { std::fill(out, out + n, Composite(c, background)); }
 };
 struct OverBelow {
-    uint32_t operator()(uint32_t c, uint32_t below) const { return Composite(c, below); }
+    void Span(const uint32_t* c, uint32_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Composite(c[i], out[i]);
+    }
+    void Solid(uint32_t c, uint32_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i top = _mm_set1_epi32(int(c));
+        for (; i + 4 <= n; i += 4) {
+            __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Composite(c, out[i]);
+    }
 };
 // On rows of two words, for pixels split in two classes: over both, or only over
 // the low word (the class that sees a fill the other does not).
 struct OverWords {
     uint64_t kept;  // the high word for a fill over the low word only
-    uint64_t operator()(uint32_t c, uint64_t below) const { return (below & kept) | (Composite2(c, below) & ~kept); }
+    uint64_t One(uint32_t c, uint64_t below) const { return (below & kept) | (Composite2(c, below) & ~kept); }
+    void Span(const uint32_t* c, uint64_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        // Two pixels at a time, each colour over both its words; the sums carry
+        // across a pixel's two words as Composite2's do.
+        const __m128i keep = _mm_set1_epi64x(int64_t(kept));
+        for (; i + 2 <= n; i += 2) {
+            __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c + i));
+            __m128i top = _mm_unpacklo_epi32(two, two);
+            __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            __m128i over = _mm_add_epi64(ScaledBelow4(top, below), top);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_and_si128(below, keep), _mm_andnot_si128(keep, over)));
+        }
+#endif
+        for (; i < n; ++i) out[i] = One(c[i], out[i]);
+    }
+    void Solid(uint32_t c, uint64_t* out, int n) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi64x(int64_t(kept));
+        const __m128i top = _mm_set1_epi32(int(c));
+        for (; i + 2 <= n; i += 2) {
+            __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            __m128i over = _mm_add_epi64(ScaledBelow4(top, below), top);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_and_si128(below, keep), _mm_andnot_si128(keep, over)));
+        }
+#endif
+        for (; i < n; ++i) out[i] = One(c, out[i]);
+    }
 };
 
 }  // namespace
 
 uint32_t Rasterizer::Over(uint32_t top, uint32_t below) { return Composite(top, below); }
+
+int32_t Rasterizer::SampleShift(int unitsPerPixel, int row) {
+    // Sub-scanline r samples at (k + 1/2 + shift) units, k whole: shifts of
+    // (perm(r) + 1/2) / u - 1/2 unit, in an order that no straight edge follows, so
+    // the pixel's samples fall on u * u different columns and no slope locks onto them.
+    static const int kPerm[kMaxUnits + 1][kMaxUnits] = {{0}, {0}, {0, 1}, {0, 2, 1}, {1, 3, 0, 2}};
+    int u = std::clamp(unitsPerPixel, 1, kMaxUnits);
+    if (u == 1) return 0;
+    return int32_t((2 * kPerm[u][std::clamp(row, 0, u - 1)] + 1) * 32768 / u) - 32768;
+}
 
 // ---- Colours ----
 
@@ -152,24 +244,39 @@ uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
 
 template <class Pixel, class Op>
 void Rasterizer::PaintFill(const Slot& s, int px, int py, int count, Pixel* out, Op op) const {
-    // Gradients step their coordinates pixel by pixel.
-    if (s.kind == swf::Fill::kGradient) {
-        const uint32_t* ramp = s.ramp;
-        int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
-        if (!s.radial) {
-            for (int i = 0; i < count; ++i, u += s.ia) out[i] = op(ramp[LinearIndex(u)], out[i]);
-            return;
+    if (s.kind == swf::Fill::kSolid || s.kind == swf::Fill::kClip) {
+        op.Solid(s.color, out, count);
+        return;
+    }
+    // Colours made a batch at a time, then put over what is there; gradients step
+    // their coordinates pixel by pixel.
+    constexpr int kBatch = 64;
+    uint32_t colors[kBatch];
+    const uint32_t* ramp = s.ramp;
+    int64_t u = s.ia * px + s.ic * py + s.itx + (s.ia + s.ic) / 2;
+    int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
+    for (int done = 0; done < count; done += kBatch) {
+        const int n = std::min(kBatch, count - done);
+        if (s.kind == swf::Fill::kGradient && !s.radial) {
+            for (int i = 0; i < n; ++i, u += s.ia) colors[i] = ramp[LinearIndex(u)];
+        } else if (s.kind == swf::Fill::kGradient) {
+            alignas(16) int32_t index[kBatch];
+            for (int i = 0; i < n; ++i, u += s.ia, v += s.ib) index[i] = RadialSquare(u, v);
+            int i = 0;
+#if defined(__SSE2__)
+            // The same single-precision roots as RadialIndex, four at once.
+            for (; i + 4 <= n; i += 4) {
+                __m128i* at = reinterpret_cast<__m128i*>(index + i);
+                _mm_store_si128(at, _mm_cvttps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(_mm_load_si128(at)))));
+            }
+#endif
+            for (; i < n; ++i) index[i] = int32_t(std::sqrt(float(index[i])));
+            for (i = 0; i < n; ++i) colors[i] = ramp[size_t(index[i])];
+        } else {
+            for (int i = 0; i < n; ++i) colors[i] = FillColor(*s.fill, px + done + i, py);
         }
-        int64_t v = s.ib * px + s.id * py + s.ity + (s.ib + s.id) / 2;
-        for (int i = 0; i < count; ++i, u += s.ia, v += s.ib) out[i] = op(ramp[RadialIndex(u, v)], out[i]);
-        return;
+        op.Span(colors, out + done, n);
     }
-    if (s.kind == swf::Fill::kBitmap) {
-        for (int i = 0; i < count; ++i) out[i] = op(FillColor(*s.fill, px + i, py), out[i]);
-        return;
-    }
-    uint32_t c = s.color;
-    for (int i = 0; i < count; ++i) out[i] = op(c, out[i]);
 }
 
 void Rasterizer::PaintStack(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
@@ -522,6 +629,7 @@ void Rasterizer::Prepare(const Rect& P, int u, uint32_t background) {
     dx1_ = P.xmax * u;
     dy0_ = P.ymin * u;
     dy1_ = P.ymax * u;
+    for (int r = 0; r < u; ++r) sampleShift_[size_t(r)] = SampleShift(u, r);
     allRows_ = (1u << u) - 1;
     allSamples_ = u == kMaxUnits ? 0xFFFFu : (1u << (u * u)) - 1;
     for (uint32_t m = 0; m < rowSamples_.size(); ++m) {
@@ -615,9 +723,9 @@ void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<
             a.add = rule <= 1 ? 0 : e.direction;
             int32_t y0 = std::max(e.y0, dy0_);
             a.y1 = std::min(e.y1, dy1_);
-            a.slope = ((int64_t(e.x1) - e.x0) << 16) / (int64_t(e.y1) - e.y0);
-            // x at the centre of the first scanline.
-            a.x = (int64_t(e.x0) << 16) + a.slope * (y0 - e.y0) + a.slope / 2;
+            a.slope = e.slope;
+            // x at the centre of the first scanline drawn.
+            a.x = e.x + a.slope * (y0 - e.y0);
             pending_.push_back(a);
             pendingY0_.push_back(y0);
         }
@@ -644,18 +752,24 @@ void Rasterizer::SortEdgesByStart() {
     pending_.swap(sorted_);
     next_ = 0;
 }
-void Rasterizer::AdvanceEdges(int32_t sy) {
-    // Insertion sort by x: the order of running edges changes little between
-    // scanlines. Edges starting here are merged in after it.
-    Edge* act = active_.data();
-    size_t n = active_.size();
-    for (size_t i = 1; i < n; ++i) {
-        if (!(act[i - 1].x > act[i].x)) continue;
-        Edge e = act[i];
-        size_t j = i;
-        while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
+inline void Rasterizer::KeepStepped(Edge* act, size_t& keep, const Edge& e) {
+    // Insertion sort by x while the stepped edges are kept: their order changes
+    // little between scanlines.
+    size_t j = keep++;
+    if (j > 0 && act[j - 1].x > e.x) {
+        Edge moved = e;
+        while (j > 0 && act[j - 1].x > moved.x) { act[j] = act[j - 1]; --j; }
+        act[j] = moved;
+    } else if (&act[j] != &e) {
         act[j] = e;
     }
+}
+
+void Rasterizer::AdvanceEdges(int32_t sy) {
+    // The running edges are in order of x (see KeepStepped); edges starting here
+    // are merged in.
+    Edge* act = active_.data();
+    size_t n = active_.size();
     size_t first = next_, last = bucketStart_[size_t(sy - dy0_)];
     if (last > first) {
         // pending_ is ordered by x within each first scanline: merge from the back.
@@ -676,8 +790,7 @@ void Rasterizer::StepEdges(int32_t sy) {
     for (size_t i = 0; i < active_.size(); ++i) {
         if (act[i].y1 <= sy + 1) continue;
         act[i].x += act[i].slope;
-        if (keep != i) act[keep] = act[i];
-        ++keep;
+        KeepStepped(act, keep, act[i]);
     }
     active_.resize(keep);
 }
@@ -708,8 +821,19 @@ bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
 }
 
 void Rasterizer::SortLayers() {
-    // By slot, a byte at a time from the lowest (stable, and without comparisons
-    // whose outcome the processor cannot guess).
+    // By slot, stable. A few by insertion; more a byte at a time from the lowest
+    // (without comparisons whose outcome the processor cannot guess).
+    if (layers_.size() <= 32) {
+        Layered* l = layers_.data();
+        for (size_t i = 1; i < layers_.size(); ++i) {
+            if (l[i - 1].g <= l[i].g) continue;
+            Layered e = l[i];
+            size_t j = i;
+            for (; j > 0 && l[j - 1].g > e.g; --j) l[j] = l[j - 1];
+            l[j] = e;
+        }
+        return;
+    }
     uint32_t top = 0;
     for (const Layered& l : layers_) top |= uint32_t(l.g);
     layerScratch_.resize(layers_.size());
@@ -769,10 +893,11 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
     bool right = false;
     Edge* act = active_.data();
     const int64_t xmin = dx0_, xmax = dx1_;
+    const int64_t round = 0x7FFF - sampleShift_[size_t(sub)];
     for (size_t i = 0; i < active_.size(); ++i) {
         Edge& e = act[i];
         if (!right) {
-            int32_t x = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, xmin, xmax));
+            int32_t x = int32_t(std::clamp<int64_t>((e.x + round) >> 16, xmin, xmax));
             right = x >= dx1_;  // at the right end: changes nothing drawn
             if (!right) {
                 if (e.ga >= 0) out[n++] = {x, e.ga, e.add, e.flip};
@@ -781,8 +906,7 @@ void Rasterizer::CrossAndStep(int32_t sy, int sub) {
         }
         if (e.y1 <= sy + 1) continue;
         e.x += e.slope;
-        if (keep != i) act[keep] = e;
-        ++keep;
+        KeepStepped(act, keep, e);
     }
     active_.resize(keep);
     out[n] = {INT32_MAX, 0, 0, 0};  // ends the list: no pixel is that far right

@@ -30,6 +30,9 @@ public:
               const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips);
 
     static uint32_t Over(uint32_t top, uint32_t below);
+    // Where the samples of sub-scanline `row` lie across a device unit, 16.16 from its
+    // centre (0 without anti-aliasing).
+    static int32_t SampleShift(int unitsPerPixel, int row);
 
 private:
     static constexpr int kMaxUnits = 4;
@@ -100,6 +103,7 @@ private:
     // Per (sub-)scanline: edges sorted by x with the new ones merged in, then stepped.
     void AdvanceEdges(int32_t sy);
     void StepEdges(int32_t sy);
+    static void KeepStepped(Edge* act, size_t& keep, const Edge& e);
     // Plain rows: painted fill by fill when that gives the same pixels (see
     // layersExact_), else stretch by stretch of the same visible fills.
     bool DrawPlainRowInLayers(int32_t y, uint32_t* row);
@@ -160,6 +164,7 @@ private:
     int32_t dx0_ = 0, dx1_ = 0, dy0_ = 0, dy1_ = 0;
     int32_t px0_ = 0, px1_ = 0;
     uint32_t background_ = 0xFFFFFFFF;
+    std::array<int32_t, kMaxUnits> sampleShift_{};  // per sub-scanline, see SampleShift
     uint32_t allRows_ = 1;      // mask of every sub-scanline
     uint32_t allSamples_ = 1;   // bits of every sample of a pixel, row by row
     std::array<uint32_t, 1 << kMaxUnits> rowSamples_{};  // sub-scanline mask -> sample bits

@@ -372,9 +372,9 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
             ActiveEdge a;
             a.y0 = std::max(e.y0, dy0);
             a.y1 = std::min(e.y1, dy1);
-            a.slope = ((int64_t(e.x1) - e.x0) << 16) / (int64_t(e.y1) - e.y0);
+            a.slope = e.slope;
             // x at the centre of the first scanline.
-            a.x = (int64_t(e.x0) << 16) + a.slope * (a.y0 - e.y0) + a.slope / 2;
+            a.x = e.x + a.slope * (a.y0 - e.y0);
             a.dir = e.direction;
             a.rule = rule;
             a.g0 = g0;
@@ -474,8 +474,9 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
             }
             cur = xb;
         };
+        const int64_t round = 0x7FFF - swf::Rasterizer::SampleShift(u, sub);
         for (const ActiveEdge& e : act) {
-            int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0, dx1));
+            int32_t xc = int32_t(std::clamp<int64_t>((e.x + round) >> 16, dx0, dx1));
             if (xc > cur) emit(cur, xc);
             if (e.rule == 0) { Toggle(e.g0, 0, true); Toggle(e.g1, 0, true); }
             else if (e.rule == 1) Toggle(e.g0, 0, true);

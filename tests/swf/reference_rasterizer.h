@@ -11,8 +11,10 @@
 
 namespace swf_test {
 
-// The rasterizer as it was before its rewrite for speed, kept unchanged so that
-// tests can require the engine's rasterizer to draw exactly the same pixels.
+// The rasterizer as it was before its rewrite for speed, so that tests can require
+// the engine's rasterizer to draw exactly the same pixels. It changes only where the
+// engine's input or sampling does: it reads each edge's x and slope as built, and
+// samples where Rasterizer::SampleShift says.
 class ReferenceRasterizer {
 public:
     using Layer = swf::Rasterizer::Layer;
