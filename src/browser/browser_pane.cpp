@@ -144,9 +144,9 @@ void BrowserPane::applyControlSkin() {
             layout = ReadLayout(c.section, def);
             ++index;
         }
-        const int id = static_cast<int>(c.command);
+        const CommandId id = ToCommandId(c.command);
         const bool skinned = !image.isNull() && layout.width > 0 && layout.height > 0 &&
-                             (c.skinned->commandId() ? c.skinned->Apply(c.place.left, c.place.top, image, layout)
+                             (c.skinned->hasCommand() ? c.skinned->Apply(c.place.left, c.place.top, image, layout)
                                                      : c.skinned->Create(this, id, c.place.left, c.place.top, image, layout));
         c.skinned->setVisible(skinned && !c.place.isNull());
         c.stand->setVisible(!skinned && !c.place.isNull());
@@ -167,7 +167,7 @@ void BrowserPane::layoutChildren() {
         // The window buttons keep to the right edge; the page buttons stay together.
         const int x = c.place.left + (isWindowButton(c.command) && c.place.left > tears().left ? extraX() : 0);
         const QRect r(x, c.place.top, c.place.width() + 1, c.place.height() + 1);
-        if (c.skinned->isVisible() || c.skinned->commandId()) c.skinned->move(r.topLeft());
+        if (c.skinned->isVisible() || c.skinned->hasCommand()) c.skinned->move(r.topLeft());
         c.stand->setGeometry(r);
     }
     if (view_) {
@@ -197,7 +197,7 @@ void BrowserPane::showMaximizeLooks(bool maximized) {
     it->stand->setText(tip);
     it->stand->setToolTip(tip);
     it->skinned->setToolTip(tip);
-    if (!it->skinned->commandId()) return;
+    if (!it->skinned->hasCommand()) return;
     const SkinCatalogue::Button& look =
         maximized ? SkinCatalogue::restoreButton() : *windowButtonDefaults(Command::Maximize);
     QImage image;

@@ -175,8 +175,8 @@ void MediaLibraryPane::applyButtonSkin() {
         SkinButton* sb = skinButtons_.value(b.command);
         QAbstractButton* stand = buttons_.value(b.command);
         const bool skinned = !image.isNull() && layout.width > 0 && layout.height > 0 &&
-                             (sb->commandId() ? sb->Apply(place.left, place.top, image, layout)
-                                              : sb->Create(this, static_cast<int>(b.command), place.left, place.top, image, layout));
+                             (sb->hasCommand() ? sb->Apply(place.left, place.top, image, layout)
+                                              : sb->Create(this, ToCommandId(b.command), place.left, place.top, image, layout));
         sb->setVisible(skinned);
         stand->setVisible(!skinned);
         if (skinned) {

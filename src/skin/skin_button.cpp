@@ -15,7 +15,7 @@ SkinButton::SkinButton(QWidget* owner) : QWidget(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-bool SkinButton::Create(QWidget* owner, int commandId, int x, int y, const QImage& bitmap,
+bool SkinButton::Create(QWidget* owner, CommandId commandId, int x, int y, const QImage& bitmap,
                         const ButtonLayout& layout) {
     if (bitmap.isNull()) return false;
     if (owner && parentWidget() != owner) setParent(owner);

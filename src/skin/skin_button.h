@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/skin_ids.h"
+
 #include "skin/button_layout.h"
 
 #include <QImage>
@@ -20,7 +22,7 @@ public:
     // Makes the button a visible child of owner at (x, y). False when the
     // bitmap is empty or has no opaque pixel. A SkinPane owner gets the
     // command through its command handler; other owners connect to commandIssued.
-    bool Create(QWidget* owner, int commandId, int x, int y, const QImage& bitmap,
+    bool Create(QWidget* owner, CommandId commandId, int x, int y, const QImage& bitmap,
                 const ButtonLayout& layout);
     // New bitmap and layout after a skin change.
     bool Apply(int x, int y, const QImage& bitmap, const ButtonLayout& layout);
@@ -31,7 +33,9 @@ public:
     void SetRaisedLook(int x, int y);
     void SetLatched(bool latched);
 
-    int commandId() const { return commandId_; }
+    CommandId commandId() const { return commandId_; }
+    // False for a button made without a command (not created yet).
+    bool hasCommand() const { return commandId_ != CommandId{}; }
     bool isHover() const { return hover_; }
     bool isLatched() const { return latched_; }
     QPoint currentLook() const { return look_; }
@@ -39,7 +43,7 @@ public:
     const QImage& bitmap() const { return bitmap_; }
 
 signals:
-    void commandIssued(int commandId, myravia::SkinButton* button);
+    void commandIssued(myravia::CommandId commandId, myravia::SkinButton* button);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -62,7 +66,7 @@ private:
     QPoint look_;
     bool hover_ = false;
     bool latched_ = false;
-    int commandId_ = 0;
+    CommandId commandId_{};
 };
 
 }  // namespace myravia

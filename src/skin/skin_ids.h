@@ -12,6 +12,12 @@ constexpr CommandId ToCommandId(Command command) {
     return static_cast<CommandId>(static_cast<int>(command));
 }
 
+// The id read as one window's own commands.
+template <typename Command>
+constexpr Command CommandOf(CommandId id) {
+    return static_cast<Command>(static_cast<int>(id));
+}
+
 // Commands of the skin menu; skinned panes pass them on to the main window.
 enum class SkinCommand : int {
     ChangeSkin = 32773,

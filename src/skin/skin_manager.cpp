@@ -42,8 +42,8 @@ void SkinManager::ApplySkinFolder(const std::string& folder) {
     emit skinReloaded();
 }
 
-bool SkinManager::ExecuteSkinCommand(int commandId, QWidget* owner) {
-    switch (static_cast<SkinCommand>(commandId)) {
+bool SkinManager::ExecuteSkinCommand(SkinCommand command, QWidget* owner) {
+    switch (command) {
     case SkinCommand::ChangeSkin:
         ChangeSkin(owner);
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/skin_ids.h"
+
 #include "skin/skin_reader.h"
 
 #include <QObject>
@@ -42,7 +44,7 @@ public:
     // Stores the folder (empty removes the skin) and reloads every skinned window.
     void ApplySkinFolder(const std::string& folder);
     // Runs the command when it is one of the skin menu's; false otherwise.
-    bool ExecuteSkinCommand(int commandId, QWidget* owner);
+    bool ExecuteSkinCommand(SkinCommand command, QWidget* owner);
 
 signals:
     void aboutToReloadSkin();

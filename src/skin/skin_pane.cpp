@@ -170,18 +170,17 @@ void SkinPane::contextMenuEvent(QContextMenuEvent* e) {
     if (e->reason() == QContextMenuEvent::Keyboard) contextMenuHook(mapToGlobal(QPoint(5, 5)));
 }
 
-void SkinPane::onButtonCommand(int commandId, SkinButton* button) { onCommand(static_cast<CommandId>(commandId), button); }
+void SkinPane::onButtonCommand(CommandId commandId, SkinButton* button) { onCommand(commandId, button); }
 
 void SkinPane::onCommand(CommandId id, SkinButton*) {
-    const int commandId = static_cast<int>(id);
-    switch (static_cast<SkinCommand>(commandId)) {
+    switch (CommandOf<SkinCommand>(id)) {
     case SkinCommand::ChangeSkin:
     case SkinCommand::RemoveSkin:
     case SkinCommand::CheckNewSkins:
-        emit commandToMainWindow(commandId);
+        emit commandToMainWindow(id);
         return;
     default:
-        emit command(commandId);
+        emit command(id);
     }
 }
 

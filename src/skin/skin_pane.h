@@ -70,14 +70,14 @@ public:
 
 signals:
     // A skin command (change, remove, look for new skins) for the main window.
-    void commandToMainWindow(int commandId);
+    void commandToMainWindow(myravia::CommandId commandId);
     // The main window's context menu is wanted at this screen position.
     void contextMenuRequested(const QPoint& globalPos);
     // A button command the pane does not handle itself.
-    void command(int commandId);
+    void command(myravia::CommandId commandId);
 
 public slots:
-    void onButtonCommand(int commandId, myravia::SkinButton* button);
+    void onButtonCommand(myravia::CommandId commandId, myravia::SkinButton* button);
 
 protected:
     // Buttons and menus arrive here; the skin commands go on to the main window.

@@ -82,11 +82,11 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
 
     for (SkinPane* pane : {static_cast<SkinPane*>(player_), static_cast<SkinPane*>(library_)}) {
         connect(pane, &SkinPane::commandToMainWindow, this,
-                [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
+                [this](CommandId id) { RunCommand(CommandOf<FrameCommand>(id)); });
         connect(pane, &SkinPane::contextMenuRequested, this, [this](const QPoint& p) { contextMenuHook(p); });
     }
     connect(this, &SkinPane::commandToMainWindow, this,
-            [this](int id) { RunCommand(static_cast<FrameCommand>(id)); });
+            [this](CommandId id) { RunCommand(CommandOf<FrameCommand>(id)); });
     // A skin change: restored before the skinned windows reload, resized after.
     connect(&this->manager(), &SkinManager::aboutToReloadSkin, this, &MainFrame::LeaveMaximizedForSkin);
     connect(&this->manager(), &SkinManager::skinReloaded, this, &MainFrame::TakeNaturalSize);
@@ -175,7 +175,7 @@ void MainFrame::CreateButtons() {
         QImage bitmap;
         LoadBitmap(bitmap, ReadString(section, "Graphic", std::string(b.file)), b.resource);
         auto* button = new SkinButton(this);
-        if (!button->Create(this, b.command, place.left, place.top, bitmap, ReadLayout(section, b.layout))) {
+        if (!button->Create(this, ToCommandId(b.command), place.left, place.top, bitmap, ReadLayout(section, b.layout))) {
             delete button;
             continue;
         }

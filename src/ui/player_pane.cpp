@@ -131,7 +131,7 @@ void PlayerPane::CreateElements() {
         QImage bitmap;
         LoadBitmap(bitmap, ReadString(section, "Graphic", std::string(b.file)), b.resource);
         auto* button = new SkinButton(this);
-        if (!button->Create(this, b.command, place.left, place.top, bitmap,
+        if (!button->Create(this, ToCommandId(b.command), place.left, place.top, bitmap,
                             ReadLayout(section, b.layout))) {
             valid_ = false;
             delete button;

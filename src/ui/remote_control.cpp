@@ -91,7 +91,7 @@ void RemoteControl::Refresh() {
 
 void RemoteControl::Press(PlayerPaneCommand command) {
     if (PlayerPane* pane = frame_ ? frame_->Player() : nullptr)
-        pane->onButtonCommand(static_cast<int>(command), nullptr);
+        pane->onButtonCommand(ToCommandId(command), nullptr);
     Refresh();
 }
 

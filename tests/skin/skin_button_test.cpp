@@ -33,8 +33,8 @@ struct Board {
     SkinButton b;
     Board() {
         window.resize(100, 40);
-        EXPECT_TRUE(a.Create(&window, 1, 10, 10, fourLooks(), kLayout));
-        EXPECT_TRUE(b.Create(&window, 2, 20, 10, fourLooks(), kLayout));  // right next to a
+        EXPECT_TRUE(a.Create(&window, CommandId{1}, 10, 10, fourLooks(), kLayout));
+        EXPECT_TRUE(b.Create(&window, CommandId{2}, 20, 10, fourLooks(), kLayout));  // right next to a
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -100,7 +100,7 @@ TEST(SkinButton, ThePressFiresAndDraggingAwayDoesNotCancel) {
     QTest::mouseMove(&board.a, QPoint(5, 5));
     QTest::mousePress(&board.a, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(fired.count(), 1);
-    EXPECT_EQ(fired.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(fired.at(0).at(0).value<CommandId>(), CommandId{1});
     EXPECT_EQ(fired.at(0).at(1).value<SkinButton*>(), &board.a);
     EXPECT_FALSE(board.a.isHover());  // the press drops the hover
     QTest::mouseMove(&board.window, QPoint(90, 35));
@@ -114,10 +114,10 @@ TEST(SkinButton, ThePressFiresAndDraggingAwayDoesNotCancel) {
 TEST(SkinButton, EmptyOrFullyCutBitmapsMakeNoButton) {
     QWidget owner;
     SkinButton button;
-    EXPECT_FALSE(button.Create(&owner, 1, 0, 0, QImage(), kLayout));
+    EXPECT_FALSE(button.Create(&owner, CommandId{1}, 0, 0, QImage(), kLayout));
     QImage cyan(10, 10, QImage::Format_RGB32);
     cyan.fill(kCyan);
-    EXPECT_FALSE(button.Create(&owner, 1, 0, 0, cyan, kLayout));
+    EXPECT_FALSE(button.Create(&owner, CommandId{1}, 0, 0, cyan, kLayout));
 }
 
 TEST(SkinButton, RaisedLookCanBeMoved) {

@@ -154,20 +154,20 @@ TEST(SkinPane, SkinCommandsGoToTheMainWindow) {
     QSignalSpy toMain(&pane, &SkinPane::commandToMainWindow);
     QSignalSpy own(&pane, &SkinPane::command);
     SkinButton change;
-    ASSERT_TRUE(change.Create(&pane, static_cast<int>(SkinCommand::ChangeSkin), 5, 5, solid(10, 10, 0xFF555555),
+    ASSERT_TRUE(change.Create(&pane, ToCommandId(SkinCommand::ChangeSkin), 5, 5, solid(10, 10, 0xFF555555),
                               ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
     SkinButton play;
-    ASSERT_TRUE(play.Create(&pane, 112, 30, 5, solid(10, 10, 0xFF555555), ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(play.Create(&pane, CommandId{112}, 30, 5, solid(10, 10, 0xFF555555), ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     QTest::mousePress(&change, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mousePress(&play, Qt::LeftButton, {}, QPoint(3, 3));
-    pane.onButtonCommand(static_cast<int>(SkinCommand::RemoveSkin), nullptr);
+    pane.onButtonCommand(ToCommandId(SkinCommand::RemoveSkin), nullptr);
     ASSERT_EQ(toMain.count(), 2);
-    EXPECT_EQ(toMain.at(0).at(0).toInt(), static_cast<int>(SkinCommand::ChangeSkin));
-    EXPECT_EQ(toMain.at(1).at(0).toInt(), static_cast<int>(SkinCommand::RemoveSkin));
+    EXPECT_EQ(toMain.at(0).at(0).value<CommandId>(), ToCommandId(SkinCommand::ChangeSkin));
+    EXPECT_EQ(toMain.at(1).at(0).value<CommandId>(), ToCommandId(SkinCommand::RemoveSkin));
     ASSERT_EQ(own.count(), 1);
-    EXPECT_EQ(own.at(0).at(0).toInt(), 112);
+    EXPECT_EQ(own.at(0).at(0).value<CommandId>(), CommandId{112});
 }
 
 TEST(SkinPane, RightButtonReleaseAsksForTheContextMenu) {

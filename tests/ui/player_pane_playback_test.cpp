@@ -154,8 +154,8 @@ TEST_F(PanePlaybackFixture, StopAndMissingFile) {
     const std::string wav = media.SineWav("tone.wav", 5.0);
     pane->OpenMedia(wav);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == PlayState::Playing; }, 10000));
-    pane->onButtonCommand(113, nullptr);  // Stop
-    pane->onButtonCommand(113, nullptr);
+    pane->onButtonCommand(ToCommandId(PlayerPaneCommand::Stop), nullptr);  // Stop
+    pane->onButtonCommand(ToCommandId(PlayerPaneCommand::Stop), nullptr);
     EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 1);
 
     // A missing file: the engine reports mpv's error for it. mpv's notices

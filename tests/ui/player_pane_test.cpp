@@ -24,7 +24,7 @@ using myravia::test::FakeMediaPlayerControl;
 using myravia::test::SkinFixture;
 
 namespace {
-int Command(PlayerPaneCommand c) { return static_cast<int>(c); }
+CommandId Command(PlayerPaneCommand c) { return ToCommandId(c); }
 }  // namespace
 
 namespace {
