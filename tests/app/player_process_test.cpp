@@ -31,8 +31,8 @@
 using myravia::SettingsStore;
 using myravia::SingleInstance;
 using myravia::XdgAssociations;
-using myravia::testing::FakeHttpServer;
-using myravia::testing::ForeignListener;
+using myravia::test::FakeHttpServer;
+using myravia::test::ForeignListener;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-namespace myravia::testing {
+namespace myravia::test {
 
 FakeHttpServer::FakeHttpServer(QByteArray body) : body_(std::move(body)) {
     start();
@@ -44,4 +44,4 @@ void FakeHttpServer::run() {
     }
 }
 
-}  // namespace myravia::testing
+}  // namespace myravia::test

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace myravia::testing {
+namespace myravia::test {
 
 // A loopback HTTP server on its own thread that answers every request with
 // the same body; stops when destroyed.
@@ -34,4 +34,4 @@ private:
     std::string request_;
 };
 
-}  // namespace myravia::testing
+}  // namespace myravia::test

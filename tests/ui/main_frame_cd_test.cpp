@@ -4,7 +4,7 @@
 #include "engines/media_view.h"
 #include "library/audio_cd_list_view.h"
 #include "library/media_library_pane.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/disc_image_builder.h"
 #include "support/fake_cddb_server.h"
 #include "support/fake_media_player_control.h"

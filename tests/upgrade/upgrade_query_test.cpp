@@ -13,7 +13,7 @@
 
 using myravia::UpgradeQuery;
 
-using myravia::testing::FakeHttpServer;
+using myravia::test::FakeHttpServer;
 
 namespace {
 
