@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (GoogleTest and Qt Test through ctest).
-# Usage: scripts/test.sh [--sanitize] [ctest arguments ...]
+# Usage: scripts/test.sh [--sanitize | --sanitize-fast] [ctest arguments ...]
 # --sanitize builds with AddressSanitizer and UndefinedBehaviorSanitizer in its
 # own folder (build-sanitize/) and runs the same tests there; any report fails
-# its test.
+# its test. --sanitize-fast does the same for the fast tests only (the programs
+# without a window, ctest label "fast").
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sanitize=0
-if [ "${1:-}" = "--sanitize" ]; then
-  sanitize=1
-  shift
-fi
+targets=()
+case "${1:-}" in
+  --sanitize) sanitize=1; shift ;;
+  --sanitize-fast) sanitize=1; targets=(--target myravia_fast_tests); shift; set -- -L fast "$@" ;;
+esac
 bash "$root/scripts/setup.sh"
 # Clones in other folders share cached compiles: paths are hashed relative to the clone.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
@@ -28,7 +30,9 @@ else
   options=()
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${options[@]+"${options[@]}"}
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" ${targets[@]+"${targets[@]}"}
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+# Every test program gives its cases a TIMEOUT (cmake/myravia_tests.cmake);
+# this is the floor for anything registered otherwise.
+ctest --output-on-failure --timeout 600 -j"$(nproc)" "$@"

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <memory>
 
 namespace myravia {
 
@@ -54,6 +55,17 @@ GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), c
             Qt::QueuedConnection);
     for (SwfHostWindow* w : {top_, bottom_})
         connect(w, &SwfHostWindow::commandRequested, this, &GuidePane::OnCommand, Qt::QueuedConnection);
+    // Said once the first movies are in (the bottom one only where it holds a
+    // movie): the process tests read what the player has loaded after it.
+    auto told = std::make_shared<bool>(false);
+    for (SwfHostWindow* w : {top_, bottom_}) {
+        connect(w, &SwfHostWindow::loadFinished, this, [this, told] {
+            if (*told || top_->loadedFile().empty()) return;
+            if (!bottom_->isHidden() && bottom_->loadedFile().empty()) return;
+            *told = true;
+            qInfo("mvplayer: guide drawn");
+        });
+    }
     pageFactory_ = [](QWidget* owner) { return WebViewLoader::Create(owner); };
     LayOut();
 }

@@ -6,6 +6,7 @@
 #include "options/xdg_associations.h"
 #include "support/fake_http_server.h"
 #include "support/foreign_listener.h"
+#include "support/private_session_bus.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <vector>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,8 +33,9 @@
 using myravia::SettingsStore;
 using myravia::SingleInstance;
 using myravia::XdgAssociations;
-using myravia::testing::FakeHttpServer;
-using myravia::testing::ForeignListener;
+using myravia::test::FakeHttpServer;
+using myravia::test::ForeignListener;
+using myravia::test::PrivateSessionBus;
 
 namespace {
 
@@ -49,16 +52,28 @@ public:
             port_ = ntohs(address.sin_port);
     }
     ~SilentServer() {
+        for (int caller : callers_) ::close(caller);
         if (fd_ >= 0) ::close(fd_);
     }
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
     bool ok() const { return port_ != 0; }
     int port() const { return port_; }
+    // Takes the connections that wait (and never answers them); how many came so far.
+    int callers() {
+        pollfd waiting{fd_, POLLIN, 0};
+        while (::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN)) {
+            const int caller = ::accept(fd_, nullptr, nullptr);
+            if (caller < 0) break;
+            callers_.push_back(caller);
+        }
+        return int(callers_.size());
+    }
 
 private:
     int fd_;
     int port_ = 0;
+    std::vector<int> callers_;
 };
 
 class PlayerProcessTest : public ::testing::Test {
@@ -74,6 +89,11 @@ protected:
         env.insert("XDG_DATA_HOME", home.filePath("data"));
         env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The players' remote-control service goes on a bus of the test's own,
+        // or on none; never on the session of whoever runs the tests.
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address().isEmpty()
+                                                   ? "unix:path=" + home.filePath("runtime/no-bus")
+                                                   : bus.address());
         // The upgrade server says the installed version is current, so nothing is asked.
         settings().writeString("Options", "UpgradeServer", upgrade.baseUrl());
         // Nobody is there to answer the default-player question.
@@ -165,6 +185,7 @@ protected:
     }
 
     FakeHttpServer upgrade{"1.0;http://dl.example/new;1.0;\r\n"};
+    PrivateSessionBus bus;
     QTemporaryDir home;
     QProcessEnvironment env;
     std::vector<std::unique_ptr<QProcess>> processes;
@@ -297,18 +318,19 @@ TEST_F(PlayerProcessTest, AHandOverEndsCleanlyWhileItsUpgradeCheckWaits) {
 }
 
 TEST_F(PlayerProcessTest, EverySignalEndsThePlayerWhileAStreamStalls) {
-    const SilentServer server;
+    SilentServer server;
     ASSERT_TRUE(server.ok());
     const QString stream = QStringLiteral("http://127.0.0.1:%1/stall.mp3").arg(server.port());
     settings().writeInt("Options", "OpenNewWindow", 1);
 
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         settings().writeString("Settings", "Left", "");
+        const int callersBefore = server.callers();
         QProcess* player = start({"/Play", stream});
         QByteArray seen;
         ASSERT_TRUE(waitUntil([&] { return catches(player, signalNumber); }));
-        // Give the player time to hand the address to the engine.
-        waitForOutput(player, "never printed", seen, 1500);
+        // The player's engine has connected to the stream and waits for an answer.
+        ASSERT_TRUE(waitUntil([&] { return server.callers() > callersBefore; })) << "signal " << signalNumber;
         QElapsedTimer clock;
         clock.start();
         sendSignal(player, signalNumber);
@@ -386,9 +408,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, LastToCloseTest,
 TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibrariesUnloaded) {
     QProcess* player = start({});
     QByteArray seen;
-    ASSERT_TRUE(waitForOutput(player, "mvplayer: ready", seen)) << seen.toStdString();
     // The guide's movies load half a second after the window opens.
-    QThread::msleep(1500);
+    ASSERT_TRUE(waitForOutput(player, "mvplayer: guide drawn", seen)) << seen.toStdString();
     QFile maps(QStringLiteral("/proc/%1/maps").arg(player->processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();

@@ -33,7 +33,7 @@
 
 using myravia::CommandLine;
 using myravia::SingleInstance;
-using myravia::testing::ForeignListener;
+using myravia::test::ForeignListener;
 namespace fs = std::filesystem;
 
 namespace {

@@ -2,7 +2,7 @@
 #include "browser/browser_pane.h"
 #include "browser/page_view.h"
 #include "browser/web_view_loader.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/local_http_server.h"
 
 #include <QApplication>

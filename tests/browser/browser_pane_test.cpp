@@ -3,7 +3,7 @@
 #include "browser/local_page_view.h"
 #include "browser/web_view_loader.h"
 #include "skin/skin_button.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/fake_page_view.h"
 
 #include <QAbstractButton>

@@ -7,7 +7,7 @@
 #include "guide/guide_pane.h"
 #include "support/local_http_server.h"
 #include "swf/host/swf_host_window.h"
-#include "test_movies.h"
+#include "support/test_movies.h"
 
 #include <QDir>
 #include <QFile>

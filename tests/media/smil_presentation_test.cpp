@@ -130,7 +130,7 @@ TEST(SmilPresentation, LargeTruncatedAndBrokenDocuments) {
         {"empty", "", {}},
         {"an XML declaration only", "<?xml version='1.0'?>", {}},
         {"an encoding that is not known", "<?xml version='1.0' encoding='x-unknown'?><smil/>", {}},
-        {"UTF-16 with its mark", std::string("\xff\xfe<\0s\0m\0i\0l\0>\0<\0a\0u\0d\0i\0o\0 \0s\0r\0c\0=\0'\0u\0.\0r\0a\0'\0/\0>\0", 54),
+        {"UTF-16 with its mark", std::string("\xff\xfe<\0s\0m\0i\0l\0>\0<\0a\0u\0d\0i\0o\0 \0s\0r\0c\0=\0'\0u\0.\0r\0a\0'\0/\0>\0", 52),
          {"/m/u.ra"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SmilPresentation::Clips(c.text, "/m/a.smi"), c.clips) << c.what;

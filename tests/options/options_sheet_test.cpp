@@ -29,7 +29,7 @@
 #include <mutex>
 
 using namespace myravia;
-using myravia::testing::FakeAssociations;
+using myravia::test::FakeAssociations;
 namespace fs = std::filesystem;
 
 namespace {

@@ -79,7 +79,7 @@ TEST(PromptDialog, ReturnAnswersYes) {
 TEST(PromptDialog, MoreOpensTheOptionsSheetAtTheAssociationsPage) {
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath("t.ini").toStdString());
-    myravia::testing::FakeAssociations associations;
+    myravia::test::FakeAssociations associations;
     myravia::OptionsServices services;
     services.settings = &settings;
     services.associations = &associations;

@@ -15,7 +15,7 @@
 namespace myravia {
 namespace {
 
-using myravia::testing::FakeHttpServer;
+using myravia::test::FakeHttpServer;
 using namespace std::chrono_literals;
 using State = HttpAnswerReader::State;
 

@@ -114,7 +114,7 @@ TEST(CddbText, EveryByteValueGivesValidText) {
     }
 }
 
-using myravia::testing::FakeHttpServer;
+using myravia::test::FakeHttpServer;
 using namespace std::chrono_literals;
 
 const std::vector<int> kOffsets{150, 15000, 30000};

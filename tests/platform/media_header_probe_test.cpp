@@ -11,7 +11,7 @@
 
 using namespace myravia;
 using myravia::test::TestMedia;
-using myravia::testing::FakeHttpServer;
+using myravia::test::FakeHttpServer;
 
 namespace {
 

@@ -20,7 +20,7 @@
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
 using myravia::test::LocalHttpServer;
-using myravia::testing::FakeHttpServer;
+using myravia::test::FakeHttpServer;
 
 namespace {
 

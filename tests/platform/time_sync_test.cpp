@@ -24,6 +24,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const UtcTime kFebruary2019{2019, 2, 2, 11, 39, 44};
+// For runs that must read the server's time.
+constexpr std::chrono::milliseconds kReadDeadline{3000};
 
 }  // namespace
 
@@ -92,7 +94,10 @@ TEST(TimeSync, ServerRepliesDecideWhetherTheClockIsSet) {
         SCOPED_TRACE(c.name);
         FakeTimeServer server(c.behaviour, c.bytes);
         FakeSystemClock clock;
-        const TimeSync::Result result = TimeSync::Run(server.address(), clock, 300ms);
+        // A reply that must be read gets a deadline a loaded machine keeps; one
+        // that must fail gets the short one, which it has to end within.
+        const auto deadline = c.outcome == O::Updated ? kReadDeadline : 300ms;
+        const TimeSync::Result result = TimeSync::Run(server.address(), clock, deadline);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(server.connections(), 1);
         if (c.outcome == O::Updated) {
@@ -173,7 +178,7 @@ TEST(TimeSync, EveryRunAgainstAnEmptyReplyFails) {
 TEST(TimeSync, RefusedClockIsReportedAndNothingIsSet) {
     FakeTimeServer server(FakeTimeServer::Behaviour::Send, {0xE0, 0x00, 0x00, 0x00});
     FakeSystemClock clock(EPERM);
-    const auto result = TimeSync::Run(server.address(), clock, 300ms);
+    const auto result = TimeSync::Run(server.address(), clock, kReadDeadline);
     EXPECT_EQ(result.outcome, TimeSync::Outcome::ClockRefused);
     EXPECT_EQ(result.error, EPERM);
     EXPECT_EQ(clock.asks(), 1);

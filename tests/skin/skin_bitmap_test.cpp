@@ -2,7 +2,7 @@
 #include "skin/skin_catalogue.h"
 #include "skin/skin_ids.h"
 #include "skin/skin_progress.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 
 #include <QBuffer>
 #include <QtEndian>

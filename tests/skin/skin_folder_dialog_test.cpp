@@ -2,7 +2,7 @@
 #include "skin/skin_catalogue.h"
 #include "skin/skin_folder_dialog.h"
 #include "skin/skin_progress.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/modal_answer.h"
 
 #include <QPushButton>

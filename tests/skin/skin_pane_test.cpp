@@ -1,7 +1,7 @@
 #include "skin/skin_button.h"
 #include "skin/skin_ids.h"
 #include "skin/skin_pane.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

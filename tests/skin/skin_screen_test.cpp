@@ -1,7 +1,7 @@
 // Runs on a real X server (Xvfb): the window outline must really cut the window.
 #include "skin/skin_ids.h"
 #include "skin/skin_pane.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 
 #include <QGuiApplication>
 #include <QPainter>

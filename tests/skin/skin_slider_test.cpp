@@ -1,7 +1,7 @@
 #include "skin/skin_ids.h"
 #include "skin/skin_progress.h"
 #include "skin/skin_volume.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace myravia::testing {
+namespace myravia::test {
 
 // An association store in memory: which types are ours, and every call made.
 // Restoring a type that is not ours changes nothing, as the real store does.
@@ -46,4 +46,4 @@ public:
     }
 };
 
-}  // namespace myravia::testing
+}  // namespace myravia::test

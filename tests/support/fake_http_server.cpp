@@ -3,7 +3,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-namespace myravia::testing {
+namespace myravia::test {
 
 FakeHttpServer::FakeHttpServer(QByteArray body, Mode mode, std::optional<QByteArray> head)
     : body_(std::move(body)), mode_(mode), head_(head.value_or(QByteArray())) {
@@ -83,4 +83,4 @@ void FakeHttpServer::run() {
     }
 }
 
-}  // namespace myravia::testing
+}  // namespace myravia::test

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace myravia::testing {
+namespace myravia::test {
 
 // A loopback HTTP server on its own thread that answers every request the
 // same way, one connection at a time; stops when destroyed.
@@ -56,4 +56,4 @@ private:
     std::string request_;
 };
 
-}  // namespace myravia::testing
+}  // namespace myravia::test

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace myravia::testing {
+namespace myravia::test {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::vector<long> ForeignListener::connectionsSoFar() {
     return seen;
 }
 
-}  // namespace myravia::testing
+}  // namespace myravia::test

@@ -5,7 +5,7 @@
 
 #include <sys/types.h>
 
-namespace myravia::testing {
+namespace myravia::test {
 
 // Another user's process (nobody) listening on a local socket, as anyone on
 // the machine could where a folder lets them: it answers every read with the
@@ -32,4 +32,4 @@ private:
     bool listening_ = false;
 };
 
-}  // namespace myravia::testing
+}  // namespace myravia::test

@@ -5,7 +5,7 @@
 
 using swf::ActionCode;
 using swf_author::ActionWriter;
-using swf_test::PlayerFixture;
+using myravia::test::PlayerFixture;
 using swf_author::SwfWriter;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "swf_author/swf_writer.h"
 
 using swf::TagCode;
-using swf_test::PlayerFixture;
+using myravia::test::PlayerFixture;
 using swf_author::ShapeBuilder;
 using swf_author::SwfWriter;
 

@@ -5,7 +5,7 @@
 
 using swf::ActionCode;
 using swf_author::ActionWriter;
-using swf_test::PlayerFixture;
+using myravia::test::PlayerFixture;
 using swf_author::SwfWriter;
 
 TEST(DisplayTree, PlacingAtAnOccupiedDepthKeepsBothNewFirst) {
@@ -163,7 +163,7 @@ TEST(Timeline, PlaybackWaitsForFramesThatHaveNotArrived) {
     }
     w.End();
     auto bytes = w.Bytes();
-    swf_test::FakeMoviePlayerLink host;
+    myravia::test::FakeMoviePlayerLink host;
     swf::MoviePlayer p(&host);
     host.player = &p;
     p.firstMoviePending = true;
@@ -232,7 +232,7 @@ TEST(Timeline, LevelsLoadAndUnload) {
     w.DoAction(unload);
     w.ShowFrame();
     w.End();
-    swf_test::FakeMoviePlayerLink host;
+    myravia::test::FakeMoviePlayerLink host;
     host.width = host.height = 20;
     swf::MoviePlayer p(&host);
     host.player = &p;
@@ -271,7 +271,7 @@ TEST(Timeline, MovieLoadedIntoASpriteReplacesIt) {
     w.DoAction(a);
     w.ShowFrame();
     w.End();
-    swf_test::FakeMoviePlayerLink host;
+    myravia::test::FakeMoviePlayerLink host;
     host.width = host.height = 20;
     swf::MoviePlayer pl(&host);
     host.player = &pl;

@@ -10,7 +10,7 @@
 #include "player_fixture.h"
 #include "swf_author/swf_writer.h"
 
-using swf_test::PlayerFixture;
+using myravia::test::PlayerFixture;
 using swf_author::ShapeBuilder;
 using swf_author::SwfWriter;
 

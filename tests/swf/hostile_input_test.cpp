@@ -9,7 +9,7 @@ using swf::ActionCode;
 using swf::TagCode;
 using swf_author::ActionWriter;
 using swf_author::BitWriter;
-using swf_test::PlayerFixture;
+using myravia::test::PlayerFixture;
 using swf_author::ShapeBuilder;
 using swf_author::SwfWriter;
 

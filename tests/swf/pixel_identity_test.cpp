@@ -55,7 +55,7 @@ std::string PlayAndCompare(const std::vector<uint8_t>& bytes, size_t chunk, bool
     player.SetQuality(highQuality, best);
     player.LoadMovie("movie.swf");
     for (int frame = 0; frame <= frames; ++frame) {
-        std::string diff = swf_test::ReferenceComparison::Compare(player);
+        std::string diff = myravia::test::ReferenceComparison::Compare(player);
         if (!diff.empty()) return "frame " + std::to_string(frame) + ": " + diff;
         if (frame == frames) break;
         int x = (frame * 13) % width, y = (frame * 7) % height;

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_movie_player_link.h"
+#include "support/fake_movie_player_link.h"
 #include "reference_comparison.h"
 #include "swf/movie_player.h"
 
-namespace swf_test {
+namespace myravia::test {
 
 // One engine with a fake host, loaded with a movie from memory. When it ends, its
 // stage is drawn plain and anti-aliased by the engine's rasterizer and by the
@@ -60,4 +60,4 @@ public:
     uint32_t now = 1000;
 };
 
-}  // namespace swf_test
+}  // namespace myravia::test

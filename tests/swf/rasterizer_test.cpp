@@ -8,7 +8,7 @@
 #include "swf/rasterizer.h"
 #include "swf_author/swf_writer.h"
 
-using swf_test::PlayerFixture;
+using myravia::test::PlayerFixture;
 using swf_author::ShapeBuilder;
 using swf_author::SwfWriter;
 
@@ -334,7 +334,7 @@ TEST(Renderer, MovingAnObjectInvalidatesOldAndNewBoundsOnly) {
 }
 
 TEST(DisplayTree, ScaleModesAndMode3) {
-    swf_test::FakeMoviePlayerLink host;
+    myravia::test::FakeMoviePlayerLink host;
     swf::MoviePlayer p(&host);
     swf::Rect frame = swf::Rect::Make(0, 2000, 0, 1000);  // 100 x 50 px
     swf::Rect client = swf::Rect::Make(0, 200, 0, 200);

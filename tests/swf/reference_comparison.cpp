@@ -7,7 +7,7 @@
 #include "reference_rasterizer.h"
 #include "swf/pixel_buffer.h"
 
-namespace swf_test {
+namespace myravia::test {
 
 namespace {
 bool Drawable(const swf::PlacedObject* o) {
@@ -91,4 +91,4 @@ std::string ReferenceComparison::Compare(swf::MoviePlayer& player) {
     return "";
 }
 
-}  // namespace swf_test
+}  // namespace myravia::test

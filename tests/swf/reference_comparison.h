@@ -5,7 +5,7 @@
 #include "swf/rasterizer.h"
 #include "swf/movie_player.h"
 
-namespace swf_test {
+namespace myravia::test {
 
 // Draws an engine's current stage with the engine's rasterizer and with the
 // reference copy of the old one, from the same layers, and compares the pixels.
@@ -28,4 +28,4 @@ private:
     std::vector<swf::Rasterizer::ClipGroup> clips_;
 };
 
-}  // namespace swf_test
+}  // namespace myravia::test

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace swf_test {
+namespace myravia::test {
 
 using swf::PixelBuffer;
 using swf::Rect;
@@ -494,4 +494,4 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
     }
 }
 
-}  // namespace swf_test
+}  // namespace myravia::test

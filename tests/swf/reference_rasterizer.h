@@ -9,7 +9,7 @@
 #include "swf/rasterizer.h"
 #include "swf/rect.h"
 
-namespace swf_test {
+namespace myravia::test {
 
 // The rasterizer as it was before its rewrite for speed, so that tests can require
 // the engine's rasterizer to draw exactly the same pixels. It changes only where the
@@ -87,4 +87,4 @@ private:
     int pixelCacheSize_ = 0;
 };
 
-}  // namespace swf_test
+}  // namespace myravia::test

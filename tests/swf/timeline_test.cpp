@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_movie_player_link.h"
+#include "support/fake_movie_player_link.h"
 #include "swf/movie_player.h"
 #include "swf_author/swf_writer.h"
 
@@ -172,7 +172,7 @@ TEST(Timeline, WideRectangleWaitsForRateAndCount) {
 TEST(Timeline, WholeAndOneByteDeliveryPlayTheSame) {
     auto movie = ThreeFrames();
     auto run = [&](size_t chunk) {
-        swf_test::FakeMoviePlayerLink host;
+        myravia::test::FakeMoviePlayerLink host;
         host.chunk = chunk;
         swf::MoviePlayer p(&host);
         host.player = &p;

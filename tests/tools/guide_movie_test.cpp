@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_movie_player_link.h"
+#include "support/fake_movie_player_link.h"
 #include "swf/movie_player.h"
 
 namespace {
@@ -43,7 +43,7 @@ struct GuideMovie {
         return player->Buffer()->PixelRgb(x, y);
     }
 
-    swf_test::FakeMoviePlayerLink host;
+    myravia::test::FakeMoviePlayerLink host;
     std::unique_ptr<swf::MoviePlayer> player;
     uint32_t now = 1000;
 };

@@ -1,10 +1,11 @@
 #include "base/app_paths.h"
 #include "base/settings_store.h"
 #include "cd/audio_cd_engine.h"
+#include "cd/disc_lookup.h"
 #include "engines/media_view.h"
 #include "library/audio_cd_list_view.h"
 #include "library/media_library_pane.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/disc_image_builder.h"
 #include "support/fake_cddb_server.h"
 #include "support/fake_media_player_control.h"
@@ -51,6 +52,16 @@ protected:
         frame->show();
     }
     void TearDown() override { frame.reset(); }
+
+    // The disc lookup the main window hands the track list, told that the
+    // machine is on line: its CD database is on the loopback, whatever the
+    // desktop says of the network.
+    void LookUpOnLine() {
+        DiscLookup::Hooks hooks;
+        hooks.connected = [] { return true; };
+        hooks.owner = [this]() -> QWidget* { return frame.get(); };
+        frame->SetDiscLookup(new DiscLookup(*settings, std::move(hooks), frame.get()));
+    }
 
     AudioCdEngine* cdEngine() const {
         return dynamic_cast<AudioCdEngine*>(frame->Player()->mediaView()->Engine(EngineKind::AudioCd));
@@ -115,7 +126,7 @@ TEST_F(CdFrameFixture, TheCdButtonShowsThePlayerAndStartsTheDisc) {
 // The main window gives the track list its disc lookup: the titles come from
 // the CD database named by "Options"/"CddbServer".
 TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
-    if (!ConnectionState::isConnected()) GTEST_SKIP() << "the machine says it is off line: no lookup is made";
+    LookUpOnLine();
     FakeCddbServer server;
     ASSERT_TRUE(server.ok());
     server.answerQuery("200 rock 0a000303 The Hollow Pines / Night Songs\r\n");
@@ -143,7 +154,7 @@ TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
 // With the CD database failing, the "CDDB" box shows once for the disc, not
 // on every read; another disc gets its own.
 TEST_F(CdFrameFixture, AFailingCdDatabaseIsShownOncePerDisc) {
-    if (!ConnectionState::isConnected()) GTEST_SKIP() << "the machine says it is off line: no lookup is made";
+    LookUpOnLine();
     FakeCddbServer server;
     ASSERT_TRUE(server.ok());
     server.answerQuery("500 Internal server error\r\n");

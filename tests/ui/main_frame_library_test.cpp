@@ -11,7 +11,7 @@
 #include "platform/mpv_control.h"
 #include "base/settings_store.h"
 #include "skin/skin_button.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/fake_media_player_control.h"
 #include "support/test_media.h"
 #include "guide/guide_pane.h"

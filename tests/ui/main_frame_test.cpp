@@ -5,7 +5,7 @@
 #include "platform/mpv_control.h"
 #include "base/settings_store.h"
 #include "skin/skin_button.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/fake_media_player_control.h"
 #include "support/modal_answer.h"
 #include "support/test_media.h"
@@ -165,7 +165,9 @@ TEST_F(FrameFixture, SyncToAtomicTimeSetsTheClockFromTheServer) {
         auto clock = std::make_shared<myravia::test::FakeSystemClock>(c.refusal);
         TimeSyncCommand* command = frame->AtomicTime();
         command->setClock(clock);
-        command->setTimeout(std::chrono::milliseconds(400));
+        // Only the silent server has to be waited out; a reply that arrives gets
+        // a deadline a loaded machine keeps.
+        command->setTimeout(std::chrono::milliseconds(c.behaviour == B::Stall ? 400 : 5000));
         std::vector<std::string> shown;
         command->setMessageShow([&shown](const TimeSync::Message& m) { shown.push_back(m.text); });
         QSignalSpy done(command, &TimeSyncCommand::finished);

@@ -8,7 +8,7 @@
 #include "base/settings_store.h"
 #include "skin/skin_label.h"
 #include "skin/skin_progress.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/test_media.h"
 #include "ui/library_pane_link.h"
 #include "ui/player_pane.h"

@@ -5,7 +5,7 @@
 #include "skin/skin_label.h"
 #include "skin/skin_progress.h"
 #include "skin/skin_volume.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/fake_media_player_control.h"
 #include "support/playback_names.h"
 #include "ui/library_pane_link.h"

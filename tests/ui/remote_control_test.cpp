@@ -10,7 +10,7 @@
 #include "media/media_entry.h"
 #include "platform/mpris_service.h"
 #include "platform/mpv_control.h"
-#include "skin_fixture.h"
+#include "support/skin_fixture.h"
 #include "support/bus_client.h"
 #include "support/fake_media_player_control.h"
 #include "support/recording_remote_bus.h"

@@ -14,7 +14,7 @@
 
 using myravia::UpgradeQuery;
 
-using myravia::testing::FakeHttpServer;
+using myravia::test::FakeHttpServer;
 using namespace std::chrono_literals;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "support/fake_http_server.h"
 #include "swf/host/cache_freshness.h"
 #include "swf/host/movie_download.h"
-#include "test_movies.h"
+#include "support/test_movies.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +18,7 @@
 #include <optional>
 
 using namespace myravia;
-using myravia::testing::FakeHttpServer;
+using myravia::test::FakeHttpServer;
 using myravia::test::TestMovies;
 using namespace std::chrono_literals;
 

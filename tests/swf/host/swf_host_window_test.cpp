@@ -4,7 +4,7 @@
 #include "base/download_cache.h"
 #include "support/local_http_server.h"
 #include "swf/host/swf_host_window.h"
-#include "test_movies.h"
+#include "support/test_movies.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "swf/movie_player.h"
 #include "swf/movie_player_link.h"
 
-namespace swf_test {
+namespace myravia::test {
 
 // Host for tests: serves movies from memory in chunks and records every request.
 class FakeMoviePlayerLink : public swf::MoviePlayerLink {
@@ -45,4 +45,4 @@ public:
     void Trace(const std::string& v) override { traces.push_back(v); }
 };
 
-}  // namespace swf_test
+}  // namespace myravia::test

@@ -37,15 +37,30 @@ protected:
     std::string Disc(const std::vector<DiscImageBuilder::Track>& tracks, const std::string& name = "disc") {
         return DiscImageBuilder::Write(dir.string(), name, tracks);
     }
-    // Runs the event loop until the notice arrives (false after timeoutMs).
-    bool WaitFor(CdNotice notice, int timeoutMs = 15000) {
+    // Runs the event loop until done() holds (false after timeoutMs).
+    template <class Done>
+    bool WaitUntil(Done done, int timeoutMs = 15000) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < timeoutMs) {
-            if (std::find(notices.begin(), notices.end(), notice) != notices.end()) return true;
+            if (done()) return true;
             QTest::qWait(20);
         }
         return false;
+    }
+    bool WaitFor(CdNotice notice, int timeoutMs = 15000) {
+        return WaitUntil([&] { return std::find(notices.begin(), notices.end(), notice) != notices.end(); },
+                         timeoutMs);
+    }
+    // Waits until the position passes `from`, failing if it is ever read below it
+    // (a play that started again from the beginning).
+    void ExpectPlayingOnFrom(int from) {
+        int lowest = device.position();
+        ASSERT_TRUE(WaitUntil([&] {
+            lowest = std::min(lowest, device.position());
+            return device.position() > from;
+        })) << device.lastError();
+        EXPECT_GE(lowest, from - 2);
     }
 
     fs::path dir;
@@ -156,7 +171,7 @@ TEST_F(CdioDeviceTest, StopKeepsThePlaceAndPlayGoesOnFromIt) {
     const std::string cue = Disc(DiscImageBuilder::AudioTracks({3, 1}));
     ASSERT_TRUE(device.open(cue));
     ASSERT_TRUE(device.play(0, 225));
-    QTest::qWait(700);
+    ASSERT_TRUE(WaitUntil([&] { return device.position() > 0; })) << device.lastError();
     device.stop();
     const int stoppedAt = device.position();
     EXPECT_GT(stoppedAt, 0);
@@ -166,8 +181,7 @@ TEST_F(CdioDeviceTest, StopKeepsThePlaceAndPlayGoesOnFromIt) {
     EXPECT_EQ(device.position(), stoppedAt);
     EXPECT_EQ(std::count(notices.begin(), notices.end(), CdNotice::Successful), 0);
     ASSERT_TRUE(device.play(stoppedAt, 225));
-    QTest::qWait(200);
-    EXPECT_GE(device.position(), stoppedAt - 2);
+    ExpectPlayingOnFrom(stoppedAt);
     ASSERT_TRUE(WaitFor(CdNotice::Successful));
     EXPECT_EQ(device.position(), 225);
 }
@@ -177,9 +191,7 @@ TEST_F(CdioDeviceTest, PlayFromTheMiddleOfATrack) {
     ASSERT_TRUE(device.open(cue));
     const int from = device.trackStart(2) + 150;
     ASSERT_TRUE(device.play(from, device.leadOut()));
-    QTest::qWait(300);
-    EXPECT_GE(device.position(), from - 2);
-    EXPECT_LT(device.position(), device.leadOut());
+    ExpectPlayingOnFrom(from);
     ASSERT_TRUE(WaitFor(CdNotice::Successful));
 }
 
@@ -187,7 +199,7 @@ TEST_F(CdioDeviceTest, ANewPlaySupersedesTheOneRunning) {
     const std::string cue = Disc(DiscImageBuilder::AudioTracks({3, 1}));
     ASSERT_TRUE(device.open(cue));
     ASSERT_TRUE(device.play(0, 225));
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitUntil([&] { return device.position() > 0; })) << device.lastError();
     ASSERT_TRUE(device.play(225, 300));
     ASSERT_TRUE(WaitFor(CdNotice::Successful));
     EXPECT_EQ(notices.front(), CdNotice::Superseded);
