@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         }
         if (!commandLine.empty()) {
             const std::string text = commandLine.text();
-            QMetaObject::invokeMethod(frame, [frame, text] { frame->ActOnCommandLine(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                frame, [frame, text] { frame->ActOnCommandLine(text); }, Qt::QueuedConnection);
         }
         return std::unique_ptr<MainWindowLink>(std::make_unique<MainFrameAdapter>(frame));
     });

@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     // The player's names, so that its settings and data folder are the ones read.
     QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsStore::kCompany));
     QCoreApplication::setApplicationName(QString::fromLatin1(SettingsStore::kApplication));
-    const std::string store =
-        QDir(QString::fromStdString(AppPaths::dataDir())).filePath(QString::fromLatin1(library_ids::kStoreFileName)).toStdString();
+    const std::string store = QDir(QString::fromStdString(AppPaths::dataDir()))
+                                  .filePath(QString::fromLatin1(library_ids::kStoreFileName))
+                                  .toStdString();
     UninstallSweep sweep(SettingsStore(), store);
     if (sweep.run()) return 0;
     std::fprintf(stderr, "sweepo: %s\n", sweep.lastError().c_str());

@@ -44,11 +44,17 @@ int main(int argc, char** argv) {
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--frames") {
             const char* v = next();
-            if (!v || !ParseInt(v, 1, 1000000, frames)) { std::fputs(kUsage, stderr); return 2; }
+            if (!v || !ParseInt(v, 1, 1000000, frames)) {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
         } else if (a == "--size") {
             const char* v = next();
             const char* x = v ? std::strchr(v, 'x') : nullptr;
-            if (!x) { std::fputs(kUsage, stderr); return 2; }
+            if (!x) {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
             std::string w(v, x);
             if (!ParseInt(w.c_str(), 1, 16384, width) || !ParseInt(x + 1, 1, 16384, height)) {
                 std::fputs(kUsage, stderr);
@@ -56,14 +62,22 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--quality") {
             const char* v = next();
-            if (!v || (std::strcmp(v, "low") && std::strcmp(v, "high"))) { std::fputs(kUsage, stderr); return 2; }
+            if (!v || (std::strcmp(v, "low") && std::strcmp(v, "high"))) {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
             high = !std::strcmp(v, "high");
         } else if (a == "--out") {
             const char* v = next();
-            if (!v) { std::fputs(kUsage, stderr); return 2; }
+            if (!v) {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
             out = v;
         } else if (a == "--click" || a == "--hover" || a == "--press") {
-            const Pointer kind = a == "--click" ? Pointer::Click : a == "--hover" ? Pointer::Hover : Pointer::Press;
+            const Pointer kind = a == "--click"   ? Pointer::Click
+                                 : a == "--hover" ? Pointer::Hover
+                                                  : Pointer::Press;
             const char* v = next();
             long x, y, f;
             std::string s = v ? v : "";

@@ -9,13 +9,16 @@ std::string RenderHost::Printable(const std::string& s) {
     std::string o;
     for (unsigned char c : s) {
         if (c == '\\') o += "\\\\";
-        else if (c == '\n') o += "\\n";
-        else if (c == '\t') o += "\\t";
+        else if (c == '\n')
+            o += "\\n";
+        else if (c == '\t')
+            o += "\\t";
         else if (c < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", c);
             o += buf;
-        } else o += char(c);
+        } else
+            o += char(c);
     }
     return o;
 }
@@ -40,7 +43,8 @@ void RenderHost::GetURL(const std::string& url, const std::string& target, const
 
 void RenderHost::PostURL(const std::string& url, const std::string& target, const std::string& body,
                          const swf::LoadRequest*) {
-    std::printf("postURL\t%s\t%s\t%s\n", Printable(url).c_str(), Printable(target).c_str(), Printable(body).c_str());
+    std::printf("postURL\t%s\t%s\t%s\n", Printable(url).c_str(), Printable(target).c_str(),
+                Printable(body).c_str());
 }
 
 void RenderHost::FSCommand(const std::string& command, const std::string& arguments) {

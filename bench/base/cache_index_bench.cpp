@@ -38,9 +38,7 @@ struct Fixture {
         }
     }
     ~Fixture() { fs::remove_all(folder.parent_path()); }
-    void writeIndex() const {
-        std::ofstream(folder / "mvCache.csf", std::ios::binary) << indexBytes;
-    }
+    void writeIndex() const { std::ofstream(folder / "mvCache.csf", std::ios::binary) << indexBytes; }
 };
 
 Fixture& fixture() {

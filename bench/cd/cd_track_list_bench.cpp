@@ -47,8 +47,10 @@ void BM_ReadTableOfContents(benchmark::State& state) {
 void BM_ShowAudioCdFolder(benchmark::State& state) {
     const fs::path dir = fs::path(discImage()).parent_path();
     const std::string ini = (dir / "settings.ini").string();
-    myravia::SkinManager manager(std::make_unique<myravia::SkinReader>(myravia::SettingsStore(ini), dir.string()));
-    myravia::MediaLibraryPane pane(myravia::SettingsStore(ini), (dir / "Tree.lst").string(), nullptr, &manager);
+    myravia::SkinManager manager(
+        std::make_unique<myravia::SkinReader>(myravia::SettingsStore(ini), dir.string()));
+    myravia::MediaLibraryPane pane(myravia::SettingsStore(ini), (dir / "Tree.lst").string(), nullptr,
+                                   &manager);
     pane.messageBox = [](const QString&, const QString&, int) { return 0; };
     pane.resize(600, 400);
     pane.ensureLoaded();

@@ -82,13 +82,16 @@ std::unique_ptr<LibraryTree> bigLibrary(bool localFiles) {
     return tree;
 }
 
-std::string storePath() { return (fs::temp_directory_path() / ("myravia_bench_" + std::to_string(::getpid()) + ".lst")).string(); }
+std::string storePath() {
+    return (fs::temp_directory_path() / ("myravia_bench_" + std::to_string(::getpid()) + ".lst")).string();
+}
 
 void BM_StoreSave(benchmark::State& state) {
     auto tree = bigLibrary(state.range(0) != 0);
     const std::string path = storePath();
     for (auto _ : state) {
-        if (LibraryStore::save(*tree, path) != LibraryStore::SaveStatus::Saved) state.SkipWithError("save failed");
+        if (LibraryStore::save(*tree, path) != LibraryStore::SaveStatus::Saved)
+            state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));

@@ -18,7 +18,8 @@ myravia::MediaFolder& bigFolder() {
     if (folder.empty()) {
         for (int n = 0; n < 100000; ++n) {
             auto e = std::make_unique<myravia::MediaEntry>();
-            e->file = "http://media.test/music/album" + std::to_string(n / 12) + "/track" + std::to_string(n) + ".mp3";
+            e->file = "http://media.test/music/album" + std::to_string(n / 12) + "/track" +
+                      std::to_string(n) + ".mp3";
             e->length = 200 + n % 400;
             e->bitrate = 64 + n % 5 * 32;
             e->playCount = n % 17;
@@ -68,7 +69,9 @@ void BM_ViewSortByColumn(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ViewShowFolder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewSortByColumn)->DenseRange(0, myravia::MediaList::kColumnCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSortByColumn)
+    ->DenseRange(0, myravia::MediaList::kColumnCount - 1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

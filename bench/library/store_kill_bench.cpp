@@ -72,7 +72,8 @@ std::string entryFile(char version, int n) {
 }
 std::string entryAuthor(char version, int n) {
     // Version B's entries are longer, so the two stores differ in size too.
-    return std::string("Artist ") + version + " " + std::to_string(n % 977) + (version == 'B' ? " (remaster)" : "");
+    return std::string("Artist ") + version + " " + std::to_string(n % 977) +
+           (version == 'B' ? " (remaster)" : "");
 }
 std::string playlistPath(int f) { return "|My Favorites|List " + std::to_string(f) + "|"; }
 
@@ -114,11 +115,9 @@ void writeSettingsAround(const SettingsStore& store) {
 // What the main window stores when it closes.
 void writeSettingsVersion(const SettingsStore& store, char version) {
     const WindowValues w = windowVersion(version);
-    store.writeInts("Settings", {{"Left", w.left},
-                                        {"Top", w.top},
-                                        {"Right", w.right},
-                                        {"Bottom", w.bottom},
-                                        {"IsZoomed", w.zoomed}});
+    store.writeInts(
+        "Settings",
+        {{"Left", w.left}, {"Top", w.top}, {"Right", w.right}, {"Bottom", w.bottom}, {"IsZoomed", w.zoomed}});
 }
 
 CacheEntry cacheEntryVersion(const fs::path& folder, char version, int n) {
@@ -207,24 +206,27 @@ Verdict checkCache(const Paths& p) {
 
 void report(int fd, char store, char phase, char version) {
     const char event[3] = {store, phase, version};
-    while (::write(fd, event, 3) < 0 && errno == EINTR) {
-    }
+    while (::write(fd, event, 3) < 0 && errno == EINTR) {}
 }
 
 [[noreturn]] void runWriter(const fs::path& dir, int entries, int eventFd) {
     const Paths p(dir);
-    const std::unique_ptr<LibraryTree> trees[2] = {libraryVersion('A', entries), libraryVersion('B', entries)};
+    const std::unique_ptr<LibraryTree> trees[2] = {libraryVersion('A', entries),
+                                                   libraryVersion('B', entries)};
     const SettingsStore settings(p.settings.string());
     std::mutex lock;
-    DownloadCache caches[2] = {DownloadCache(p.cacheFolder.string(), lock), DownloadCache(p.cacheFolder.string(), lock)};
+    DownloadCache caches[2] = {DownloadCache(p.cacheFolder.string(), lock),
+                               DownloadCache(p.cacheFolder.string(), lock)};
     for (int v = 0; v < 2; ++v)
-        for (int n = 0; n < kCacheEntries; ++n) caches[v].append(cacheEntryVersion(p.cacheFolder, "AB"[v], n));
+        for (int n = 0; n < kCacheEntries; ++n)
+            caches[v].append(cacheEntryVersion(p.cacheFolder, "AB"[v], n));
     report(eventFd, 'R', 'r', 'r');
     for (unsigned i = 0;; ++i) {
         const int v = static_cast<int>(i % 2);
         const char version = "AB"[v];
         report(eventFd, 'L', 'b', version);
-        if (LibraryStore::save(*trees[v], p.library.string()) != LibraryStore::SaveStatus::Saved) std::_Exit(3);
+        if (LibraryStore::save(*trees[v], p.library.string()) != LibraryStore::SaveStatus::Saved)
+            std::_Exit(3);
         report(eventFd, 'L', 'e', version);
         report(eventFd, 'S', 'b', version);
         writeSettingsVersion(settings, version);
@@ -266,7 +268,8 @@ Child spawn(const std::vector<std::string>& args, int* outFd = nullptr) {
     if (pid == 0) {
         const int target = outFd ? STDOUT_FILENO : 3;
         if (pipeFds[1] == target) ::fcntl(target, F_SETFD, 0);
-        else ::dup2(pipeFds[1], target);
+        else
+            ::dup2(pipeFds[1], target);
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -282,7 +285,8 @@ Child spawn(const std::vector<std::string>& args, int* outFd = nullptr) {
 // false once it has ended.
 bool readSome(int fd, std::string& events, std::chrono::steady_clock::time_point until) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
         pollfd pfd{fd, POLLIN, 0};
         const timespec wait{static_cast<time_t>(std::max<long long>(0, left.count()) / 1000000),
                             static_cast<long>(std::max<long long>(0, left.count()) % 1000000 * 1000)};
@@ -343,7 +347,8 @@ std::map<char, Verdict> check(const std::string& self, const fs::path& dir, int 
         const std::size_t eol = text.find('\n', pos);
         const std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
         pos = eol == std::string::npos ? text.size() : eol + 1;
-        if (line.size() >= 3) verdicts[line[0]] = {line[2] == 'X' ? char(0) : line[2], line.size() > 4 ? line.substr(4) : ""};
+        if (line.size() >= 3)
+            verdicts[line[0]] = {line[2] == 'X' ? char(0) : line[2], line.size() > 4 ? line.substr(4) : ""};
     }
     return verdicts;
 }
@@ -394,9 +399,10 @@ int runParent(const std::string& self, int rounds, int entries, int maxDelayMs, 
     ::close(c.events);
     const long cycleMs = std::chrono::duration_cast<std::chrono::milliseconds>(cycle).count();
     if (maxDelayMs <= 0) maxDelayMs = static_cast<int>(std::max(1L, cycleMs * 3 / 2));
-    std::printf("store_kill_bench: %d entries, %d rounds; one cycle of saves (A then B) took %ld ms; "
-                "kills at 0..%d ms into the saves\n",
-                entries, rounds, cycleMs, maxDelayMs);
+    std::printf(
+        "store_kill_bench: %d entries, %d rounds; one cycle of saves (A then B) took %ld ms; "
+        "kills at 0..%d ms into the saves\n",
+        entries, rounds, cycleMs, maxDelayMs);
 
     struct Tally {
         int oldOnes = 0, newOnes = 0, torn = 0, duringSave = 0;
@@ -465,11 +471,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--rounds") rounds = intArg(argv[i + 1]);
-        else if (a == "--entries") entries = intArg(argv[i + 1]);
-        else if (a == "--max-delay-ms") maxDelayMs = intArg(argv[i + 1]);
-        else if (a == "--dir") dir = argv[i + 1];
+        else if (a == "--entries")
+            entries = intArg(argv[i + 1]);
+        else if (a == "--max-delay-ms")
+            maxDelayMs = intArg(argv[i + 1]);
+        else if (a == "--dir")
+            dir = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--entries N] [--max-delay-ms N] [--dir PATH]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds N] [--entries N] [--max-delay-ms N] [--dir PATH]\n",
+                         argv[0]);
             return 2;
         }
     }

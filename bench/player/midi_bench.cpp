@@ -25,7 +25,8 @@ const MidiFile& denseFile() {
             for (int beat = 0; beat < 120; ++beat) {
                 const int root = 40 + (beat * 5 + ch * 3) % 36;
                 for (int n = 0; n < 4; ++n)
-                    w.Event(0, {static_cast<std::uint8_t>(0x90 | ch), static_cast<std::uint8_t>(root + n * 4), 90});
+                    w.Event(0, {static_cast<std::uint8_t>(0x90 | ch), static_cast<std::uint8_t>(root + n * 4),
+                                90});
                 for (int n = 0; n < 4; ++n)
                     w.Event(n == 0 ? 96 : 0, {static_cast<std::uint8_t>(0x80 | ch),
                                               static_cast<std::uint8_t>(root + n * 4), 0});

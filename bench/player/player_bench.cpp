@@ -57,7 +57,8 @@ std::string copyAtRate(const std::string& from, const std::string& to, int fps) 
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     if (bytes.size() < 9) return {};
     if (bytes[0] == 'C') {
-        uLongf size = uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16 | uLongf(uint8_t(bytes[7])) << 24;
+        uLongf size = uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16 |
+                      uLongf(uint8_t(bytes[7])) << 24;
         if (size < 8 || size > (64u << 20)) return {};
         std::string body(size - 8, '\0');
         uLongf got = body.size();
@@ -98,7 +99,8 @@ public:
 
 int main(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], "play") == 0 && argc < 4)) {
-        std::fprintf(stderr, "usage: bench_player startup | guide [SECONDS] | play CLIP SECONDS [stats|props]\n");
+        std::fprintf(stderr,
+                     "usage: bench_player startup | guide [SECONDS] | play CLIP SECONDS [stats|props]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -120,8 +122,10 @@ int main(int argc, char** argv) {
     const int fps = std::strcmp(argv[1], "guide") == 0 && argc > 3 ? std::atoi(argv[3]) : 0;
     if (fps > 0) {
         const std::string dir = scratch.path().toStdString();
-        const std::string top = copyAtRate(myravia::AppPaths::findAsset("top-d.swf"), dir + "/top60.swf", fps);
-        const std::string bottom = copyAtRate(myravia::AppPaths::findAsset("main-d.swf"), dir + "/main60.swf", fps);
+        const std::string top =
+            copyAtRate(myravia::AppPaths::findAsset("top-d.swf"), dir + "/top60.swf", fps);
+        const std::string bottom =
+            copyAtRate(myravia::AppPaths::findAsset("main-d.swf"), dir + "/main60.swf", fps);
         if (top.empty() || bottom.empty()) {
             std::fprintf(stderr, "the guide's movies were not found\n");
             return 1;
@@ -132,9 +136,8 @@ int main(int argc, char** argv) {
     }
     frame.StartGuide(&cache, fps > 0);
     FirstPaint guidePaint;
-    QObject::connect(frame.Guide()->bottomWindow(), &myravia::SwfHostWindow::loadFinished, [&] {
-        frame.Guide()->bottomWindow()->installEventFilter(&guidePaint);
-    });
+    QObject::connect(frame.Guide()->bottomWindow(), &myravia::SwfHostWindow::loadFinished,
+                     [&] { frame.Guide()->bottomWindow()->installEventFilter(&guidePaint); });
     frame.show();
 
     if (std::strcmp(argv[1], "startup") == 0) {
@@ -158,8 +161,8 @@ int main(int argc, char** argv) {
         });
         QTimer::singleShot(1500 + seconds * 1000, [&] {
             const double cpu = cpuSeconds() - cpuAtStart;
-            std::printf("cpu_s=%.3f painted_frames=%d cpu_ms_per_frame=%.3f cpu_percent=%.2f\n", cpu, frames.paints,
-                        frames.paints ? cpu * 1000 / frames.paints : 0.0, cpu * 100 / seconds);
+            std::printf("cpu_s=%.3f painted_frames=%d cpu_ms_per_frame=%.3f cpu_percent=%.2f\n", cpu,
+                        frames.paints, frames.paints ? cpu * 1000 / frames.paints : 0.0, cpu * 100 / seconds);
             app.quit();
         });
         return app.exec();

@@ -32,7 +32,8 @@ std::vector<uint8_t> BusyScene::Movie() {
             fill = s.Solid(uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29), a);
         } else {
             fill = s.Gradient(i % 3 == 1 ? 0x10 : 0x12, scale, 0, 0,
-                              {{0, uint8_t(i * 11), 40, 200, a}, {128, 250, uint8_t(i * 3), 30, 255},
+                              {{0, uint8_t(i * 11), 40, 200, a},
+                               {128, 250, uint8_t(i * 3), 30, 255},
                                {255, 10, 120, uint8_t(i * 5), a}});
         }
         int line = i % 4 == 0 ? s.Line(uint16_t(20 + i % 60), 0, 0, 0, 200) : 0;

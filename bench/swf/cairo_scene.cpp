@@ -10,14 +10,16 @@ void Collect(swf::MoviePlayer& p, swf::PlacedObject* o, std::vector<swf::PlacedO
     for (auto& c : o->children) {
         if (!c->visible) continue;
         uint8_t k = c->Kind();
-        if (k == swf::kShapeCharacter || k == swf::kMorphCharacter || k == swf::kTextCharacter) out.push_back(c.get());
+        if (k == swf::kShapeCharacter || k == swf::kMorphCharacter || k == swf::kTextCharacter)
+            out.push_back(c.get());
         Collect(p, c.get(), out);
     }
 }
 
 cairo_pattern_t* Pattern(const swf::ShapeGeometry::FillStyle& f, const double* m) {
     if (!(f.type & 0x10)) {
-        return cairo_pattern_create_rgba(f.color.r / 255.0, f.color.g / 255.0, f.color.b / 255.0, f.color.a / 255.0);
+        return cairo_pattern_create_rgba(f.color.r / 255.0, f.color.g / 255.0, f.color.b / 255.0,
+                                         f.color.a / 255.0);
     }
     cairo_pattern_t* pat = f.type == 0x12 ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 16384)
                                           : cairo_pattern_create_linear(-16384, 0, 16384, 0);
@@ -72,8 +74,8 @@ void CairoScene::Draw(cairo_t* cr) const {
                 map(s.cx, s.cy, cx, cy);
                 map(s.x1, s.y1, x1, y1);
                 if (x0 != lx || y0 != ly) cairo_move_to(cr, x0, y0);
-                cairo_curve_to(cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x1 + 2.0 / 3 * (cx - x1),
-                               y1 + 2.0 / 3 * (cy - y1), x1, y1);
+                cairo_curve_to(cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0),
+                               x1 + 2.0 / 3 * (cx - x1), y1 + 2.0 / 3 * (cy - y1), x1, y1);
                 lx = x1;
                 ly = y1;
             }
@@ -89,11 +91,15 @@ void CairoScene::Draw(cairo_t* cr) const {
         for (size_t l = 1; l <= g.lines.size(); ++l) {
             path([&](const swf::ShapeGeometry::Segment& s) { return s.line == l; });
             const auto& ls = g.lines[l - 1];
-            double w = ls.width * std::sqrt((it.m[0] * it.m[0] + it.m[1] * it.m[1] + it.m[2] * it.m[2] + it.m[3] * it.m[3]) / 2);
+            double w =
+                ls.width *
+                std::sqrt((it.m[0] * it.m[0] + it.m[1] * it.m[1] + it.m[2] * it.m[2] + it.m[3] * it.m[3]) /
+                          2);
             cairo_set_line_width(cr, std::max(1.0, w));
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_set_source_rgba(cr, ls.color.r / 255.0, ls.color.g / 255.0, ls.color.b / 255.0, ls.color.a / 255.0);
+            cairo_set_source_rgba(cr, ls.color.r / 255.0, ls.color.g / 255.0, ls.color.b / 255.0,
+                                  ls.color.a / 255.0);
             cairo_stroke(cr);
         }
     }

@@ -19,15 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string again = DownloadCache::EncodeRecord(e);
         if (again.empty()) continue;
         const auto back = DownloadCache::DecodeRecords(again);
-        if (back.size() != 1 || back[0].address != e.address || back[0].localFile != e.localFile) std::abort();
+        if (back.size() != 1 || back[0].address != e.address || back[0].localFile != e.localFile)
+            std::abort();
     }
 
-    static const fs::path root = fs::temp_directory_path() / ("myravia_fuzz_cache_" + std::to_string(::getpid()));
+    static const fs::path root =
+        fs::temp_directory_path() / ("myravia_fuzz_cache_" + std::to_string(::getpid()));
     static const fs::path canary = root / "canary";
     fs::create_directories(root / "Cache");
     std::ofstream(canary) << "x";
     std::ofstream(root / "Cache" / "mvtmp_1") << "x";
-    std::ofstream(root / "Cache" / "mvCache.csf", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+    std::ofstream(root / "Cache" / "mvCache.csf", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(size));
     std::mutex lock;
     DownloadCache cache((root / "Cache").string(), lock);
     cache.LoadCacheIndex(1700000000);

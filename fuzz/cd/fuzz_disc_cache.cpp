@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto stored = DiscCache::parse(bytes);
     if (!stored) return 0;
-    if (!DiscId::usable(stored->toc) || stored->disc.trackTitles.size() > CddbClient::kMaxTracks) std::abort();
+    if (!DiscId::usable(stored->toc) || stored->disc.trackTitles.size() > CddbClient::kMaxTracks)
+        std::abort();
     for (const std::string* text : {&stored->disc.title, &stored->disc.artist, &stored->disc.genre,
                                     &stored->disc.category, &stored->disc.discId})
         if (!clean(*text)) std::abort();

@@ -8,9 +8,7 @@
 
 namespace {
 
-bool ValidUtf8(const std::string& s) {
-    return myravia::MpvRealControl::ClipText(s) == s;
-}
+bool ValidUtf8(const std::string& s) { return myravia::MpvRealControl::ClipText(s) == s; }
 
 }  // namespace
 

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     myravia::LibraryTree again;
     again.buildDefaultTree();
-    myravia::LibraryStore::loadBytes(again, reinterpret_cast<const unsigned char*>(saved.data()), saved.size());
+    myravia::LibraryStore::loadBytes(again, reinterpret_cast<const unsigned char*>(saved.data()),
+                                     saved.size());
     if (myravia::LibraryStore::serialize(again) != saved) std::abort();
     return 0;
 }

@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (const auto lines = myravia::AssociationEditor::decode(text, "audio/mpeg")) {
         for (const std::string& l : *lines)
-            if (l.find('\n') != std::string::npos || myravia::MimeAppsList::keyOf(l) != "audio/mpeg") std::abort();
-        if (myravia::AssociationEditor::decode(myravia::AssociationEditor::encode(*lines), "audio/mpeg") != lines)
+            if (l.find('\n') != std::string::npos || myravia::MimeAppsList::keyOf(l) != "audio/mpeg")
+                std::abort();
+        if (myravia::AssociationEditor::decode(myravia::AssociationEditor::encode(*lines), "audio/mpeg") !=
+            lines)
             std::abort();
     }
     return 0;

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CddbDisc disc;
     const CddbFault recordFault = CddbAnswer::ParseRecord(text, disc);
     if (recordFault == CddbFault::None) {
-        if (disc.trackTitles.empty() || disc.trackTitles.size() > static_cast<std::size_t>(CddbAnswer::kMaxTracks))
+        if (disc.trackTitles.empty() ||
+            disc.trackTitles.size() > static_cast<std::size_t>(CddbAnswer::kMaxTracks))
             std::abort();
         if (disc.title.empty() && disc.artist.empty()) std::abort();
     } else if (!disc.trackTitles.empty() || !disc.title.empty() || !disc.artist.empty()) {

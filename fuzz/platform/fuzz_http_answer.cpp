@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size -= n + 1;
     }
     if (reader.bytesKept() > limit || reader.bytesKept() > total) std::abort();
-    if ((state == HttpAnswerReader::State::TooLarge) != (total > limit && reader.bytesKept() == limit)) std::abort();
+    if ((state == HttpAnswerReader::State::TooLarge) != (total > limit && reader.bytesKept() == limit))
+        std::abort();
     if (reader.body().size() > reader.bytesKept()) std::abort();
     if (!reader.headersDone() && (reader.status() != 0 || !reader.body().empty())) std::abort();
     if (reader.status() != 0 && (reader.status() < 100 || reader.status() > 999)) std::abort();

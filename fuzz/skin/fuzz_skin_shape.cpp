@@ -14,7 +14,8 @@ void check(const ShapeBuilder::Shape& s) {
     for (std::size_t i = 0; i < s.rects.size(); ++i) {
         const auto& r = s.rects[i];
         if (r.x1 >= r.x2 || r.y1 >= r.y2) std::abort();
-        if (r.x1 < s.bounds.x1 || r.x2 > s.bounds.x2 || r.y1 < s.bounds.y1 || r.y2 > s.bounds.y2) std::abort();
+        if (r.x1 < s.bounds.x1 || r.x2 > s.bounds.x2 || r.y1 < s.bounds.y1 || r.y2 > s.bounds.y2)
+            std::abort();
         if (i == 0) continue;
         const auto& p = s.rects[i - 1];
         if (p.y1 == r.y1) {

@@ -25,7 +25,8 @@ public:
         if (!player || depth > 1 || ++loads > 8) return;
         ++depth;
         swf::LoadStream* s = player->StreamInNew("fuzz.swf", request);
-        for (size_t i = 0; i < size; i += chunk) player->StreamInWrite(s, data + i, std::min(chunk, size - i));
+        for (size_t i = 0; i < size; i += chunk)
+            player->StreamInWrite(s, data + i, std::min(chunk, size - i));
         player->StreamInDestroy(s);
         --depth;
     }

@@ -39,7 +39,8 @@ void BackgroundCheck::run() {
     const UpgradeDecision::Result result = env_->query(ownVersion_, kPlayerCode, 1);
     if (shared_->isExiting()) return;
 
-    if (!result.answer.empty() && !equalsNoCase(result.answer, UpgradeDecision::kUnknown) && env_->showUpgradeNotifySetting() == 1) {
+    if (!result.answer.empty() && !equalsNoCase(result.answer, UpgradeDecision::kUnknown) &&
+        env_->showUpgradeNotifySetting() == 1) {
         if (shared_->isExiting()) return;
         if (!env_->showUpgradeNotice()) return;
         if (shared_->isExiting()) return;

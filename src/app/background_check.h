@@ -26,7 +26,8 @@ public:
     public:
         virtual ~Environment() = default;
         virtual bool isConnected() = 0;
-        virtual UpgradeDecision::Result query(const std::string& version, const std::string& code, int mode) = 0;
+        virtual UpgradeDecision::Result query(const std::string& version, const std::string& code,
+                                              int mode) = 0;
         virtual int showUpgradeNotifySetting() = 0;  // "Options"/"ShowUpgradeNotify"
         virtual bool showUpgradeNotice() = 0;        // the prompt; true for Yes
         virtual bool askYesNo(const std::string& text, bool information) = 0;
@@ -35,7 +36,8 @@ public:
     };
 
     // The thread keeps what it uses alive: it may outlive the application object.
-    BackgroundCheck(std::shared_ptr<SharedState> shared, std::shared_ptr<Environment> env, std::string ownVersion);
+    BackgroundCheck(std::shared_ptr<SharedState> shared, std::shared_ptr<Environment> env,
+                    std::string ownVersion);
 
     // The thread's whole life; returns when it has shown its last question.
     void run();

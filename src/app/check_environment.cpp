@@ -27,7 +27,11 @@ void CheckEnvironment::onUiThread(const std::function<void()>& f) {
     // Checked again on the user-interface thread: the object may be gone by then.
     QPointer<QObject> guard = ui_;
     QMetaObject::invokeMethod(
-        ui, [&f, guard] { if (guard) f(); }, Qt::BlockingQueuedConnection);
+        ui,
+        [&f, guard] {
+            if (guard) f();
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 bool CheckEnvironment::isConnected() {
@@ -36,7 +40,8 @@ bool CheckEnvironment::isConnected() {
     return connected;
 }
 
-UpgradeDecision::Result CheckEnvironment::query(const std::string& version, const std::string& code, int mode) {
+UpgradeDecision::Result CheckEnvironment::query(const std::string& version, const std::string& code,
+                                                int mode) {
     return UpgradeQuery(UpgradeQuery::serverFromSettings(settings_)).run(version, code, mode);
 }
 

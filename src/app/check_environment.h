@@ -18,8 +18,7 @@ class CheckEnvironment final : public BackgroundCheck::Environment {
 public:
     // uiContext lives on the user-interface thread; mainWindow is asked for there,
     // and only while uiContext exists.
-    CheckEnvironment(QObject* uiContext, SettingsStore settings,
-                     std::function<MainWindowLink*()> mainWindow);
+    CheckEnvironment(QObject* uiContext, SettingsStore settings, std::function<MainWindowLink*()> mainWindow);
 
     bool isConnected() override;
     UpgradeDecision::Result query(const std::string& version, const std::string& code, int mode) override;

@@ -50,8 +50,7 @@ bool ModalUnwinder::sweep() {
     for (QWidget* w : windows) {
         if (!isModal(w)) continue;
         clear = false;
-        if (auto* dialog = qobject_cast<QDialog*>(w))
-            dialog->reject();
+        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
         else
             w->close();
     }

@@ -34,11 +34,11 @@ public:
         "You are not connected to the Internet. Would you like to continue?";
 
     struct Options {
-        SettingsStore settings;                     // the user's tree unless a test gives a file
-        QString instanceServerName;                 // empty: the user's socket
-        std::string cacheFolder;                    // empty: the user's cache folder
-        bool askQuestions = true;                   // tests answer start-up questions themselves
-        std::function<bool(const std::string&)> askYesNo;  // start-up's own questions; null: a message box
+        SettingsStore settings;                             // the user's tree unless a test gives a file
+        QString instanceServerName;                         // empty: the user's socket
+        std::string cacheFolder;                            // empty: the user's cache folder
+        bool askQuestions = true;                           // tests answer start-up questions themselves
+        std::function<bool(const std::string&)> askYesNo;   // start-up's own questions; null: a message box
         std::function<void(const std::string&)> showError;  // an upgrade query's error; null: a warning box
     };
 

@@ -22,7 +22,9 @@ namespace {
 constexpr int kLockAttempts = 200;
 constexpr auto kLockPause = std::chrono::milliseconds(5);
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 }  // namespace
 

@@ -53,7 +53,8 @@ void SplashScreen::paintEvent(QPaintEvent*) {
 
 void SplashScreen::timerEvent(QTimerEvent* event) {
     if (event->timerId() == timer_.timerId()) Dismiss();
-    else QWidget::timerEvent(event);
+    else
+        QWidget::timerEvent(event);
 }
 
 bool SplashScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -37,8 +37,7 @@ QString rootOr(const QString& sub, QStandardPaths::StandardLocation loc) {
     QString base = QStandardPaths::writableLocation(loc);
     if (base.isEmpty()) base = QDir::home().filePath(QStringLiteral(".myravia"));
     // Without an application object the location lacks our names; add them.
-    if (QCoreApplication::applicationName().isEmpty() ||
-        QCoreApplication::organizationName().isEmpty())
+    if (QCoreApplication::applicationName().isEmpty() || QCoreApplication::organizationName().isEmpty())
         base = QDir(base).filePath(QStringLiteral("Vantrel Corporation/Myravia Player"));
     return base;
 }
@@ -73,8 +72,8 @@ std::vector<std::string> AppPaths::assetDirs() {
     dirs.emplace_back(MYRAVIA_SHARE_DIR);
     if (QCoreApplication::instance()) {
         // A relocated install keeps its assets beside the bin folder.
-        const QString rel = QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QStringLiteral("../share/myravia"));
+        const QString rel =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/myravia"));
         dirs.push_back(QDir::cleanPath(rel).toStdString());
     }
     // Assets drawn by the build (the guide's local movies) for a player run

@@ -13,7 +13,9 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isSwitchName(std::string_view name) { return equalsNoCase(name, "Play") || equalsNoCase(name, "Uninstall"); }
+bool isSwitchName(std::string_view name) {
+    return equalsNoCase(name, "Play") || equalsNoCase(name, "Uninstall");
+}
 
 // A switch starts at a "/" that begins the text or follows a blank, when the
 // word after it (up to a blank or the end) is a switch name.
@@ -69,8 +71,8 @@ void CommandLine::parse() {
             if (!quoted && switchAt(t, next)) break;
             ++next;
         }
-        s.value = std::string(trimView(t.substr(std::min(nameEnd + 1, t.size()),
-                                                next - std::min(nameEnd + 1, t.size()))));
+        s.value = std::string(
+            trimView(t.substr(std::min(nameEnd + 1, t.size()), next - std::min(nameEnd + 1, t.size()))));
         switches_.push_back(std::move(s));
         pos = next;
     }

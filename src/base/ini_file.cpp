@@ -13,7 +13,9 @@ namespace myravia {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    auto isBlank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
@@ -41,8 +43,8 @@ IniFile IniFile::parse(std::string_view text) {
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             std::size_t close = line.find(']');
-            std::string_view name = close == std::string_view::npos ? line.substr(1)
-                                                                    : line.substr(1, close - 1);
+            std::string_view name =
+                close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
             ini.sections_.push_back(Section{std::string(trim(name)), {}});
             current = &ini.sections_.back();
             continue;
@@ -132,21 +134,19 @@ int IniFile::getInt(std::string_view section, std::string_view key, int defaultV
     return e ? leadingInt(e->value) : defaultValue;
 }
 
-std::string IniFile::getString(std::string_view section, std::string_view key,
-                               std::string_view defaultValue, std::size_t bufferLength) const {
+std::string IniFile::getString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                               std::size_t bufferLength) const {
     if (bufferLength == 0) return {};
     const Entry* e = findEntry(section, key);
     return cutCharacters(e ? std::string_view(e->value) : defaultValue, bufferLength - 1);
 }
 
-int readIniInt(std::string_view section, std::string_view key, int defaultValue,
-                         const std::string& path) {
+int readIniInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path) {
     return IniFile::load(path).getInt(section, key, defaultValue);
 }
 
-std::string readIniString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferLength,
-                                    const std::string& path) {
+std::string readIniString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                          std::size_t bufferLength, const std::string& path) {
     return IniFile::load(path).getString(section, key, defaultValue, bufferLength);
 }
 

@@ -28,8 +28,7 @@ public:
     bool loaded() const { return loaded_; }
 
     int getInt(std::string_view section, std::string_view key, int defaultValue) const;
-    std::string getString(std::string_view section, std::string_view key,
-                          std::string_view defaultValue,
+    std::string getString(std::string_view section, std::string_view key, std::string_view defaultValue,
                           std::size_t bufferLength = kDefaultBufferLength) const;
     // True when the section holds the key: callers that must tell a missing key from an empty value.
     bool hasKey(std::string_view section, std::string_view key) const;
@@ -59,10 +58,8 @@ private:
 };
 
 // The two platform-style calls, reading the file on every call.
-int readIniInt(std::string_view section, std::string_view key, int defaultValue,
-                         const std::string& path);
-std::string readIniString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferLength,
-                                    const std::string& path);
+int readIniInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path);
+std::string readIniString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                          std::size_t bufferLength, const std::string& path);
 
 }  // namespace myravia

@@ -53,8 +53,7 @@ static std::unique_ptr<QSettings> openStore(const std::string& iniPath) {
     return std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat);
 }
 
-int SettingsStore::readInt(std::string_view section, std::string_view key,
-                                 int defaultValue) const {
+int SettingsStore::readInt(std::string_view section, std::string_view key, int defaultValue) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
     const QVariant v = s->value(keyName(key));
@@ -66,8 +65,7 @@ int SettingsStore::readInt(std::string_view section, std::string_view key,
     return static_cast<int>(static_cast<unsigned int>(n));
 }
 
-bool SettingsStore::writeInt(std::string_view section, std::string_view key,
-                                    int value) const {
+bool SettingsStore::writeInt(std::string_view section, std::string_view key, int value) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
     s->setValue(keyName(key), value);
@@ -77,7 +75,7 @@ bool SettingsStore::writeInt(std::string_view section, std::string_view key,
 }
 
 bool SettingsStore::writeInts(std::string_view section,
-                                     std::initializer_list<std::pair<std::string_view, int>> values) const {
+                              std::initializer_list<std::pair<std::string_view, int>> values) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
     for (const auto& [key, value] : values) s->setValue(keyName(key), value);
@@ -87,7 +85,7 @@ bool SettingsStore::writeInts(std::string_view section,
 }
 
 std::string SettingsStore::readString(std::string_view section, std::string_view key,
-                                            std::string_view defaultValue) const {
+                                      std::string_view defaultValue) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
     const QVariant v = s->value(keyName(key));
@@ -98,11 +96,12 @@ std::string SettingsStore::readString(std::string_view section, std::string_view
 }
 
 bool SettingsStore::writeString(std::string_view section, std::string_view key,
-                                       std::string_view value) const {
+                                std::string_view value) const {
     auto s = openStore(iniPath_);
     s->beginGroup(groupName(section));
     // Stored as a string even when the text looks like a number or a list.
-    s->setValue(keyName(key), QVariant(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
+    s->setValue(keyName(key),
+                QVariant(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
     s->endGroup();
     syncPrivately(*s);
     return s->status() == QSettings::NoError;

@@ -25,11 +25,10 @@ public:
     // Several values of one section in one rewrite of the file: a crash
     // leaves them all old or all new, never a mix (a window rectangle).
     bool writeInts(std::string_view section,
-                          std::initializer_list<std::pair<std::string_view, int>> values) const;
+                   std::initializer_list<std::pair<std::string_view, int>> values) const;
     std::string readString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue = {}) const;
-    bool writeString(std::string_view section, std::string_view key,
-                            std::string_view value) const;
+                           std::string_view defaultValue = {}) const;
+    bool writeString(std::string_view section, std::string_view key, std::string_view value) const;
     // Deletes one value; true when the value is gone afterwards.
     bool removeValue(std::string_view section, std::string_view key) const;
 

@@ -18,13 +18,10 @@ bool BrowserDocking::Joins(int parentSide, int thisSide) {
     // main window, never on top of it.
     switch (parentSide) {
     case kTopLeft:
-    case kBottomRight:
-        return thisSide == kTopRight || thisSide == kBottomLeft;
+    case kBottomRight: return thisSide == kTopRight || thisSide == kBottomLeft;
     case kTopRight:
-    case kBottomLeft:
-        return thisSide == kTopLeft || thisSide == kBottomRight;
-    default:
-        return false;
+    case kBottomLeft: return thisSide == kTopLeft || thisSide == kBottomRight;
+    default: return false;
     }
 }
 
@@ -41,7 +38,8 @@ std::optional<BrowserDocking::Dock> BrowserDocking::Snap(const Rect& pane, const
     return std::nullopt;
 }
 
-BrowserDocking::Rect BrowserDocking::Follow(const Rect& pane, const Rect& main, int parentSide, int thisSide) {
+BrowserDocking::Rect BrowserDocking::Follow(const Rect& pane, const Rect& main, int parentSide,
+                                            int thisSide) {
     if (!Joins(parentSide, thisSide)) return pane;
     const int dx = CornerX(main, parentSide) - CornerX(pane, thisSide);
     const int dy = CornerY(main, parentSide) - CornerY(pane, thisSide);
@@ -55,16 +53,20 @@ BrowserDocking::Rect BrowserDocking::FirstPlacement(const Rect& main, int natura
 BrowserDocking::Rect BrowserDocking::PullOntoWorkArea(const Rect& stored, const Rect& work) {
     const int w = stored.width();
     const int h = stored.height();
-    const int x = std::clamp(stored.left, work.left - (w - w / 4), std::max(work.left - (w - w / 4), work.right - w / 4));
-    const int y = std::clamp(stored.top, work.top - (h - h / 4), std::max(work.top - (h - h / 4), work.bottom - h / 4));
+    const int x = std::clamp(stored.left, work.left - (w - w / 4),
+                             std::max(work.left - (w - w / 4), work.right - w / 4));
+    const int y =
+        std::clamp(stored.top, work.top - (h - h / 4), std::max(work.top - (h - h / 4), work.bottom - h / 4));
     return stored.movedTo(x, y);
 }
 
 BrowserDocking::Rect BrowserDocking::KeepWhileDragged(const Rect& pane, const Rect& work) {
     const int w = pane.width();
     const int h = pane.height();
-    const int x = std::clamp(pane.left, work.left - w + kKeepOnScreen, std::max(work.left - w + kKeepOnScreen, work.right - kKeepOnScreen));
-    const int y = std::clamp(pane.top, work.top - h + kKeepOnScreen, std::max(work.top - h + kKeepOnScreen, work.bottom - kKeepOnScreen));
+    const int x = std::clamp(pane.left, work.left - w + kKeepOnScreen,
+                             std::max(work.left - w + kKeepOnScreen, work.right - kKeepOnScreen));
+    const int y = std::clamp(pane.top, work.top - h + kKeepOnScreen,
+                             std::max(work.top - h + kKeepOnScreen, work.bottom - kKeepOnScreen));
     return pane.movedTo(x, y);
 }
 

@@ -36,7 +36,9 @@ SkinPane::Config browserConfig() {
                             SkinPane::Kind::Pane};
 }
 
-BrowserDocking::Rect toRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+BrowserDocking::Rect toRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 using Command = BrowserPane::Command;
 
@@ -56,12 +58,12 @@ const SkinCatalogue::Button* windowButtonDefaults(Command command) {
 
 Command commandOf(std::string_view section) {
     static const std::pair<std::string_view, Command> kCommands[] = {
-        {"BrowserBack", Command::Back},       {"BrowserForward", Command::Forward},
-        {"BrowserStop", Command::Stop},       {"BrowserRefresh", Command::Refresh},
-        {"BrowserHome", Command::Home},       {"BrowserPrint", Command::Print},
-        {"BrowserURL", Command::OpenUrl},     {"BrowserSearch", Command::Search},
-        {"BrowserMin", Command::Minimize},
-        {"BrowserMax", Command::Maximize},    {"BrowserClose", Command::Close},
+        {"BrowserBack", Command::Back},    {"BrowserForward", Command::Forward},
+        {"BrowserStop", Command::Stop},    {"BrowserRefresh", Command::Refresh},
+        {"BrowserHome", Command::Home},    {"BrowserPrint", Command::Print},
+        {"BrowserURL", Command::OpenUrl},  {"BrowserSearch", Command::Search},
+        {"BrowserMin", Command::Minimize}, {"BrowserMax", Command::Maximize},
+        {"BrowserClose", Command::Close},
     };
     for (const auto& [name, command] : kCommands)
         if (name == section) return command;
@@ -101,10 +103,11 @@ void BrowserPane::makeControls() {
         stand->setText(tip);
         stand->setToolTip(tip);
         stand->setAutoRaise(true);
-        stand->setStyleSheet(QStringLiteral(
-            "QToolButton { color: rgb(0, 225, 0); background: rgba(0, 0, 0, 160); border: 1px solid rgb(0, 120, 0); }"
-            "QToolButton:disabled { color: rgb(70, 90, 70); }"
-            "QToolButton:hover { background: rgb(0, 60, 0); }"));
+        stand->setStyleSheet(
+            QStringLiteral("QToolButton { color: rgb(0, 225, 0); background: rgba(0, 0, 0, 160); border: 1px "
+                           "solid rgb(0, 120, 0); }"
+                           "QToolButton:disabled { color: rgb(70, 90, 70); }"
+                           "QToolButton:hover { background: rgb(0, 60, 0); }"));
         const CommandId command = ToCommandId(c.command);
         connect(stand, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
         c.stand = stand;
@@ -145,9 +148,10 @@ void BrowserPane::applyControlSkin() {
             ++index;
         }
         const CommandId id = ToCommandId(c.command);
-        const bool skinned = !image.isNull() && layout.width > 0 && layout.height > 0 &&
-                             (c.skinned->hasCommand() ? c.skinned->Apply(c.place.left, c.place.top, image, layout)
-                                                     : c.skinned->Create(this, id, c.place.left, c.place.top, image, layout));
+        const bool skinned =
+            !image.isNull() && layout.width > 0 && layout.height > 0 &&
+            (c.skinned->hasCommand() ? c.skinned->Apply(c.place.left, c.place.top, image, layout)
+                                     : c.skinned->Create(this, id, c.place.left, c.place.top, image, layout));
         c.skinned->setVisible(skinned && !c.place.isNull());
         c.stand->setVisible(!skinned && !c.place.isNull());
         c.skinned->Enable(c.enabled);
@@ -165,7 +169,8 @@ void BrowserPane::ReloadSkin() {
 void BrowserPane::layoutChildren() {
     for (const Control& c : controls_) {
         // The window buttons keep to the right edge; the page buttons stay together.
-        const int x = c.place.left + (isWindowButton(c.command) && c.place.left > tears().left ? extraX() : 0);
+        const int x =
+            c.place.left + (isWindowButton(c.command) && c.place.left > tears().left ? extraX() : 0);
         const QRect r(x, c.place.top, c.place.width() + 1, c.place.height() + 1);
         if (c.skinned->isVisible() || c.skinned->hasCommand()) c.skinned->move(r.topLeft());
         c.stand->setGeometry(r);
@@ -202,7 +207,8 @@ void BrowserPane::showMaximizeLooks(bool maximized) {
         maximized ? SkinCatalogue::restoreButton() : *windowButtonDefaults(Command::Maximize);
     QImage image;
     const std::string file = ReadString(it->section, "Graphic", std::string(kWindowButtonFile));
-    if (!LoadBitmap(image, file, 0)) LoadBitmap(image, std::string(kSharedWindowButtonFile), skin_ids::kCloseMinBitmap);
+    if (!LoadBitmap(image, file, 0))
+        LoadBitmap(image, std::string(kSharedWindowButtonFile), skin_ids::kCloseMinBitmap);
     it->skinned->Apply(it->skinned->x(), it->skinned->y(), image, look.layout);
 }
 
@@ -216,11 +222,11 @@ void BrowserPane::ensureView() {
         const std::string page = view_ ? view_->address().toStdString() : std::string();
         const std::string scheme = MediaAddress::SchemeOf(page);
         const AddressOrigin origin = page.empty() || page == "about:blank" ? AddressOrigin::User
-                                     : scheme == "file"                   ? AddressOrigin::LocalDocument
-                                                                          : AddressOrigin::NetworkDocument;
+                                     : scheme == "file"                    ? AddressOrigin::LocalDocument
+                                                                           : AddressOrigin::NetworkDocument;
         // Told after the view has refused the page, not from inside its check.
-        QMetaObject::invokeMethod(this, [this, address, origin] { emit mediaLinkOpened(address, origin); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, address, origin] { emit mediaLinkOpened(address, origin); }, Qt::QueuedConnection);
         return true;
     });
     view_->setHistoryListener([this](bool back, bool forward) {
@@ -245,7 +251,8 @@ void BrowserPane::goHome() { navigate(home_); }
 void BrowserPane::showAsLastLeft() {
     if (isHidden() || isMinimized()) {
         if (state_.zoomed) showMaximized();
-        else showNormal();
+        else
+            showNormal();
     }
     raise();
     if (address_.isEmpty()) goHome();
@@ -255,7 +262,8 @@ void BrowserPane::showWith(const QString& address, const QSize& requested) {
     const bool mainZoomed = main_ && main_->isMaximized();
     if (isHidden() || isMinimized()) {
         if ((mainZoomed && state_.docked()) || state_.zoomed) showMaximized();
-        else showNormal();
+        else
+            showNormal();
     }
     const QSize natural = naturalSize();
     // A size smaller than the window's own in either direction is no size at all.
@@ -272,12 +280,22 @@ void BrowserPane::showWith(const QString& address, const QSize& requested) {
 void BrowserPane::onCommand(CommandId command, SkinButton* button) {
     if (button) button->Release();
     switch (static_cast<Command>(command)) {
-    case Command::Back: if (view_) view_->Back(); return;
-    case Command::Forward: if (view_) view_->Forward(); return;
-    case Command::Stop: if (view_) view_->Stop(); return;
-    case Command::Refresh: if (view_) view_->Refresh(); return;
+    case Command::Back:
+        if (view_) view_->Back();
+        return;
+    case Command::Forward:
+        if (view_) view_->Forward();
+        return;
+    case Command::Stop:
+        if (view_) view_->Stop();
+        return;
+    case Command::Refresh:
+        if (view_) view_->Refresh();
+        return;
     case Command::Home: goHome(); return;
-    case Command::Print: if (view_) view_->Print(); return;
+    case Command::Print:
+        if (view_) view_->Print();
+        return;
     case Command::OpenUrl: {
         const QString current = view_ ? view_->address() : address_;
         QStringList list;
@@ -299,14 +317,14 @@ void BrowserPane::onCommand(CommandId command, SkinButton* button) {
     case Command::Minimize: showMinimized(); return;
     case Command::Maximize:
         if (isMaximized()) showNormal();
-        else showMaximized();
+        else
+            showMaximized();
         return;
     case Command::Close:
         // Closed as a window is closed, so every way of closing goes one way.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
-    default:
-        SkinPane::onCommand(command, button);
+    default: SkinPane::onCommand(command, button);
     }
 }
 
@@ -356,9 +374,12 @@ QRect BrowserPane::workArea() const {
 void BrowserPane::placeFromState() {
     if (!state_.hasRect()) return;  // placed below the main window when first shown
     const QSize natural = naturalSize();
-    BrowserDocking::Rect r{state_.left, state_.top, state_.left + natural.width(), state_.top + natural.height()};
-    if (state_.docked() && main_) r = BrowserDocking::Follow(r, toRect(main_->frameGeometry()), state_.parentSide, state_.thisSide);
-    else r = BrowserDocking::PullOntoWorkArea(r, toRect(workArea()));
+    BrowserDocking::Rect r{state_.left, state_.top, state_.left + natural.width(),
+                           state_.top + natural.height()};
+    if (state_.docked() && main_)
+        r = BrowserDocking::Follow(r, toRect(main_->frameGeometry()), state_.parentSide, state_.thisSide);
+    else
+        r = BrowserDocking::PullOntoWorkArea(r, toRect(workArea()));
     adjusting_ = true;
     setGeometry(r.left, r.top, r.width(), r.height());
     adjusting_ = false;
@@ -369,13 +390,15 @@ void BrowserPane::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         const int height = naturalSize().height();
-        const BrowserDocking::Rect r = main_ ? BrowserDocking::FirstPlacement(toRect(main_->frameGeometry()), height)
-                                             : BrowserDocking::Rect{0, 0, naturalSize().width(), height};
+        const BrowserDocking::Rect r =
+            main_ ? BrowserDocking::FirstPlacement(toRect(main_->frameGeometry()), height)
+                  : BrowserDocking::Rect{0, 0, naturalSize().width(), height};
         adjusting_ = true;
         setGeometry(r.left, r.top, std::max(r.width(), naturalSize().width()), r.height());
         adjusting_ = false;
         if (main_) {
-            if (const auto dock = BrowserDocking::Snap(toRect(frameGeometry()), toRect(main_->frameGeometry()))) {
+            if (const auto dock =
+                    BrowserDocking::Snap(toRect(frameGeometry()), toRect(main_->frameGeometry()))) {
                 state_.parentSide = dock->parentSide;
                 state_.thisSide = dock->thisSide;
             }
@@ -424,7 +447,8 @@ void BrowserPane::followMainWindow() {
 }
 
 bool BrowserPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == main_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) followMainWindow();
+    if (watched == main_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        followMainWindow();
     return SkinPane::eventFilter(watched, event);
 }
 

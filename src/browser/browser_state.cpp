@@ -18,7 +18,8 @@ BrowserState BrowserState::Read(const SettingsStore& s) {
     b.parentSide = s.readInt(kSection, "ParentDockedSide", 0);
     b.thisSide = s.readInt(kSection, "ThisDockedSide", 0);
     // A corner number outside 1-4 is no docking at all.
-    if (b.parentSide < 0 || b.parentSide > 4 || b.thisSide < 0 || b.thisSide > 4) b.parentSide = b.thisSide = 0;
+    if (b.parentSide < 0 || b.parentSide > 4 || b.thisSide < 0 || b.thisSide > 4)
+        b.parentSide = b.thisSide = 0;
     return b;
 }
 

@@ -16,9 +16,11 @@ bool MediaLinkRule::IsMediaLink(std::string_view address) {
     // and only as a whole extension (".ra" is not the start of ".rar").
     for (const FileTypeTable::FileType& type : FileTypeTable::types()) {
         for (const std::string& ext : FileTypeTable::extensions(type)) {
-            for (std::size_t at = address.find(ext); at != std::string_view::npos; at = address.find(ext, at + 1)) {
+            for (std::size_t at = address.find(ext); at != std::string_view::npos;
+                 at = address.find(ext, at + 1)) {
                 const std::size_t end = at + ext.size();
-                if (end == address.size() || !std::isalnum(static_cast<unsigned char>(address[end]))) return true;
+                if (end == address.size() || !std::isalnum(static_cast<unsigned char>(address[end])))
+                    return true;
             }
         }
     }

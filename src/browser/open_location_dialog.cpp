@@ -18,7 +18,8 @@ OpenLocationDialog::OpenLocationDialog(const SettingsStore& settings, QWidget* p
     setWindowTitle(QStringLiteral("Open"));
     setProperty("dialogId", kDialogId);
     auto* text = new QLabel(tr("Type the address of a movie or audio file (on the internet or your "
-                               "computer) and Myravia will open it for you."), this);
+                               "computer) and Myravia will open it for you."),
+                            this);
     text->setWordWrap(true);
     auto* label = new QLabel(tr("Open:  "), this);
     combo_->setEditable(true);

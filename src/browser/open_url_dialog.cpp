@@ -11,9 +11,9 @@ namespace myravia {
 OpenUrlDialog::OpenUrlDialog(const QString& current, const QStringList& typed, QWidget* parent)
     : QDialog(parent), combo_(new QComboBox(this)) {
     setWindowTitle(tr("Open URL"));
-    auto* text = new QLabel(
-        tr("Type the address of a web page (on the internet or your computer) and Myravia will open it for you."),
-        this);
+    auto* text = new QLabel(tr("Type the address of a web page (on the internet or your computer) and "
+                               "Myravia will open it for you."),
+                            this);
     text->setWordWrap(true);
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);

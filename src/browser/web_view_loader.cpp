@@ -57,7 +57,8 @@ std::unique_ptr<PageView> WebViewLoader::Create(QWidget* parent) {
         if (!path.empty()) {
             QLibrary module(QString::fromStdString(path));
             g_factory = reinterpret_cast<Factory>(module.resolve(kFactorySymbol));
-            if (!g_factory) qWarning("mvplayer: the web view module did not load: %s", qPrintable(module.errorString()));
+            if (!g_factory)
+                qWarning("mvplayer: the web view module did not load: %s", qPrintable(module.errorString()));
         }
     }
     if (g_factory) {

@@ -55,8 +55,8 @@ public:
         QPrintDialog dialog(printer.get(), view_);
         if (dialog.exec() != QDialog::Accepted) return;
         // The printer must outlive the asynchronous print.
-        QObject::connect(view_, &QWebEngineView::printFinished, view_, [printer](bool) {},
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            view_, &QWebEngineView::printFinished, view_, [printer](bool) {}, Qt::SingleShotConnection);
         view_->print(printer.get());
     }
     void setLinkFilter(LinkFilter filter) override { page_->filter = std::move(filter); }

@@ -129,7 +129,8 @@ void AudioCdEngine::Close() {
 // Before a disc binds the fader the stream itself keeps the state.
 void AudioCdEngine::SetMute(bool on) {
     if (fader_.Line()) fader_.SetMute(on ? 1 : 0);
-    else service_->setMuted(on);
+    else
+        service_->setMuted(on);
 }
 
 bool AudioCdEngine::IsMuted() { return fader_.Line() ? fader_.GetMute() != 0 : service_->muted(); }

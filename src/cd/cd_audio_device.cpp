@@ -27,7 +27,9 @@ void CdAudioDevice::Close() {
     trackCount_ = 0;
 }
 
-std::uint32_t CdAudioDevice::TrackLength(int track) const { return CdTime::MsfOfFrames(service_.trackLength(track)); }
+std::uint32_t CdAudioDevice::TrackLength(int track) const {
+    return CdTime::MsfOfFrames(service_.trackLength(track));
+}
 
 std::uint32_t CdAudioDevice::Position() const {
     const int at = service_.position();

@@ -2,7 +2,8 @@
 
 namespace myravia {
 
-MixerLine* CdStreamMixer::findLine(MixerDestination destination, MixerSource source, std::uint32_t controlType) {
+MixerLine* CdStreamMixer::findLine(MixerDestination destination, MixerSource source,
+                                   std::uint32_t controlType) {
     if (destination != MixerDestination::Speakers || source != MixerSource::CompactDisc ||
         controlType != static_cast<std::uint32_t>(MixerControlType::Volume))
         return nullptr;

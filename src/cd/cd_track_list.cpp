@@ -45,7 +45,8 @@ CdTrackList::Disc CdTrackList::ReadDisc(CdAudioDevice& device) {
     return disc;
 }
 
-void CdTrackList::ApplyLookup(const std::vector<MediaEntry*>& entries, const std::vector<TrackRecord>& records) {
+void CdTrackList::ApplyLookup(const std::vector<MediaEntry*>& entries,
+                              const std::vector<TrackRecord>& records) {
     for (MediaEntry* entry : entries) {
         if (!entry || !(entry->flags & MediaEntry::kCdTrack)) continue;
         const int track = TrackAddress::Parse(entry->file);

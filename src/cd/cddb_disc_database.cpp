@@ -11,7 +11,8 @@ CddbDiscDatabase::CddbDiscDatabase(const CddbServer& server, const std::string& 
 bool CddbDiscDatabase::lookUp(const DiscToc& toc, DiscQueryResult& result, CddbError& error) {
     result = {};
     const auto deadline = CddbClient::Clock::now() + timeout_;
-    if (!client_.query(toc.trackOffsets, DiscId::discSeconds(toc), result.matches, error, deadline)) return false;
+    if (!client_.query(toc.trackOffsets, DiscId::discSeconds(toc), result.matches, error, deadline))
+        return false;
     if (result.matches.empty()) {
         result.answer = DiscAnswer::NoMatch;
         return true;

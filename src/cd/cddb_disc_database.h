@@ -12,7 +12,8 @@ namespace myravia {
 // match, its record) and each read of a chosen match ends within timeout.
 class CddbDiscDatabase : public DiscDatabase {
 public:
-    CddbDiscDatabase(const CddbServer& server, const std::string& clientVersion, std::chrono::milliseconds timeout,
+    CddbDiscDatabase(const CddbServer& server, const std::string& clientVersion,
+                     std::chrono::milliseconds timeout,
                      std::size_t maxAnswerBytes = CddbClient::kMaxAnswerBytes);
     bool lookUp(const DiscToc& toc, DiscQueryResult& result, CddbError& error) override;
     bool read(const DiscToc& toc, const CddbMatch& match, CddbDisc& disc, CddbError& error) override;

@@ -11,7 +11,7 @@ namespace myravia {
 
 // A disc record as kept between runs.
 struct StoredDisc {
-    DiscToc toc;          // offsets and lead-out; the device is not kept
+    DiscToc toc;  // offsets and lead-out; the device is not kept
     CddbDisc disc;
     bool edited = false;  // the user changed it with "Edit/View CD"
 };

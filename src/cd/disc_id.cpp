@@ -34,7 +34,8 @@ unsigned DiscId::compute(const DiscToc& toc) {
     for (int offset : toc.trackOffsets) sums += static_cast<unsigned>(digitSum(offset / kFramesPerSecond));
     const int first = toc.trackOffsets.empty() ? 0 : toc.trackOffsets.front() / kFramesPerSecond;
     const auto playing = static_cast<unsigned>(discSeconds(toc) - first);
-    return ((sums % 255u) << 24) | ((playing & 0xFFFFu) << 8) | static_cast<unsigned>(toc.trackOffsets.size() & 0xFF);
+    return ((sums % 255u) << 24) | ((playing & 0xFFFFu) << 8) |
+           static_cast<unsigned>(toc.trackOffsets.size() & 0xFF);
 }
 
 std::string DiscId::text(const DiscToc& toc) {

@@ -27,7 +27,8 @@ namespace myravia {
 namespace {
 
 std::string defaultCacheFolder() {
-    return QDir::cleanPath(QDir(QString::fromStdString(AppPaths::cacheDir())).filePath(QStringLiteral("../Discs")))
+    return QDir::cleanPath(
+               QDir(QString::fromStdString(AppPaths::cacheDir())).filePath(QStringLiteral("../Discs")))
         .toStdString();
 }
 
@@ -56,9 +57,7 @@ struct DiscLookup::Pending {
 };
 
 DiscLookup::DiscLookup(SettingsStore settings, Hooks hooks, QObject* parent)
-    : QObject(parent),
-      settings_(std::move(settings)),
-      hooks_(std::move(hooks)),
+    : QObject(parent), settings_(std::move(settings)), hooks_(std::move(hooks)),
       cache_(hooks_.cacheFolder.empty() ? defaultCacheFolder() : hooks_.cacheFolder) {
     if (!hooks_.connected) hooks_.connected = [] { return ConnectionState::isConnected(); };
     if (!hooks_.database)
@@ -79,7 +78,11 @@ void DiscLookup::lookUpDisc(const DiscToc& toc, int trackCount, Done done) {
     // The list always hears back later, never from inside this call.
     auto answerLater = [this, &done](std::vector<TrackRecord> records) {
         QMetaObject::invokeMethod(
-            this, [done, records = std::move(records)] { if (done) done(records); }, Qt::QueuedConnection);
+            this,
+            [done, records = std::move(records)] {
+                if (done) done(records);
+            },
+            Qt::QueuedConnection);
     };
     if (!DiscId::usable(toc) || trackCount <= 0) {
         answerLater({});
@@ -110,7 +113,11 @@ void DiscLookup::run(std::shared_ptr<Pending> pending) {
     std::unique_ptr<DiscDatabase> database = address ? hooks_.database(*address) : nullptr;
     if (!database) {
         QMetaObject::invokeMethod(
-            this, [pending] { if (pending->done) pending->done({}); }, Qt::QueuedConnection);
+            this,
+            [pending] {
+                if (pending->done) pending->done({});
+            },
+            Qt::QueuedConnection);
         return;
     }
     // The worker owns its database; the answer goes back through the
@@ -124,13 +131,19 @@ void DiscLookup::run(std::shared_ptr<Pending> pending) {
         database.reset();
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                app, [pending, self] { if (self) self->answered(pending); }, Qt::QueuedConnection);
+                app,
+                [pending, self] {
+                    if (self) self->answered(pending);
+                },
+                Qt::QueuedConnection);
     }).detach();
 }
 
 void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
     const Done& done = pending->done;
-    auto nothing = [&done] { if (done) done({}); };
+    auto nothing = [&done] {
+        if (done) done({});
+    };
     if (!pending->ok) {
         const std::string id = DiscId::text(pending->toc);
         // Once per disc, and never for a disc another lookup has replaced.
@@ -157,7 +170,8 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
             finish(pending->toc, pending->trackCount, *result.disc, done);
         } else if (!result.matches.empty()) {
             const CddbMatch& m = result.matches.front();
-            finish(pending->toc, pending->trackCount, {m.category, m.discId, m.title, m.artist, {}, {}}, done);
+            finish(pending->toc, pending->trackCount, {m.category, m.discId, m.title, m.artist, {}, {}},
+                   done);
         } else {
             nothing();
         }
@@ -176,7 +190,8 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
         }
         const CddbMatch& m = result.matches[static_cast<std::size_t>(chosen)];
         if (m.category.empty() || m.discId.empty()) {
-            finish(pending->toc, pending->trackCount, {m.category, m.discId, m.title, m.artist, {}, {}}, done);
+            finish(pending->toc, pending->trackCount, {m.category, m.discId, m.title, m.artist, {}, {}},
+                   done);
             return;
         }
         auto next = std::make_shared<Pending>();
@@ -187,9 +202,7 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
         run(std::move(next));
         return;
     }
-    case DiscAnswer::NoMatch:
-        nothing();
-        return;
+    case DiscAnswer::NoMatch: nothing(); return;
     }
     message(QStringLiteral("Unexpected return from LookupMediaByToc."), false);
     nothing();

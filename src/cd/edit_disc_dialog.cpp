@@ -52,7 +52,8 @@ CddbDisc EditDiscDialog::edited() const {
     out.title = CddbClient::cleanText(album_->text().toStdString());
     out.artist = CddbClient::cleanText(artist_->text().toStdString());
     out.trackTitles.clear();
-    for (const QLineEdit* edit : titles_) out.trackTitles.push_back(CddbClient::cleanText(edit->text().toStdString()));
+    for (const QLineEdit* edit : titles_)
+        out.trackTitles.push_back(CddbClient::cleanText(edit->text().toStdString()));
     return out;
 }
 

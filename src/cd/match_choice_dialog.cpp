@@ -13,7 +13,8 @@ MatchChoiceDialog::MatchChoiceDialog(const std::vector<CddbMatch>& matches, QWid
     setWindowTitle(QStringLiteral("CDDB"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Several discs match the disc in the drive. Choose yours:"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Several discs match the disc in the drive. Choose yours:"), this));
     list_->setObjectName(QStringLiteral("matches"));
     for (const CddbMatch& m : matches)
         list_->addItem(QStringLiteral("%1 / %2 (%3)")

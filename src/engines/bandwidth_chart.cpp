@@ -60,9 +60,7 @@ void BandwidthChart::paintEvent(QPaintEvent*) {
     if (!samples_ || samples_->samples().size() < 2 || upper <= lower) return;
     p.setClipRect(plot);
     p.setPen(QPen(QColor(255, 255, 0), 1));
-    auto yOf = [&](double v) {
-        return plot.bottom() - (v - lower) * plot.height() / (upper - lower);
-    };
+    auto yOf = [&](double v) { return plot.bottom() - (v - lower) * plot.height() / (upper - lower); };
     const auto& s = samples_->samples();  // newest first
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
         const double x1 = plot.right() - static_cast<double>(i) * kPixelsPerSample;

@@ -13,7 +13,10 @@ class BandwidthChart : public QWidget {
 public:
     explicit BandwidthChart(QWidget* parent = nullptr);
 
-    void SetSamples(const BandwidthSamples* samples) { samples_ = samples; update(); }
+    void SetSamples(const BandwidthSamples* samples) {
+        samples_ = samples;
+        update();
+    }
     static constexpr int kPixelsPerSample = 5;
     static constexpr int kPrecision = 0;
 

@@ -20,8 +20,7 @@ bool BandwidthFigures::tick(const StatisticsReading& r) {
         ++count_;
     }
     current_ = kbps(current);
-    if (r.kind == EngineKind::Real)
-        average_ = kbps(r.averageBandwidth / 1024);
+    if (r.kind == EngineKind::Real) average_ = kbps(r.averageBandwidth / 1024);
     else if (r.kind == EngineKind::WindowsMedia && count_ != 0)
         average_ = kbps(sum_ / count_);
     if (chart_.smallest() > 0) minimum_ = kbps(chart_.smallest());

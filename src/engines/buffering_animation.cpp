@@ -37,8 +37,8 @@ void BufferingAnimation::paintEvent(QPaintEvent*) {
         const int green = std::max(40, 230 - age * 18);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, green, 0));
-        p.drawEllipse(centre + QPointF(std::cos(angle) * radius, std::sin(angle) * radius),
-                      radius / 6, radius / 6);
+        p.drawEllipse(centre + QPointF(std::cos(angle) * radius, std::sin(angle) * radius), radius / 6,
+                      radius / 6);
     }
 }
 

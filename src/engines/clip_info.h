@@ -10,9 +10,9 @@ struct ClipInfo {
     std::string title;
     std::string author;
     std::string copyright;
-    int bandwidth = 0;            // bits per second
-    std::uint32_t duration = 0;   // whole seconds
-    std::string fallbackText;     // the library entry's title
+    int bandwidth = 0;           // bits per second
+    std::uint32_t duration = 0;  // whole seconds
+    std::string fallbackText;    // the library entry's title
 
     // Clears the three texts and both numbers (the fallback text stays).
     void Reset();

@@ -91,8 +91,7 @@ QImage EngineBitmaps::Load(int resourceId) {
         p.drawLine(72, 20, 24, 52);
         return image;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

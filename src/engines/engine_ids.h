@@ -49,8 +49,8 @@ constexpr int kIdAudioCdEngine = 254;
 constexpr int kIdBufferingAnimation = 210;
 
 // Bitmaps.
-constexpr int kBitmapPicture = 257;    // behind engines that have a picture
-constexpr int kBitmapAudioView = 239;  // behind audio-only clips (media view)
+constexpr int kBitmapPicture = 257;      // behind engines that have a picture
+constexpr int kBitmapAudioView = 239;    // behind audio-only clips (media view)
 constexpr int kBitmapAudioEngine = 264;  // shown by the Windows Media engine for audio
 
 // Dialog of the player-errors log.

@@ -16,8 +16,7 @@ namespace myravia {
 
 using namespace engine_ids;
 
-EngineWidget::EngineWidget(MediaEngine* engine, int controlId, BufferingAnimation* animation,
-                           QWidget* parent)
+EngineWidget::EngineWidget(MediaEngine* engine, int controlId, BufferingAnimation* animation, QWidget* parent)
     : QWidget(parent), engine_(engine), controlId_(controlId), animation_(animation) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setProperty("controlId", controlId);
@@ -47,7 +46,8 @@ void EngineWidget::ShowOverlay(int resourceId, int x, int y) {
 
 void EngineWidget::SetPointingCursor(bool on) {
     if (on) setCursor(Qt::PointingHandCursor);
-    else unsetCursor();
+    else
+        unsetCursor();
 }
 
 void EngineWidget::ShowHostedPlayer(bool visible) {

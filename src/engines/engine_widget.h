@@ -18,8 +18,7 @@ class MediaEngine;
 class EngineWidget : public QWidget, public EngineWindow {
     Q_OBJECT
 public:
-    EngineWidget(MediaEngine* engine, int controlId, BufferingAnimation* animation,
-                 QWidget* parent);
+    EngineWidget(MediaEngine* engine, int controlId, BufferingAnimation* animation, QWidget* parent);
     ~EngineWidget() override;
 
     MediaEngine* Engine() const { return engine_; }

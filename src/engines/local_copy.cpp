@@ -15,7 +15,8 @@ int LocalCopy::Save(const std::string& localFile, const SaveDialog& dialog) {
     // An extension is a short word; anything else would garble the filter.
     if (ext.size() > 16 || ext.find_first_of("|*;()") != std::string::npos) ext.clear();
     char filter[160];
-    std::snprintf(filter, sizeof filter, "Media File (*%s)|*%s|All Files (*.*)|*.*||", ext.c_str(), ext.c_str());
+    std::snprintf(filter, sizeof filter, "Media File (*%s)|*%s|All Files (*.*)|*.*||", ext.c_str(),
+                  ext.c_str());
     std::string chosen = dialog(filter, ext);
     if (chosen.empty()) return 0;
     const std::size_t cslash = chosen.find_last_of("/\\");

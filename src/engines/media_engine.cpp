@@ -125,8 +125,10 @@ void MediaEngine::OnBufferingTick() {
 void MediaEngine::OnTimer(EngineTimer id) {
     if (pane_ && GetPlayState() == PlayState::Playing) pane_->SetStatusText("Playing");
     if (id == EngineTimer::Buffering) OnBufferingTick();
-    else if (id == EngineTimer::Position) OnPositionTick();
-    else OnEngineTimer(id);
+    else if (id == EngineTimer::Position)
+        OnPositionTick();
+    else
+        OnEngineTimer(id);
 }
 
 void MediaEngine::PictureSize(int clientWidth, int clientHeight, int& width, int& height) {
@@ -154,16 +156,22 @@ bool MediaEngine::OnCommand(EngineCommand id) {
     case EngineCommand::VolumeDown: VolumeDown(); return true;
     case EngineCommand::Mute:
         if (pane_) pane_->OnMuteCommand();
-        else SetMute(!IsMuted());
+        else
+            SetMute(!IsMuted());
         return true;
     case EngineCommand::HalfSize:
         sendSize(PictureSizeKind::Chosen, static_cast<int>(GetImageWidth() * 0.5),
                  static_cast<int>(GetImageHeight() * 0.5));
         return true;
-    case EngineCommand::OriginalSize: sendSize(PictureSizeKind::Chosen, GetImageWidth(), GetImageHeight()); return true;
-    case EngineCommand::DoubleSize: sendSize(PictureSizeKind::Chosen, 2 * GetImageWidth(), 2 * GetImageHeight()); return true;
+    case EngineCommand::OriginalSize:
+        sendSize(PictureSizeKind::Chosen, GetImageWidth(), GetImageHeight());
+        return true;
+    case EngineCommand::DoubleSize:
+        sendSize(PictureSizeKind::Chosen, 2 * GetImageWidth(), 2 * GetImageHeight());
+        return true;
     case EngineCommand::FullScreen:
-        if (window_) sendSize(PictureSizeKind::FullScreen, window_->WorkAreaWidth(), window_->WorkAreaHeight() + 28);
+        if (window_)
+            sendSize(PictureSizeKind::FullScreen, window_->WorkAreaWidth(), window_->WorkAreaHeight() + 28);
         return true;
     default: return false;
     }

@@ -60,7 +60,7 @@ QString qtFilter(const std::string& filter) {
 }  // namespace
 
 MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsStore* settings,
-                       WindowsMediaEngine::ControlFactory controlFactory, QWidget* parent)
+                     WindowsMediaEngine::ControlFactory controlFactory, QWidget* parent)
     : QWidget(parent), pane_(pane), frame_(frame), settings_(settings), errorLog_(logPath()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
@@ -79,7 +79,8 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
         return std::make_unique<MpvQuickTimeMovie>(std::move(control));
     });
     auto saveDialog = [this](const std::string& filter, const std::string&) {
-        return QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter), nullptr).toStdString();
+        return QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter), nullptr)
+            .toStdString();
     };
     real->SetSaveDialog(saveDialog);
     real->SetErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
@@ -88,8 +89,7 @@ MediaView::MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsS
     auto wm = std::make_unique<WindowsMediaEngine>(std::move(controlFactory));
     wm->SetErrorHandler([this](const std::string& a, const std::string& d) { LogEngineError(a, d); });
     wm->SetSaveDialog([this](const std::string& filter, const std::string& ext) {
-        QString name = QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter),
-                                                    nullptr);
+        QString name = QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter(filter), nullptr);
         Q_UNUSED(ext);
         return name.toStdString();
     });
@@ -116,9 +116,7 @@ MediaView::~MediaView() {
     }
 }
 
-EngineWidget* MediaView::CurrentEngineWidget() const {
-    return current_ ? widgets_[slotOf(kind_)] : nullptr;
-}
+EngineWidget* MediaView::CurrentEngineWidget() const { return current_ ? widgets_[slotOf(kind_)] : nullptr; }
 EngineWidget* MediaView::WidgetOf(EngineKind kind) const { return widgets_[slotOf(kind)]; }
 MediaEngine* MediaView::Engine(EngineKind kind) const { return engines_[slotOf(kind)].get(); }
 
@@ -147,7 +145,8 @@ bool MediaView::OpenAndPlay(const std::string& address) {
         if (kind_ == EngineKind::QuickTime) engine->SetAddress(address);
         auto* widget = new EngineWidget(engine, kIds[slotOf(kind_)], animation_, this);
         widget->setGeometry(client);
-        connect(widget, &EngineWidget::CommandForView, this, [this](EngineCommand id) { HandleViewCommand(id); });
+        connect(widget, &EngineWidget::CommandForView, this,
+                [this](EngineCommand id) { HandleViewCommand(id); });
         widgets_[slotOf(kind_)] = widget;
         engine->Create(widget, pane_);
         widget->show();
@@ -169,7 +168,8 @@ bool MediaView::OpenAndPlay(const std::string& address) {
         widgets_[slotOf(kind_)]->ShowEngine(true);
         if (frame_) {
             if (kind_ == EngineKind::Real) frame_->OnMissingPlayer(kRealPage);
-            else if (kind_ == EngineKind::QuickTime) frame_->OnMissingPlayer(kQuickTimePage);
+            else if (kind_ == EngineKind::QuickTime)
+                frame_->OnMissingPlayer(kQuickTimePage);
         }
     }
     return false;
@@ -183,16 +183,26 @@ void MediaView::SetViewBitmap(int resourceId) {
 
 // Forwarding: the current engine's answer when it is ready, else a fixed one.
 bool MediaView::HitTest(int x, int y) { return Ready() ? Ready()->HitTest(x, y) : false; }
-void MediaView::OnClick(unsigned f, int x, int y) { if (Ready()) Ready()->OnClick(f, x, y); }
-void MediaView::TogglePreview() { if (Ready()) Ready()->TogglePreview(); }
+void MediaView::OnClick(unsigned f, int x, int y) {
+    if (Ready()) Ready()->OnClick(f, x, y);
+}
+void MediaView::TogglePreview() {
+    if (Ready()) Ready()->TogglePreview();
+}
 int MediaView::SaveAs() { return Ready() ? Ready()->SaveAs() : 0; }
 std::string MediaView::GetDescription() { return Ready() ? Ready()->GetDescription() : std::string(); }
 std::string MediaView::GetRating() { return Ready() ? Ready()->GetRating() : std::string(); }
 std::string MediaView::GetLocation() { return Ready() ? Ready()->GetLocation() : std::string(); }
 std::string MediaView::GetLogoIcon() { return Ready() ? Ready()->GetLogoIcon() : std::string(); }
-void MediaView::OnMediaEnd() { if (Ready()) Ready()->OnMediaEnd(); }
-void MediaView::Close() { if (Ready()) Ready()->Close(); }
-void MediaView::Reposition() { if (Ready()) Ready()->Reposition(); }
+void MediaView::OnMediaEnd() {
+    if (Ready()) Ready()->OnMediaEnd();
+}
+void MediaView::Close() {
+    if (Ready()) Ready()->Close();
+}
+void MediaView::Reposition() {
+    if (Ready()) Ready()->Reposition();
+}
 PlayState MediaView::GetPlayState() { return Ready() ? Ready()->GetPlayState() : PlayState::NoClip; }
 int MediaView::GetBufferingPercent() { return Ready() ? Ready()->GetBufferingPercent() : 0; }
 std::string MediaView::GetCopyright() { return Ready() ? Ready()->GetCopyright() : std::string(); }
@@ -201,21 +211,37 @@ std::string MediaView::GetTitle() { return Ready() ? Ready()->GetTitle() : std::
 double MediaView::GetDuration() { return Ready() ? Ready()->GetDuration() : 0; }
 double MediaView::GetPosition() { return Ready() ? Ready()->GetPosition() : 0; }
 int MediaView::GetBandwidth() { return Ready() ? Ready()->GetBandwidth() : 0; }
-void MediaView::FastForward() { if (Ready()) Ready()->FastForward(); }
-void MediaView::FastReverse() { if (Ready()) Ready()->FastReverse(); }
-void MediaView::Pause() { if (Ready()) Ready()->Pause(); }
-void MediaView::Stop() { if (Ready()) Ready()->Stop(); }
-void MediaView::Play(bool fromStart) { if (Ready()) Ready()->Play(fromStart); }
+void MediaView::FastForward() {
+    if (Ready()) Ready()->FastForward();
+}
+void MediaView::FastReverse() {
+    if (Ready()) Ready()->FastReverse();
+}
+void MediaView::Pause() {
+    if (Ready()) Ready()->Pause();
+}
+void MediaView::Stop() {
+    if (Ready()) Ready()->Stop();
+}
+void MediaView::Play(bool fromStart) {
+    if (Ready()) Ready()->Play(fromStart);
+}
 std::string MediaView::GetProtocol() { return Ready() ? Ready()->GetProtocol() : std::string(); }
 int MediaView::GetConnectionSpeed() { return Ready() ? Ready()->GetConnectionSpeed() : 0; }
 int MediaView::GetAverageBandwidth() { return Ready() ? Ready()->GetAverageBandwidth() : 0; }
 std::string MediaView::GetErrorCorrection() {
     return Ready() ? Ready()->GetErrorCorrection() : std::string();
 }
-void MediaView::SetVolume(int level) { if (Ready()) Ready()->SetVolume(level); }
+void MediaView::SetVolume(int level) {
+    if (Ready()) Ready()->SetVolume(level);
+}
 int MediaView::GetVolume() { return Ready() ? Ready()->GetVolume() : 0; }
-void MediaView::VolumeDown() { if (Ready()) Ready()->VolumeDown(); }
-void MediaView::VolumeUp() { if (Ready()) Ready()->VolumeUp(); }
+void MediaView::VolumeDown() {
+    if (Ready()) Ready()->VolumeDown();
+}
+void MediaView::VolumeUp() {
+    if (Ready()) Ready()->VolumeUp();
+}
 int MediaView::GetImageWidth() { return Ready() ? Ready()->GetImageWidth() : 0; }
 int MediaView::GetImageHeight() { return Ready() ? Ready()->GetImageHeight() : 0; }
 std::string MediaView::GetShowTitle() { return Ready() ? Ready()->GetShowTitle() : std::string(); }
@@ -230,15 +256,27 @@ int MediaView::GetRecoveredPackets() { return Ready() ? Ready()->GetRecoveredPac
 int MediaView::GetReceivedPackets() { return Ready() ? Ready()->GetReceivedPackets() : -1; }
 int MediaView::GetTotalPackets() { return Ready() ? Ready()->GetTotalPackets() : -1; }
 int MediaView::GetReceptionQuality() { return Ready() ? Ready()->GetReceptionQuality() : -1; }
-void MediaView::Seek(double seconds) { if (Ready()) Ready()->Seek(seconds); }
-void MediaView::SetMute(bool on) { if (Ready()) Ready()->SetMute(on); }
+void MediaView::Seek(double seconds) {
+    if (Ready()) Ready()->Seek(seconds);
+}
+void MediaView::SetMute(bool on) {
+    if (Ready()) Ready()->SetMute(on);
+}
 bool MediaView::IsMuted() { return Ready() ? Ready()->IsMuted() : false; }
 bool MediaView::CanSeek() { return Ready() ? Ready()->CanSeek() : false; }
 bool MediaView::HasPicture() { return Ready() ? Ready()->HasPicture() : true; }
-void MediaView::OnBufferingEnd() { if (Ready()) Ready()->OnBufferingEnd(); }
-void MediaView::OnBufferingStart() { if (Ready()) Ready()->OnBufferingStart(); }
-void MediaView::OnPositionTick() { if (Ready()) Ready()->OnPositionTick(); }
-void MediaView::OnBufferingTick() { if (Ready()) Ready()->OnBufferingTick(); }
+void MediaView::OnBufferingEnd() {
+    if (Ready()) Ready()->OnBufferingEnd();
+}
+void MediaView::OnBufferingStart() {
+    if (Ready()) Ready()->OnBufferingStart();
+}
+void MediaView::OnPositionTick() {
+    if (Ready()) Ready()->OnPositionTick();
+}
+void MediaView::OnBufferingTick() {
+    if (Ready()) Ready()->OnBufferingTick();
+}
 
 void MediaView::Reparent(QWidget* newParent) {
     const bool wasVisible = isVisible();
@@ -324,7 +362,8 @@ void MediaView::FitEngine(int viewWidth, int viewHeight) {
     }
     const QRect target(0, 0, viewWidth, viewHeight);
     if (widget->geometry() == target) widget->NotifySize();
-    else widget->setGeometry(target);
+    else
+        widget->setGeometry(target);
 }
 
 void MediaView::mousePressEvent(QMouseEvent* event) {
@@ -369,8 +408,7 @@ void MediaView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MediaView::dropEvent(QDropEvent* event) {
-    const Qt::DropAction action =
-        Drop(event->mimeData(), event->modifiers(), event->possibleActions());
+    const Qt::DropAction action = Drop(event->mimeData(), event->modifiers(), event->possibleActions());
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -380,7 +418,7 @@ void MediaView::dropEvent(QDropEvent* event) {
 }
 
 Qt::DropAction MediaView::Drop(const QMimeData* mime, Qt::KeyboardModifiers modifiers,
-                                Qt::DropActions allowed) {
+                               Qt::DropActions allowed) {
     const Qt::DropAction action = dropActionFor(modifiers, allowed);
     if (action == Qt::IgnoreAction || !mime) return Qt::IgnoreAction;
     QString text;
@@ -397,7 +435,6 @@ Qt::DropAction MediaView::Drop(const QMimeData* mime, Qt::KeyboardModifiers modi
     if (pane_) pane_->OpenMedia(text.toStdString());
     return action;
 }
-
 
 StatisticsReading MediaView::ReadStatistics() {
     StatisticsReading r;
@@ -445,11 +482,12 @@ ClipProperties::Reading MediaView::ReadProperties() {
 
 void MediaView::ShowProperties() {
     if (!properties_)
-        properties_ = new PropertiesFrame([this] { return ReadProperties(); },
-                                          [](const std::string& address) {
-                                              QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
-                                          },
-                                          this);
+        properties_ =
+            new PropertiesFrame([this] { return ReadProperties(); },
+                                [](const std::string& address) {
+                                    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+                                },
+                                this);
     properties_->Open();
 }
 

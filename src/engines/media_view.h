@@ -42,7 +42,7 @@ public:
     using LogViewer = std::function<void(const std::string& path)>;
 
     MediaView(PlayerPaneLink* pane, MainFrameLink* frame, const SettingsStore* settings,
-               WindowsMediaEngine::ControlFactory controlFactory, QWidget* parent = nullptr);
+              WindowsMediaEngine::ControlFactory controlFactory, QWidget* parent = nullptr);
     ~MediaView() override;
 
     bool OpenAndPlay(const std::string& address);
@@ -119,8 +119,7 @@ public:
 
     // A drop on the view: the address read from the data goes to the pane.
     // The answer is the drop effect; a link (Control with Shift) is refused.
-    Qt::DropAction Drop(const QMimeData* mime, Qt::KeyboardModifiers modifiers,
-                        Qt::DropActions allowed);
+    Qt::DropAction Drop(const QMimeData* mime, Qt::KeyboardModifiers modifiers, Qt::DropActions allowed);
 
     // The statistics window: made on first use, shown on its first page.
     void ShowStatistics();

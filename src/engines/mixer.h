@@ -62,7 +62,8 @@ public:
 class Mixer {
 public:
     virtual ~Mixer() = default;
-    virtual MixerLine* findLine(MixerDestination destination, MixerSource source, std::uint32_t controlType) = 0;
+    virtual MixerLine* findLine(MixerDestination destination, MixerSource source,
+                                std::uint32_t controlType) = 0;
 };
 
 }  // namespace myravia

@@ -4,15 +4,16 @@
 
 namespace myravia {
 
-bool MixerFader::Init(Mixer* mixer, MixerDestination destination, MixerSource source, std::uint32_t controlType,
-                      Type type) {
+bool MixerFader::Init(Mixer* mixer, MixerDestination destination, MixerSource source,
+                      std::uint32_t controlType, Type type) {
     Unbind();
     if (type == Type::Balance) position_ = steps_ / 2;
     if (controlType < 0x50000000u || controlType > 0x5FFFFFFFu) return false;
     const int t = static_cast<int>(type);
     if (t < 0 || t > 3) return false;
     MixerLine* line = mixer ? mixer->findLine(destination, source, controlType) : nullptr;
-    if (!line || line->channels() < 1 || line->steps() <= 0 || line->maximum() <= line->minimum()) return false;
+    if (!line || line->channels() < 1 || line->steps() <= 0 || line->maximum() <= line->minimum())
+        return false;
     type_ = type;
     range_ = line->maximum() - line->minimum();
     steps_ = line->steps();
@@ -42,7 +43,8 @@ void MixerFader::SetHVSliderPos() {
         x = std::max(l, r);
         if (x > 0) balance_ = static_cast<double>(r - l) / x;
         if (type_ == Type::Left) x = l;
-        else if (type_ == Type::Right) x = r;
+        else if (type_ == Type::Right)
+            x = r;
     }
     int pos = position_;
     if (type_ == Type::Balance) {

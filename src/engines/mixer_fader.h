@@ -18,7 +18,8 @@ public:
 
     // Binds the fader; false (and disabled) when the line or its control is
     // missing, the control is no fader, or the type needs a stereo line.
-    bool Init(Mixer* mixer, MixerDestination destination, MixerSource source, std::uint32_t controlType, Type type);
+    bool Init(Mixer* mixer, MixerDestination destination, MixerSource source, std::uint32_t controlType,
+              Type type);
     // Drops the binding: disabled, the slider where it is.
     void Unbind();
 

@@ -25,8 +25,8 @@ QLineEdit* Field(QWidget* page, QFormLayout* form, const QString& caption, const
 }  // namespace
 
 PropertiesFrame::PropertiesFrame(Reader reader, Opener opener, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      reader_(std::move(reader)), opener_(std::move(opener)) {
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), reader_(std::move(reader)),
+      opener_(std::move(opener)) {
     setWindowTitle(tr("Properties"));
     auto* layout = new QVBoxLayout(this);
     sheet_ = new QTabWidget(this);
@@ -129,8 +129,9 @@ void PropertiesFrame::FillPage(int index) {
         bool anyPage = false;
         for (const ClipProperties::CodecRow& row : ClipProperties::Codecs(r)) {
             anyPage = anyPage || ClipProperties::IsWebAddress(row.url);
-            codecs_->addTopLevelItem(new QTreeWidgetItem(
-                {QString::fromStdString(row.installed), QString::fromStdString(row.codec), QString::fromStdString(row.url)}));
+            codecs_->addTopLevelItem(
+                new QTreeWidgetItem({QString::fromStdString(row.installed), QString::fromStdString(row.codec),
+                                     QString::fromStdString(row.url)}));
         }
         moreInformation_->setEnabled(anyPage);
         if (codecs_->topLevelItemCount() > 0) codecs_->setCurrentItem(codecs_->topLevelItem(0));

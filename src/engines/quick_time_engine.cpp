@@ -87,7 +87,8 @@ bool QuickTimeEngine::OpenMovie() {
     std::string path;
     if (url.isUrl()) {
         std::string scheme = url.scheme();
-        std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (scheme != "file") return movie_->OpenUrl(address_);
         std::error_code ec;
         path = std::filesystem::exists(address_, ec) ? address_ : url.object();

@@ -268,7 +268,8 @@ void RealEngine::OnClipOpened(const std::string& name, const std::string& addres
     const int h = control_ ? control_->GetClipHeight() : 0;
     const bool picture = w > 0 && h > 0;
     // ".ra" names a sound as often as a clip: the clip itself tells.
-    if (window_) window_->SetBackgroundBitmap(picture ? engine_ids::kBitmapPicture : engine_ids::kBitmapAudioEngine);
+    if (window_)
+        window_->SetBackgroundBitmap(picture ? engine_ids::kBitmapPicture : engine_ids::kBitmapAudioEngine);
     // A sound has no picture to size the pane to.
     if (!pane_) return;
     if (picture) pane_->OnPictureSize(PictureSizeKind::Native, w, h);
@@ -276,7 +277,8 @@ void RealEngine::OnClipOpened(const std::string& name, const std::string& addres
     UpdateClipDisplay();
 }
 
-void RealEngine::OnErrorReported(int, int, int, const std::string&, const std::string&, const std::string& errorText) {
+void RealEngine::OnErrorReported(int, int, int, const std::string&, const std::string&,
+                                 const std::string& errorText) {
     lastError_ = errorText;
     if (errorHandler_) errorHandler_(address_, errorText);
     // Without a message the user would see the clip stop for no reason.

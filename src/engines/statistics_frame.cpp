@@ -25,7 +25,8 @@ QLabel* addField(QWidget* page, QFormLayout* form, const QString& caption, const
 }  // namespace
 
 StatisticsFrame::StatisticsFrame(Reader reader, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), reader_(std::move(reader)) {
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      reader_(std::move(reader)) {
     setWindowTitle(tr("Statistics"));
     auto* layout = new QVBoxLayout(this);
     sheet_ = new QTabWidget(this);

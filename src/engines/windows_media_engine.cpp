@@ -125,8 +125,7 @@ int WindowsMediaEngine::SaveAs() {
     const std::size_t cdot = chosen.rfind('.');
     if (cdot == std::string::npos || (cslash != std::string::npos && cdot < cslash)) chosen += ext;
     std::error_code ec;
-    std::filesystem::copy_file(localFileName_, chosen,
-                               std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(localFileName_, chosen, std::filesystem::copy_options::overwrite_existing, ec);
     return ec ? 0 : 1;
 }
 
@@ -249,8 +248,8 @@ int WindowsMediaEngine::GetCodecs(std::map<std::string, std::string>& codecs) {
     codecs.clear();
     const int count = control_->GetCodecCount();
     for (int i = 1; i <= count; ++i) {
-        const std::string key = std::to_string(control_->IsCodecInstalled(i) ? 1 : 0) +
-                                control_->GetCodecDescription(i);
+        const std::string key =
+            std::to_string(control_->IsCodecInstalled(i) ? 1 : 0) + control_->GetCodecDescription(i);
         codecs[key] = control_->GetCodecURL(i);
     }
     return count;
@@ -353,7 +352,8 @@ void WindowsMediaEngine::OnError() {
     lastError_ = control_->GetErrorDescription();
     if (errorHandler_) errorHandler_(address_, lastError_);
     // Refused before it started: no change of play state will follow to show it.
-    if (control_->GetPlayState() == PlayState::Stopped && !lastError_.empty()) pane_->SetStatusText(lastError_);
+    if (control_->GetPlayState() == PlayState::Stopped && !lastError_.empty())
+        pane_->SetStatusText(lastError_);
 }
 
 void WindowsMediaEngine::OnOpenStateChange(OpenState, OpenState newState) {

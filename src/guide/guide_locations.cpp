@@ -9,12 +9,15 @@ namespace myravia {
 
 std::string GuideLocations::ServerOf(const std::string& setting) {
     std::string s = setting;
-    while (!s.empty() && (s.back() == '/' || std::isspace(static_cast<unsigned char>(s.back())))) s.pop_back();
+    while (!s.empty() && (s.back() == '/' || std::isspace(static_cast<unsigned char>(s.back()))))
+        s.pop_back();
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
     std::size_t hostAt = 0;
     if (startsWithNoCase(s, "http://")) hostAt = 7;
-    else if (startsWithNoCase(s, "https://")) hostAt = 8;
-    else return {};
+    else if (startsWithNoCase(s, "https://"))
+        hostAt = 8;
+    else
+        return {};
     if (hostAt >= s.size()) return {};
     // host[:port] only: no path, query, user or blanks.
     for (std::size_t i = hostAt; i < s.size(); ++i) {
@@ -24,8 +27,8 @@ std::string GuideLocations::ServerOf(const std::string& setting) {
     return s;
 }
 
-GuideLocations GuideLocations::Choose(const std::string& guideServer, const std::string* profileText, bool connected,
-                                      const std::string& fallbackFolder) {
+GuideLocations GuideLocations::Choose(const std::string& guideServer, const std::string* profileText,
+                                      bool connected, const std::string& fallbackFolder) {
     GuideLocations l;
     const std::string server = ServerOf(guideServer);
     if (!server.empty()) {

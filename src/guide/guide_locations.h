@@ -22,8 +22,8 @@ struct GuideLocations {
     // guideServer: "Options"/"GuideServer" ("http://host[:port]", may be empty).
     // profileText: the bytes of "MVPlayer.inp", or nullptr when there is none.
     // fallbackFolder: the folder of the fall-back movies, with a trailing "/".
-    static GuideLocations Choose(const std::string& guideServer, const std::string* profileText, bool connected,
-                                 const std::string& fallbackFolder);
+    static GuideLocations Choose(const std::string& guideServer, const std::string* profileText,
+                                 bool connected, const std::string& fallbackFolder);
     // The server part of a "GuideServer" value ("" when it is not http(s)://host[:port]).
     static std::string ServerOf(const std::string& setting);
 };

@@ -47,12 +47,18 @@ GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), c
     bottom_ = new SwfHostWindow(cache_, this);
     bottom_->setObjectName(QStringLiteral("MV_GuideBottom"));
     // Queued: a request may replace the movie whose action is asking.
-    connect(top_, &SwfHostWindow::relayed, this,
-            [this](swf::RelayTarget t, const QString& text, AddressOrigin origin) { OnRelayed(true, t, text, origin); },
-            Qt::QueuedConnection);
-    connect(bottom_, &SwfHostWindow::relayed, this,
-            [this](swf::RelayTarget t, const QString& text, AddressOrigin origin) { OnRelayed(false, t, text, origin); },
-            Qt::QueuedConnection);
+    connect(
+        top_, &SwfHostWindow::relayed, this,
+        [this](swf::RelayTarget t, const QString& text, AddressOrigin origin) {
+            OnRelayed(true, t, text, origin);
+        },
+        Qt::QueuedConnection);
+    connect(
+        bottom_, &SwfHostWindow::relayed, this,
+        [this](swf::RelayTarget t, const QString& text, AddressOrigin origin) {
+            OnRelayed(false, t, text, origin);
+        },
+        Qt::QueuedConnection);
     for (SwfHostWindow* w : {top_, bottom_})
         connect(w, &SwfHostWindow::commandRequested, this, &GuidePane::OnCommand, Qt::QueuedConnection);
     // Said once the first movies are in (the bottom one only where it holds a
@@ -95,7 +101,8 @@ std::string GuidePane::Resolve(const std::string& url) const {
     if (!cache_) return url;
     CacheEntry entry;
     std::error_code ec;
-    if (cache_->find(url, entry) && std::filesystem::is_regular_file(entry.localFile, ec)) return entry.localFile;
+    if (cache_->find(url, entry) && std::filesystem::is_regular_file(entry.localFile, ec))
+        return entry.localFile;
     return url;
 }
 
@@ -196,7 +203,8 @@ void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& 
     switch (target) {
     case swf::RelayTarget::Video:
         // The player's own gate decides what the movie's origin may play.
-        if (!fromTop) emit videoRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, whole)), origin);
+        if (!fromTop)
+            emit videoRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, whole)), origin);
         return;
     case swf::RelayTarget::MiniBrowser: {
         const std::string address = RelayRequest::Resolve(bottomBase_, request.address());
@@ -222,7 +230,8 @@ void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& 
 
 void GuidePane::OnCommand(const QString& command, const QString&) {
     if (command.compare(QLatin1String("library"), Qt::CaseInsensitive) == 0) emit libraryRequested();
-    else if (command == QLatin1String("layout")) LayOut();
+    else if (command == QLatin1String("layout"))
+        LayOut();
 }
 
 void GuidePane::LayOut() {

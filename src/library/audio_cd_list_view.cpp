@@ -23,7 +23,8 @@ AudioCdListView::AudioCdListView(MediaLibraryPane& pane, int controlId, QWidget*
 
 AudioCdListView::~AudioCdListView() = default;
 
-void AudioCdListView::setCdService(std::unique_ptr<CdService> service, std::function<std::string()> devicePath) {
+void AudioCdListView::setCdService(std::unique_ptr<CdService> service,
+                                   std::function<std::string()> devicePath) {
     device_.reset();
     service_ = std::move(service);
     if (service_) device_ = std::make_unique<CdAudioDevice>(*service_, std::move(devicePath));

@@ -16,10 +16,17 @@ std::size_t sequenceLength(const std::string& s, std::size_t i) {
     std::size_t n = 0;
     std::uint32_t cp = 0;
     if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1Fu; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0Fu; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07u; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07u;
+    } else
+        return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         const auto d = static_cast<unsigned char>(s[i + k]);
@@ -27,7 +34,8 @@ std::size_t sequenceLength(const std::string& s, std::size_t i) {
         cp = (cp << 6) | (d & 0x3Fu);
     }
     // Over-long forms, surrogates and values past the last code point.
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
     return n;
 }
@@ -37,7 +45,8 @@ std::size_t sequenceLength(const std::string& s, std::size_t i) {
 FileProperties::FileFacts FileProperties::Stat(const std::string& path) {
     FileFacts f;
     struct statx sx {};
-    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return f;
+    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return f;
     f.exists = true;
     f.regular = S_ISREG(sx.stx_mode);
     f.size = static_cast<std::int64_t>(sx.stx_size);
@@ -49,11 +58,14 @@ FileProperties::FileFacts FileProperties::Stat(const std::string& path) {
 }
 
 std::string FileProperties::FormatDate(std::time_t when) {
-    static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     std::tm t{};
-    if (!::localtime_r(&when, &t) || t.tm_wday < 0 || t.tm_wday > 6 || t.tm_mon < 0 || t.tm_mon > 11) return kUnknown;
+    if (!::localtime_r(&when, &t) || t.tm_wday < 0 || t.tm_wday > 6 || t.tm_mon < 0 || t.tm_mon > 11)
+        return kUnknown;
     char text[64];
     std::snprintf(text, sizeof text, "%s, %s %02d, %d", days[t.tm_wday], months[t.tm_mon], t.tm_mday,
                   t.tm_year + 1900);
@@ -76,8 +88,7 @@ std::string FileProperties::CleanText(const std::string& text) {
             return out + "...";
         }
         const auto c = static_cast<unsigned char>(text[i]);
-        if (n == 1 && (c < 0x20 || c == 0x7F))
-            out += ' ';
+        if (n == 1 && (c < 0x20 || c == 0x7F)) out += ' ';
         else
             out.append(text, i, n);
         i += n;
@@ -99,17 +110,16 @@ std::string FileProperties::FormatLength(std::int32_t seconds) {
     if (seconds <= 0) return {};
     char text[32];
     const int h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-    if (h > 0)
-        std::snprintf(text, sizeof text, "%d:%02d:%02d", h, m, s);
+    if (h > 0) std::snprintf(text, sizeof text, "%d:%02d:%02d", h, m, s);
     else
         std::snprintf(text, sizeof text, "%d:%02d", m, s);
     return text;
 }
 
-FileProperties::Texts FileProperties::Fill(const MediaEntry& entry, const FileFacts& facts, MetadataReader* reader) {
+FileProperties::Texts FileProperties::Fill(const MediaEntry& entry, const FileFacts& facts,
+                                           MetadataReader* reader) {
     Texts t;
-    if (entry.flags & MediaEntry::kUrl)
-        t.kind = Kind::Url;
+    if (entry.flags & MediaEntry::kUrl) t.kind = Kind::Url;
     else if (entry.flags & MediaEntry::kLocalFile)
         t.kind = Kind::LocalFile;
     else

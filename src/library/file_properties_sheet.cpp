@@ -14,7 +14,9 @@ namespace myravia {
 
 namespace {
 
-QString textOf(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString textOf(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The desktop's type for the entry. An address is typed by its (sanitised)
 // extension alone: no file is made or fetched for it.

@@ -12,7 +12,8 @@ class FirstRunSearchDialog : public QDialog {
 
 public:
     static constexpr const char* kQuestion =
-        "Myravia can search your local drive(s) to find and categorize your media files. Would you like to run "
+        "Myravia can search your local drive(s) to find and categorize your media files. Would you like to "
+        "run "
         "this search now?";
     static constexpr const char* kNote =
         " You can have Myravia search your local drive(s) for media files at any time by pressing the Search "

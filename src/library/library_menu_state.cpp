@@ -23,7 +23,8 @@ bool LibraryMenuState::playableNow(const MediaEntry& e) {
 LibraryMenuState::Tree LibraryMenuState::forNode(const LibraryTree& tree, const LibraryTree::Node* node) {
     Tree s;
     if (!node) return s;
-    const bool localOrChild = node == tree.localMedia() || (node->parent && node->parent == tree.localMedia());
+    const bool localOrChild =
+        node == tree.localMedia() || (node->parent && node->parent == tree.localMedia());
     s.newFolder = isPlaylistParent(tree, node);
     s.playAll = !localOrChild && node->folder.hasPlayableEntry();
     s.rename = isPlaylistParent(tree, node->parent);
@@ -37,7 +38,8 @@ LibraryMenuState::List LibraryMenuState::forEntry(const LibraryTree& tree, const
     List s;
     const bool folderPlayable = shown && shown->folder.hasPlayableEntry();
     if (playableNow(entry)) {
-        s.play = s.copyPath = s.remove = s.addToPlaylist = s.moveUp = s.moveDown = s.saveAs = s.properties = true;
+        s.play = s.copyPath = s.remove = s.addToPlaylist = s.moveUp = s.moveDown = s.saveAs = s.properties =
+            true;
         s.save = resorted && folderPlayable;
         return s;
     }
@@ -45,7 +47,8 @@ LibraryMenuState::List LibraryMenuState::forEntry(const LibraryTree& tree, const
     return s;
 }
 
-LibraryMenuState::Buttons LibraryMenuState::forSelectedNode(const LibraryTree& tree, const LibraryTree::Node* node) {
+LibraryMenuState::Buttons LibraryMenuState::forSelectedNode(const LibraryTree& tree,
+                                                            const LibraryTree::Node* node) {
     Buttons b;
     b.search = 1;
     b.newFolder = isPlaylistParent(tree, node) ? 1 : 0;
@@ -53,7 +56,8 @@ LibraryMenuState::Buttons LibraryMenuState::forSelectedNode(const LibraryTree& t
     return b;
 }
 
-LibraryMenuState::Buttons LibraryMenuState::forListSelection(const LibraryTree::Node* shown, const MediaEntry* entry) {
+LibraryMenuState::Buttons LibraryMenuState::forListSelection(const LibraryTree::Node* shown,
+                                                             const MediaEntry* entry) {
     Buttons b;
     if (!entry) {
         b.play = b.moveUp = b.moveDown = 0;

@@ -121,7 +121,8 @@ LibraryStore::LoadStatus LibraryStore::openFailed(LibraryTree& tree, int errorNu
     return errorNumber == ENOENT ? LoadStatus::NotFound : LoadStatus::OpenFailed;
 }
 
-LibraryStore::LoadStatus LibraryStore::load(LibraryTree& tree, const std::string& path, const Progress& progress) {
+LibraryStore::LoadStatus LibraryStore::load(LibraryTree& tree, const std::string& path,
+                                            const Progress& progress) {
     if (tree.isLoaded()) return LoadStatus::AlreadyLoaded;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return openFailed(tree, errno);
@@ -150,8 +151,8 @@ LibraryStore::LoadStatus LibraryStore::load(LibraryTree& tree, const std::string
     return loadBytes(tree, data.data(), data.size(), progress);
 }
 
-LibraryStore::LoadStatus LibraryStore::loadBytes(LibraryTree& tree, const unsigned char* data, std::size_t size,
-                                                 const Progress& progress) {
+LibraryStore::LoadStatus LibraryStore::loadBytes(LibraryTree& tree, const unsigned char* data,
+                                                 std::size_t size, const Progress& progress) {
     ArchiveReader in(data, size);
     int version = -1;
     std::uint8_t first = 0;
@@ -221,17 +222,15 @@ LibraryStore::SaveStatus LibraryStore::save(const LibraryTree& tree, const std::
 }
 
 const char* LibraryStore::message(LoadStatus status) {
-    return status == LoadStatus::AccessDenied || status == LoadStatus::ReadFailed ? ids::kMsgCantLoad : nullptr;
+    return status == LoadStatus::AccessDenied || status == LoadStatus::ReadFailed ? ids::kMsgCantLoad
+                                                                                  : nullptr;
 }
 
 const char* LibraryStore::message(SaveStatus status) {
     switch (status) {
-    case SaveStatus::DiskFull:
-        return ids::kMsgDiskFull;
-    case SaveStatus::AccessDenied:
-        return ids::kMsgCantStore;
-    default:
-        return nullptr;
+    case SaveStatus::DiskFull: return ids::kMsgDiskFull;
+    case SaveStatus::AccessDenied: return ids::kMsgCantStore;
+    default: return nullptr;
     }
 }
 

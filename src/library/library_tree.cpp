@@ -79,8 +79,10 @@ void LibraryTree::buildDefaultTree() {
         }
         const std::string path = "|" + std::string(item) + "|";
         if (plain == 0) state.expanded.push_back(path);
-        else if (plain == 1) state.selected = path;
-        else if (plain == 2) state.firstVisible = path;
+        else if (plain == 1)
+            state.selected = path;
+        else if (plain == 2)
+            state.firstVisible = path;
         ++plain;
     }
     loaded_ = false;
@@ -161,7 +163,8 @@ LibraryTree::Node* LibraryTree::resolvePath(std::string_view path) {
         // Older libraries name the video categories by their short forms.
         if (node == video_ && video_) {
             if (equalsNoCase(name, "Wmf")) name = "Windows Media";
-            else if (equalsNoCase(name, "Rmf")) name = "Real Media";
+            else if (equalsNoCase(name, "Rmf"))
+                name = "Real Media";
         }
         Node* child = findChild(node, name);
         if (!child) {
@@ -299,7 +302,8 @@ bool LibraryTree::addToRecentFiles(const MediaEntry& entry) {
     bool usable = (entry.flags & MediaEntry::kUrl) != 0;
     if (!usable && !entry.file.empty()) {
         struct stat st {};
-        usable = ::stat(entry.file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(entry.file.c_str(), R_OK) == 0;
+        usable = ::stat(entry.file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                 ::access(entry.file.c_str(), R_OK) == 0;
     }
     if (!usable) return false;
     MediaFolder& recent = recentFiles_->folder;
@@ -341,7 +345,8 @@ void LibraryTree::renameNode(Node* node, const std::string& newName) {
 
 bool LibraryTree::deleteChild(Node* parent, const std::string& name) {
     Node* child = findChild(parent, name);
-    if (!child || child == audio_ || child == video_ || child == allAudio_ || child == allVideo_) return false;
+    if (!child || child == audio_ || child == video_ || child == allAudio_ || child == allVideo_)
+        return false;
     for (MediaEntry* e : parent->folder.entries()) {
         if (e->isFolderEntry() && equalsNoCase(e->title, name)) {
             aboutToFree({e});
@@ -377,7 +382,8 @@ void LibraryTree::deleteNode(Node* node) {
     forgetNode(node);
     std::vector<const MediaEntry*> gone;
     auto collect = [&gone](Node* n) {
-        if (!n->folder.isAggregate()) gone.insert(gone.end(), n->folder.entries().begin(), n->folder.entries().end());
+        if (!n->folder.isAggregate())
+            gone.insert(gone.end(), n->folder.entries().begin(), n->folder.entries().end());
     };
     visit(node, collect);
     aboutToFree(gone);
@@ -428,7 +434,8 @@ LibraryTree::Node* LibraryTree::removeNode(Node* node, bool* removed) {
     return nullptr;
 }
 
-LibraryTree::Node* LibraryTree::saveAsPlaylist(const std::string& name, const std::vector<const MediaEntry*>& entries) {
+LibraryTree::Node* LibraryTree::saveAsPlaylist(const std::string& name,
+                                               const std::vector<const MediaEntry*>& entries) {
     if (!myFavorites_ || name.empty()) return nullptr;
     // Copies first: the list may be showing the playlist being replaced.
     std::vector<std::unique_ptr<MediaEntry>> copies;
@@ -450,7 +457,8 @@ LibraryTree::Node* LibraryTree::saveAsPlaylist(const std::string& name, const st
     return node;
 }
 
-LibraryTree::Node* LibraryTree::addToPlaylist(const std::string& name, const std::vector<const MediaEntry*>& entries) {
+LibraryTree::Node* LibraryTree::addToPlaylist(const std::string& name,
+                                              const std::vector<const MediaEntry*>& entries) {
     if (!myFavorites_ || name.empty() || entries.empty()) return nullptr;
     std::vector<std::unique_ptr<MediaEntry>> copies;
     for (const MediaEntry* e : entries) {

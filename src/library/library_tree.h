@@ -154,7 +154,6 @@ public:
     bool isEmpty() const { return empty_; }
     void setEmpty(bool empty) { empty_ = empty; }
 
-
 private:
     template <class F>
     static void visit(Node* node, F& f) {

@@ -9,7 +9,8 @@
 
 namespace myravia {
 
-LibraryTreeModel::LibraryTreeModel(LibraryTree& tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree) {
+LibraryTreeModel::LibraryTreeModel(LibraryTree& tree, QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree) {
     // The desktop's icons first; the built-in folder when its theme has none.
     QIcon builtin = MediaListModel::builtinIcon(LibrarySkin::kFolderBitmap);
     if (builtin.isNull()) builtin = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
@@ -64,16 +65,11 @@ QVariant LibraryTreeModel::data(const QModelIndex& index, int role) const {
     if (!node) return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return QString::fromStdString(node->name);
-    case Qt::DecorationRole:
-        return node->icon == 1 ? cdIcon_ : folderIcon_;
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::BackgroundRole:
-        return QBrush(Qt::black);
-    default:
-        return {};
+    case Qt::EditRole: return QString::fromStdString(node->name);
+    case Qt::DecorationRole: return node->icon == 1 ? cdIcon_ : folderIcon_;
+    case Qt::ForegroundRole: return QBrush(Qt::white);
+    case Qt::BackgroundRole: return QBrush(Qt::black);
+    default: return {};
     }
 }
 
@@ -91,7 +87,8 @@ bool LibraryTreeModel::setData(const QModelIndex& index, const QVariant& value, 
 
 QStringList LibraryTreeModel::mimeTypes() const {
     return {QStringLiteral("text/plain"), QStringLiteral("text/uri-list"),
-            QString::fromLatin1(MediaListModel::kMediaFileMime), QString::fromLatin1(MediaListModel::kAudioCdMime)};
+            QString::fromLatin1(MediaListModel::kMediaFileMime),
+            QString::fromLatin1(MediaListModel::kAudioCdMime)};
 }
 
 }  // namespace myravia

@@ -61,7 +61,8 @@ void LibraryTreeView::restoreViewState() {
         setCurrentIndex(model_.indexOf(sel));
         pane_.showNode(sel);
     }
-    if (LibraryTree::Node* top = tree.firstVisible()) scrollTo(model_.indexOf(top), QAbstractItemView::PositionAtTop);
+    if (LibraryTree::Node* top = tree.firstVisible())
+        scrollTo(model_.indexOf(top), QAbstractItemView::PositionAtTop);
 }
 
 void LibraryTreeView::recordViewState() {
@@ -158,7 +159,8 @@ bool LibraryTreeView::acceptsDrop(const QMimeData* mime, const LibraryTree::Node
     }
     if (mime->hasUrls() && !hasOwnFormat(mime)) {
         for (const QUrl& u : mime->urls()) {
-            if (u.isLocalFile() && MediaCategoryTable::findRow(u.toLocalFile().toStdString()) > 0) return true;
+            if (u.isLocalFile() && MediaCategoryTable::findRow(u.toLocalFile().toStdString()) > 0)
+                return true;
         }
         return false;
     }
@@ -175,11 +177,13 @@ bool LibraryTreeView::dropOnNode(const QMimeData* mime, LibraryTree::Node* node)
     const QString text = mime->hasText() ? mime->text() : QString();
     if (text.startsWith(QLatin1Char('|'))) {
         if (!source) return false;
-        const bool keepSource = source->parent && (source->parent == tree.audio() || source->parent == tree.video());
+        const bool keepSource =
+            source->parent && (source->parent == tree.audio() || source->parent == tree.video());
         for (const QString& name : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
             MediaEntry* e = LibraryTree::findEntry(source->folder, name.toStdString());
             if (!e) continue;
-            if (!LibraryTree::findEntry(node->folder, name.toStdString())) tree.addCopy(node->folder, *e, false);
+            if (!LibraryTree::findEntry(node->folder, name.toStdString()))
+                tree.addCopy(node->folder, *e, false);
             if (!keepSource) tree.removeEntry(source->folder, e);
         }
         pane_.showNode(source);
@@ -215,7 +219,8 @@ bool LibraryTreeView::dropOnNode(const QMimeData* mime, LibraryTree::Node* node)
         mime->data(QString::fromLatin1(cd ? MediaListModel::kAudioCdMime : MediaListModel::kMediaFileMime));
     std::vector<const MediaEntry*> entries;
     for (int r : MediaListModel::decodeRows(block)) {
-        if (r < static_cast<int>(list->model().list().size())) entries.push_back(list->model().list().at(static_cast<std::size_t>(r)));
+        if (r < static_cast<int>(list->model().list().size()))
+            entries.push_back(list->model().list().at(static_cast<std::size_t>(r)));
     }
     if (cd) {
         for (const MediaEntry* e : entries) tree.addCopy(node->folder, *e, false);
@@ -226,9 +231,7 @@ bool LibraryTreeView::dropOnNode(const QMimeData* mime, LibraryTree::Node* node)
     return true;
 }
 
-void LibraryTreeView::dragEnterEvent(QDragEnterEvent* event) {
-    event->acceptProposedAction();
-}
+void LibraryTreeView::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
 
 void LibraryTreeView::dragMoveEvent(QDragMoveEvent* event) {
     QTreeView::dragMoveEvent(event);
@@ -244,7 +247,8 @@ void LibraryTreeView::dragMoveEvent(QDragMoveEvent* event) {
 void LibraryTreeView::dropEvent(QDropEvent* event) {
     LibraryTree::Node* node = LibraryTreeModel::nodeOf(indexAt(event->position().toPoint()));
     if (dropOnNode(event->mimeData(), node)) event->acceptProposedAction();
-    else event->ignore();
+    else
+        event->ignore();
 }
 
 }  // namespace myravia

@@ -23,7 +23,8 @@ struct Listed {
 
 bool LocalMediaSearch::isTemporary(std::string_view name) {
     return (!name.empty() && name.back() == '~') || endsWithNoCase(name, ".part") ||
-           endsWithNoCase(name, ".partial") || endsWithNoCase(name, ".crdownload") || endsWithNoCase(name, ".tmp");
+           endsWithNoCase(name, ".partial") || endsWithNoCase(name, ".crdownload") ||
+           endsWithNoCase(name, ".tmp");
 }
 
 void LocalMediaSearch::reset() {
@@ -77,7 +78,10 @@ void LocalMediaSearch::searchFolder(const std::string& folder) {
         if (type == DT_UNKNOWN) {
             struct stat st {};
             if (::lstat(path.c_str(), &st) != 0) continue;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            type = S_ISDIR(st.st_mode)   ? DT_DIR
+                   : S_ISLNK(st.st_mode) ? DT_LNK
+                   : S_ISREG(st.st_mode) ? DT_REG
+                                         : DT_UNKNOWN;
         }
         if (type == DT_LNK) {
             // Links to folders are not followed (they can loop); links to

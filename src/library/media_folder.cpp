@@ -46,8 +46,8 @@ bool MediaFolder::hasPlayableEntry() const {
 }
 
 std::size_t MediaFolder::fileEntryCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const MediaEntry* e) { return !e->isFolderEntry(); }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const MediaEntry* e) { return !e->isFolderEntry(); }));
 }
 
 }  // namespace myravia

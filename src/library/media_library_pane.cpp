@@ -59,7 +59,8 @@ SkinPane::Config paneConfig() {
 
 MediaLibraryPane::MediaLibraryPane(SettingsStore settings, std::string storePath, QWidget* parent,
                                    SkinManager* manager)
-    : SkinPane(paneConfig(), parent, manager), settings_(std::move(settings)), storePath_(std::move(storePath)) {
+    : SkinPane(paneConfig(), parent, manager), settings_(std::move(settings)),
+      storePath_(std::move(storePath)) {
     initLibraryResources();
     if (storePath_.empty()) storePath_ = AppPaths::dataDir() + "/" + ids::kStoreFileName;
     messageBox = [this](const QString& title, const QString& text, int buttons) {
@@ -145,13 +146,13 @@ void MediaLibraryPane::createButtons() {
 
 void MediaLibraryPane::applyButtonSkin() {
     const std::string& section = config().section;
-    const std::string barFile =
-        ReadString(section, std::string(LibrarySkin::kButtonGraphicKey), std::string(SkinCatalogue::kLibraryButtonFile));
+    const std::string barFile = ReadString(section, std::string(LibrarySkin::kButtonGraphicKey),
+                                           std::string(SkinCatalogue::kLibraryButtonFile));
     QImage bar;
     const bool haveBar = LoadBitmap(bar, barFile, SkinCatalogue::kLibraryButtonResource) && !bar.isNull();
     QPalette pal = buttonBar_->palette();
     pal.setColor(QPalette::Window, haveBar && bar.width() > 2 && bar.height() > 2 ? bar.pixelColor(2, 2)
-                                                                                : QColor(128, 128, 128));
+                                                                                  : QColor(128, 128, 128));
     buttonBar_->setPalette(pal);
     const SkinRect area = ReadRect(section, SkinCatalogue::libraryArea());
     QRect barRect;
@@ -170,13 +171,15 @@ void MediaLibraryPane::applyButtonSkin() {
             layout = ReadLayout(element, defLayout);
             // A button section may name its own image; the bar's is the default.
             const std::string file = ReadString(element, "Graphic", barFile);
-            if (file != barFile && !LoadBitmap(image, file, SkinCatalogue::kLibraryButtonResource)) image = QImage();
+            if (file != barFile && !LoadBitmap(image, file, SkinCatalogue::kLibraryButtonResource))
+                image = QImage();
         }
         SkinButton* sb = skinButtons_.value(b.command);
         QAbstractButton* stand = buttons_.value(b.command);
         const bool skinned = !image.isNull() && layout.width > 0 && layout.height > 0 &&
                              (sb->hasCommand() ? sb->Apply(place.left, place.top, image, layout)
-                                              : sb->Create(this, ToCommandId(b.command), place.left, place.top, image, layout));
+                                               : sb->Create(this, ToCommandId(b.command), place.left,
+                                                            place.top, image, layout));
         sb->setVisible(skinned);
         stand->setVisible(!skinned);
         if (skinned) {
@@ -207,9 +210,10 @@ void MediaLibraryPane::enableButton(LibraryCommand command, bool enabled) {
 }
 
 void MediaLibraryPane::applyButtons(const LibraryMenuState::Buttons& s) {
-    const std::pair<LibraryCommand, int> states[] = {{LibraryCommand::Search, s.search},   {LibraryCommand::NewFolder, s.newFolder},
-                                          {LibraryCommand::Play, s.play},       {LibraryCommand::PlayAll, s.playAll},
-                                          {LibraryCommand::MoveUp, s.moveUp},   {LibraryCommand::MoveDown, s.moveDown}};
+    const std::pair<LibraryCommand, int> states[] = {
+        {LibraryCommand::Search, s.search}, {LibraryCommand::NewFolder, s.newFolder},
+        {LibraryCommand::Play, s.play},     {LibraryCommand::PlayAll, s.playAll},
+        {LibraryCommand::MoveUp, s.moveUp}, {LibraryCommand::MoveDown, s.moveDown}};
     for (const auto& [command, state] : states) {
         if (state >= 0) enableButton(command, state != 0);
     }
@@ -221,7 +225,8 @@ void MediaLibraryPane::layoutChildren() {
     const QSize natural = naturalSize().isEmpty() ? QSize(area.right + 7, area.bottom + 7) : naturalSize();
     const int right = area.right + (width() - natural.width());
     const int bottom = area.bottom + (height() - natural.height());
-    const QRect r(area.left + 4, area.top + 4, std::max(40, right - area.left - 8), std::max(40, bottom - area.top - 8));
+    const QRect r(area.left + 4, area.top + 4, std::max(40, right - area.left - 8),
+                  std::max(40, bottom - area.top - 8));
     if (splitter_) splitter_->setGeometry(r);
 }
 
@@ -249,10 +254,11 @@ void MediaLibraryPane::ensureLoaded() {
     QProgressDialog progress(QString::fromUtf8(ids::kLoadingCaption), QString(), 0, 100, this);
     progress.setWindowModality(Qt::NonModal);
     progress.setMinimumDuration(500);
-    const auto status = LibraryStore::load(tree_, storePath_, [&progress](std::uint64_t pos, std::uint64_t size) {
-        if (size == 0) return;
-        progress.setValue(static_cast<int>(pos * 100 / size));
-    });
+    const auto status =
+        LibraryStore::load(tree_, storePath_, [&progress](std::uint64_t pos, std::uint64_t size) {
+            if (size == 0) return;
+            progress.setValue(static_cast<int>(pos * 100 / size));
+        });
     progress.close();
     QApplication::restoreOverrideCursor();
     if (status == LibraryStore::LoadStatus::NotFound)
@@ -281,7 +287,8 @@ void MediaLibraryPane::showFirstRunPrompt() {
         searchLocalMedia();
         return;
     }
-    settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, dialog.doNotShowAgain() ? 1 : 0);
+    settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog,
+                       dialog.doNotShowAgain() ? 1 : 0);
     if (dialog.doNotShowAgain())
         ask(QStringLiteral("NOTE"), QString::fromUtf8(FirstRunSearchDialog::kNote), QMessageBox::Ok);
 }
@@ -311,9 +318,7 @@ void MediaLibraryPane::selectNode(LibraryTree::Node* node) {
     if (!moves || shown_ != listFor(node->view) || !shown_ || shown_->shownNode() != node) showNode(node);
 }
 
-void MediaLibraryPane::treeChanged() {
-    treeView_->restoreViewState();
-}
+void MediaLibraryPane::treeChanged() { treeView_->restoreViewState(); }
 
 void MediaLibraryPane::forgetEntries(const std::vector<const MediaEntry*>& entries) {
     emit entriesAboutToBeFreed(entries);
@@ -334,13 +339,19 @@ void MediaLibraryPane::onCommand(CommandId command, SkinButton* button) {
     switch (static_cast<LibraryCommand>(command)) {
     case LibraryCommand::Search: searchLocalMedia(); break;
     case LibraryCommand::Open: emit openFileRequested(); break;
-    case LibraryCommand::Play: if (shown_) shown_->playSelection(); break;
+    case LibraryCommand::Play:
+        if (shown_) shown_->playSelection();
+        break;
     case LibraryCommand::PlayAll:
         saveLibrary();
         if (shown_) shown_->playAll();
         break;
-    case LibraryCommand::MoveUp: if (shown_) shown_->moveUp(); break;
-    case LibraryCommand::MoveDown: if (shown_) shown_->moveDown(); break;
+    case LibraryCommand::MoveUp:
+        if (shown_) shown_->moveUp();
+        break;
+    case LibraryCommand::MoveDown:
+        if (shown_) shown_->moveDown();
+        break;
     case LibraryCommand::NewFolder: newFolder(); break;
     default: SkinPane::onCommand(command, button); return;
     }
@@ -378,7 +389,8 @@ void MediaLibraryPane::newFolder() {
 
 void MediaLibraryPane::renameNode(LibraryTree::Node* node) {
     if (!node || !node->parent) return;
-    NameDialog dialog(QStringLiteral("Rename"), QStringLiteral("Rename %1 to").arg(QString::fromStdString(node->name)), this);
+    NameDialog dialog(QStringLiteral("Rename"),
+                      QStringLiteral("Rename %1 to").arg(QString::fromStdString(node->name)), this);
     dialog.setName(QString::fromStdString(node->name));
     if (execDialog(dialog) != QDialog::Accepted) return;
     tree_.renameNode(node, dialog.name().toStdString());
@@ -398,7 +410,8 @@ void MediaLibraryPane::removeNode(LibraryTree::Node* node) {
     if (select) tree_.setSelected(select);
     treeChanged();
     if (select) selectNode(select);
-    else if (shown_) shown_->refreshList();
+    else if (shown_)
+        shown_->refreshList();
 }
 
 void MediaLibraryPane::playAllOnNode() {
@@ -445,11 +458,13 @@ LibraryTree::Node* MediaLibraryPane::importPlaylistFile(const QString& path, boo
 }
 
 void MediaLibraryPane::importYahoo() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("Yahoo playlist (*.ypl)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Yahoo playlist (*.ypl)"));
     if (path.isEmpty()) return;
-    const bool exists = LibraryTree::findChild(tree_.audioCd(), YahooPlaylist::playlistName(path.toStdString()));
-    const bool replace = !exists || ask(QString::fromUtf8(ids::kTitleWarning), QString::fromUtf8(ids::kReplacePlaylistQuestion),
+    const bool exists =
+        LibraryTree::findChild(tree_.audioCd(), YahooPlaylist::playlistName(path.toStdString()));
+    const bool replace = !exists || ask(QString::fromUtf8(ids::kTitleWarning),
+                                        QString::fromUtf8(ids::kReplacePlaylistQuestion),
                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     if (replace) importPlaylistFile(path, false, true);
 }
@@ -461,8 +476,10 @@ void MediaLibraryPane::importMusicMatch() {
     const QString path =
         QFileDialog::getOpenFileName(this, QString(), start, QStringLiteral("MusicMatch playlist (*.m3u)"));
     if (path.isEmpty()) return;
-    const bool exists = LibraryTree::findChild(tree_.audioCd(), YahooPlaylist::playlistName(path.toStdString()));
-    const bool replace = !exists || ask(QString::fromUtf8(ids::kTitleWarning), QString::fromUtf8(ids::kReplacePlaylistQuestion),
+    const bool exists =
+        LibraryTree::findChild(tree_.audioCd(), YahooPlaylist::playlistName(path.toStdString()));
+    const bool replace = !exists || ask(QString::fromUtf8(ids::kTitleWarning),
+                                        QString::fromUtf8(ids::kReplacePlaylistQuestion),
                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     if (replace) importPlaylistFile(path, true, true);
 }

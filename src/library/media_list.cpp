@@ -11,9 +11,8 @@ namespace myravia {
 
 namespace {
 
-constexpr const char* kHeadings[MediaList::kColumnCount] = {"Name",     "Ext",      "Length", "Bitrate",
-                                                             "Size",     "Play Count", "Location", "Author",
-                                                             "Copyright", "Loop"};
+constexpr const char* kHeadings[MediaList::kColumnCount] = {
+    "Name", "Ext", "Length", "Bitrate", "Size", "Play Count", "Location", "Author", "Copyright", "Loop"};
 
 bool existsNow(const MediaEntry& e) {
     if (!(e.flags & MediaEntry::kLocalFile)) return false;
@@ -37,12 +36,9 @@ const char* MediaList::heading(int column) {
 std::string MediaList::columnText(const MediaEntry& e, int column) {
     char buf[32];
     switch (column) {
-    case kName:
-        return e.title;
-    case kExt:
-        return e.extension;
-    case kLength:
-        return lengthText(e.length);
+    case kName: return e.title;
+    case kExt: return e.extension;
+    case kLength: return lengthText(e.length);
     case kBitrate:
         if (e.bitrate == 0) return {};
         std::snprintf(buf, sizeof buf, "%dKbps", e.bitrate);
@@ -55,18 +51,12 @@ std::string MediaList::columnText(const MediaEntry& e, int column) {
         }
         if (e.flags & MediaEntry::kUrl) return "Unknown";
         return "0KB";
-    case kPlayCount:
-        return std::to_string(e.playCount);
-    case kLocation:
-        return e.location;
-    case kAuthor:
-        return e.author;
-    case kCopyright:
-        return e.copyright;
-    case kLoop:
-        return std::to_string(e.loopCount());
-    default:
-        return {};
+    case kPlayCount: return std::to_string(e.playCount);
+    case kLocation: return e.location;
+    case kAuthor: return e.author;
+    case kCopyright: return e.copyright;
+    case kLoop: return std::to_string(e.loopCount());
+    default: return {};
     }
 }
 
@@ -127,7 +117,9 @@ void MediaList::sort(int column) {
     }
     std::stable_sort(keyed.begin(), keyed.end(), [up, numeric](const Keyed& a, const Keyed& b) {
         if (a.file != b.file) return !a.file;
-        const int c = numeric ? (a.number < b.number ? -1 : a.number > b.number ? 1 : 0)
+        const int c = numeric ? (a.number < b.number   ? -1
+                                 : a.number > b.number ? 1
+                                                       : 0)
                               : ::strcasecmp(a.text.c_str(), b.text.c_str());
         return up ? c < 0 : c > 0;
     });

@@ -71,8 +71,10 @@ QIcon MediaListModel::builtinIcon(int resource) {
 QIcon MediaListModel::iconFor(const MediaEntry& e) const {
     QString key;
     if (e.isFolderEntry()) key = QStringLiteral("***");
-    else if (e.isPlayable()) key = QString::fromStdString(e.extension).toLower();
-    else key = QStringLiteral("!error");
+    else if (e.isPlayable())
+        key = QString::fromStdString(e.extension).toLower();
+    else
+        key = QStringLiteral("!error");
     if (auto it = icons_.constFind(key); it != icons_.constEnd()) return *it;
     QIcon icon;
     const int family = e.isPlayable() ? familyIcon(e.extension) : 0;
@@ -110,21 +112,17 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(CdTrackList::LengthText(e.length));
         }
         return QString::fromStdString(MediaList::columnText(e, index.column()));
-    case Qt::ToolTipRole:
-        return QString::fromStdString(MediaList::fullPath(e));
-    case Qt::DecorationRole:
-        return index.column() == 0 ? QVariant(iconFor(e)) : QVariant();
+    case Qt::ToolTipRole: return QString::fromStdString(MediaList::fullPath(e));
+    case Qt::DecorationRole: return index.column() == 0 ? QVariant(iconFor(e)) : QVariant();
     case Qt::ForegroundRole:
         // Green for the entry playing; other rows take the list's white
         // text (yellow under the mouse).
         return e.playing ? QVariant(QBrush(QColor(0, 255, 0))) : QVariant();
-    case Qt::BackgroundRole:
-        return QBrush(QColor(0, 0, 0));
+    case Qt::BackgroundRole: return QBrush(QColor(0, 0, 0));
     case Qt::TextAlignmentRole:
         return !cdColumns_ && MediaList::rightAligned(index.column()) ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                                        : int(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
+                                                                      : int(Qt::AlignLeft | Qt::AlignVCenter);
+    default: return {};
     }
 }
 
@@ -150,7 +148,8 @@ void MediaListModel::sort(int column, Qt::SortOrder) {
 
 QStringList MediaListModel::mimeTypes() const {
     if (cdColumns_) return {QString::fromLatin1(kAudioCdMime)};
-    return {QString::fromLatin1(kMediaFileMime), QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    return {QString::fromLatin1(kMediaFileMime), QStringLiteral("text/uri-list"),
+            QStringLiteral("text/plain")};
 }
 
 QByteArray MediaListModel::encodeRows(QList<int> rows) {

@@ -44,9 +44,13 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
-    bool canDropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) const override { return true; }
+    bool canDropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) const override {
+        return true;
+    }
     // A drop onto a list is accepted and changes nothing.
-    bool dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) override { return true; }
+    bool dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) override {
+        return true;
+    }
 
     // Rows named by a drag's "application/x-myravia-mediafile" block.
     static QList<int> decodeRows(const QByteArray& block);

@@ -58,7 +58,8 @@ MediaListView::MediaListView(MediaLibraryPane& pane, PlayQueue::Style style, int
     setDefaultDropAction(Qt::MoveAction);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { model_.sort(column, Qt::AscendingOrder); });
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { model_.sort(column, Qt::AscendingOrder); });
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Window, Qt::black);
@@ -79,7 +80,9 @@ void MediaListView::refreshList() {
     const QList<int> rows = selectedRows();
     showNode(shown_);
     for (int r : rows) {
-        if (r < model_.rowCount()) selectionModel()->select(model_.index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (r < model_.rowCount())
+            selectionModel()->select(model_.index(r, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
 
@@ -109,13 +112,16 @@ void MediaListView::setColumnWidths() {
     setColumnWidth(MediaList::kName, std::clamp(title, client / 3, std::max(client / 3, client / 2)));
     setColumnHidden(MediaList::kExt, !aggregate);
     if (aggregate) setColumnWidth(MediaList::kExt, ext);
-    for (int c : {MediaList::kSize, MediaList::kLength, MediaList::kBitrate, MediaList::kPlayCount, MediaList::kLoop})
+    for (int c :
+         {MediaList::kSize, MediaList::kLength, MediaList::kBitrate, MediaList::kPlayCount, MediaList::kLoop})
         resizeColumnToContents(c);
     setColumnWidth(MediaList::kLocation, title);
     if (author == 16) resizeColumnToContents(MediaList::kAuthor);
-    else setColumnWidth(MediaList::kAuthor, author);
+    else
+        setColumnWidth(MediaList::kAuthor, author);
     if (copyright == 16) resizeColumnToContents(MediaList::kCopyright);
-    else setColumnWidth(MediaList::kCopyright, copyright);
+    else
+        setColumnWidth(MediaList::kCopyright, copyright);
 }
 
 QList<int> MediaListView::selectedRows() const {
@@ -135,7 +141,8 @@ void MediaListView::playRow(int row) {
     const auto& entries = model_.list().entries();
     if (row < 0 || row >= static_cast<int>(entries.size())) return;
     if (queue_.playEntry(entries, row) == PlayQueue::PlayResult::AskRemove) {
-        const QString question = QString::fromStdString(PlayQueue::notFoundQuestion(*entries[static_cast<std::size_t>(row)]));
+        const QString question =
+            QString::fromStdString(PlayQueue::notFoundQuestion(*entries[static_cast<std::size_t>(row)]));
         if (pane_.messageBox(QStringLiteral("Myravia"), question, QMessageBox::Yes | QMessageBox::No) ==
             QMessageBox::Yes)
             deleteSelected();
@@ -244,7 +251,8 @@ void MediaListView::saveAsNewPlaylist() {
     const std::string name = dialog.name().toStdString();
     LibraryTree& tree = pane_.tree();
     if (LibraryTree::findChild(tree.myFavorites(), name)) {
-        if (pane_.messageBox(QString::fromUtf8(ids::kTitleWarning), QString::fromUtf8(ids::kReplacePlaylistQuestion),
+        if (pane_.messageBox(QString::fromUtf8(ids::kTitleWarning),
+                             QString::fromUtf8(ids::kReplacePlaylistQuestion),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
     }
@@ -357,8 +365,9 @@ void MediaListView::selectionChanged(const QItemSelection& selected, const QItem
 
 void MediaListView::updateButtons() {
     const int row = markRow();
-    const MediaEntry* e =
-        row >= 0 && row < model_.rowCount() && !selectedRows().isEmpty() ? model_.list().at(static_cast<std::size_t>(row)) : nullptr;
+    const MediaEntry* e = row >= 0 && row < model_.rowCount() && !selectedRows().isEmpty()
+                              ? model_.list().at(static_cast<std::size_t>(row))
+                              : nullptr;
     pane_.applyButtons(LibraryMenuState::forListSelection(shown_, e));
 }
 
@@ -368,7 +377,8 @@ void MediaListView::dragMoveEvent(QDragMoveEvent* event) {
     const QPoint pos = event->position().toPoint();
     const int line = std::max(1, sizeHintForRow(0));
     if (pos.y() < line) verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
-    else if (pos.y() > viewport()->height() - 3 * line) verticalScrollBar()->setValue(verticalScrollBar()->value() + 3);
+    else if (pos.y() > viewport()->height() - 3 * line)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + 3);
     event->acceptProposedAction();
 }
 

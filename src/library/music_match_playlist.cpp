@@ -24,19 +24,20 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-
 // Audio-CD entries ("Track03", "Track03.cda") name a disc track, not a file.
 bool isCdTrack(std::string_view s) {
     if (s.find_first_of("/\\") != std::string_view::npos) return false;
     if (s.substr(0, 5) == "Track") return true;
-    return s.size() >= 4 && s[s.size() - 4] == '.' && std::tolower(static_cast<unsigned char>(s[s.size() - 3])) == 'c' &&
+    return s.size() >= 4 && s[s.size() - 4] == '.' &&
+           std::tolower(static_cast<unsigned char>(s[s.size() - 3])) == 'c' &&
            std::tolower(static_cast<unsigned char>(s[s.size() - 2])) == 'd' &&
            std::tolower(static_cast<unsigned char>(s[s.size() - 1])) == 'a';
 }
 
 }  // namespace
 
-std::vector<std::unique_ptr<MediaEntry>> MusicMatchPlaylist::parse(std::string_view text, const std::string& folder) {
+std::vector<std::unique_ptr<MediaEntry>> MusicMatchPlaylist::parse(std::string_view text,
+                                                                   const std::string& folder) {
     std::vector<std::unique_ptr<MediaEntry>> entries;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::int32_t pendingLength = 0;
@@ -52,12 +53,14 @@ std::vector<std::unique_ptr<MediaEntry>> MusicMatchPlaylist::parse(std::string_v
                 const std::size_t comma = info.find(',');
                 const std::string_view seconds = trim(info.substr(0, comma));
                 long long value = 0;
-                const auto [ptr, ec] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+                const auto [ptr, ec] =
+                    std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
                 (void)ptr;
                 pendingLength = (ec == std::errc() && value > 0 && value <= 0x7FFFFFFF)
                                     ? static_cast<std::int32_t>(value)
                                     : 0;
-                pendingTitle = comma == std::string_view::npos ? std::string() : std::string(trim(info.substr(comma + 1)));
+                pendingTitle = comma == std::string_view::npos ? std::string()
+                                                               : std::string(trim(info.substr(comma + 1)));
             }
             continue;
         }

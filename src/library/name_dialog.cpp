@@ -18,7 +18,8 @@ NameDialog::NameDialog(const QString& title, const QString& prompt, QWidget* par
     layout->addWidget(buttons);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     ok_->setEnabled(false);
-    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& t) { ok_->setEnabled(!t.isEmpty()); });
+    connect(edit_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { ok_->setEnabled(!t.isEmpty()); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }

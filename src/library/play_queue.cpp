@@ -55,7 +55,8 @@ PlayQueue::PlayResult PlayQueue::playEntry(const std::vector<MediaEntry*>& list,
     return PlayResult::Started;
 }
 
-PlayQueue::PlayResult PlayQueue::playSelection(const std::vector<MediaEntry*>& list, std::vector<int> selected) {
+PlayQueue::PlayResult PlayQueue::playSelection(const std::vector<MediaEntry*>& list,
+                                               std::vector<int> selected) {
     clearMarks(list);
     queue_.clear();
     position_ = -1;
@@ -115,7 +116,8 @@ void PlayQueue::finish(PlaybackEvent event) {
     queue_.clear();
     position_ = -1;
     mode_ = PlayMode::Direct;
-    if ((event == PlaybackEvent::EndOfMedia && opt.stayOnEnd != 0) || (event == PlaybackEvent::StoppedByUser && opt.stayOnStop != 0))
+    if ((event == PlaybackEvent::EndOfMedia && opt.stayOnEnd != 0) ||
+        (event == PlaybackEvent::StoppedByUser && opt.stayOnStop != 0))
         link_.showLibraryAgain();
 }
 

@@ -18,10 +18,10 @@ namespace {
 constexpr const char* kAllDrives = "All drives";
 
 bool isPseudo(const QByteArray& type) {
-    static const char* pseudo[] = {"proc",   "sysfs",  "devtmpfs", "devpts", "tmpfs",     "cgroup",  "cgroup2",
-                                   "pstore", "bpf",    "tracefs",  "debugfs", "securityfs", "mqueue", "hugetlbfs",
-                                   "fusectl", "configfs", "autofs", "binfmt_misc", "overlay", "squashfs", "ramfs",
-                                   "efivarfs", "nsfs", "rpc_pipefs"};
+    static const char* pseudo[] = {"proc",    "sysfs",     "devtmpfs", "devpts",   "tmpfs",   "cgroup",
+                                   "cgroup2", "pstore",    "bpf",      "tracefs",  "debugfs", "securityfs",
+                                   "mqueue",  "hugetlbfs", "fusectl",  "configfs", "autofs",  "binfmt_misc",
+                                   "overlay", "squashfs",  "ramfs",    "efivarfs", "nsfs",    "rpc_pipefs"};
     return std::any_of(std::begin(pseudo), std::end(pseudo), [&type](const char* p) { return type == p; });
 }
 

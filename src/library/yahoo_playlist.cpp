@@ -37,8 +37,8 @@ long long highestIndex(const IniFile& ini) {
 std::vector<std::unique_ptr<MediaEntry>> YahooPlaylist::parse(std::string_view text) {
     std::vector<std::unique_ptr<MediaEntry>> entries;
     const IniFile ini = IniFile::parse(text);
-    const long long count = std::min<long long>(
-        {ini.getInt(kSection, "NumberOfEntries", 0), highestIndex(ini), kMaxEntries});
+    const long long count =
+        std::min<long long>({ini.getInt(kSection, "NumberOfEntries", 0), highestIndex(ini), kMaxEntries});
     const std::size_t buffer = kMaxText + 1;
     for (long long i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);

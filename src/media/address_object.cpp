@@ -67,8 +67,8 @@ bool AddressObject::parse(std::string_view address) {
     }
     for (char c : host) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || c == '\\' || c == '"' || c == '<' || c == '>' || c == '^' || c == '`' ||
-            c == '{' || c == '|' || c == '}')
+        if (u <= 0x20 || c == '\\' || c == '"' || c == '<' || c == '>' || c == '^' || c == '`' || c == '{' ||
+            c == '|' || c == '}')
             return false;
     }
     // Only "file" addresses may leave the host out (file:///path).

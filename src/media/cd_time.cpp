@@ -5,7 +5,8 @@
 namespace myravia {
 
 std::uint32_t CdTime::Msf(int minutes, int seconds, int frames) {
-    return (static_cast<std::uint32_t>(minutes) & 0xFF) | ((static_cast<std::uint32_t>(seconds) & 0xFF) << 8) |
+    return (static_cast<std::uint32_t>(minutes) & 0xFF) |
+           ((static_cast<std::uint32_t>(seconds) & 0xFF) << 8) |
            ((static_cast<std::uint32_t>(frames) & 0xFF) << 16);
 }
 

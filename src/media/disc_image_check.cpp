@@ -73,7 +73,8 @@ DiscImageCheck::Sheet DiscImageCheck::Parse(std::string_view text) {
             }
             const std::string_view rest = trim(line.substr(5));
             const std::size_t space = rest.find_first_of(" \t");
-            const std::string_view mode = space == std::string_view::npos ? std::string_view() : trim(rest.substr(space));
+            const std::string_view mode =
+                space == std::string_view::npos ? std::string_view() : trim(rest.substr(space));
             sheet.audio.push_back(startsWithWord(mode, "AUDIO"));
             // Far more than any disc: no need to read on.
             if (sheet.audio.size() > static_cast<std::size_t>(kMaxTracks)) return sheet;

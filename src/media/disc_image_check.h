@@ -16,16 +16,16 @@ class DiscImageCheck {
 public:
     enum class Status {
         Ok,
-        Unreadable,    // the sheet cannot be read, or is not a sheet at all
-        MissingFile,   // a named data file does not exist or is not a file
-        HugeFile,      // a named data file is larger than any disc
+        Unreadable,   // the sheet cannot be read, or is not a sheet at all
+        MissingFile,  // a named data file does not exist or is not a file
+        HugeFile,     // a named data file is larger than any disc
         NoTracks,
         TooManyTracks,
     };
 
     struct Result {
         Status status = Status::Unreadable;
-        std::string file;        // the data file a file status is about
+        std::string file;  // the data file a file status is about
         int tracks = 0;
         int audioTracks = 0;
     };
@@ -79,8 +79,10 @@ DiscImageCheck::Result DiscImageCheck::CheckText(std::string_view text, FileSize
     }
     result.file.clear();
     if (sheet.files.empty() || sheet.audio.empty()) result.status = Status::NoTracks;
-    else if (result.tracks > kMaxTracks) result.status = Status::TooManyTracks;
-    else result.status = Status::Ok;
+    else if (result.tracks > kMaxTracks)
+        result.status = Status::TooManyTracks;
+    else
+        result.status = Status::Ok;
     return result;
 }
 

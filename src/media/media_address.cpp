@@ -43,7 +43,8 @@ int HexValue(char c) {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -89,7 +90,8 @@ bool IsRegularFile(std::string_view path) {
 
 // "cdda://", "cdda://3", "cdda://2-5": the drive is the player's own setting.
 bool IsPlainCdAddress(std::string_view rest) {
-    return std::all_of(rest.begin(), rest.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
+    return std::all_of(rest.begin(), rest.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
 }
 
 }  // namespace
@@ -107,8 +109,8 @@ std::string MediaAddress::SchemeOf(std::string_view text) {
 }
 
 bool MediaAddress::IsStreamingScheme(std::string_view scheme) {
-    return scheme != "cdda" &&
-           std::any_of(kStreaming.begin(), kStreaming.end(), [scheme](const Scheme& s) { return s.name == scheme; });
+    return scheme != "cdda" && std::any_of(kStreaming.begin(), kStreaming.end(),
+                                           [scheme](const Scheme& s) { return s.name == scheme; });
 }
 
 std::optional<std::string> MediaAddress::FileUrlToPath(std::string_view url) {
@@ -143,8 +145,10 @@ std::optional<std::string> MediaAddress::FileUrlToPath(std::string_view url) {
     return path;
 }
 
-std::optional<MediaAddress> MediaAddress::Parse(std::string_view text, AddressOrigin origin, std::string* refusal) {
-    if (text.empty() || HasControlByte(text)) return Refuse(refusal, text.empty() ? kRefusedScheme : kRefusedText);
+std::optional<MediaAddress> MediaAddress::Parse(std::string_view text, AddressOrigin origin,
+                                                std::string* refusal) {
+    if (text.empty() || HasControlByte(text))
+        return Refuse(refusal, text.empty() ? kRefusedScheme : kRefusedText);
     const std::string scheme = SchemeOf(text);
     const bool network = origin == AddressOrigin::NetworkDocument;
 

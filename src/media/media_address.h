@@ -45,7 +45,8 @@ public:
     static bool IsStreamingScheme(std::string_view scheme);
 
     static constexpr const char* kRefusedScheme = "The address is not supported.";
-    static constexpr const char* kRefusedLocal = "A document from the network cannot open a file on this computer.";
+    static constexpr const char* kRefusedLocal =
+        "A document from the network cannot open a file on this computer.";
     static constexpr const char* kRefusedText = "The address holds characters that are not allowed.";
     static constexpr const char* kRefusedFileUrl = "The file address does not name a file on this computer.";
 

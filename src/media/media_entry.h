@@ -24,7 +24,7 @@ struct MediaEntry {
     std::int32_t playCount = 0;
     std::string author;
     std::string copyright;
-    std::int32_t loop = 0;     // high 16 bits: plays in a row from a queue
+    std::int32_t loop = 0;  // high 16 bits: plays in a row from a queue
     std::int32_t sizeKB = -1;
     std::int32_t size = -1;
     std::uint32_t flags = 0;

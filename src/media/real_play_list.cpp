@@ -47,7 +47,8 @@ std::vector<std::string> RealPlayList::Read(std::string_view text, std::size_t m
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.empty() || line.front() == '#') continue;
         // Control bytes never belong to an address.
-        if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) continue;
+        if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+            continue;
         if (IsPlayList(line) || SmilPresentation::IsPresentation(line)) continue;
         if (AddressObject::looksLikeUrl(line)) {
             if (!MediaAddress::Parse(line, AddressOrigin::LocalDocument)) continue;

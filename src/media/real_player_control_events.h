@@ -19,14 +19,15 @@ enum class RealState : int {
 class RealPlayerControlEvents {
 public:
     virtual ~RealPlayerControlEvents() = default;
-    virtual void OnStateChange(RealState oldState, RealState newState) = 0;      // 1042
-    virtual void OnBufferingProgress(int percent) = 0;                          // 1041
-    virtual void OnPositionLength(int positionMs, int lengthMs) = 0;            // 1005
-    virtual void OnContacting(const std::string& host) = 0;                     // 1016
-    virtual void OnStatusText(const std::string& text) = 0;                     // 304
+    virtual void OnStateChange(RealState oldState, RealState newState) = 0;              // 1042
+    virtual void OnBufferingProgress(int percent) = 0;                                   // 1041
+    virtual void OnPositionLength(int positionMs, int lengthMs) = 0;                     // 1005
+    virtual void OnContacting(const std::string& host) = 0;                              // 1016
+    virtual void OnStatusText(const std::string& text) = 0;                              // 304
     virtual void OnClipOpened(const std::string& name, const std::string& address) = 0;  // 302
     virtual void OnErrorReported(int severity, int code, int userCode, const std::string& userText,
-                                 const std::string& moreInfoAddress, const std::string& errorText) = 0;  // 1014
+                                 const std::string& moreInfoAddress,
+                                 const std::string& errorText) = 0;  // 1014
     // A new video frame can be drawn (RenderVideo).
     virtual void OnVideoFrame() {}
 };

@@ -94,7 +94,8 @@ std::string ResolveOnWeb(std::string_view source, std::string_view location) {
     std::size_t pathStart = location.find_first_of("/?#", authorityStart);
     if (pathStart == std::string_view::npos) pathStart = location.size();
     const std::string_view origin = location.substr(0, pathStart);
-    if (source.substr(0, 2) == "//") return std::string(location.substr(0, authorityStart - 2)) + std::string(source);
+    if (source.substr(0, 2) == "//")
+        return std::string(location.substr(0, authorityStart - 2)) + std::string(source);
 
     const std::size_t suffixAt = std::min(source.find_first_of("?#"), source.size());
     const std::string_view sourcePath = source.substr(0, suffixAt);
@@ -167,7 +168,8 @@ private:
         XML_StopParser(parser_, XML_FALSE);
     }
 
-    static void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int internalSubset) {
+    static void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
+                                int internalSubset) {
         // Declarations inside the document could expand without bound or
         // inject defaults; a presentation needs none.
         if (internalSubset) static_cast<Reader*>(data)->Refuse();
@@ -245,7 +247,8 @@ std::string SmilPresentation::Resolve(std::string_view source, std::string_view 
         clip = std::string(source);
     } else if (!scheme.empty()) {
         if (!MediaAddress::IsStreamingScheme(scheme) ||
-            !MediaAddress::Parse(source, fromWeb ? AddressOrigin::NetworkDocument : AddressOrigin::LocalDocument))
+            !MediaAddress::Parse(source,
+                                 fromWeb ? AddressOrigin::NetworkDocument : AddressOrigin::LocalDocument))
             return {};
         clip = std::string(source);
     } else {

@@ -47,11 +47,15 @@ bool isWebAddress(const QString& address) {
 QString AboutPage::aboutAddress() {
     std::string path = AppPaths::findAsset("about.htm");
     // A missing file still gets its address: the view shows its own error page.
-    if (path.empty()) path = QDir(QString::fromStdString(AppPaths::programFolder())).filePath(QStringLiteral("about.htm")).toStdString();
+    if (path.empty())
+        path = QDir(QString::fromStdString(AppPaths::programFolder()))
+                   .filePath(QStringLiteral("about.htm"))
+                   .toStdString();
     return QStringLiteral("file://") + QString::fromStdString(path);
 }
 
-AboutPage::AboutPage(const OptionsServices& services, QWidget* parent) : SheetPage(parent), services_(services) {
+AboutPage::AboutPage(const OptionsServices& services, QWidget* parent)
+    : SheetPage(parent), services_(services) {
     auto* icon = new QLabel(this);
     icon->setPixmap(programIcon());
     link_ = new QLabel(this);
@@ -112,8 +116,7 @@ bool AboutPage::ask(const QString& text) {
 }
 
 void AboutPage::open(const QString& address) {
-    if (services_.openAddress)
-        services_.openAddress(address);
+    if (services_.openAddress) services_.openAddress(address);
     else
         QDesktopServices::openUrl(QUrl(address));
 }

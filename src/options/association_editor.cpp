@@ -72,7 +72,8 @@ std::string AssociationEditor::encode(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::optional<std::vector<std::string>> AssociationEditor::decode(std::string_view value, std::string_view mime) {
+std::optional<std::vector<std::string>> AssociationEditor::decode(std::string_view value,
+                                                                  std::string_view mime) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < value.size()) {

@@ -15,7 +15,9 @@ namespace myravia {
 
 namespace {
 
-QString textOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString textOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -79,8 +81,7 @@ bool AssociationsPage::apply() {
     const auto types = FileTypeTable::types();
     for (int i = 0; i < list_->count() && i < static_cast<int>(types.size()); ++i) {
         const std::string_view description = types[static_cast<std::size_t>(i)].description;
-        if (list_->item(i)->checkState() == Qt::Checked)
-            services_.associations->associateType(description);
+        if (list_->item(i)->checkState() == Qt::Checked) services_.associations->associateType(description);
         else
             services_.associations->restoreType(description, false);
     }

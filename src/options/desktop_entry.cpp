@@ -7,8 +7,8 @@ namespace myravia {
 namespace {
 
 bool nameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-           c == '.' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '-' || c == '.' || c == '_';
 }
 
 // A string value: a backslash and the line-breaking characters escaped.
@@ -65,11 +65,14 @@ std::string DesktopEntry::text(const Fields& fields) {
         "Name=Myravia Player\n"
         "GenericName=Media Player\n"
         "Comment=Play media files, streams and audio CDs\n"
-        "Exec=" + exec + " /Play %f\n";
-    if (!fields.icon.empty() && carriable(fields.icon) && fields.icon.find_first_of("\n\r") == std::string::npos)
+        "Exec=" +
+        exec + " /Play %f\n";
+    if (!fields.icon.empty() && carriable(fields.icon) &&
+        fields.icon.find_first_of("\n\r") == std::string::npos)
         out += "Icon=" + stringValue(fields.icon) + "\n";
-    out += "Terminal=false\n"
-           "Categories=AudioVideo;Audio;Video;Player;\n";
+    out +=
+        "Terminal=false\n"
+        "Categories=AudioVideo;Audio;Video;Player;\n";
     std::vector<std::string_view> seen;
     std::string types;
     for (const std::string& t : fields.mimeTypes) {

@@ -19,7 +19,9 @@ namespace myravia {
 
 namespace {
 
-QString textOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString textOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 bool isWebAddress(const QString& address) {
     const QUrl url(address);
@@ -92,7 +94,9 @@ void DiagnosticsSheet::probePlayers() {
         players_[static_cast<std::size_t>(i)]->setText(textOf(probe.Probe(kPlayerOrder[i]).shown));
 }
 
-void DiagnosticsSheet::inform(const QString& text, bool warning) { services_.informUser(this, text, warning); }
+void DiagnosticsSheet::inform(const QString& text, bool warning) {
+    services_.informUser(this, text, warning);
+}
 
 void DiagnosticsSheet::checkForUpgrade() {
     const std::string installed = ProgramVersionInfo(services_.ownVersion).ReadVersionString("FileVersion");
@@ -112,8 +116,7 @@ void DiagnosticsSheet::checkForUpgrade() {
         inform(QString::fromLatin1(kNoServer), true);
         return;
     }
-    if (services_.openAddress)
-        services_.openAddress(address);
+    if (services_.openAddress) services_.openAddress(address);
     else
         QDesktopServices::openUrl(QUrl(address));
 }

@@ -91,7 +91,8 @@ GeneralPage::GeneralPage(const OptionsServices& services, QWidget* parent)
 
     auto* temp = new QGroupBox(QStringLiteral("Temporary Guide Files"), this);
     auto* tempRow = new QHBoxLayout(temp);
-    auto* explain = new QLabel(QStringLiteral("Media Guide pages are stored in a special folder for faster browsing."), temp);
+    auto* explain = new QLabel(
+        QStringLiteral("Media Guide pages are stored in a special folder for faster browsing."), temp);
     explain->setWordWrap(true);
     deleteFiles_ = new QPushButton(QStringLiteral("Delete Files"), temp);
     deleteFiles_->setEnabled(services_.cache || !services_.cacheFolder.empty());

@@ -104,16 +104,14 @@ std::vector<std::string> MimeAppsList::defaultLines(std::string_view mime) const
 // taking it away again gives the file back byte for byte.
 void MimeAppsList::insertAfter(std::size_t index, std::string text) {
     Line line{std::move(text), {}};
-    if (lines_[index].end.empty())
-        lines_[index].end = lineEnd_;
+    if (lines_[index].end.empty()) lines_[index].end = lineEnd_;
     else
         line.end = lines_[index].end;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(line));
 }
 
 void MimeAppsList::append(std::string text) {
-    if (lines_.empty())
-        lines_.push_back({std::move(text), lineEnd_});
+    if (lines_.empty()) lines_.push_back({std::move(text), lineEnd_});
     else
         insertAfter(lines_.size() - 1, std::move(text));
 }

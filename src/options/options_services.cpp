@@ -5,8 +5,7 @@
 namespace myravia {
 
 void OptionsServices::informUser(QWidget* parent, const QString& text, bool warning) const {
-    if (inform)
-        inform(text);
+    if (inform) inform(text);
     else if (warning)
         QMessageBox::warning(parent, QStringLiteral("Myravia"), text);
     else

@@ -19,8 +19,8 @@ class SettingsStore;
 // What the options sheet works on, handed in by whoever opens it. Anything
 // left empty takes the player's own default (noted per member).
 struct OptionsServices {
-    const SettingsStore* settings = nullptr;      // required
-    AssociationService* associations = nullptr;   // null: the page lists every type unchecked
+    const SettingsStore* settings = nullptr;     // required
+    AssociationService* associations = nullptr;  // null: the page lists every type unchecked
     // The running player's cache; null before it is loaded (the start-up
     // prompt), when "Delete Files" works on cacheFolder alone.
     DownloadCache* cache = nullptr;
@@ -36,7 +36,8 @@ struct OptionsServices {
     std::function<std::string()> mediaCoreVersion;
     std::function<std::string()> formatLibraryVersion;
     // The upgrade query; null: the server named in the settings.
-    std::function<UpgradeDecision::Result(const std::string& installed, const std::string& code, int mode)> queryUpgrade;
+    std::function<UpgradeDecision::Result(const std::string& installed, const std::string& code, int mode)>
+        queryUpgrade;
     // Opens an http(s) address with the desktop's handler; null: QDesktopServices.
     std::function<void(const QString& address)> openAddress;
     // Closes the main window (About's upgrade); null when there is none.

@@ -26,9 +26,11 @@ OptionsSheet::OptionsSheet(const OptionsServices& services, OptionsPage start, Q
 
     tabs_ = new QTabWidget(this);
     const char* const titles[kPages] = {"General", "Associations", "Tools Upgrade", "Hot Keys", "About"};
-    for (int i = 0; i < kPages; ++i) tabs_->addTab(pages_[static_cast<std::size_t>(i)], QString::fromLatin1(titles[i]));
+    for (int i = 0; i < kPages; ++i)
+        tabs_->addTab(pages_[static_cast<std::size_t>(i)], QString::fromLatin1(titles[i]));
 
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    buttons_ =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     applyButton()->setEnabled(false);
     connect(buttons_, &QDialogButtonBox::accepted, this, &OptionsSheet::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &OptionsSheet::reject);

@@ -16,9 +16,11 @@ namespace myravia {
 QString PromptDialog::messageFor(Kind kind) {
     switch (kind) {
     case DefaultPlayer:
-        return QStringLiteral("Myravia is not the default player. Would you like to make Myravia the default player?");
+        return QStringLiteral(
+            "Myravia is not the default player. Would you like to make Myravia the default player?");
     case PlayerErrors:
-        return QStringLiteral("Errors were encountered while running playlist.  Would you like to view the error log?");
+        return QStringLiteral(
+            "Errors were encountered while running playlist.  Would you like to view the error log?");
     case Upgrade:
         return QStringLiteral("A newer version of Myravia is now available.  Would you like to upgrade?");
     }

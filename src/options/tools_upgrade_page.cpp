@@ -16,14 +16,17 @@ namespace myravia {
 
 namespace {
 
-QString textOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString textOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
 ToolsUpgradePage::ToolsUpgradePage(const OptionsServices& services, QWidget* parent)
     : SheetPage(parent), services_(services) {
     using Player = InstalledPlayerProbe::Player;
-    const Player players[kRows] = {Player::WindowsMedia, Player::Real, Player::QuickTime, Player::InternetExplorer};
+    const Player players[kRows] = {Player::WindowsMedia, Player::Real, Player::QuickTime,
+                                   Player::InternetExplorer};
     auto* grid = new QGridLayout;
     grid->setColumnStretch(2, 1);
     QFont markFont = font();
@@ -42,8 +45,7 @@ ToolsUpgradePage::ToolsUpgradePage(const OptionsServices& services, QWidget* par
         connect(row.upgrade, &QPushButton::clicked, this, [this, i] {
             const QString address = rows_[static_cast<std::size_t>(i)].address;
             if (address.isEmpty()) return;
-            if (services_.openAddress)
-                services_.openAddress(address);
+            if (services_.openAddress) services_.openAddress(address);
             else
                 QDesktopServices::openUrl(QUrl(address));
         });

@@ -22,7 +22,8 @@ bool UninstallSweep::run() {
     lastError_.clear();
     const std::string program = playerProgram();
     if (program.empty()) {
-        lastError_ = "The setting \"Install\"/\"Directory\" (" + settings_.readString("Install", "Directory", "") +
+        lastError_ = "The setting \"Install\"/\"Directory\" (" +
+                     settings_.readString("Install", "Directory", "") +
                      ") is not an absolute folder; the player was not started and nothing was deleted.";
         return false;
     }
@@ -34,14 +35,15 @@ bool UninstallSweep::run() {
     player.setProcessChannelMode(QProcess::ForwardedChannels);
     player.start(QString::fromStdString(program), args);
     if (!player.waitForStarted(-1)) {
-        lastError_ = "The player " + program + " could not be started (" + player.errorString().toStdString() +
-                     "); nothing was deleted.";
+        lastError_ = "The player " + program + " could not be started (" +
+                     player.errorString().toStdString() + "); nothing was deleted.";
         return false;
     }
     player.waitForFinished(-1);
     QFile store(QString::fromStdString(storePath_));
     if (!store.exists() || store.remove()) return true;
-    lastError_ = "The library store " + storePath_ + " could not be deleted (" + store.errorString().toStdString() + ").";
+    lastError_ = "The library store " + storePath_ + " could not be deleted (" +
+                 store.errorString().toStdString() + ").";
     return false;
 }
 

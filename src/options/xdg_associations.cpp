@@ -75,7 +75,8 @@ std::optional<QByteArray> readSmall(const QString& path, std::size_t limit, std:
     }
     QByteArray bytes = f.read(static_cast<qint64>(limit) + 1);
     if (static_cast<std::size_t>(bytes.size()) > limit) {
-        *error = path.toStdString() + " is larger than " + std::to_string(limit >> 20) + " MiB; left as it is";
+        *error =
+            path.toStdString() + " is larger than " + std::to_string(limit >> 20) + " MiB; left as it is";
         return std::nullopt;
     }
     return bytes;
@@ -96,7 +97,9 @@ XdgAssociations::XdgAssociations(Locations locations, SettingsStore settings)
     : locations_(std::move(locations)), settings_(std::move(settings)) {}
 
 std::string XdgAssociations::desktopEntryPath() const {
-    return QDir(qs(locations_.dataHome)).filePath(QStringLiteral("applications/myravia.desktop")).toStdString();
+    return QDir(qs(locations_.dataHome))
+        .filePath(QStringLiteral("applications/myravia.desktop"))
+        .toStdString();
 }
 
 std::string XdgAssociations::mimeAppsPath() const {
@@ -165,7 +168,8 @@ std::string XdgAssociations::installIcon() {
 
 // Without a home the folders would be relative to wherever the player was started.
 bool XdgAssociations::foldersKnown() {
-    if (QDir::isAbsolutePath(qs(locations_.dataHome)) && QDir::isAbsolutePath(qs(locations_.configHome))) return true;
+    if (QDir::isAbsolutePath(qs(locations_.dataHome)) && QDir::isAbsolutePath(qs(locations_.configHome)))
+        return true;
     fail("the desktop's data and configuration folders are unknown; nothing is written");
     return false;
 }
@@ -280,7 +284,8 @@ void XdgAssociations::take(const std::vector<std::string>& types) {
     });
     if (written && addedSection) settings_.writeInt(kBackupSection, kAddedSectionKey, 1);
     if (!notKept.empty())
-        fail("cannot keep the previous defaults in " + settings_.fileName() + "; left as they are: " + notKept);
+        fail("cannot keep the previous defaults in " + settings_.fileName() +
+             "; left as they are: " + notKept);
     if (written) tellDesktop();
 }
 
@@ -300,8 +305,7 @@ void XdgAssociations::undoAllRegistrations() {
     const bool addedSection = settings_.readInt(kBackupSection, kAddedSectionKey, 0) != 0;
     const bool edited = edit([&](MimeAppsList& list, AssociationEditor& editor) {
         // Our entry goes, so no line may name it any more, backup or not.
-        for (const std::string& m : types)
-            editor.restore(m, true, AssociationEditor::WithoutBackup::Drop);
+        for (const std::string& m : types) editor.restore(m, true, AssociationEditor::WithoutBackup::Drop);
         if (addedSection) list.removeEmptyDefaultSections();
     });
     if (edited) settings_.removeValue(kBackupSection, kAddedSectionKey);

@@ -92,9 +92,10 @@ BoundedHttpGet::Result BoundedHttpGet::Get(const std::string& host, int port, co
     }
     std::unique_ptr<Socket> socket;
     for (const addrinfo* ai = found.get(); ai && !socket; ai = ai->ai_next) {
-        auto candidate =
-            std::make_unique<Socket>(::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
-        if (candidate->fd() >= 0 && connectBefore(candidate->fd(), ai, deadline)) socket = std::move(candidate);
+        auto candidate = std::make_unique<Socket>(
+            ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
+        if (candidate->fd() >= 0 && connectBefore(candidate->fd(), ai, deadline))
+            socket = std::move(candidate);
     }
     if (!socket) {
         result.status = Clock::now() >= deadline ? Status::TimedOut : Status::NoConnection;
@@ -118,7 +119,8 @@ BoundedHttpGet::Result BoundedHttpGet::Get(const std::string& host, int port, co
                 break;
             }
             result.bytesRead += static_cast<std::size_t>(n);
-            const HttpAnswerReader::State state = answer.Add(std::string_view(chunk, static_cast<std::size_t>(n)));
+            const HttpAnswerReader::State state =
+                answer.Add(std::string_view(chunk, static_cast<std::size_t>(n)));
             if (state == HttpAnswerReader::State::TooLarge) {
                 result.status = Status::TooLarge;
                 break;

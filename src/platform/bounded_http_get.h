@@ -26,7 +26,7 @@ public:
         Status status = Status::NoConnection;
         std::size_t bytesRead = 0;  // answer bytes taken from the connection
         bool headersDone = false;
-        int httpStatus = 0;         // 0: no HTTP status line
+        int httpStatus = 0;  // 0: no HTTP status line
         bool chunked = false;
         std::string body;
     };
@@ -34,7 +34,8 @@ public:
     explicit BoundedHttpGet(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
     // target: the path and query, as they go into the request line.
-    Result Get(const std::string& host, int port, const std::string& target, Clock::time_point deadline) const;
+    Result Get(const std::string& host, int port, const std::string& target,
+               Clock::time_point deadline) const;
 
 private:
     std::size_t maxBytes_;

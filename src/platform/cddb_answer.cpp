@@ -86,9 +86,10 @@ bool parseMatch(std::string_view line, CddbMatch& match) {
     if (category.empty() || id.empty() || id.size() > 8 || dtitle.empty()) return false;
     unsigned value = 0;
     for (char c : id) {
-        const int digit = std::isxdigit(static_cast<unsigned char>(c))
-                              ? (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10))
-                              : -1;
+        const int digit =
+            std::isxdigit(static_cast<unsigned char>(c))
+                ? (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10))
+                : -1;
         if (digit < 0) return false;
         value = value * 16 + static_cast<unsigned>(digit);
     }
@@ -103,7 +104,8 @@ bool parseMatch(std::string_view line, CddbMatch& match) {
 // "TTITLE12" gives 12; -1 for any other key.
 long trackOfKey(std::string_view key) {
     constexpr std::string_view prefix = "TTITLE";
-    if (key.size() <= prefix.size() || key.size() > prefix.size() + 6 || key.substr(0, prefix.size()) != prefix)
+    if (key.size() <= prefix.size() || key.size() > prefix.size() + 6 ||
+        key.substr(0, prefix.size()) != prefix)
         return -1;
     long n = 0;
     for (char c : key.substr(prefix.size())) {
@@ -116,18 +118,20 @@ long trackOfKey(std::string_view key) {
 bool isOffsetLine(std::string_view comment) {
     comment = skipBlanks(comment);
     while (!comment.empty() && (isBlank(comment.back()))) comment.remove_suffix(1);
-    return !comment.empty() && std::all_of(comment.begin(), comment.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !comment.empty() &&
+           std::all_of(comment.begin(), comment.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
 
 std::string CddbAnswer::Category(std::string_view w) {
     static constexpr std::array<std::string_view, 11> kCategories = {
-        "data", "folk", "jazz", "misc", "rock", "country", "blues", "newage", "reggae", "classical", "soundtrack"};
+        "data",  "folk",   "jazz",   "misc",      "rock",      "country",
+        "blues", "newage", "reggae", "classical", "soundtrack"};
     for (std::string_view c : kCategories) {
-        if (c.size() == w.size() &&
-            std::equal(c.begin(), c.end(), w.begin(),
-                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        if (c.size() == w.size() && std::equal(c.begin(), c.end(), w.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            }))
             return std::string(c);
     }
     return "misc";

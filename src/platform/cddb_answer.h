@@ -44,7 +44,7 @@ enum class CddbFault {
 // each cut to a bounded length; counts are bounded too.
 class CddbAnswer {
 public:
-    static constexpr int kMaxTracks = 99;           // a CD holds no more
+    static constexpr int kMaxTracks = 99;            // a CD holds no more
     static constexpr std::size_t kMaxMatches = 100;  // more is a hostile answer
     // Raw bytes kept of one field, several times what is shown of it, so
     // cleaning the kept part gives the same text as cleaning all of it.

@@ -24,7 +24,9 @@ void setUpLibrary() {
     });
 }
 
-std::string text(const char* s) { return CddbClient::cleanText(s ? std::string_view(s) : std::string_view()); }
+std::string text(const char* s) {
+    return CddbClient::cleanText(s ? std::string_view(s) : std::string_view());
+}
 
 std::string hexId(unsigned id) {
     char buf[9];
@@ -120,7 +122,8 @@ std::string CddbClient::cleanText(std::string_view in, std::size_t maxBytes) {
         for (std::size_t k = 1; valid && k < len; ++k) {
             const auto c = static_cast<unsigned char>(in[i + k]);
             if ((c & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (c & 0x3F);
+            else
+                cp = (cp << 6) | (c & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are not text.
         if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
@@ -149,8 +152,7 @@ CddbClient::CddbClient(CddbServer server, std::string clientName, std::string cl
                        std::size_t maxAnswerBytes)
     : server_(std::move(server)),
       // The greeting names the program, never the user or the machine.
-      hello_("anonymous localhost " + clientName + " " + clientVersion),
-      http_(maxAnswerBytes) {
+      hello_("anonymous localhost " + clientName + " " + clientVersion), http_(maxAnswerBytes) {
     setUpLibrary();
 }
 
@@ -192,7 +194,8 @@ std::string CddbClient::requestTarget(const std::string& command) const {
 }
 
 CddbFault CddbClient::ask(const std::string& command, std::string& body, Clock::time_point deadline) const {
-    const BoundedHttpGet::Result answer = http_.Get(server_.host, server_.port, requestTarget(command), deadline);
+    const BoundedHttpGet::Result answer =
+        http_.Get(server_.host, server_.port, requestTarget(command), deadline);
     switch (answer.status) {
     case BoundedHttpGet::Status::UnknownHost: return CddbFault::UnknownHost;
     case BoundedHttpGet::Status::NoConnection: return CddbFault::NoConnection;
@@ -250,7 +253,8 @@ bool CddbClient::read(const CddbMatch& match, CddbDisc& out, CddbError& error, C
     }
     const std::string category = CddbAnswer::Category(match.category);
     std::string id = match.discId;
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::string body;
     CddbFault fault = ask("cddb read " + category + " " + id, body, deadline);
     CddbDisc disc;

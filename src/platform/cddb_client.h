@@ -57,8 +57,8 @@ public:
     // included) and its length in whole seconds. False with error set when
     // the server could not be asked by the deadline or gave an answer that
     // is not one.
-    bool query(const std::vector<int>& offsets, int discSeconds, std::vector<CddbMatch>& matches, CddbError& error,
-               Clock::time_point deadline);
+    bool query(const std::vector<int>& offsets, int discSeconds, std::vector<CddbMatch>& matches,
+               CddbError& error, Clock::time_point deadline);
     // The full record of one match; its tracks are the record's own, which
     // may be more than the disc in the drive shows.
     bool read(const CddbMatch& match, CddbDisc& disc, CddbError& error, Clock::time_point deadline);

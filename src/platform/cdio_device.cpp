@@ -154,7 +154,8 @@ bool CdioDevice::startPlayer() {
         mpv_,
         [](void* self) {
             auto* device = static_cast<CdioDevice*>(self);
-            QMetaObject::invokeMethod(device, [device] { device->processEvents(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                device, [device] { device->processEvents(); }, Qt::QueuedConnection);
         },
         this);
     return true;
@@ -231,7 +232,12 @@ void CdioDevice::setMuted(bool on) {
 }
 
 void CdioDevice::post(CdNotice notice) {
-    QMetaObject::invokeMethod(this, [this, notice] { if (notify_) notify_(notice); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, notice] {
+            if (notify_) notify_(notice);
+        },
+        Qt::QueuedConnection);
 }
 
 void CdioDevice::finish(CdNotice notice) {
@@ -252,7 +258,8 @@ void CdioDevice::processEvents() {
                 stoppedAt_ = to_;
                 const bool wasPlaying = playing_;
                 if (wasPlaying) finish(CdNotice::Successful);
-                else loaded_ = false;
+                else
+                    loaded_ = false;
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 lastError_ = std::string("The CD cannot be played: ") + mpv_error_string(end->error);
                 finish(CdNotice::Failure);

@@ -77,7 +77,7 @@ private:
 
     // The play under way: mpv's playlist entry, its end, and whether it runs.
     std::int64_t entry_ = -1;
-    bool loaded_ = false;    // mpv holds the disc (playing or stopped in place)
+    bool loaded_ = false;  // mpv holds the disc (playing or stopped in place)
     bool playing_ = false;
     int from_ = 0;
     int to_ = 0;

@@ -94,7 +94,8 @@ std::string LibraryFileVersion::TaggedVersion(std::string_view bytes, std::strin
     return TaggedVersionBefore(bytes, tag, bytes.size());
 }
 
-std::string LibraryFileVersion::TaggedVersionBefore(std::string_view bytes, std::string_view tag, std::size_t lastStart) {
+std::string LibraryFileVersion::TaggedVersionBefore(std::string_view bytes, std::string_view tag,
+                                                    std::size_t lastStart) {
     if (tag.empty()) return {};
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
@@ -151,7 +152,8 @@ std::string LibraryFileVersion::Scan(int fd, const std::string& path,
     std::string buffer(kChunkBytes + keep, '\0');
     std::size_t held = ReadFully(fd, buffer.data(), kChunkBytes + keep);
     constexpr char kElfMagic[4] = {'\x7f', 'E', 'L', 'F'};
-    if (held < sizeof kElfMagic || std::memcmp(buffer.data(), kElfMagic, sizeof kElfMagic) != 0) return kUnknown;
+    if (held < sizeof kElfMagic || std::memcmp(buffer.data(), kElfMagic, sizeof kElfMagic) != 0)
+        return kUnknown;
 
     // The first tag that is found anywhere wins over the later ones.
     std::vector<std::string> found(tags.size());

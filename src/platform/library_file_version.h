@@ -37,7 +37,8 @@ public:
 
 private:
     // The same, for a tag that starts before lastStart.
-    static std::string TaggedVersionBefore(std::string_view bytes, std::string_view tag, std::size_t lastStart);
+    static std::string TaggedVersionBefore(std::string_view bytes, std::string_view tag,
+                                           std::size_t lastStart);
     static std::string Scan(int fd, const std::string& path, std::initializer_list<std::string_view> tags);
     // A file read before and unchanged since (same inode, size and time) is not read again.
     static std::optional<std::string> Remembered(const std::string& key, const struct stat& st);

@@ -29,8 +29,7 @@ std::optional<std::string> firstTag(AVDictionary* dict, std::initializer_list<co
         const AVDictionaryEntry* e = av_dict_get(dict, key, nullptr, 0);
         if (e && e->value && *e->value) {
             std::string text(e->value);
-            if (text.size() > MediaHeaderProbe::kMaxTextBytes)
-                text.resize(MediaHeaderProbe::kMaxTextBytes);
+            if (text.size() > MediaHeaderProbe::kMaxTextBytes) text.resize(MediaHeaderProbe::kMaxTextBytes);
             return text;
         }
     }
@@ -74,8 +73,8 @@ bool MediaHeaderProbe::Probe(const std::string& path, MediaHeaderFacts& facts) {
         avformat_find_stream_info(ctx, nullptr);
 
     if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > 0)
-        facts.lengthSeconds = static_cast<std::int32_t>(
-            std::min<std::int64_t>(ctx->duration / AV_TIME_BASE, INT32_MAX));
+        facts.lengthSeconds =
+            static_cast<std::int32_t>(std::min<std::int64_t>(ctx->duration / AV_TIME_BASE, INT32_MAX));
     if (ctx->bit_rate > 0)
         facts.bitrateKbps =
             static_cast<std::int32_t>(std::min<std::int64_t>(ctx->bit_rate / 1000, INT32_MAX));

@@ -15,8 +15,7 @@ __attribute__((visibility("default"))) myravia::CdService* myravia_create_cd_ser
 }
 
 __attribute__((visibility("default"))) bool myravia_probe_media_header(const char* path,
-                                                                        myravia::MediaHeaderFacts* facts) {
+                                                                       myravia::MediaHeaderFacts* facts) {
     return myravia::MediaHeaderProbe::Probe(path, *facts);
 }
-
 }

@@ -183,7 +183,8 @@ bool MidiFile::ParseTrack(const unsigned char* p, std::size_t size, TempoEvents&
             if (!readVlq(p, end, length) || length > static_cast<std::size_t>(end - p))
                 return fail(error, "a MIDI meta event is cut short");
             if (type == 0x02 && copyright_.empty())
-                copyright_.assign(reinterpret_cast<const char*>(p), std::min<std::size_t>(length, kMaxTextBytes));
+                copyright_.assign(reinterpret_cast<const char*>(p),
+                                  std::min<std::size_t>(length, kMaxTextBytes));
             if (type == 0x51 && length == 3) {
                 const std::uint32_t tempo = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
                 tempos.emplace_back(tick, tempo);
@@ -223,7 +224,8 @@ void MidiFile::BuildTempoMap(TempoEvents& tempos) {
         const double at = last.seconds + static_cast<double>(tick - last.tick) * last.secondsPerTick;
         const double perTick = (tempo ? tempo : kDefaultTempo) / 1e6 / division_;
         if (tick == last.tick) tempoMap_.back().secondsPerTick = perTick;
-        else tempoMap_.push_back({tick, at, perTick});
+        else
+            tempoMap_.push_back({tick, at, perTick});
     }
 }
 

@@ -46,8 +46,8 @@ public:
 private:
     struct TempoChange {
         std::int64_t tick;
-        double seconds;          // time at that tick
-        double secondsPerTick;   // from that tick on
+        double seconds;         // time at that tick
+        double secondsPerTick;  // from that tick on
     };
 
     bool ParseSmf(std::string* error);

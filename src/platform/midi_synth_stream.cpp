@@ -44,10 +44,11 @@ bool readable(const std::string& path) { return !path.empty() && ::access(path.c
 
 std::string MidiSynthStream::FindSoundFont(const std::string& preferred) {
     if (readable(preferred)) return preferred;
-    for (const char* candidate : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
-                                  "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/MuseScore_General.sf3",
-                                  "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/soundfonts/default.sf2",
-                                  "/usr/share/soundfonts/FluidR3_GM.sf2"})
+    for (const char* candidate :
+         {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+          "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/MuseScore_General.sf3",
+          "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/soundfonts/default.sf2",
+          "/usr/share/soundfonts/FluidR3_GM.sf2"})
         if (readable(candidate)) return candidate;
     return {};
 }
@@ -126,7 +127,8 @@ bool MidiSynthStream::RestartAt(std::int64_t frame) {
         if (tick > 0 && tick <= INT32_MAX) {
             if (!Render(kSynthBlockFrames, scratch.data())) return false;
             if (fluid_player_seek(player_, static_cast<int>(tick)) == FLUID_OK) {
-                synthFrame_ = std::min(frame, static_cast<std::int64_t>(midi_.SecondsAtTick(tick) * kSampleRate));
+                synthFrame_ =
+                    std::min(frame, static_cast<std::int64_t>(midi_.SecondsAtTick(tick) * kSampleRate));
             } else {
                 // The synthesiser's own reading ends the file before that tick
                 // (a track without its end event loses its last times there):
@@ -163,7 +165,8 @@ void MidiSynthStream::StopSynth() {
 }
 
 bool MidiSynthStream::Render(std::int64_t frames, std::int16_t* out) {
-    if (fluid_synth_write_s16(synth_, static_cast<int>(frames), out, 0, 2, out, 1, 2) != FLUID_OK) return false;
+    if (fluid_synth_write_s16(synth_, static_cast<int>(frames), out, 0, 2, out, 1, 2) != FLUID_OK)
+        return false;
     synthFrame_ += frames;
     return true;
 }

@@ -55,12 +55,12 @@ private:
 
     MidiFile midi_;
     std::string soundFont_;
-    bool synthFresh_ = false;        // started and not yet used
+    bool synthFresh_ = false;  // started and not yet used
     std::int64_t frames_ = 0;
-    std::int64_t position_ = 0;      // byte offset of the next read
-    std::int64_t synthFrame_ = 0;    // frame the synthesiser produces next
+    std::int64_t position_ = 0;    // byte offset of the next read
+    std::int64_t synthFrame_ = 0;  // frame the synthesiser produces next
     std::vector<std::int16_t> block_;
-    std::int64_t blockFrame_ = -1;   // first frame held in block_
+    std::int64_t blockFrame_ = -1;  // first frame held in block_
     std::int64_t blockFrames_ = 0;
     unsigned char header_[kHeaderBytes] = {};
 

@@ -9,25 +9,30 @@
 
 namespace myravia {
 
-MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
+MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService* service)
+    : QDBusAbstractAdaptor(service), service_(service) {}
 
 QVariantMap MprisPlayerAdaptor::MetadataOf(const RemoteTrack& track) {
     QVariantMap map;
-    map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(QString::fromStdString(track.id))));
+    map.insert(QStringLiteral("mpris:trackid"),
+               QVariant::fromValue(QDBusObjectPath(QString::fromStdString(track.id))));
     if (!track.title.empty()) map.insert(QStringLiteral("xesam:title"), QString::fromStdString(track.title));
     if (!track.artists.empty()) {
         QStringList artists;
         for (const std::string& a : track.artists) artists << QString::fromStdString(a);
         map.insert(QStringLiteral("xesam:artist"), artists);
     }
-    if (track.lengthUs > 0) map.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(track.lengthUs));
+    if (track.lengthUs > 0)
+        map.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(track.lengthUs));
     if (!track.url.empty()) map.insert(QStringLiteral("xesam:url"), QString::fromStdString(track.url));
     return map;
 }
 
 RemoteState MprisPlayerAdaptor::State() const { return service_->player()->State(); }
 
-QString MprisPlayerAdaptor::PlaybackStatus() const { return QString::fromLatin1(RemoteStatusName(State().status)); }
+QString MprisPlayerAdaptor::PlaybackStatus() const {
+    return QString::fromLatin1(RemoteStatusName(State().status));
+}
 QVariantMap MprisPlayerAdaptor::Metadata() const { return MetadataOf(State().track); }
 double MprisPlayerAdaptor::Volume() const { return State().volume; }
 void MprisPlayerAdaptor::SetVolume(double volume) { service_->player()->SetVolume(volume); }

@@ -5,7 +5,8 @@
 
 namespace myravia {
 
-MprisRootAdaptor::MprisRootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
+MprisRootAdaptor::MprisRootAdaptor(MprisService* service)
+    : QDBusAbstractAdaptor(service), service_(service) {}
 
 void MprisRootAdaptor::Raise() { service_->player()->Raise(); }
 

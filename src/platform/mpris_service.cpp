@@ -33,7 +33,8 @@ bool MprisService::Claim(const QString& name) {
 
 bool MprisService::Start() {
     if (!connection_.isConnected() || !name_.isEmpty()) return false;
-    registered_ = connection_.registerObject(QString::fromLatin1(kPath), this, QDBusConnection::ExportAdaptors);
+    registered_ =
+        connection_.registerObject(QString::fromLatin1(kPath), this, QDBusConnection::ExportAdaptors);
     if (!registered_) return false;
     // A second player takes its own name and leaves the first one's alone.
     const QString first = QString::fromLatin1(kName);
@@ -62,8 +63,10 @@ std::unique_ptr<MprisService> MprisService::OnSessionBus(RemotePlayer* player) {
 void MprisService::Changed(const RemoteState& now, unsigned changes) {
     if (name_.isEmpty()) return;
     QVariantMap changed;
-    if (changes & kRemoteStatus) changed.insert(QStringLiteral("PlaybackStatus"), QString::fromLatin1(RemoteStatusName(now.status)));
-    if (changes & kRemoteTrack) changed.insert(QStringLiteral("Metadata"), MprisPlayerAdaptor::MetadataOf(now.track));
+    if (changes & kRemoteStatus)
+        changed.insert(QStringLiteral("PlaybackStatus"), QString::fromLatin1(RemoteStatusName(now.status)));
+    if (changes & kRemoteTrack)
+        changed.insert(QStringLiteral("Metadata"), MprisPlayerAdaptor::MetadataOf(now.track));
     if (changes & kRemoteVolume) changed.insert(QStringLiteral("Volume"), now.volume);
     if (changes & kRemoteCanPlay) changed.insert(QStringLiteral("CanPlay"), now.canPlay);
     if (changes & kRemoteCanPause) changed.insert(QStringLiteral("CanPause"), now.canPause);

@@ -29,7 +29,8 @@ namespace {
 // The protocols a demuxer may open nested resources with (segments of a
 // stream list, for example): those of the addresses we play, and their transports.
 constexpr const char* kLavfProtocols =
-    "file,http,https,tcp,tls,crypto,httpproxy,mmsh,mmst,rtmp,rtmps,rtmpt,rtmpts,rtsp,rtsps,rtp,srtp,udp,ftp,hls,data";
+    "file,http,https,tcp,tls,crypto,httpproxy,mmsh,mmst,rtmp,rtmps,rtmpt,rtmpts,rtsp,rtsps,rtp,srtp,udp,ftp,"
+    "hls,data";
 
 constexpr int kReverseStepMs = 250;
 constexpr const char* kMidiScheme = "myravia-midi";
@@ -63,18 +64,12 @@ std::string localPath(const std::string& address) {
 
 std::string MpvControl::DescribeError(int mpvError, const std::string& address) {
     switch (mpvError) {
-    case MPV_ERROR_UNKNOWN_FORMAT:
-        return "The file is not in a format that can be played, or it is damaged.";
-    case MPV_ERROR_NOTHING_TO_PLAY:
-        return "The clip holds no sound or picture that can be played.";
-    case MPV_ERROR_UNSUPPORTED:
-        return "The clip uses a kind of sound or picture that cannot be played.";
-    case MPV_ERROR_AO_INIT_FAILED:
-        return "No sound device could be opened.";
-    case MPV_ERROR_VO_INIT_FAILED:
-        return "The picture could not be shown.";
-    case MPV_ERROR_NOMEM:
-        return "There is not enough memory to play the clip.";
+    case MPV_ERROR_UNKNOWN_FORMAT: return "The file is not in a format that can be played, or it is damaged.";
+    case MPV_ERROR_NOTHING_TO_PLAY: return "The clip holds no sound or picture that can be played.";
+    case MPV_ERROR_UNSUPPORTED: return "The clip uses a kind of sound or picture that cannot be played.";
+    case MPV_ERROR_AO_INIT_FAILED: return "No sound device could be opened.";
+    case MPV_ERROR_VO_INIT_FAILED: return "The picture could not be shown.";
+    case MPV_ERROR_NOMEM: return "There is not enough memory to play the clip.";
     case MPV_ERROR_LOADING_FAILED: {
         // mpv says only that loading failed; for a local file the file says why.
         const std::string path = localPath(address);
@@ -84,8 +79,7 @@ std::string MpvControl::DescribeError(int mpvError, const std::string& address) 
         if (!std::filesystem::exists(status)) return "The file was not found.";
         return "The file could not be read.";
     }
-    default:
-        return std::string("The clip could not be played (") + mpv_error_string(mpvError) + ").";
+    default: return std::string("The clip could not be played (") + mpv_error_string(mpvError) + ").";
     }
 }
 
@@ -100,9 +94,7 @@ bool MpvControl::Init(const Options& options) {
     std::setlocale(LC_NUMERIC, "C");
     mpv_ = mpv_create();
     if (!mpv_) return false;
-    auto set = [this](const char* name, const char* value) {
-        mpv_set_option_string(mpv_, name, value);
-    };
+    auto set = [this](const char* name, const char* value) { mpv_set_option_string(mpv_, name, value); };
     set("config", "no");
     set("terminal", "no");
     set("input-default-bindings", "no");
@@ -147,7 +139,8 @@ bool MpvControl::Init(const Options& options) {
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         if (mpv_render_context_create(&render_, mpv_, params) < 0) render_ = nullptr;
-        else mpv_render_context_set_update_callback(render_, &MpvControl::OnMpvRenderUpdate, this);
+        else
+            mpv_render_context_set_update_callback(render_, &MpvControl::OnMpvRenderUpdate, this);
     }
     // Kept out of the player's displays, but not dropped.
     mpv_request_log_messages(mpv_, "warn");
@@ -179,7 +172,8 @@ void MpvControl::OnMpvRenderUpdate(void* self) { static_cast<MpvControl*>(self)-
 // Both callbacks run on mpv's threads; the work is posted to ours. A posted
 // call dies with this object, so none can arrive after destruction.
 void MpvControl::PostWakeup() {
-    QMetaObject::invokeMethod(this, [this] { ProcessEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ProcessEvents(); }, Qt::QueuedConnection);
 }
 
 void MpvControl::PostRenderUpdate() {
@@ -290,9 +284,10 @@ void MpvControl::HandleEvent(void* raw) {
         std::string text = message->text ? message->text : "";
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         const QString line = QStringLiteral("[%1] %2").arg(QString::fromUtf8(message->prefix),
-                                                          QString::fromUtf8(text.c_str()));
+                                                           QString::fromUtf8(text.c_str()));
         if (message->log_level <= MPV_LOG_LEVEL_ERROR) qCCritical(mpvLog).noquote() << line;
-        else qCWarning(mpvLog).noquote() << line;
+        else
+            qCWarning(mpvLog).noquote() << line;
         break;
     }
     case MPV_EVENT_PROPERTY_CHANGE: {
@@ -302,7 +297,8 @@ void MpvControl::HandleEvent(void* raw) {
             const bool paused = *static_cast<int*>(prop->data) != 0;
             if (!loaded_ || playState_ == PlayState::ScanReverse) break;
             if (paused) SetPlayState(PlayState::Paused);
-            else if (playState_ == PlayState::Paused) SetPlayState(rate_ > 1.0 ? PlayState::ScanForward : PlayState::Playing);
+            else if (playState_ == PlayState::Paused)
+                SetPlayState(rate_ > 1.0 ? PlayState::ScanForward : PlayState::Playing);
         } else if (std::strcmp(prop->name, "paused-for-cache") == 0) {
             const bool waiting = *static_cast<int*>(prop->data) != 0;
             if (waiting != buffering_ && loaded_) {
@@ -310,13 +306,12 @@ void MpvControl::HandleEvent(void* raw) {
                 if (events_) events_->OnBuffering(waiting);
             }
         } else if (std::strcmp(prop->name, "cache-buffering-state") == 0) {
-            bufferingProgress_ = static_cast<int>(
-                std::clamp<std::int64_t>(*static_cast<std::int64_t*>(prop->data), 0, 100));
+            bufferingProgress_ =
+                static_cast<int>(std::clamp<std::int64_t>(*static_cast<std::int64_t*>(prop->data), 0, 100));
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -472,8 +467,8 @@ std::optional<std::tm> MpvControl::GetCreationDate() const {
     if (text.empty()) text = Metadata("date");
     if (text.empty()) return std::nullopt;
     std::tm tm{};
-    if (strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &tm) || strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm) ||
-        strptime(text.c_str(), "%Y-%m-%d", &tm))
+    if (strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &tm) ||
+        strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm) || strptime(text.c_str(), "%Y-%m-%d", &tm))
         return tm;
     return std::nullopt;
 }
@@ -482,7 +477,8 @@ std::optional<int> MpvControl::GetBandwidth() const {
     if (!loaded_) return std::nullopt;
     const double duration = DoubleProperty("duration", 0);
     // A MIDI clip is read from its own small file, not the synthesised samples.
-    const std::int64_t size = midiPath_.empty() ? IntProperty("file-size", 0) : static_cast<std::int64_t>(midiBytes_);
+    const std::int64_t size =
+        midiPath_.empty() ? IntProperty("file-size", 0) : static_cast<std::int64_t>(midiBytes_);
     if (duration > 0 && size > 0 && ProtocolOfAddress(address_) == SourceProtocol::LocalFile)
         return static_cast<int>(std::min(2.0e9, size * 8.0 / duration));
     const std::int64_t bits = IntProperty("audio-bitrate", 0) + IntProperty("video-bitrate", 0);
@@ -624,7 +620,8 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
     // Whoever asked, libmpv gets only local files (as absolute paths, so that
     // no name reads as one of its protocols) and the streaming protocols.
     std::string refusal;
-    const std::optional<MediaAddress> gated = MediaAddress::Parse(address, AddressOrigin::LocalDocument, &refusal);
+    const std::optional<MediaAddress> gated =
+        MediaAddress::Parse(address, AddressOrigin::LocalDocument, &refusal);
     if (!gated) {
         FailOpen(refusal);
         return std::nullopt;
@@ -708,10 +705,8 @@ bool MpvControl::RenderVideo(int width, int height, int stride, void* pixels) {
     std::size_t pitch = static_cast<std::size_t>(stride);
     char format[] = "bgr0";
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, size},
-        {MPV_RENDER_PARAM_SW_FORMAT, format},
-        {MPV_RENDER_PARAM_SW_STRIDE, &pitch},
-        {MPV_RENDER_PARAM_SW_POINTER, pixels},
+        {MPV_RENDER_PARAM_SW_SIZE, size},     {MPV_RENDER_PARAM_SW_FORMAT, format},
+        {MPV_RENDER_PARAM_SW_STRIDE, &pitch}, {MPV_RENDER_PARAM_SW_POINTER, pixels},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     return mpv_render_context_render(render_, params) >= 0;

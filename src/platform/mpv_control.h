@@ -136,7 +136,7 @@ private:
     bool awaitingPicture_ = false;    // loaded, but the picture size is not known yet
     QTimer reverseTimer_;
     std::string soundFont_;
-    std::string midiPath_;            // the MIDI file being played; empty for other clips
+    std::string midiPath_;  // the MIDI file being played; empty for other clips
     std::size_t midiBytes_ = 0;
 
     // The MIDI file the next synthesised stream plays, taken on mpv's thread.

@@ -7,7 +7,8 @@
 
 namespace myravia {
 
-MpvQuickTimeMovie::MpvQuickTimeMovie(std::unique_ptr<MediaPlayerControl> control) : control_(std::move(control)) {
+MpvQuickTimeMovie::MpvQuickTimeMovie(std::unique_ptr<MediaPlayerControl> control)
+    : control_(std::move(control)) {
     control_->SetEvents(this);
 }
 

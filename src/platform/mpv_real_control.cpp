@@ -35,7 +35,8 @@ bool IsMissingLocalFile(const std::string& clip) {
         // A file address spells its path percent-encoded, as the player reads it.
         const QUrl url(QString::fromStdString(clip));
         std::error_code ec;
-        return url.isValid() && url.isLocalFile() && !std::filesystem::exists(url.toLocalFile().toStdString(), ec);
+        return url.isValid() && url.isLocalFile() &&
+               !std::filesystem::exists(url.toLocalFile().toStdString(), ec);
     }
     std::string name;
     return clip.find("://") == std::string::npos && !GetLocalFileName(clip, name);
@@ -47,9 +48,12 @@ std::size_t Utf8Length(const std::string& s, std::size_t i) {
     std::size_t n = 0;
     if (c < 0x80) return 1;
     if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4;
-    else return 0;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
@@ -91,7 +95,8 @@ std::string MpvRealControl::ClipText(const std::string& raw) {
         const std::size_t take = n ? n : 1;
         if (out.size() + take > kMaxTextBytes) break;
         if (n) out.append(raw, i, n);
-        else out.push_back('?');
+        else
+            out.push_back('?');
         i += take;
     }
     return out;
@@ -207,7 +212,8 @@ void MpvRealControl::FetchList() {
         fetched_ += reply->read(static_cast<qint64>(RealPlayList::kMaxBytes - fetched_.size())).toStdString();
         if (fetched_.size() >= RealPlayList::kMaxBytes) FetchDone(reply, true);  // the rest is never read
     });
-    QObject::connect(reply, &QNetworkReply::finished, fetchContext_.get(), [this, reply] { FetchDone(reply, false); });
+    QObject::connect(reply, &QNetworkReply::finished, fetchContext_.get(),
+                     [this, reply] { FetchDone(reply, false); });
     fetchTimer_.start();
     SetState(RealState::Contacting);
     const std::string host = HostOfAddress(source_);
@@ -289,7 +295,8 @@ void MpvRealControl::FinishSequence(bool lastFailed) {
     // or when the last one broke off while playing.
     std::optional<std::string> error;
     if (!playedAny_) error = firstError_;
-    else if (lastFailed && currentPlayed_) error = clipError_;
+    else if (lastFailed && currentPlayed_)
+        error = clipError_;
     if (events_ && error) events_->OnErrorReported(2, -1, 0, std::string(), std::string(), *error);
     if (ended_) ReportPosition();
     SetState(RealState::Stopped);
@@ -325,7 +332,9 @@ std::optional<std::string> MpvRealControl::Info(MediaInfoKind kind) const {
 std::optional<std::string> MpvRealControl::GetTitle() const { return Info(MediaInfoKind::Title); }
 std::optional<std::string> MpvRealControl::GetAuthor() const { return Info(MediaInfoKind::Author); }
 std::optional<std::string> MpvRealControl::GetCopyright() const { return Info(MediaInfoKind::Copyright); }
-std::optional<std::string> MpvRealControl::GetClipDescription() const { return Info(MediaInfoKind::Description); }
+std::optional<std::string> MpvRealControl::GetClipDescription() const {
+    return Info(MediaInfoKind::Description);
+}
 
 bool MpvRealControl::CanPlay() const {
     return !source_.empty() && state_ != RealState::Playing && state_ != RealState::Buffering;
@@ -364,7 +373,8 @@ void MpvRealControl::SetState(RealState state) {
     const RealState old = state_;
     state_ = state;
     if (state == RealState::Playing) positionTimer_.start();
-    else positionTimer_.stop();
+    else
+        positionTimer_.stop();
     if (events_) events_->OnStateChange(old, state);
 }
 
@@ -445,8 +455,7 @@ void MpvRealControl::OnPlayStateChange(PlayState, PlayState newState) {
         FinishSequence(failed);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -131,14 +131,14 @@ private:
     bool ended_ = false;
     bool stopping_ = false;  // inside Stop: the stop is the user's, not the end
     std::vector<std::string> clips_;
-    std::size_t next_ = 0;       // index of the clip to open after this one
-    bool fromList_ = false;      // the clips were read from a list or presentation
+    std::size_t next_ = 0;   // index of the clip to open after this one
+    bool fromList_ = false;  // the clips were read from a list or presentation
     std::string current_;
-    bool playedAny_ = false;     // a clip of this play reached playing
-    bool currentPlayed_ = false; // the clip open now reached playing
-    std::string clipError_;      // the error of the clip open now
-    bool opening_ = false;       // inside the player's Open
-    bool openFailed_ = false;    // the player refused the clip while opening
+    bool playedAny_ = false;                 // a clip of this play reached playing
+    bool currentPlayed_ = false;             // the clip open now reached playing
+    std::string clipError_;                  // the error of the clip open now
+    bool opening_ = false;                   // inside the player's Open
+    bool openFailed_ = false;                // the player refused the clip while opening
     std::optional<std::string> firstError_;  // shown only when no clip plays
     QTimer positionTimer_;
     // The next clip opens once the player has finished with the last one.

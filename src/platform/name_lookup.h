@@ -20,7 +20,8 @@ public:
     using Addresses = std::unique_ptr<addrinfo, Free>;
 
     // Nothing when the name did not resolve by the deadline.
-    static Addresses Resolve(const std::string& host, int port, std::chrono::steady_clock::time_point deadline);
+    static Addresses Resolve(const std::string& host, int port,
+                             std::chrono::steady_clock::time_point deadline);
 };
 
 }  // namespace myravia

@@ -69,11 +69,10 @@ TimeServerClient::Result ReadReply(int fd, Clock::time_point deadline) {
             if (errno == EINTR || errno == EAGAIN) continue;
             return {};
         }
-        if (n == 0) break;  // the server closed
+        if (n == 0) break;                                              // the server closed
         if (!reply.Add(chunk, static_cast<std::size_t>(n))) return {};  // more than a time
     }
-    if (const auto seconds = reply.SecondsSince1970())
-        return {TimeServerClient::Status::Received, *seconds};
+    if (const auto seconds = reply.SecondsSince1970()) return {TimeServerClient::Status::Received, *seconds};
     return {};
 }
 
@@ -126,7 +125,8 @@ TimeServerClient::Result TimeServerClient::Fetch(const std::string& text) const 
     bool madeSocket = false;
     Result result{Status::Unreachable, 0};
     for (const addrinfo* ai = found.get(); ai; ai = ai->ai_next) {
-        Socket socket(::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
+        Socket socket(
+            ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
         if (socket.fd() < 0) continue;
         madeSocket = true;
         if (!ConnectBefore(socket.fd(), ai, connectBy)) continue;

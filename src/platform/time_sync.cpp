@@ -33,8 +33,7 @@ std::optional<TimeSync::Message> TimeSync::MessageFor(const Result& result, bool
     switch (result.outcome) {
     case Outcome::NoSocket: return Message{"Could not create socket!", Icon::None};
     case Outcome::Unreachable: return std::nullopt;
-    case Outcome::NoTime:
-        return Message{"Could not receive current time from Time Server!", Icon::Error};
+    case Outcome::NoTime: return Message{"Could not receive current time from Time Server!", Icon::Error};
     case Outcome::ClockRefused: {
         // Told whatever the flag: the user asked for a change that did not happen.
         const std::string reason = result.error == EPERM

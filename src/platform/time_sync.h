@@ -17,16 +17,16 @@ public:
     static constexpr std::chrono::seconds kTimeout{10};
 
     enum class Outcome {
-        Updated,        // the clock now shows the server's time
-        NoSocket,       // no socket could be made
-        Unreachable,    // no connection; nothing is said
-        NoTime,         // no four-byte reply came
-        ClockRefused,   // the system would not let the clock be set
+        Updated,       // the clock now shows the server's time
+        NoSocket,      // no socket could be made
+        Unreachable,   // no connection; nothing is said
+        NoTime,        // no four-byte reply came
+        ClockRefused,  // the system would not let the clock be set
     };
     struct Result {
         Outcome outcome = Outcome::NoTime;
-        UtcTime time;    // the server's time, when one came
-        int error = 0;   // the system's error number, when the clock refused
+        UtcTime time;   // the server's time, when one came
+        int error = 0;  // the system's error number, when the clock refused
     };
 
     enum class Icon { None, Error, Information };

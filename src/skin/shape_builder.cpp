@@ -28,7 +28,7 @@ ShapeBuilder::Shape build(const ShapeBuilder::Pixels& image, const Mapping& map)
     if (!image.data || image.width <= 0 || image.height <= 0) return shape;
     shape.rects.reserve(500);
 
-    std::vector<int> runs;  // mapped [a, b) pairs of the current row
+    std::vector<int> runs;      // mapped [a, b) pairs of the current row
     std::size_t bandStart = 0;  // first rectangle of the band last added
     bool haveBand = false;
     bool first = true;
@@ -95,8 +95,8 @@ ShapeBuilder::Shape ShapeBuilder::OneTear(const Pixels& image, int tearLeft, int
     return build(image, Mapping{tearLeft, tearLeft, extraX, extraX, tearTop, extraY});
 }
 
-ShapeBuilder::Shape ShapeBuilder::TwoTear(const Pixels& image, int tearLeft, int tearRight,
-                                          int tearTop, int extraX, int extraY) {
+ShapeBuilder::Shape ShapeBuilder::TwoTear(const Pixels& image, int tearLeft, int tearRight, int tearTop,
+                                          int extraX, int extraY) {
     extraX = std::max(0, extraX);
     extraY = std::max(0, extraY);
     const int half = tearRight > tearLeft ? extraX / 2 : extraX;

@@ -44,8 +44,7 @@ bool SkinBitmap::LoadSkinBitmap(QImage& target, const SkinReader& reader, std::s
     return !target.isNull();
 }
 
-QImage SkinBitmap::LoadProgressImage(const SkinReader& reader, std::string_view fileName,
-                                     int resourceId) {
+QImage SkinBitmap::LoadProgressImage(const SkinReader& reader, std::string_view fileName, int resourceId) {
     if (reader.UsesProgramFolder()) return Builtin(resourceId);
     const std::string path = reader.FindSkinFile(fileName);
     if (path.empty()) return {};

@@ -25,8 +25,7 @@ public:
     // The position slider's images: named files are taken from a chosen skin
     // folder without falling back (a missing file leaves the image empty); the
     // program's own folder always gives the built-in bitmaps.
-    static QImage LoadProgressImage(const SkinReader& reader, std::string_view fileName,
-                                    int resourceId);
+    static QImage LoadProgressImage(const SkinReader& reader, std::string_view fileName, int resourceId);
     // A built-in bitmap (empty for an unknown number).
     static QImage Builtin(int resourceId);
     // Reads an image file with bounded size; empty when it is not an image or too large.

@@ -67,8 +67,7 @@ void SkinButton::SetLatched(bool latched) {
 void SkinButton::refreshLook() {
     // Someone else holds the mouse now: the pointer is no longer ours.
     if (hover_ && mouseGrabber() != this) hover_ = false;
-    if (!isEnabled())
-        look_ = QPoint(layout_.disabledX, layout_.disabledY);
+    if (!isEnabled()) look_ = QPoint(layout_.disabledX, layout_.disabledY);
     else if (hover_)
         look_ = QPoint(layout_.raisedX, layout_.raisedY);
     else if (latched_)

@@ -4,7 +4,6 @@
 #include "skin/skin_folder_dialog.h"
 #include "skin/skin_ids.h"
 
-
 namespace myravia {
 
 namespace {
@@ -44,14 +43,9 @@ void SkinManager::ApplySkinFolder(const std::string& folder) {
 
 bool SkinManager::ExecuteSkinCommand(SkinCommand command, QWidget* owner) {
     switch (command) {
-    case SkinCommand::ChangeSkin:
-        ChangeSkin(owner);
-        return true;
-    case SkinCommand::RemoveSkin:
-        RemoveSkin();
-        return true;
-    default:
-        return false;
+    case SkinCommand::ChangeSkin: ChangeSkin(owner); return true;
+    case SkinCommand::RemoveSkin: RemoveSkin(); return true;
+    default: return false;
     }
 }
 

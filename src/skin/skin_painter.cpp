@@ -22,10 +22,11 @@ void SkinPainter::TileAcross(QPainter& p, int x0, int x1, int dy, const QImage& 
     for (int x = x0; x < x1; x += stripWidth) Blit(p, x, dy, bitmap, sx, sy, std::min(stripWidth, x1 - x), h);
 }
 
-void SkinPainter::TileDown(QPainter& p, int y0, int y1, int dx, const QImage& bitmap, int sx, int sy,
-                           int w, int stripHeight) {
+void SkinPainter::TileDown(QPainter& p, int y0, int y1, int dx, const QImage& bitmap, int sx, int sy, int w,
+                           int stripHeight) {
     if (stripHeight <= 0) return;
-    for (int y = y0; y < y1; y += stripHeight) Blit(p, dx, y, bitmap, sx, sy, w, std::min(stripHeight, y1 - y));
+    for (int y = y0; y < y1; y += stripHeight)
+        Blit(p, dx, y, bitmap, sx, sy, w, std::min(stripHeight, y1 - y));
 }
 
 void SkinPainter::PaintStretchedPane(QPainter& p, const QImage& bitmap, int tl, int tt, int ex, int ey) {
@@ -44,8 +45,8 @@ void SkinPainter::PaintStretchedPane(QPainter& p, const QImage& bitmap, int tl, 
     Blit(p, tl + ex, tt + ey, bitmap, tl, tt, w - tl - 1, h - tt - 1);
 }
 
-void SkinPainter::PaintStretchedMainWindow(QPainter& p, const QImage& bitmap, int tl, int tr, int tt,
-                                           int ex, int ey) {
+void SkinPainter::PaintStretchedMainWindow(QPainter& p, const QImage& bitmap, int tl, int tr, int tt, int ex,
+                                           int ey) {
     if (bitmap.isNull()) return;
     const int w = bitmap.width();
     const int h = bitmap.height();

@@ -60,9 +60,7 @@ QSize SkinPane::naturalSize() const {
     return {bitmap_.width() - 1, bitmap_.height() - 1};
 }
 
-QSize SkinPane::SnapToNatural(const QSize& proposed) const {
-    return proposed.expandedTo(naturalSize());
-}
+QSize SkinPane::SnapToNatural(const QSize& proposed) const { return proposed.expandedTo(naturalSize()); }
 
 SkinRect SkinPane::ReadRect(const std::string& section, const SkinRect& defaults) const {
     return SkinReader::ReadSkinRect(section, defaults, iniPath());
@@ -101,10 +99,9 @@ void SkinPane::rebuildShape() {
     }
     const QRect box = shape_.boundingRect();
     currentSize_ = QSize(box.right() + 1, box.bottom() + 1);
-    grip_ = SkinShape::GripRect(currentSize_, config_.kind == Kind::MainWindow ? SkinShape::Grip::MainWindow
-                                                                               : SkinShape::Grip::Pane);
-    if (shape_.isEmpty())
-        clearMask();
+    grip_ = SkinShape::GripRect(
+        currentSize_, config_.kind == Kind::MainWindow ? SkinShape::Grip::MainWindow : SkinShape::Grip::Pane);
+    if (shape_.isEmpty()) clearMask();
     else
         setMask(shape_);
 }
@@ -112,7 +109,8 @@ void SkinPane::rebuildShape() {
 void SkinPane::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (config_.kind == Kind::MainWindow)
-        SkinPainter::PaintStretchedMainWindow(p, bitmap_, tears_.left, tears_.right, tears_.top, extraX_, extraY_);
+        SkinPainter::PaintStretchedMainWindow(p, bitmap_, tears_.left, tears_.right, tears_.top, extraX_,
+                                              extraY_);
     else
         SkinPainter::PaintStretchedPane(p, bitmap_, tears_.left, tears_.top, extraX_, extraY_);
 }
@@ -156,8 +154,7 @@ void SkinPane::mouseMoveEvent(QMouseEvent* e) {
     const bool over = grip_.contains(e->position().toPoint());
     if (over != overGrip_) {
         overGrip_ = over;
-        if (over)
-            setCursor(Qt::SizeFDiagCursor);
+        if (over) setCursor(Qt::SizeFDiagCursor);
         else
             unsetCursor();
     }
@@ -176,11 +173,8 @@ void SkinPane::onCommand(CommandId id, SkinButton*) {
     switch (CommandOf<SkinCommand>(id)) {
     case SkinCommand::ChangeSkin:
     case SkinCommand::RemoveSkin:
-    case SkinCommand::CheckNewSkins:
-        emit commandToMainWindow(id);
-        return;
-    default:
-        emit command(id);
+    case SkinCommand::CheckNewSkins: emit commandToMainWindow(id); return;
+    default: emit command(id);
     }
 }
 

@@ -31,9 +31,9 @@ public:
     };
 
     struct Config {
-        std::string section;      // e.g. "Player"
-        std::string file;         // default of "Graphic"
-        int resource = 0;         // built-in bitmap
+        std::string section;             // e.g. "Player"
+        std::string file;                // default of "Graphic"
+        int resource = 0;                // built-in bitmap
         std::optional<SkinTears> tears;  // none: the middle of the bitmap
         Kind kind = Kind::Pane;
     };

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int clampCoordinate(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, SkinReader::kMinCoordinate,
-                                                     SkinReader::kMaxCoordinate));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, SkinReader::kMinCoordinate, SkinReader::kMaxCoordinate));
 }
 
 int readInt(const IniFile& ini, std::string_view section, std::string_view key, int def) {
@@ -189,7 +189,8 @@ ButtonLayout SkinReader::ReadButtonLayout(std::string_view section, const Button
 bool SkinReader::WantsSingleToggle(const std::string& iniPath) {
     const SkinCatalogue::Button* play = SkinCatalogue::findButton("TogglePlay");
     const SkinCatalogue::Button* guide = SkinCatalogue::findButton("ToggleGuide");
-    return ReadSkinRect(play->section, play->place, iniPath) == ReadSkinRect(guide->section, guide->place, iniPath);
+    return ReadSkinRect(play->section, play->place, iniPath) ==
+           ReadSkinRect(guide->section, guide->place, iniPath);
 }
 
 std::string SkinReader::ReadVolumeDirection(const std::string& iniPath) {

@@ -5,8 +5,7 @@
 namespace myravia {
 
 QImage SkinShape::Working(const QImage& bitmap) {
-    if (bitmap.format() == QImage::Format_RGB32 || bitmap.format() == QImage::Format_ARGB32)
-        return bitmap;
+    if (bitmap.format() == QImage::Format_RGB32 || bitmap.format() == QImage::Format_ARGB32) return bitmap;
     return bitmap.convertToFormat(QImage::Format_RGB32);
 }
 

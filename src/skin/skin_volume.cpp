@@ -122,8 +122,7 @@ void SkinVolume::mouseMoveEvent(QMouseEvent* e) {
     const bool over = thumbRect().contains(pos);
     if (over != hover_) {
         hover_ = over;
-        if (over)
-            setCursor(Qt::PointingHandCursor);
+        if (over) setCursor(Qt::PointingHandCursor);
         else
             unsetCursor();
     }

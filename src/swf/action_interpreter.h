@@ -34,8 +34,7 @@ public:
     void Run();
     bool Running() const { return running_ > 0; }
     bool Aborted() const { return aborted_; }
-    void GetURL(const std::string& url, const std::string& target, const std::string& postData,
-                int flags);
+    void GetURL(const std::string& url, const std::string& target, const std::string& postData, int flags);
 
     // Path resolution from a timeline (level 0's when null).
     PlacedObject* ResolveObject(const std::string& path, Timeline* from) const;

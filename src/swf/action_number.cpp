@@ -10,17 +10,26 @@ bool ActionNumber::IsNumber(const std::string& s) {
     size_t i = 0, n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++digits; }
+    while (i < n && s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        ++digits;
+    }
     if (i < n && s[i] == '.') {
         ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++digits; }
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0) return false;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
         size_t ed = 0;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++ed; }
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++ed;
+        }
         if (ed == 0) return false;
     }
     return i == n;
@@ -43,7 +52,10 @@ std::string ActionNumber::Format(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     std::string out;
-    if (v < 0) { out = "-"; v = -v; }
+    if (v < 0) {
+        out = "-";
+        v = -v;
+    }
     if (v == 0) return "0";
     // 15 significant digits, correctly rounded, with their decimal exponent.
     char buf[64];

@@ -16,8 +16,8 @@ public:
 
     struct Entry {
         std::shared_ptr<MovieData> movie;
-        int64_t start = 0, end = 0;   // the block, bounded by its record
-        uint32_t timeline = 0;        // serial of the timeline
+        int64_t start = 0, end = 0;  // the block, bounded by its record
+        uint32_t timeline = 0;       // serial of the timeline
     };
 
     ActionQueue();

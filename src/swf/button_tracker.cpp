@@ -8,10 +8,10 @@ namespace swf {
 
 uint8_t ButtonTracker::MaskFor(int state) {
     switch (state) {
-        case 2: return 2;
-        case 3: return 4;
-        case 4: return 2;
-        default: return 1;
+    case 2: return 2;
+    case 3: return 4;
+    case 4: return 2;
+    default: return 1;
     }
 }
 
@@ -31,7 +31,8 @@ std::vector<ButtonTracker::Record> ButtonTracker::Records(const Character& b, in
         r.layer = c.U16();
         r.matrix = c.ReadMatrix();
         if (v2) r.cxform = c.ReadColorTransform(true);
-        else if (b.cxformData >= 0 && cx.Remaining() > 0) r.cxform = cx.ReadColorTransform(false);
+        else if (b.cxformData >= 0 && cx.Remaining() > 0)
+            r.cxform = cx.ReadColorTransform(false);
         if (c.Overrun()) break;
         out.push_back(r);
     }
@@ -125,20 +126,21 @@ void ButtonTracker::Step(PlacedObject* b, bool down) {
     bool same = b == t;
     bool menu = t && t->character && t->character->trackAsMenu;
     switch (state) {
-        case 1:
-            if (b && (!down || b->character->trackAsMenu)) Apply(down ? 7 : 0, b);
-            break;
-        case 2:
-            if (!same || down) Apply(!same ? 1 : 2, t);
-            break;
-        case 3:
-            if (!same) Apply(menu ? 8 : 4, t);
-            else if (!down) Apply(3, t);
-            break;
-        case 4:
-            if (!same && down) break;
-            Apply(!same ? 6 : 5, t);
-            break;
+    case 1:
+        if (b && (!down || b->character->trackAsMenu)) Apply(down ? 7 : 0, b);
+        break;
+    case 2:
+        if (!same || down) Apply(!same ? 1 : 2, t);
+        break;
+    case 3:
+        if (!same) Apply(menu ? 8 : 4, t);
+        else if (!down)
+            Apply(3, t);
+        break;
+    case 4:
+        if (!same && down) break;
+        Apply(!same ? 6 : 5, t);
+        break;
     }
 }
 
@@ -147,7 +149,10 @@ bool ButtonTracker::PointInEdges(const std::vector<EdgeRecord>& edges, int32_t p
     auto flip = [&](int32_t f, int d, bool parity) {
         if (f < 0) return;
         for (auto& c : counts)
-            if (c.first == f) { c.second = parity ? (c.second ^ 1) : c.second + d; return; }
+            if (c.first == f) {
+                c.second = parity ? (c.second ^ 1) : c.second + d;
+                return;
+            }
         counts.push_back({f, parity ? 1 : d});
     };
     for (const EdgeRecord& e : edges) {
@@ -155,9 +160,13 @@ bool ButtonTracker::PointInEdges(const std::vector<EdgeRecord>& edges, int32_t p
         // x of the edge at the point's height, compared without rounding.
         int64_t num = int64_t(e.x0) * (e.y1 - e.y0) + (int64_t(e.x1) - e.x0) * (int64_t(py) - e.y0);
         if (num <= int64_t(px) * (e.y1 - e.y0)) continue;
-        if (e.rule == 0) { flip(e.fill0, 0, true); flip(e.fill1, 0, true); }
-        else if (e.rule == 1) flip(e.fill0, 0, true);
-        else flip(e.fill0, e.direction, false);
+        if (e.rule == 0) {
+            flip(e.fill0, 0, true);
+            flip(e.fill1, 0, true);
+        } else if (e.rule == 1)
+            flip(e.fill0, 0, true);
+        else
+            flip(e.fill0, e.direction, false);
     }
     for (auto& c : counts)
         if (c.second) return true;
@@ -198,7 +207,10 @@ void ButtonTracker::Walk(PlacedObject* parent, const Matrix& m, int32_t px, int3
                 Walk(c, cm, px, py, false, any, depth + 1);
                 inside = any != nullptr;
             }
-            if (!inside) { skipping = true; skipUntil = c->clipDepth; }
+            if (!inside) {
+                skipping = true;
+                skipUntil = c->clipDepth;
+            }
             continue;
         }
         if (c->Kind() == kButtonCharacter) {
@@ -210,7 +222,10 @@ void ButtonTracker::Walk(PlacedObject* parent, const Matrix& m, int32_t px, int3
                 PlacedObject tmp;
                 tmp.character = ch;
                 tmp.timeline = c->timeline;
-                if (HitObject(&tmp, r.matrix.Concat(cm), px, py)) { found = c; break; }
+                if (HitObject(&tmp, r.matrix.Concat(cm), px, py)) {
+                    found = c;
+                    break;
+                }
             }
         } else if (!buttonsOnly && HitObject(c, cm, px, py)) {
             found = c;
@@ -291,8 +306,7 @@ void ButtonTracker::UpdateDropTarget() {
     Walk(&tree.root, tree.view, player_->mouseX * u, player_->mouseY * u, false, found, 0);
     hidden_ = nullptr;
     o->dropTarget.clear();
-    if (found && found->timeline && found->timeline->object &&
-        found->timeline->object->parent != &tree.root)
+    if (found && found->timeline && found->timeline->object && found->timeline->object->parent != &tree.root)
         o->dropTarget = player_->actions.PathOf(found->timeline->object);
     else if (found && found->timeline && found->timeline->object)
         o->dropTarget = player_->actions.PathOf(found->timeline->object);

@@ -34,8 +34,8 @@ struct Character {
     int64_t data = 0;     // where the kind's own content starts
     int64_t dataEnd = 0;  // end of the defining record
     Rect bounds;
-    Rect endBounds;       // morph end shape
-    std::string url;      // of the defining movie
+    Rect endBounds;   // morph end shape
+    std::string url;  // of the defining movie
 
     // Button
     bool trackAsMenu = false;

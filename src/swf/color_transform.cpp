@@ -21,10 +21,14 @@ ColorTransform ColorTransform::Compose(const ColorTransform& in) const {
     auto ad = [](int outerAdd, int outerMul, int innerAdd) {
         return Sat16(outerAdd + ((outerMul * innerAdd) >> 8));
     };
-    o.aMul = m(aMul, in.aMul); o.aAdd = ad(aAdd, aMul, in.aAdd);
-    o.rMul = m(rMul, in.rMul); o.rAdd = ad(rAdd, rMul, in.rAdd);
-    o.gMul = m(gMul, in.gMul); o.gAdd = ad(gAdd, gMul, in.gAdd);
-    o.bMul = m(bMul, in.bMul); o.bAdd = ad(bAdd, bMul, in.bAdd);
+    o.aMul = m(aMul, in.aMul);
+    o.aAdd = ad(aAdd, aMul, in.aAdd);
+    o.rMul = m(rMul, in.rMul);
+    o.rAdd = ad(rAdd, rMul, in.rAdd);
+    o.gMul = m(gMul, in.gMul);
+    o.gAdd = ad(gAdd, gMul, in.gAdd);
+    o.bMul = m(bMul, in.bMul);
+    o.bAdd = ad(bAdd, bMul, in.bAdd);
     o.RecomputeFlags();
     return o;
 }

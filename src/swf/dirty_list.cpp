@@ -23,7 +23,11 @@ void DirtyList::Add(const Rect& r) {
     for (size_t i = 0; i < rects_.size(); ++i)
         for (size_t j = i + 1; j < rects_.size(); ++j) {
             int64_t c = MergeCost(rects_[i], rects_[j]);
-            if (c < best) { best = c; bi = i; bj = j; }
+            if (c < best) {
+                best = c;
+                bi = i;
+                bj = j;
+            }
         }
     if (rects_.size() > 1 && (full || best < 0)) MergeAt(bi, bj);
 }
@@ -46,7 +50,10 @@ std::vector<Rect> DirtyList::TakeForRender() {
         merged = false;
         for (size_t i = 0; i < rects_.size() && !merged; ++i)
             for (size_t j = i + 1; j < rects_.size() && !merged; ++j)
-                if (MergeCost(rects_[i], rects_[j]) < 0) { MergeAt(i, j); merged = true; }
+                if (MergeCost(rects_[i], rects_[j]) < 0) {
+                    MergeAt(i, j);
+                    merged = true;
+                }
     }
     std::vector<Rect> out;
     for (const Rect& r : rects_) {

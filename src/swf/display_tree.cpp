@@ -48,8 +48,7 @@ PlacedObject* DisplayTree::Place(PlacedObject* parent, const PlaceRequest& req) 
     o->name = req.name;
     o->timeline = parent->timeline;
     uint8_t kind = req.character->kind;
-    if (kind == kSpriteCharacter && o->name.empty())
-        o->name = "instance" + std::to_string(++instanceCounter);
+    if (kind == kSpriteCharacter && o->name.empty()) o->name = "instance" + std::to_string(++instanceCounter);
     PlacedObject* raw = Insert(parent, std::move(o));
     ++objectCount;
     Timeline* parentTimeline = parent->timeline;
@@ -157,10 +156,10 @@ void DisplayTree::SetView(const Rect& f, const Rect& cl, bool hq, ScaleMode mode
     int64_t fw = std::max<int64_t>(1, f.Width()), fh = std::max<int64_t>(1, f.Height());
     int64_t sx = c.Width() * 65536 / fw, sy = c.Height() * 65536 / fh;
     switch (mode) {
-        case ScaleMode::ShowAll: sx = sy = std::min(sx, sy); break;
-        case ScaleMode::NoBorder: sx = sy = std::max(sx, sy); break;
-        case ScaleMode::ExactFit: break;
-        default: sx = sy = hq ? 13107 : 3276; break;
+    case ScaleMode::ShowAll: sx = sy = std::min(sx, sy); break;
+    case ScaleMode::NoBorder: sx = sy = std::max(sx, sy); break;
+    case ScaleMode::ExactFit: break;
+    default: sx = sy = hq ? 13107 : 3276; break;
     }
     sx = std::clamp<int64_t>(sx, 1, INT32_MAX);
     sy = std::clamp<int64_t>(sy, 1, INT32_MAX);

@@ -27,10 +27,10 @@ uint32_t Premul(Rgba c) {
 }
 
 // cos and sin of k * 22.5 degrees, 16.16.
-const int32_t kCircle[16][2] = {
-    {65536, 0}, {60547, 25080}, {46341, 46341}, {25080, 60547}, {0, 65536}, {-25080, 60547},
-    {-46341, 46341}, {-60547, 25080}, {-65536, 0}, {-60547, -25080}, {-46341, -46341},
-    {-25080, -60547}, {0, -65536}, {25080, -60547}, {46341, -46341}, {60547, -25080}};
+const int32_t kCircle[16][2] = {{65536, 0},  {60547, 25080},   {46341, 46341},   {25080, 60547},
+                                {0, 65536},  {-25080, 60547},  {-46341, 46341},  {-60547, 25080},
+                                {-65536, 0}, {-60547, -25080}, {-46341, -46341}, {-25080, -60547},
+                                {0, -65536}, {25080, -60547},  {46341, -46341},  {60547, -25080}};
 
 // Edge geometry is kept in 1/256 of a device unit.
 constexpr int kFineBits = 8;
@@ -39,7 +39,8 @@ constexpr int kMaxPieces = 256;  // per curve
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int64_t ClampFine(int64_t v) {
-    return std::clamp<int64_t>(v, -int64_t(EdgeBuilder::kCoordLimit) * kFine, int64_t(EdgeBuilder::kCoordLimit) * kFine);
+    return std::clamp<int64_t>(v, -int64_t(EdgeBuilder::kCoordLimit) * kFine,
+                               int64_t(EdgeBuilder::kCoordLimit) * kFine);
 }
 
 // A point mapped to fine units, rounded to the nearest.
@@ -93,10 +94,10 @@ bool EdgeBuilder::Geometry(const Character& ch, uint16_t ratio, ShapeGeometry& o
     if (!ch.movie || ch.dataEnd > int64_t(ch.movie->bytes.size())) return false;
     TagCursor c(ch.Bytes(), ch.data, ch.dataEnd);
     switch (ch.kind) {
-        case kShapeCharacter: ShapeParser::ParseShape(c, ch.tagCode, out); return true;
-        case kMorphCharacter: ShapeParser::ParseMorph(c, ratio, out); return true;
-        case kTextCharacter: TextGeometry(ch, out); return true;
-        default: return false;
+    case kShapeCharacter: ShapeParser::ParseShape(c, ch.tagCode, out); return true;
+    case kMorphCharacter: ShapeParser::ParseMorph(c, ratio, out); return true;
+    case kTextCharacter: TextGeometry(ch, out); return true;
+    default: return false;
     }
 }
 
@@ -226,15 +227,17 @@ Fill EdgeBuilder::PrepareFill(const ShapeGeometry::FillStyle& s, const Matrix& m
         f.kind = Fill::kBitmap;
         f.bitmap = bc->bitmap;
         f.repeat = s.type == 0x40;
-        bool plain = f.ia == 65536 && f.id == 65536 && f.ib == 0 && f.ic == 0 &&
-                     (f.itx & 0xFFFF) == 0 && (f.ity & 0xFFFF) == 0;
+        bool plain = f.ia == 65536 && f.id == 65536 && f.ib == 0 && f.ic == 0 && (f.itx & 0xFFFF) == 0 &&
+                     (f.ity & 0xFFFF) == 0;
         f.smooth = options_.smoothBitmaps && !plain;
         f.transparent = bm->hasAlpha || cx.LowersAlpha();
         if (cx.flags) {
             f.hasCxform = true;
             f.cxTables = std::make_shared<std::array<std::array<uint8_t, 256>, 4>>();
             for (int v = 0; v < 256; ++v) {
-                auto ch = [&](int mul, int add) { return uint8_t(std::clamp(((v * mul) >> 8) + add, 0, 255)); };
+                auto ch = [&](int mul, int add) {
+                    return uint8_t(std::clamp(((v * mul) >> 8) + add, 0, 255));
+                };
                 (*f.cxTables)[0][size_t(v)] = ch(cx.aMul, cx.aAdd);
                 (*f.cxTables)[1][size_t(v)] = ch(cx.rMul, cx.rAdd);
                 (*f.cxTables)[2][size_t(v)] = ch(cx.gMul, cx.gAdd);
@@ -259,7 +262,8 @@ void EdgeBuilder::AddLine(std::vector<EdgeRecord>& edges, int64_t x0, int64_t y0
         direction = -1;
     }
     // The scanlines whose centre lies on the edge: sy + 1/2 in [y0, y1).
-    int64_t s0 = FloorDiv(y0 - kFine / 2 + kFine - 1, kFine), s1 = FloorDiv(y1 - kFine / 2 + kFine - 1, kFine);
+    int64_t s0 = FloorDiv(y0 - kFine / 2 + kFine - 1, kFine),
+            s1 = FloorDiv(y1 - kFine / 2 + kFine - 1, kFine);
     if (s0 >= s1) return;
     EdgeRecord e;
     e.slope = ((x1 - x0) << 16) / (y1 - y0);
@@ -288,7 +292,8 @@ void EdgeBuilder::AddPolygon(std::vector<EdgeRecord>& edges, const int64_t* p, i
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
         if (area >= 0) AddLine(edges, p[2 * i], p[2 * i + 1], p[2 * j], p[2 * j + 1], 2, fill, -1);
-        else AddLine(edges, p[2 * j], p[2 * j + 1], p[2 * i], p[2 * i + 1], 2, fill, -1);
+        else
+            AddLine(edges, p[2 * j], p[2 * j + 1], p[2 * i], p[2 * i + 1], 2, fill, -1);
     }
 }
 
@@ -427,7 +432,8 @@ void EdgeBuilder::AddGeometry(const ShapeGeometry& g, const Matrix& m, const Col
             // average. The inner points move the other way by 2/3 of it times
             // n / (n - 1) (the end pieces keep one end on the curve), so the outline
             // strays as much outside as inside and the area comes out right.
-            double dx = double(X0) - 2 * double(CX) + double(X1), dy = double(Y0) - 2 * double(CY) + double(Y1);
+            double dx = double(X0) - 2 * double(CX) + double(X1),
+                   dy = double(Y0) - 2 * double(CY) + double(Y1);
             double dd = std::hypot(dx, dy);
             pieces = Pieces(dd / 4, double(kFine * unit));
             double nn = double(pieces) * pieces, k = pieces > 1 ? double(pieces) / (pieces - 1) : 0;
@@ -472,7 +478,10 @@ Rect EdgeBuilder::Build(const Character& ch, uint16_t ratio, const Matrix& m, co
     ShapeGeometry g;
     if (Geometry(ch, ratio, g)) AddGeometry(g, m, cx, edges, fills);
     Rect b = bounds_;
-    if (!b.IsEmpty()) { b.xmax += 1; b.ymax += 1; }
+    if (!b.IsEmpty()) {
+        b.xmax += 1;
+        b.ymax += 1;
+    }
     return b;
 }
 

@@ -40,17 +40,17 @@ public:
 private:
     void AddGeometry(const ShapeGeometry& g, const Matrix& m, const ColorTransform& cx,
                      std::vector<EdgeRecord>& edges, std::vector<Fill>& fills);
-    Fill PrepareFill(const ShapeGeometry::FillStyle& style, const Matrix& m,
-                     const ColorTransform& cx) const;
+    Fill PrepareFill(const ShapeGeometry::FillStyle& style, const Matrix& m, const ColorTransform& cx) const;
     void TextGeometry(const Character& text, ShapeGeometry& out) const;
     // Points in 1/256 of a device unit.
-    void AddLine(std::vector<EdgeRecord>& edges, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
-                 uint8_t rule, int32_t f0, int32_t f1);
+    void AddLine(std::vector<EdgeRecord>& edges, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t rule,
+                 int32_t f0, int32_t f1);
     void AddPolygon(std::vector<EdgeRecord>& edges, const int64_t* pts, int n, int32_t fill);
     // width in whole units (plain thin lines), fineWidth the exact one.
     void Stroke(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, int32_t width,
                 double fineWidth, bool startCap, int32_t fill);
-    bool StrokeStrip(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, double half, int32_t fill);
+    bool StrokeStrip(std::vector<EdgeRecord>& edges, const std::vector<int64_t>& poly, double half,
+                     int32_t fill);
 
     const CharacterDictionary* dictionary_;
     Options options_;

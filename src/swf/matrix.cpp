@@ -5,9 +5,7 @@
 
 namespace swf {
 
-int32_t SaturateToInt32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN + 1, INT32_MAX));
-}
+int32_t SaturateToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN + 1, INT32_MAX)); }
 
 static int64_t Mul16(int64_t f, int64_t v) { return (f * v) >> 16; }
 // Points are rounded to the nearest unit: with flooring, a factor such as 3276/65536
@@ -31,10 +29,14 @@ Rect Matrix::MapRect(const Rect& r) const {
     if (r.IsEmpty()) return r;
     Rect o;
     int32_t x, y;
-    Map(r.xmin, r.ymin, x, y); o.AddPoint(x, y);
-    Map(r.xmax, r.ymin, x, y); o.AddPoint(x, y);
-    Map(r.xmin, r.ymax, x, y); o.AddPoint(x, y);
-    Map(r.xmax, r.ymax, x, y); o.AddPoint(x, y);
+    Map(r.xmin, r.ymin, x, y);
+    o.AddPoint(x, y);
+    Map(r.xmax, r.ymin, x, y);
+    o.AddPoint(x, y);
+    Map(r.xmin, r.ymax, x, y);
+    o.AddPoint(x, y);
+    Map(r.xmax, r.ymax, x, y);
+    o.AddPoint(x, y);
     return o;
 }
 
@@ -85,7 +87,11 @@ int32_t Matrix::TransformWidth(int32_t w) const {
     unsigned __int128 r = 0, bit = (unsigned __int128)1 << 126;
     while (bit > sq) bit >>= 2;
     while (bit) {
-        if (sq >= r + bit) { sq -= r + bit; r = (r >> 1) + bit; } else r >>= 1;
+        if (sq >= r + bit) {
+            sq -= r + bit;
+            r = (r >> 1) + bit;
+        } else
+            r >>= 1;
         bit >>= 2;
     }
     __int128 len = (__int128(r) * 46341 + (__int128(1) << 31)) >> 32;

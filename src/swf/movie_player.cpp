@@ -106,7 +106,10 @@ void MoviePlayer::UnloadLevel(int32_t n) {
         started = false;
         StopDrag();
         for (auto it = levels.begin(); it != levels.end();) {
-            if (it->first == 0) { ++it; continue; }
+            if (it->first == 0) {
+                ++it;
+                continue;
+            }
             if (it->second->object) tree.Destroy(it->second->object);
             it->second->object = nullptr;
             it = levels.erase(it);
@@ -203,9 +206,8 @@ int MoviePlayer::StreamInWrite(LoadStream* s, const uint8_t* bytes, size_t count
 }
 
 void MoviePlayer::FreeStream(LoadStream* s) {
-    streams.erase(std::remove_if(streams.begin(), streams.end(),
-                                  [&](auto& p) { return p.get() == s; }),
-                   streams.end());
+    streams.erase(std::remove_if(streams.begin(), streams.end(), [&](auto& p) { return p.get() == s; }),
+                  streams.end());
 }
 
 void MoviePlayer::StreamInDestroy(LoadStream* s) {
@@ -229,9 +231,9 @@ void MoviePlayer::DeliverVariables(Timeline* v) {
         EnsureLevelRoot(dest);
     }
     if (dest) UrlEncoding::DecodeInto(v->variablesText, *dest);
-    variablesLoads.erase(std::remove_if(variablesLoads.begin(), variablesLoads.end(),
-                                         [&](auto& p) { return p.get() == v; }),
-                          variablesLoads.end());
+    variablesLoads.erase(
+        std::remove_if(variablesLoads.begin(), variablesLoads.end(), [&](auto& p) { return p.get() == v; }),
+        variablesLoads.end());
 }
 
 void MoviePlayer::LoadMovie(const std::string& path) {

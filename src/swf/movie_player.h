@@ -61,8 +61,7 @@ public:
     Timeline* LoadIntoSprite(PlacedObject* sprite);
     void OnObjectDestroyed(PlacedObject* object);
     void StartLevel0IfReady();
-    void GetURL(const std::string& url, const std::string& target, const std::string& postData,
-                int flags);
+    void GetURL(const std::string& url, const std::string& target, const std::string& postData, int flags);
     void StartDrag(PlacedObject* object, bool lockCentre, const Rect* constraintPixels);
     void StopDrag();
 

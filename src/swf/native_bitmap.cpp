@@ -6,13 +6,13 @@ namespace swf {
 
 uint64_t NativeBitmap::Stride(uint8_t format, uint64_t w) {
     switch (format) {
-        case 0: return (w + 31) / 32 * 4;
-        case 1: return (w + 15) / 16 * 4;
-        case 2: return (w + 7) / 8 * 4;
-        case 3: return (w + 3) & ~uint64_t(3);
-        case 4: return (2 * w + 3) & ~uint64_t(3);
-        case 5: return 4 * w;
-        default: return 0;
+    case 0: return (w + 31) / 32 * 4;
+    case 1: return (w + 15) / 16 * 4;
+    case 2: return (w + 7) / 8 * 4;
+    case 3: return (w + 3) & ~uint64_t(3);
+    case 4: return (2 * w + 3) & ~uint64_t(3);
+    case 5: return 4 * w;
+    default: return 0;
     }
 }
 
@@ -76,26 +76,26 @@ bool NativeBitmap::Decode(const uint8_t* data, size_t size, bool withAlpha) {
         uint32_t* out = pixels.data() + size_t(y) * size_t(width);
         for (int x = 0; x < width; ++x) {
             switch (format) {
-                case 3: {
-                    uint8_t idx = row[x];
-                    out[x] = idx < colors ? table[idx] : 0;
-                    break;
-                }
-                case 4: {
-                    // Big-endian 5-5-5 words.
-                    uint16_t v = uint16_t((row[2 * x] << 8) | row[2 * x + 1]);
-                    uint8_t r = uint8_t(((v >> 10) & 31) * 255 / 31);
-                    uint8_t g = uint8_t(((v >> 5) & 31) * 255 / 31);
-                    uint8_t b = uint8_t((v & 31) * 255 / 31);
-                    out[x] = Premultiply(255, r, g, b);
-                    break;
-                }
-                case 5: {
-                    const uint8_t* p = row + 4 * x;  // A R G B
-                    uint8_t a = withAlpha ? p[0] : 255;
-                    out[x] = Premultiply(a, p[1], p[2], p[3]);
-                    break;
-                }
+            case 3: {
+                uint8_t idx = row[x];
+                out[x] = idx < colors ? table[idx] : 0;
+                break;
+            }
+            case 4: {
+                // Big-endian 5-5-5 words.
+                uint16_t v = uint16_t((row[2 * x] << 8) | row[2 * x + 1]);
+                uint8_t r = uint8_t(((v >> 10) & 31) * 255 / 31);
+                uint8_t g = uint8_t(((v >> 5) & 31) * 255 / 31);
+                uint8_t b = uint8_t((v & 31) * 255 / 31);
+                out[x] = Premultiply(255, r, g, b);
+                break;
+            }
+            case 5: {
+                const uint8_t* p = row + 4 * x;  // A R G B
+                uint8_t a = withAlpha ? p[0] : 255;
+                out[x] = Premultiply(a, p[1], p[2], p[3]);
+                break;
+            }
             }
         }
     }

@@ -5,9 +5,9 @@
 
 namespace swf {
 
-const uint16_t PixelBuffer::kDitherPatterns[16] = {
-    0xFFFF, 0x7FFF, 0x7FDF, 0x5FDF, 0x5F5F, 0x5B5F, 0x5B5E, 0x5A5E,
-    0x5A5A, 0x1A5A, 0x1A4A, 0x0A4A, 0x0A0A, 0x020A, 0x0208, 0x0008};
+const uint16_t PixelBuffer::kDitherPatterns[16] = {0xFFFF, 0x7FFF, 0x7FDF, 0x5FDF, 0x5F5F, 0x5B5F,
+                                                   0x5B5E, 0x5A5E, 0x5A5A, 0x1A5A, 0x1A4A, 0x0A4A,
+                                                   0x0A0A, 0x020A, 0x0208, 0x0008};
 
 int PixelBuffer::FormatIndexFor(int bits) {
     if (bits <= 8) return 3;
@@ -65,7 +65,10 @@ void PixelBuffer::BuildInverseTable() {
         for (size_t i = 0; i < palette_.size(); ++i) {
             const Rgba& p = palette_[i];
             int d = std::abs(r - p.r) + std::abs(g - p.g) + std::abs(b - p.b);
-            if (d < best) { best = d; bi = int(i); }
+            if (d < best) {
+                best = d;
+                bi = int(i);
+            }
         }
         inverse_[size_t(cell)] = uint8_t(bi);
     }
@@ -95,59 +98,59 @@ void PixelBuffer::WriteSpan(int x, int y, int count, const uint32_t* src) {
     count = std::min(count, width_ - x);
     uint8_t* row = Row(y);
     switch (format_) {
-        case 7: {
-            uint32_t* p = reinterpret_cast<uint32_t*>(row) + x;
-            for (int i = 0; i < count; ++i) p[i] = src[i] & 0x00FFFFFF;
-            break;
+    case 7: {
+        uint32_t* p = reinterpret_cast<uint32_t*>(row) + x;
+        for (int i = 0; i < count; ++i) p[i] = src[i] & 0x00FFFFFF;
+        break;
+    }
+    case 6: {
+        uint8_t* p = row + 3 * x;
+        for (int i = 0; i < count; ++i, p += 3) {
+            p[0] = uint8_t(src[i]);
+            p[1] = uint8_t(src[i] >> 8);
+            p[2] = uint8_t(src[i] >> 16);
         }
-        case 6: {
-            uint8_t* p = row + 3 * x;
-            for (int i = 0; i < count; ++i, p += 3) {
-                p[0] = uint8_t(src[i]);
-                p[1] = uint8_t(src[i] >> 8);
-                p[2] = uint8_t(src[i] >> 16);
-            }
-            break;
+        break;
+    }
+    case 4: {
+        uint16_t* p = reinterpret_cast<uint16_t*>(row) + x;
+        for (int i = 0; i < count; ++i) {
+            uint32_t c = src[i];
+            p[i] = uint16_t((((c >> 19) & 31) << 10) | (((c >> 11) & 31) << 5) | ((c >> 3) & 31));
         }
-        case 4: {
-            uint16_t* p = reinterpret_cast<uint16_t*>(row) + x;
-            for (int i = 0; i < count; ++i) {
-                uint32_t c = src[i];
-                p[i] = uint16_t((((c >> 19) & 31) << 10) | (((c >> 11) & 31) << 5) | ((c >> 3) & 31));
-            }
-            break;
+        break;
+    }
+    default: {
+        uint8_t* p = row + x;
+        for (int i = 0; i < count; ++i) {
+            uint32_t c = src[i];
+            p[i] = DitherIndex(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), x + i, y);
         }
-        default: {
-            uint8_t* p = row + x;
-            for (int i = 0; i < count; ++i) {
-                uint32_t c = src[i];
-                p[i] = DitherIndex(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), x + i, y);
-            }
-            break;
-        }
+        break;
+    }
     }
 }
 
 uint32_t PixelBuffer::PixelRgb(int x, int y) const {
     const uint8_t* row = Row(y);
     switch (format_) {
-        case 7: {
-            const uint8_t* p = row + 4 * x;
-            return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-        }
-        case 6: {
-            const uint8_t* p = row + 3 * x;
-            return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-        }
-        case 4: {
-            uint16_t v = reinterpret_cast<const uint16_t*>(row)[x];
-            uint32_t r = ((v >> 10) & 31) * 255 / 31, g = ((v >> 5) & 31) * 255 / 31, b = (v & 31) * 255 / 31;
-            return (r << 16) | (g << 8) | b;
-        }
-        default: {
-            const Rgba& c = palette_[row[x] < palette_.size() ? row[x] : 0];
-            return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-        }
+    case 7: {
+        const uint8_t* p = row + 4 * x;
+        return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
+    case 6: {
+        const uint8_t* p = row + 3 * x;
+        return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
+    case 4: {
+        uint16_t v = reinterpret_cast<const uint16_t*>(row)[x];
+        uint32_t r = ((v >> 10) & 31) * 255 / 31, g = ((v >> 5) & 31) * 255 / 31, b = (v & 31) * 255 / 31;
+        return (r << 16) | (g << 8) | b;
+    }
+    default: {
+        const Rgba& c = palette_[row[x] < palette_.size() ? row[x] : 0];
+        return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+    }
     }
 }
 

@@ -13,8 +13,14 @@ namespace swf {
 // What PlaceObject, PlaceObject2 or a script asks to place or change.
 struct PlaceRequest {
     enum Flags : uint8_t {
-        kMove = 1, kCharacter = 2, kMatrix = 4, kCxform = 8, kRatio = 16, kName = 32,
-        kClipDepth = 64, kDuplicate = 128,
+        kMove = 1,
+        kCharacter = 2,
+        kMatrix = 4,
+        kCxform = 8,
+        kRatio = 16,
+        kName = 32,
+        kClipDepth = 64,
+        kDuplicate = 128,
     };
     uint8_t flags = 0;
     uint16_t depth = 0;

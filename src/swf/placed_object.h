@@ -24,8 +24,8 @@ struct PlacedObject {
     uint16_t depth = 0;
     uint16_t ratio = 0;
     std::string name;
-    Timeline* timeline = nullptr;            // own timeline for sprites/clones, else the parent's
-    std::unique_ptr<Timeline> ownTimeline;   // sprites and loaded clones
+    Timeline* timeline = nullptr;           // own timeline for sprites/clones, else the parent's
+    std::unique_ptr<Timeline> ownTimeline;  // sprites and loaded clones
     Matrix matrix;
     ColorTransform colorTransform;
     uint16_t clipDepth = 0;

@@ -47,7 +47,9 @@ inline int32_t RadialSquare(int64_t u, int64_t v) {
     int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
     return int32_t(std::min<int64_t>((ux * ux + vy * vy) >> 12, 65536));  // the root of 65536 is 256
 }
-inline size_t RadialIndex(int64_t u, int64_t v) { return size_t(int32_t(std::sqrt(float(RadialSquare(u, v))))); }
+inline size_t RadialIndex(int64_t u, int64_t v) {
+    return size_t(int32_t(std::sqrt(float(RadialSquare(u, v)))));
+}
 
 // The mean of sums of colours over samples, channel by channel (red/blue and
 // alpha/green in two words), rounded down.
@@ -79,8 +81,10 @@ inline __m128i ScaledBelow4(__m128i top, __m128i below) {
     __m128i inv = _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(top, 24));
     inv = _mm_packs_epi32(inv, inv);
     inv = _mm_unpacklo_epi16(inv, inv);
-    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), _mm_unpacklo_epi32(inv, inv)), 8);
-    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), _mm_unpackhi_epi32(inv, inv)), 8);
+    __m128i lo =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), _mm_unpacklo_epi32(inv, inv)), 8);
+    __m128i hi =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), _mm_unpackhi_epi32(inv, inv)), 8);
     return _mm_packus_epi16(lo, hi);
 }
 #endif
@@ -99,7 +103,8 @@ struct OverBackground {
         const __m128i below = _mm_set1_epi32(int(background));
         for (; i + 4 <= n; i += 4) {
             __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_add_epi32(ScaledBelow4(top, below), top));
         }
 #endif
         for (; i < n; ++i) out[i] = Composite(c[i], background);
@@ -113,7 +118,8 @@ struct OverBelow {
         for (; i + 4 <= n; i += 4) {
             __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
             __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_add_epi32(ScaledBelow4(top, below), top));
         }
 #endif
         for (; i < n; ++i) out[i] = Composite(c[i], out[i]);
@@ -124,7 +130,8 @@ struct OverBelow {
         const __m128i top = _mm_set1_epi32(int(c));
         for (; i + 4 <= n; i += 4) {
             __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(ScaledBelow4(top, below), top));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_add_epi32(ScaledBelow4(top, below), top));
         }
 #endif
         for (; i < n; ++i) out[i] = Composite(c, out[i]);
@@ -186,59 +193,71 @@ int32_t Rasterizer::SampleShift(int unitsPerPixel, int row) {
 
 uint32_t Rasterizer::FillColor(const swf::Fill& f, int px, int py) {
     switch (f.kind) {
-        case swf::Fill::kGradient: {
-            int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
-            if (!f.radial) return (*f.ramp)[LinearIndex(u)];
-            int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-            return (*f.ramp)[RadialIndex(u, v)];
-        }
-        case swf::Fill::kBitmap: {
-            const NativeBitmap& bm = *f.bitmap;
-            int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
-            int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-            auto wrap = [&](int64_t c, int n) -> int {
-                if (f.repeat) {
-                    int64_t m = c % n;
-                    return int(m < 0 ? m + n : m);
-                }
-                return int(std::clamp<int64_t>(c, 0, n - 1));
-            };
-            uint32_t c;
-            if (!f.smooth) {
-                c = bm.pixels[size_t(wrap(v >> 16, bm.height)) * size_t(bm.width) + size_t(wrap(u >> 16, bm.width))];
-            } else {
-                int64_t us = u - 32768, vs = v - 32768;  // sample between pixel centres
-                int fx = int((us >> 13) & 7), fy = int((vs >> 13) & 7);
-                int x0 = wrap(us >> 16, bm.width), x1 = wrap((us >> 16) + 1, bm.width);
-                int y0 = wrap(vs >> 16, bm.height), y1 = wrap((vs >> 16) + 1, bm.height);
-                int w[4] = {((8 - fx) * (8 - fy) + 4) / 8, (fx * (8 - fy) + 4) / 8, ((8 - fx) * fy + 4) / 8,
-                            (fx * fy + 4) / 8};
-                int sum = w[0] + w[1] + w[2] + w[3];
-                int big = int(std::max_element(w, w + 4) - w);
-                w[big] += 8 - sum;
-                uint32_t p[4] = {bm.pixels[size_t(y0) * size_t(bm.width) + size_t(x0)],
-                                 bm.pixels[size_t(y0) * size_t(bm.width) + size_t(x1)],
-                                 bm.pixels[size_t(y1) * size_t(bm.width) + size_t(x0)],
-                                 bm.pixels[size_t(y1) * size_t(bm.width) + size_t(x1)]};
-                uint32_t rb = 0, ag = 0;
-                for (int k = 0; k < 4; ++k) {
-                    rb += (p[k] & 0x00FF00FF) * uint32_t(w[k]);
-                    ag += ((p[k] >> 8) & 0x00FF00FF) * uint32_t(w[k]);
-                }
-                c = ((rb >> 3) & 0x00FF00FF) | (((ag >> 3) & 0x00FF00FF) << 8);
+    case swf::Fill::kGradient: {
+        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
+        if (!f.radial) return (*f.ramp)[LinearIndex(u)];
+        int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
+        return (*f.ramp)[RadialIndex(u, v)];
+    }
+    case swf::Fill::kBitmap: {
+        const NativeBitmap& bm = *f.bitmap;
+        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
+        int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
+        auto wrap = [&](int64_t c, int n) -> int {
+            if (f.repeat) {
+                int64_t m = c % n;
+                return int(m < 0 ? m + n : m);
             }
-            if (f.hasCxform) {
-                const auto& t = *f.cxTables;
-                uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-                if (a && a < 255) { r = r * 255 / a; g = g * 255 / a; b = b * 255 / a; }
-                if (a == 0) r = g = b = 0;
-                a = t[0][a]; r = t[1][std::min(r, 255u)]; g = t[2][std::min(g, 255u)]; b = t[3][std::min(b, 255u)];
-                if (a != 255) { r = ((a + 1) * r) >> 8; g = ((a + 1) * g) >> 8; b = ((a + 1) * b) >> 8; }
-                c = (a << 24) | (r << 16) | (g << 8) | b;
+            return int(std::clamp<int64_t>(c, 0, n - 1));
+        };
+        uint32_t c;
+        if (!f.smooth) {
+            c = bm.pixels[size_t(wrap(v >> 16, bm.height)) * size_t(bm.width) +
+                          size_t(wrap(u >> 16, bm.width))];
+        } else {
+            int64_t us = u - 32768, vs = v - 32768;  // sample between pixel centres
+            int fx = int((us >> 13) & 7), fy = int((vs >> 13) & 7);
+            int x0 = wrap(us >> 16, bm.width), x1 = wrap((us >> 16) + 1, bm.width);
+            int y0 = wrap(vs >> 16, bm.height), y1 = wrap((vs >> 16) + 1, bm.height);
+            int w[4] = {((8 - fx) * (8 - fy) + 4) / 8, (fx * (8 - fy) + 4) / 8, ((8 - fx) * fy + 4) / 8,
+                        (fx * fy + 4) / 8};
+            int sum = w[0] + w[1] + w[2] + w[3];
+            int big = int(std::max_element(w, w + 4) - w);
+            w[big] += 8 - sum;
+            uint32_t p[4] = {bm.pixels[size_t(y0) * size_t(bm.width) + size_t(x0)],
+                             bm.pixels[size_t(y0) * size_t(bm.width) + size_t(x1)],
+                             bm.pixels[size_t(y1) * size_t(bm.width) + size_t(x0)],
+                             bm.pixels[size_t(y1) * size_t(bm.width) + size_t(x1)]};
+            uint32_t rb = 0, ag = 0;
+            for (int k = 0; k < 4; ++k) {
+                rb += (p[k] & 0x00FF00FF) * uint32_t(w[k]);
+                ag += ((p[k] >> 8) & 0x00FF00FF) * uint32_t(w[k]);
             }
-            return c;
+            c = ((rb >> 3) & 0x00FF00FF) | (((ag >> 3) & 0x00FF00FF) << 8);
         }
-        default: return f.color;
+        if (f.hasCxform) {
+            const auto& t = *f.cxTables;
+            uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            if (a && a < 255) {
+                r = r * 255 / a;
+                g = g * 255 / a;
+                b = b * 255 / a;
+            }
+            if (a == 0) r = g = b = 0;
+            a = t[0][a];
+            r = t[1][std::min(r, 255u)];
+            g = t[2][std::min(g, 255u)];
+            b = t[3][std::min(b, 255u)];
+            if (a != 255) {
+                r = ((a + 1) * r) >> 8;
+                g = ((a + 1) * g) >> 8;
+                b = ((a + 1) * b) >> 8;
+            }
+            c = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+        return c;
+    }
+    default: return f.color;
     }
 }
 
@@ -286,13 +305,15 @@ void Rasterizer::PaintStack(const int32_t* fills, uint32_t n, int px, int py, in
     }
     const Slot& bottom = slots_[size_t(fills[n - 1])];
     if (bottom.transparent) PaintFill(bottom, px, py, count, out, OverBackground{background_});
-    else PaintFill(bottom, px, py, count, out, Replace{});
+    else
+        PaintFill(bottom, px, py, count, out, Replace{});
     for (uint32_t k = n - 1; k-- > 0;) PaintFill(slots_[size_t(fills[k])], px, py, count, out, OverBelow{});
 }
 
 void Rasterizer::PaintList(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
     if (AllSolid(fills, n)) std::fill(out, out + count, SolidColor(fills, n) | 0xFF000000u);
-    else PaintStack(fills, n, px, py, count, out);
+    else
+        PaintStack(fills, n, px, py, count, out);
 }
 
 bool Rasterizer::AllSolid(const int32_t* fills, uint32_t n) const {
@@ -448,7 +469,8 @@ void Rasterizer::AlikePixels(int32_t from, int32_t to, int py, uint32_t* row) {
     }
     if (running_ && version_ == runVersion_) return;  // the run goes on
     uint32_t n = Visible(nextFills_.data());
-    if (!running_ || n != runCount_ || !std::equal(nextFills_.begin(), nextFills_.begin() + n, runFills_.begin())) {
+    if (!running_ || n != runCount_ ||
+        !std::equal(nextFills_.begin(), nextFills_.begin() + n, runFills_.begin())) {
         EndRun(from, py, row);
         runFills_.swap(nextFills_);
         runCount_ = n;
@@ -547,7 +569,8 @@ uint32_t Rasterizer::MixedPixel(int px, int py) {
             uint32_t fc = ColorAt(s, px, py);
             uint64_t over = Composite2(fc, bg);
             uint64_t asIs = uint64_t(fc) << 32 | fc;
-            uint64_t keep = (!s.transparent && solidOut ? 0xFFFFFFFF00000000ull : 0) | (!s.transparent && solidIn ? 0xFFFFFFFFull : 0);
+            uint64_t keep = (!s.transparent && solidOut ? 0xFFFFFFFF00000000ull : 0) |
+                            (!s.transparent && solidIn ? 0xFFFFFFFFull : 0);
             c = (asIs & keep) | (over & ~keep);
             while (--e > partialAt) c = Composite2(ColorAt(slots[fills[e]], px, py), c);
         }
@@ -652,7 +675,8 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
             slots_[size_t(clipSlot_[c])].clipParent = clipSlot_[size_t(clips[c].parent)];
     for (const Layer& L : layers) {
         if (L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size()) continue;
-        int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipSlot_[size_t(L.clippedBy)] : -1;
+        int32_t clippedBy =
+            (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipSlot_[size_t(L.clippedBy)] : -1;
         for (const swf::Fill& f : *L.fills) {
             Slot s;
             s.fill = &f;
@@ -677,7 +701,8 @@ void Rasterizer::PrepareSlots(const std::vector<Layer>& layers, const std::vecto
         if (s.kind == swf::Fill::kBitmap) layersExact_ = false;
         else if (s.kind == swf::Fill::kGradient)
             layersExact_ = std::all_of(s.ramp, s.ramp + 257, [](uint32_t c) { return c >> 24 == 255; });
-        else layersExact_ = s.color >> 24 == 255;
+        else
+            layersExact_ = s.color >> 24 == 255;
     }
     // Per slot scratch and state, sized once per call.
     state_.assign(slots_.size(), State{});
@@ -710,7 +735,8 @@ void Rasterizer::BuildEdges(const std::vector<Layer>& layers, const std::vector<
             // rule adds the direction.
             uint8_t rule = e.rule;
             if (isClip) {
-                if (e.fill0 >= 0 && size_t(e.fill0) < L.fills->size() && (*L.fills)[size_t(e.fill0)].isLine) continue;
+                if (e.fill0 >= 0 && size_t(e.fill0) < L.fills->size() && (*L.fills)[size_t(e.fill0)].isLine)
+                    continue;
                 if (e.rule == 0 && e.fill1 >= 0) continue;  // both sides are the clip fill: no change
                 a.ga = slot(clipSlot_[size_t(L.clipGroup)]);
                 a.gb = -1;
@@ -758,7 +784,10 @@ inline void Rasterizer::KeepStepped(Edge* act, size_t& keep, const Edge& e) {
     size_t j = keep++;
     if (j > 0 && act[j - 1].x > e.x) {
         Edge moved = e;
-        while (j > 0 && act[j - 1].x > moved.x) { act[j] = act[j - 1]; --j; }
+        while (j > 0 && act[j - 1].x > moved.x) {
+            act[j] = act[j - 1];
+            --j;
+        }
         act[j] = moved;
     } else if (&act[j] != &e) {
         act[j] = e;
@@ -780,7 +809,8 @@ void Rasterizer::AdvanceEdges(int32_t sy) {
         const Edge* in = pending_.data();
         while (j > first) {
             if (i > 0 && act[i - 1].x > in[j - 1].x) act[--k] = act[--i];
-            else act[--k] = in[--j];
+            else
+                act[--k] = in[--j];
         }
     }
 }
@@ -806,7 +836,8 @@ bool Rasterizer::DrawPlainRowInLayers(int32_t y, uint32_t* row) {
         if (!Toggle(g, 0, flip, add)) return;
         State& st = state[g];
         if (st.mask) st.openAt = x;
-        else if (x > st.openAt) layers_.push_back({g, st.openAt, x, false});
+        else if (x > st.openAt)
+            layers_.push_back({g, st.openAt, x, false});
     };
     for (const Edge& e : active_) {
         int32_t xc = int32_t(std::clamp<int64_t>((e.x + 0x7FFF) >> 16, dx0_, dx1_));
@@ -850,7 +881,8 @@ void Rasterizer::PaintLayers(int py, uint32_t* row) {
     SortLayers();
     std::fill(row, row + (px1_ - px0_), background_);
     for (const Layered& l : layers_)
-        if (l.x1 > l.x0) PaintFill(slots_[size_t(l.g)], l.x0, py, l.x1 - l.x0, row + (l.x0 - px0_), OverBelow{});
+        if (l.x1 > l.x0)
+            PaintFill(slots_[size_t(l.g)], l.x0, py, l.x1 - l.x0, row + (l.x0 - px0_), OverBelow{});
 }
 
 void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
@@ -860,7 +892,9 @@ void Rasterizer::DrawPlainRow(int32_t y, uint32_t* row) {
     auto stretch = [&](int32_t xa, bool changed) {
         if (!changed && running_) return;
         uint32_t n = Visible(nextFills_.data());
-        if (running_ && n == runCount_ && std::equal(nextFills_.begin(), nextFills_.begin() + n, runFills_.begin())) return;
+        if (running_ && n == runCount_ &&
+            std::equal(nextFills_.begin(), nextFills_.begin() + n, runFills_.begin()))
+            return;
         EndRun(xa, y, row);
         runFills_.swap(nextFills_);
         runCount_ = n;
@@ -924,7 +958,8 @@ int32_t Rasterizer::SplittingSlot(uint32_t& cover) const {
     }
     // The slot inside on some sub-scanlines only, when it was not crossed here.
     int32_t g = int32_t(partialXor_);
-    if (partial_ == 1 && state_[size_t(g)].coverStamp != stamp_) found = g, cover = rowSamples_[state_[size_t(g)].mask], ++n;
+    if (partial_ == 1 && state_[size_t(g)].coverStamp != stamp_)
+        found = g, cover = rowSamples_[state_[size_t(g)].mask], ++n;
     return n == 1 ? found : -1;
 }
 

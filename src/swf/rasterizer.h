@@ -18,11 +18,11 @@ public:
     struct Layer {
         const std::vector<EdgeRecord>* edges = nullptr;
         const std::vector<Fill>* fills = nullptr;
-        int32_t clipGroup = -1;   // >= 0: this layer is (part of) that clipping shape
-        int32_t clippedBy = -1;   // innermost clipping group that must be inside
+        int32_t clipGroup = -1;  // >= 0: this layer is (part of) that clipping shape
+        int32_t clippedBy = -1;  // innermost clipping group that must be inside
     };
     struct ClipGroup {
-        int32_t parent = -1;      // enclosing clipping group
+        int32_t parent = -1;  // enclosing clipping group
     };
 
     // pixelRect in buffer pixels; device units are pixels times unitsPerPixel (1 to 4).
@@ -44,8 +44,8 @@ private:
         const swf::Fill* fill = nullptr;  // null for a clipping group
         const uint32_t* ramp = nullptr;   // gradients
         int64_t ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;
-        int32_t clipParent = -1;          // clipping group that must be inside
-        uint32_t color = 0;               // premultiplied, for solid fills
+        int32_t clipParent = -1;  // clipping group that must be inside
+        uint32_t color = 0;       // premultiplied, for solid fills
         uint8_t kind = 0;
         bool transparent = false;
         bool radial = false;
@@ -122,7 +122,8 @@ private:
     bool Toggle(int32_t g, int row, int32_t flip, int32_t add);
     void FlipInside(int32_t g);
     const int32_t* SortedInside();
-    template <class Visit> void ForInsideUp(Visit&& visit) const;
+    template <class Visit>
+    void ForInsideUp(Visit&& visit) const;
     void ClearInside();
     bool ClipVisible(int32_t c) const;
     // The fills seen where every slot inside is inside, top down; returns how many.
@@ -155,7 +156,8 @@ private:
     // Paints the collected runs of fills, bottom fill first, over the background.
     void PaintLayers(int py, uint32_t* row);
     void SortLayers();
-    template <class Pixel, class Op> void PaintFill(const Slot& s, int px, int py, int count, Pixel* out, Op op) const;
+    template <class Pixel, class Op>
+    void PaintFill(const Slot& s, int px, int py, int count, Pixel* out, Op op) const;
     static uint32_t ColorAt(const Slot& s, int px, int py);
     static uint32_t FillColor(const swf::Fill& f, int px, int py);
 
@@ -164,28 +166,28 @@ private:
     int32_t dx0_ = 0, dx1_ = 0, dy0_ = 0, dy1_ = 0;
     int32_t px0_ = 0, px1_ = 0;
     uint32_t background_ = 0xFFFFFFFF;
-    std::array<int32_t, kMaxUnits> sampleShift_{};  // per sub-scanline, see SampleShift
-    uint32_t allRows_ = 1;      // mask of every sub-scanline
-    uint32_t allSamples_ = 1;   // bits of every sample of a pixel, row by row
+    std::array<int32_t, kMaxUnits> sampleShift_{};       // per sub-scanline, see SampleShift
+    uint32_t allRows_ = 1;                               // mask of every sub-scanline
+    uint32_t allSamples_ = 1;                            // bits of every sample of a pixel, row by row
     std::array<uint32_t, 1 << kMaxUnits> rowSamples_{};  // sub-scanline mask -> sample bits
     std::array<int, 1 << kMaxUnits> partialMask_{};      // 1 for a mask of some sub-scanlines only
     std::vector<Slot> slots_;
-    std::vector<int32_t> clipSlot_;  // clipping group -> slot
+    std::vector<int32_t> clipSlot_;       // clipping group -> slot
     std::vector<Edge> pending_, sorted_;  // by first scanline, then x
     std::vector<int32_t> pendingY0_;
-    std::vector<uint32_t> bucketStart_;   // after sorting, the end of each scanline's edges
-    size_t next_ = 0;                  // first pending edge not yet active
-    std::vector<Edge> active_;         // crossing the current scanline, by x
+    std::vector<uint32_t> bucketStart_;  // after sorting, the end of each scanline's edges
+    size_t next_ = 0;                    // first pending edge not yet active
+    std::vector<Edge> active_;           // crossing the current scanline, by x
     std::array<std::vector<Crossing>, kMaxUnits> crossings_;
     // The next crossing of each sub-scanline not yet applied.
     std::array<const Crossing*, kMaxUnits> at_{};
     std::vector<State> state_;
-    std::vector<int32_t> inside_;      // slots with a non-zero mask, in no order
+    std::vector<int32_t> inside_;  // slots with a non-zero mask, in no order
     std::vector<int32_t> sortedInside_;
     uint32_t insideCount_ = 0;
-    int partial_ = 0;                  // slots inside on some sub-scanlines only
-    uint32_t partialXor_ = 0;          // their numbers xor'ed: the one when there is one
-    uint64_t version_ = 0;             // counts changes of the masks
+    int partial_ = 0;          // slots inside on some sub-scanlines only
+    uint32_t partialXor_ = 0;  // their numbers xor'ed: the one when there is one
+    uint64_t version_ = 0;     // counts changes of the masks
     // The run of alike pixels waiting to be painted, and the visible fills of the next.
     bool running_ = false;
     int32_t runStart_ = 0;

@@ -6,7 +6,10 @@ namespace swf {
 
 void Rect::Union(const Rect& r) {
     if (r.IsEmpty()) return;
-    if (IsEmpty()) { *this = r; return; }
+    if (IsEmpty()) {
+        *this = r;
+        return;
+    }
     xmin = std::min(xmin, r.xmin);
     xmax = std::max(xmax, r.xmax);
     ymin = std::min(ymin, r.ymin);
@@ -14,7 +17,10 @@ void Rect::Union(const Rect& r) {
 }
 
 void Rect::AddPoint(int32_t x, int32_t y) {
-    if (IsEmpty()) { *this = Make(x, x, y, y); return; }
+    if (IsEmpty()) {
+        *this = Make(x, x, y, y);
+        return;
+    }
     xmin = std::min(xmin, x);
     xmax = std::max(xmax, x);
     ymin = std::min(ymin, y);
@@ -23,8 +29,8 @@ void Rect::AddPoint(int32_t x, int32_t y) {
 
 Rect Rect::Intersect(const Rect& r) const {
     if (IsEmpty() || r.IsEmpty()) return Empty();
-    Rect o = Make(std::max(xmin, r.xmin), std::min(xmax, r.xmax), std::max(ymin, r.ymin),
-                  std::min(ymax, r.ymax));
+    Rect o =
+        Make(std::max(xmin, r.xmin), std::min(xmax, r.xmax), std::max(ymin, r.ymin), std::min(ymax, r.ymax));
     if (o.xmin >= o.xmax || o.ymin >= o.ymax) return Empty();
     return o;
 }

@@ -29,8 +29,8 @@ void Renderer::Update(PlacedObject* o, const Matrix& m, const ColorTransform& cx
             if (hide) {
                 if (c->wasDrawn) tree.Invalidate(c->deviceBounds);
                 c->wasDrawn = false;
-            } else if (c->needsRebuild || !c->wasDrawn || !(c->builtMatrix == cm) || !(c->builtCxform == ccx) ||
-                       c->builtView != tree.viewGeneration) {
+            } else if (c->needsRebuild || !c->wasDrawn || !(c->builtMatrix == cm) ||
+                       !(c->builtCxform == ccx) || c->builtView != tree.viewGeneration) {
                 if (c->wasDrawn) tree.Invalidate(c->deviceBounds);
                 c->edges.clear();
                 c->fills.clear();
@@ -60,12 +60,16 @@ void Renderer::UpdateObjects() {
 void Renderer::Collect(PlacedObject* parent, const Rect& area, int32_t clippedBy, int clipNesting,
                        int32_t clipGroup, int depth) {
     if (depth > DisplayTree::kMaxNesting + 8) return;
-    struct ActiveClip { uint16_t until; int32_t group; };
+    struct ActiveClip {
+        uint16_t until;
+        int32_t group;
+    };
     std::vector<ActiveClip> active;
     for (auto& child : parent->children) {
         PlacedObject* c = child.get();
         while (!active.empty() && active.back().until < c->depth) active.pop_back();
-        active.erase(std::remove_if(active.begin(), active.end(), [&](const ActiveClip& a) { return a.until < c->depth; }),
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [&](const ActiveClip& a) { return a.until < c->depth; }),
                      active.end());
         int32_t by = active.empty() ? clippedBy : active.back().group;
         if (!c->visible) continue;
@@ -97,7 +101,8 @@ Rect Renderer::Render(PixelBuffer& buf) {
         int32_t x0 = r.xmin >= 0 ? r.xmin / u : -((-r.xmin + u - 1) / u);
         int32_t y0 = r.ymin >= 0 ? r.ymin / u : -((-r.ymin + u - 1) / u);
         int32_t x1 = (r.xmax + u - 1) / u, y1 = (r.ymax + u - 1) / u;
-        Rect p = Rect::Make(std::max(0, x0), std::min(buf.Width(), x1), std::max(0, y0), std::min(buf.Height(), y1));
+        Rect p = Rect::Make(std::max(0, x0), std::min(buf.Width(), x1), std::max(0, y0),
+                            std::min(buf.Height(), y1));
         if (p.xmin >= p.xmax || p.ymin >= p.ymax) continue;
         Rect area = Rect::Make(p.xmin * u, p.xmax * u, p.ymin * u, p.ymax * u);
         layers_.clear();

@@ -40,14 +40,16 @@ void ShapeParser::ReadStyles(TagCursor& c, TagCode tagCode, ShapeGeometry& out) 
     }
 }
 
-bool ShapeParser::ReadRecord(TagCursor& c, int& fillBits, int& lineBits, Record& r,
-                             TagCode tagCode, ShapeGeometry& styles, uint16_t& fillBase,
-                             uint16_t& lineBase) {
+bool ShapeParser::ReadRecord(TagCursor& c, int& fillBits, int& lineBits, Record& r, TagCode tagCode,
+                             ShapeGeometry& styles, uint16_t& fillBase, uint16_t& lineBase) {
     r = Record{};
     if (c.Overrun()) return false;
     if (c.UBits(1) == 0) {
         uint8_t flags = uint8_t(c.UBits(5));
-        if (flags == 0 || c.Overrun()) { r.type = Record::kEnd; return false; }
+        if (flags == 0 || c.Overrun()) {
+            r.type = Record::kEnd;
+            return false;
+        }
         r.type = Record::kStyle;
         r.flags = flags;
         if (flags & 1) {
@@ -101,9 +103,8 @@ static uint16_t MapIndex(uint16_t idx, uint16_t base, size_t count) {
     return g <= count ? uint16_t(g) : 0;
 }
 
-void ShapeParser::ReadRecords(TagCursor& c, TagCode tagCode, ShapeGeometry& out,
-                              uint16_t fillBase, uint16_t lineBase, const Matrix* gm,
-                              uint16_t glyphFill) {
+void ShapeParser::ReadRecords(TagCursor& c, TagCode tagCode, ShapeGeometry& out, uint16_t fillBase,
+                              uint16_t lineBase, const Matrix* gm, uint16_t glyphFill) {
     c.AlignBits();
     uint8_t bits = c.U8();
     int fillBits = bits >> 4, lineBits = bits & 15;
@@ -113,7 +114,10 @@ void ShapeParser::ReadRecords(TagCursor& c, TagCode tagCode, ShapeGeometry& out,
     Record r;
     while (ReadRecord(c, fillBits, lineBits, r, tagCode, out, fillBase, lineBase)) {
         if (r.type == Record::kStyle) {
-            if (r.flags & 1) { x = r.moveX; y = r.moveY; }
+            if (r.flags & 1) {
+                x = r.moveX;
+                y = r.moveY;
+            }
             if (gm) continue;  // glyphs always use the text colour
             if (r.flags & 2) f0 = MapIndex(r.fill0, fillBase, out.fills.size());
             if (r.flags & 4) f1 = MapIndex(r.fill1, fillBase, out.fills.size());
@@ -139,7 +143,10 @@ void ShapeParser::ReadRecords(TagCursor& c, TagCode tagCode, ShapeGeometry& out,
         }
         if (out.segments.size() < kMaxSegments && (f0 || f1 || ln)) {
             ShapeGeometry::Segment s{x, y, cx, cy, nx, ny, r.straight, f0, f1, ln};
-            if (!s.fill0 && s.fill1) { s.fill0 = s.fill1; s.fill1 = 0; }
+            if (!s.fill0 && s.fill1) {
+                s.fill0 = s.fill1;
+                s.fill1 = 0;
+            }
             if (gm) {
                 gm->Map(s.x0, s.y0, s.x0, s.y0);
                 gm->Map(s.cx, s.cy, s.cx, s.cy);
@@ -158,8 +165,7 @@ void ShapeParser::ParseShape(TagCursor& c, TagCode tagCode, ShapeGeometry& out) 
     ReadRecords(c, tagCode, out, fb, lb, nullptr, 0);
 }
 
-void ShapeParser::ParseGlyph(TagCursor& c, uint16_t fillIndex, const Matrix& m,
-                             ShapeGeometry& out) {
+void ShapeParser::ParseGlyph(TagCursor& c, uint16_t fillIndex, const Matrix& m, ShapeGeometry& out) {
     out.glyph = true;
     // Glyph records carry no styles of their own, so any shape code reads them.
     ReadRecords(c, TagCode::DefineShape, out, 0, 0, &m, fillIndex);
@@ -175,7 +181,7 @@ static Rgba LerpColor(Rgba a, Rgba b, uint32_t r) {
 }
 
 static Matrix LerpMatrix(const Matrix& a, const Matrix& b, uint32_t r) {
-    return Matrix{Lerp(a.a, b.a, r), Lerp(a.b, b.b, r), Lerp(a.c, b.c, r),
+    return Matrix{Lerp(a.a, b.a, r), Lerp(a.b, b.b, r),   Lerp(a.c, b.c, r),
                   Lerp(a.d, b.d, r), Lerp(a.tx, b.tx, r), Lerp(a.ty, b.ty, r)};
 }
 
@@ -228,7 +234,10 @@ void ShapeParser::ParseMorph(TagCursor& c, uint32_t ratio, ShapeGeometry& out) {
     Record r, er;
     while (ReadRecord(c, sFill, sLine, r, TagCode::DefineMorphShape, scratch, fb, lb)) {
         if (r.type == Record::kStyle) {
-            if (r.flags & 1) { sx = r.moveX; sy = r.moveY; }
+            if (r.flags & 1) {
+                sx = r.moveX;
+                sy = r.moveY;
+            }
             if (r.flags & 2) f0 = r.fill0 <= out.fills.size() ? r.fill0 : 0;
             if (r.flags & 4) f1 = r.fill1 <= out.fills.size() ? r.fill1 : 0;
             if (r.flags & 8) ln = r.line <= out.lines.size() ? r.line : 0;
@@ -237,7 +246,10 @@ void ShapeParser::ParseMorph(TagCursor& c, uint32_t ratio, ShapeGeometry& out) {
         // Pair with the next end edge, stepping over style changes (moves).
         bool haveEnd = ReadRecord(e, eFill, eLine, er, TagCode::DefineMorphShape, scratch, efb, elb);
         while (haveEnd && er.type == Record::kStyle) {
-            if (er.flags & 1) { ex = er.moveX; ey = er.moveY; }
+            if (er.flags & 1) {
+                ex = er.moveX;
+                ey = er.moveY;
+            }
             haveEnd = ReadRecord(e, eFill, eLine, er, TagCode::DefineMorphShape, scratch, efb, elb);
         }
         if (!haveEnd || er.type != Record::kEdge) break;
@@ -260,13 +272,19 @@ void ShapeParser::ParseMorph(TagCursor& c, uint32_t ratio, ShapeGeometry& out) {
         ends(er, ex, ey, ecx, ecy, enx, eny);
         uint16_t a = f0, b = f1;
         if (a == b) b = 0;
-        if (!a && b) { a = b; b = 0; }
+        if (!a && b) {
+            a = b;
+            b = 0;
+        }
         if (out.segments.size() < kMaxSegments && (a || ln)) {
             out.segments.push_back({Lerp(sx, ex, ratio), Lerp(sy, ey, ratio), Lerp(scx, ecx, ratio),
-                                    Lerp(scy, ecy, ratio), Lerp(snx, enx, ratio),
-                                    Lerp(sny, eny, ratio), r.straight && er.straight, a, b, ln});
+                                    Lerp(scy, ecy, ratio), Lerp(snx, enx, ratio), Lerp(sny, eny, ratio),
+                                    r.straight && er.straight, a, b, ln});
         }
-        sx = snx; sy = sny; ex = enx; ey = eny;
+        sx = snx;
+        sy = sny;
+        ex = enx;
+        ey = eny;
     }
 }
 

@@ -6,7 +6,10 @@ namespace swf {
 
 uint8_t TagCursor::U8() {
     bitsLeft_ = 0;
-    if (position_ >= limit_ || position_ < 0) { overrun_ = true; return 0; }
+    if (position_ >= limit_ || position_ < 0) {
+        overrun_ = true;
+        return 0;
+    }
     return buffer_[position_++];
 }
 
@@ -29,7 +32,11 @@ float TagCursor::F32() {
 
 void TagCursor::Skip(int64_t n) {
     bitsLeft_ = 0;
-    if (n < 0 || n > Remaining()) { overrun_ = true; position_ = limit_; return; }
+    if (n < 0 || n > Remaining()) {
+        overrun_ = true;
+        position_ = limit_;
+        return;
+    }
     position_ += n;
 }
 
@@ -39,7 +46,9 @@ std::string TagCursor::String() {
     while (position_ < limit_ && buffer_[position_] != 0) ++position_;
     std::string s(reinterpret_cast<const char*>(buffer_) + (start < limit_ ? start : 0),
                   size_t(position_ > start ? position_ - start : 0));
-    if (position_ < limit_) ++position_; else overrun_ = true;
+    if (position_ < limit_) ++position_;
+    else
+        overrun_ = true;
     return s;
 }
 
@@ -47,8 +56,11 @@ uint32_t TagCursor::UBits(int n) {
     uint32_t v = 0;
     while (n-- > 0) {
         if (bitsLeft_ == 0) {
-            if (position_ >= limit_ || position_ < 0) { overrun_ = true; currentByte_ = 0; }
-            else currentByte_ = buffer_[position_++];
+            if (position_ >= limit_ || position_ < 0) {
+                overrun_ = true;
+                currentByte_ = 0;
+            } else
+                currentByte_ = buffer_[position_++];
             bitsLeft_ = 8;
         }
         --bitsLeft_;
@@ -141,12 +153,18 @@ bool TagCursor::ReadRecordHeader(TagCode& code, int64_t& end) {
     position_ += 2;
     int64_t length = h & 0x3F;
     if (length == 63) {
-        if (limit_ - position_ < 4) { position_ = start; return false; }
+        if (limit_ - position_ < 4) {
+            position_ = start;
+            return false;
+        }
         length = int64_t(buffer_[position_]) | (int64_t(buffer_[position_ + 1]) << 8) |
                  (int64_t(buffer_[position_ + 2]) << 16) | (int64_t(buffer_[position_ + 3]) << 24);
         position_ += 4;
     }
-    if (position_ + length > limit_) { position_ = start; return false; }
+    if (position_ + length > limit_) {
+        position_ = start;
+        return false;
+    }
     code = TagCode(h >> 6);
     end = position_ + length;
     return true;

@@ -19,7 +19,10 @@ public:
         : buffer_(buffer), position_(position), limit_(limit) {}
 
     int64_t Position() const { return position_; }
-    void SetPosition(int64_t p) { position_ = p; bitsLeft_ = 0; }
+    void SetPosition(int64_t p) {
+        position_ = p;
+        bitsLeft_ = 0;
+    }
     int64_t Limit() const { return limit_; }
     void SetLimit(int64_t l) { limit_ = l; }
     int64_t Remaining() const { return limit_ > position_ ? limit_ - position_ : 0; }

@@ -137,40 +137,49 @@ Timeline::Progress Timeline::ExecuteTag() {
 void Timeline::ExecuteRecord(TagCode code, int64_t start, int64_t end) {
     TagCursor c(Bytes(), start, end);
     switch (code) {
-        case TagCode::End: atEnd = true; break;
-        case TagCode::ShowFrame: ++currentFrame; break;
-        case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3:
-        case TagCode::DefineMorphShape:
-        case TagCode::DefineBits: case TagCode::DefineBitsLossless: case TagCode::DefineBitsJpeg2:
-        case TagCode::DefineBitsJpeg3: case TagCode::DefineBitsLossless2:
-        case TagCode::DefineButton: case TagCode::DefineButton2:
-        case TagCode::DefineFont: case TagCode::DefineFont2:
-        case TagCode::DefineText: case TagCode::DefineText2:
-        case TagCode::DefineSprite:
-        case TagCode::DefineFontInfo: case TagCode::DefineButtonCxform:
-            DefineCharacter(code, start, end);
-            break;
-        case TagCode::FreeCharacter: dictionary->Free(c.U16()); break;
-        case TagCode::PlaceObject: case TagCode::PlaceObject2: PlaceTag(code, start, end); break;
-        case TagCode::RemoveObject: case TagCode::RemoveObject2: {
-            if (code == TagCode::RemoveObject) c.U16();
-            uint16_t depth = c.U16();
-            if (player && object && !c.Overrun()) player->tree.Remove(object, depth);
-            break;
-        }
-        case TagCode::SetBackgroundColor: {
-            Rgba col = c.ReadRgb();
-            if (player && !c.Overrun()) player->tree.SetBackground(col, 1);
-            break;
-        }
-        case TagCode::DoAction:
-            if (!seeking && player) player->tree.queue.Push({data, start, end, serial});
-            break;
-        case TagCode::FrameLabel:
-            currentLabel = c.String();
-            hasLabel = true;
-            break;
-        default: break;
+    case TagCode::End: atEnd = true; break;
+    case TagCode::ShowFrame: ++currentFrame; break;
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+    case TagCode::DefineMorphShape:
+    case TagCode::DefineBits:
+    case TagCode::DefineBitsLossless:
+    case TagCode::DefineBitsJpeg2:
+    case TagCode::DefineBitsJpeg3:
+    case TagCode::DefineBitsLossless2:
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2:
+    case TagCode::DefineFont:
+    case TagCode::DefineFont2:
+    case TagCode::DefineText:
+    case TagCode::DefineText2:
+    case TagCode::DefineSprite:
+    case TagCode::DefineFontInfo:
+    case TagCode::DefineButtonCxform: DefineCharacter(code, start, end); break;
+    case TagCode::FreeCharacter: dictionary->Free(c.U16()); break;
+    case TagCode::PlaceObject:
+    case TagCode::PlaceObject2: PlaceTag(code, start, end); break;
+    case TagCode::RemoveObject:
+    case TagCode::RemoveObject2: {
+        if (code == TagCode::RemoveObject) c.U16();
+        uint16_t depth = c.U16();
+        if (player && object && !c.Overrun()) player->tree.Remove(object, depth);
+        break;
+    }
+    case TagCode::SetBackgroundColor: {
+        Rgba col = c.ReadRgb();
+        if (player && !c.Overrun()) player->tree.SetBackground(col, 1);
+        break;
+    }
+    case TagCode::DoAction:
+        if (!seeking && player) player->tree.queue.Push({data, start, end, serial});
+        break;
+    case TagCode::FrameLabel:
+        currentLabel = c.String();
+        hasLabel = true;
+        break;
+    default: break;
     }
 }
 
@@ -192,18 +201,22 @@ void Timeline::DefineCharacter(TagCode code, int64_t start, int64_t end) {
     }
     uint8_t characterKind;
     switch (code) {
-        case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3:
-            characterKind = kShapeCharacter;
-            break;
-        case TagCode::DefineMorphShape: characterKind = kMorphCharacter; break;
-        case TagCode::DefineBits: case TagCode::DefineBitsLossless: case TagCode::DefineBitsJpeg2:
-        case TagCode::DefineBitsJpeg3: case TagCode::DefineBitsLossless2:
-            characterKind = kBitmapCharacter;
-            break;
-        case TagCode::DefineButton: case TagCode::DefineButton2: characterKind = kButtonCharacter; break;
-        case TagCode::DefineFont: case TagCode::DefineFont2: characterKind = kFontCharacter; break;
-        case TagCode::DefineText: case TagCode::DefineText2: characterKind = kTextCharacter; break;
-        default: characterKind = kSpriteCharacter; break;
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3: characterKind = kShapeCharacter; break;
+    case TagCode::DefineMorphShape: characterKind = kMorphCharacter; break;
+    case TagCode::DefineBits:
+    case TagCode::DefineBitsLossless:
+    case TagCode::DefineBitsJpeg2:
+    case TagCode::DefineBitsJpeg3:
+    case TagCode::DefineBitsLossless2: characterKind = kBitmapCharacter; break;
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2: characterKind = kButtonCharacter; break;
+    case TagCode::DefineFont:
+    case TagCode::DefineFont2: characterKind = kFontCharacter; break;
+    case TagCode::DefineText:
+    case TagCode::DefineText2: characterKind = kTextCharacter; break;
+    default: characterKind = kSpriteCharacter; break;
     }
     auto ch = dictionary->Define(id, characterKind);
     if (!ch) return;  // the first definition wins
@@ -212,29 +225,25 @@ void Timeline::DefineCharacter(TagCode code, int64_t start, int64_t end) {
     ch->url = url;
     ch->dataEnd = end;
     switch (characterKind) {
-        case kShapeCharacter:
-        case kTextCharacter:
-            ch->bounds = c.ReadRect();
-            break;
-        case kMorphCharacter:
-            ch->bounds = c.ReadRect();
-            ch->endBounds = c.ReadRect();
-            break;
-        case kButtonCharacter:
-            if (code == TagCode::DefineButton2) ch->trackAsMenu = c.U8() & 1;
-            break;
-        case kFontCharacter:
-            if (code == TagCode::DefineFont2) {
-                ch->fontFlags = c.U8();
-                ch->language = c.U8();
-                c.Skip(c.U8());
-                ch->glyphCount = c.U16();
-            }
-            break;
-        case kSpriteCharacter:
-            ch->frameCount = c.U16();
-            break;
-        default: break;
+    case kShapeCharacter:
+    case kTextCharacter: ch->bounds = c.ReadRect(); break;
+    case kMorphCharacter:
+        ch->bounds = c.ReadRect();
+        ch->endBounds = c.ReadRect();
+        break;
+    case kButtonCharacter:
+        if (code == TagCode::DefineButton2) ch->trackAsMenu = c.U8() & 1;
+        break;
+    case kFontCharacter:
+        if (code == TagCode::DefineFont2) {
+            ch->fontFlags = c.U8();
+            ch->language = c.U8();
+            c.Skip(c.U8());
+            ch->glyphCount = c.U16();
+        }
+        break;
+    case kSpriteCharacter: ch->frameCount = c.U16(); break;
+    default: break;
     }
     ch->data = std::min(c.Position(), end);
 }
@@ -270,8 +279,7 @@ void Timeline::PlaceTag(TagCode code, int64_t start, int64_t end) {
     if (req.flags & PlaceRequest::kName) req.name = c.String();
     if (req.flags & PlaceRequest::kClipDepth) req.clipDepth = c.U16();
     if (c.Overrun()) return;
-    if (req.flags & PlaceRequest::kMove)
-        player->tree.Move(object, req);
+    if (req.flags & PlaceRequest::kMove) player->tree.Move(object, req);
     else if (req.character)
         player->tree.Place(object, req);
 }

@@ -45,7 +45,10 @@ std::string UrlEncoding::Decode(const std::string& s) {
             o += ' ';
         } else if (c == '%') {
             int hi = i + 1 < s.size() ? HexValue(s[i + 1]) : -1;
-            if (hi < 0) { i += 2; continue; }  // an invalid first digit drops the three
+            if (hi < 0) {
+                i += 2;
+                continue;
+            }  // an invalid first digit drops the three
             int lo = i + 2 < s.size() ? HexValue(s[i + 2]) : -1;
             o += char(lo < 0 ? hi : hi * 16 + lo);
             i += 2;

@@ -15,7 +15,7 @@ public:
     };
     struct Placement {
         Rect rect;
-        int openWindows = 0;     // the value to store as "Temp"/"nOpenWindows"
+        int openWindows = 0;       // the value to store as "Temp"/"nOpenWindows"
         bool resetStored = false;  // store Left 0, Top 0, Right width, Bottom height
     };
 

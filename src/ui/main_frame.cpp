@@ -175,7 +175,8 @@ void MainFrame::CreateButtons() {
         QImage bitmap;
         LoadBitmap(bitmap, ReadString(section, "Graphic", std::string(b.file)), b.resource);
         auto* button = new SkinButton(this);
-        if (!button->Create(this, ToCommandId(b.command), place.left, place.top, bitmap, ReadLayout(section, b.layout))) {
+        if (!button->Create(this, ToCommandId(b.command), place.left, place.top, bitmap,
+                            ReadLayout(section, b.layout))) {
             delete button;
             continue;
         }

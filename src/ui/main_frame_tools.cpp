@@ -37,7 +37,9 @@ bool MainFrame::RunToolCommand(FrameCommand command) {
         CloseThumbnail();
         return true;
     case FrameCommand::ChangeSkin:
-    case FrameCommand::RemoveSkin: manager().ExecuteSkinCommand(CommandOf<SkinCommand>(ToCommandId(command)), this); return true;
+    case FrameCommand::RemoveSkin:
+        manager().ExecuteSkinCommand(CommandOf<SkinCommand>(ToCommandId(command)), this);
+        return true;
     case FrameCommand::Options:
         if (options_) options_->OpenOptions(OptionsPage::General);
         return true;

@@ -24,7 +24,8 @@ PaneSwitch::Pane PaneSwitch::Apply(FrameCommand command) {
         break;
     case FrameCommand::GuidePlayer:
         if (visible_ == kPlayer) visible_ = kGuide;
-        else if (visible_ == kGuide) visible_ = kPlayer;
+        else if (visible_ == kGuide)
+            visible_ = kPlayer;
         break;
     default: break;
     }

@@ -22,11 +22,11 @@ public:
 
     // What a playback event of a clip opened directly asks of the main window.
     struct MediaEventActions {
-        bool countPlay = false;     // increment the entry's play count
-        bool goBack = false;        // back to the remembered rectangle, post the return command
+        bool countPlay = false;  // increment the entry's play count
+        bool goBack = false;     // back to the remembered rectangle, post the return command
         FrameCommand postCommand = FrameCommand::Guide;  // the command to post when going back
-        bool toLibrary = false;     // hand the event to the library
-        bool any = false;           // false for event 0: nothing at all
+        bool toLibrary = false;                          // hand the event to the library
+        bool any = false;                                // false for event 0: nothing at all
     };
     // Reads nothing itself: stayOnEnd and stayOnStop are the settings' values now.
     MediaEventActions OnMediaEvent(PlaybackEvent event, bool stayOnEnd, bool stayOnStop);

@@ -33,8 +33,8 @@ using namespace ui_ids;
 
 namespace {
 
-constexpr const char* kTransport[] = {"MoviePlay", "MovieStop", "MoviePause", "MovieRewind",
-                                      "MovieForward", "MovieStart", "MovieEnd", "MovieRecord"};
+constexpr const char* kTransport[] = {"MoviePlay",    "MovieStop",  "MoviePause", "MovieRewind",
+                                      "MovieForward", "MovieStart", "MovieEnd",   "MovieRecord"};
 constexpr const char* kDisplays[] = {"MovieClip", "MovieDuration", "MovieStatus", "MovieBandwidth"};
 
 SkinPane::Config playerConfig() {
@@ -190,8 +190,7 @@ void PlayerPane::LayoutElements() {
         const std::string ini = iniPath();
         const bool moveX = SkinReader::ReadSkinInt("VolumeLine", "MoveX", 1, ini) != 0;
         const bool moveY = SkinReader::ReadSkinInt("VolumeLine", "MoveY", 1, ini) != 0;
-        volume_->setGeometry(
-            toQRect(PlayerPaneLayout::Volume(volume_->skinRect(), t, ex, ey, moveX, moveY)));
+        volume_->setGeometry(toQRect(PlayerPaneLayout::Volume(volume_->skinRect(), t, ex, ey, moveX, moveY)));
     }
 }
 
@@ -263,9 +262,7 @@ void PlayerPane::onCommand(CommandId command, SkinButton* button) {
         }
         if (button) button->Release();
         return;
-    case PlayerPaneCommand::Statistics:
-        view_->ShowStatistics();
-        return;
+    case PlayerPaneCommand::Statistics: view_->ShowStatistics(); return;
     default: SkinPane::onCommand(command, button);
     }
 }
@@ -359,8 +356,7 @@ void PlayerPane::CopyClipFacts() {
     const std::string copyright = view_->GetCopyright();
     if (!copyright.empty()) current_->copyright = copyright;
     if (const int kbps = view_->GetBandwidth() / 1000; kbps != 0) current_->bitrate = kbps;
-    if (const int seconds = static_cast<int>(view_->GetDuration()); seconds != 0)
-        current_->length = seconds;
+    if (const int seconds = static_cast<int>(view_->GetDuration()); seconds != 0) current_->length = seconds;
 }
 
 void PlayerPane::OnPlaybackEvent(PlaybackEvent event) {
@@ -372,7 +368,8 @@ void PlayerPane::OnPlaybackEvent(PlaybackEvent event) {
         CopyClipFacts();
     const PlaybackNotice passed{playMode_, event};
     if (playMode_ == PlayMode::Direct) owner_->OnPlaybackEvent(passed, current_);
-    else if (LibraryPaneLink* library = owner_->LibraryPane()) library->OnPlaybackEvent(passed, current_);
+    else if (LibraryPaneLink* library = owner_->LibraryPane())
+        library->OnPlaybackEvent(passed, current_);
 }
 
 void PlayerPane::StopAll() {

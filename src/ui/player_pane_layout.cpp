@@ -16,7 +16,8 @@ SkinRect PlayerPaneLayout::Transport(const SkinRect& r, const SkinRect& play, co
                                      const SkinTears& t, int ex, int ey) {
     int dx = 0;
     if (t.left > play.left && t.left < forward.right) dx = ex / 2;  // keep the group centred
-    else if (r.left > t.right) dx = ex;
+    else if (r.left > t.right)
+        dx = ex;
     return Shift(r, dx, ey);
 }
 

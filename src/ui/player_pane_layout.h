@@ -16,12 +16,10 @@ public:
     static SkinRect CornerButton(const SkinRect& r, const SkinTears& t, int ex, int ey);
     static SkinRect Progress(const SkinRect& r, const SkinTears& t, int ex, int ey);
     static SkinRect Display(const SkinRect& r, const SkinTears& t, int ex);
-    static SkinRect Volume(const SkinRect& r, const SkinTears& t, int ex, int ey, bool moveX,
-                           bool moveY);
+    static SkinRect Volume(const SkinRect& r, const SkinTears& t, int ex, int ey, bool moveX, bool moveY);
 
     // The main window's size for a picture of w by h in a video area of mw by mh.
-    static void FitFrame(int naturalW, int naturalH, int w, int h, int mw, int mh, int& outW,
-                         int& outH);
+    static void FitFrame(int naturalW, int naturalH, int w, int h, int mw, int mh, int& outW, int& outH);
 
 private:
     static SkinRect Shift(const SkinRect& r, int dx, int dy);

@@ -26,7 +26,8 @@ void RemoteControl::SetBus(RemoteBus* bus) {
     positionUs_ = PositionUs();
     positionAt_ = std::chrono::steady_clock::now();
     if (bus_) watch_.start();
-    else watch_.stop();
+    else
+        watch_.stop();
 }
 
 PlayerFacts RemoteControl::Facts() const {
@@ -78,9 +79,9 @@ void RemoteControl::Refresh() {
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(at - positionAt_).count();
     const unsigned changes = now.ChangesFrom(announced_);
     const bool sameClip = (changes & kRemoteTrack) == 0;
-    const bool jumped = sameClip && now.status != RemoteStatus::Stopped &&
-                        RemoteRules::Jumped(positionUs_, position, elapsed,
-                                            announced_.status == RemoteStatus::Playing);
+    const bool jumped =
+        sameClip && now.status != RemoteStatus::Stopped &&
+        RemoteRules::Jumped(positionUs_, position, elapsed, announced_.status == RemoteStatus::Playing);
     announced_ = now;
     positionUs_ = position;
     positionAt_ = at;
@@ -108,7 +109,9 @@ void RemoteControl::Apply(const RemoteRules::SeekPlan& plan) {
     }
 }
 
-void RemoteControl::SeekBy(std::int64_t offsetUs) { Apply(RemoteRules::SeekBy(State(), PositionUs(), offsetUs)); }
+void RemoteControl::SeekBy(std::int64_t offsetUs) {
+    Apply(RemoteRules::SeekBy(State(), PositionUs(), offsetUs));
+}
 
 void RemoteControl::SetPosition(const std::string& trackId, std::int64_t positionUs) {
     Apply(RemoteRules::SetPosition(State(), trackId, positionUs));

@@ -45,12 +45,14 @@ RemoteState RemoteRules::StateFor(const PlayerFacts& facts, std::uint64_t clipNu
     s.volume = static_cast<double>(kVolumeMax - level) / kVolumeMax;
     s.canSetVolume = !facts.muted;
     // Previous and Next step through a library list; a clip opened on its own has none.
-    s.canGoNext = s.canGoPrevious = facts.playMode == PlayMode::OneEntry || facts.playMode == PlayMode::PlayAll;
+    s.canGoNext = s.canGoPrevious =
+        facts.playMode == PlayMode::OneEntry || facts.playMode == PlayMode::PlayAll;
     if (!facts.engineReady) return s;
 
     s.canPlay = s.canPause = true;
     if (IsPlaying(facts.playState)) s.status = RemoteStatus::Playing;
-    else if (facts.playState == PlayState::Paused) s.status = RemoteStatus::Paused;
+    else if (facts.playState == PlayState::Paused)
+        s.status = RemoteStatus::Paused;
     const double duration = facts.durationSeconds;
     const bool known = std::isfinite(duration) && duration > 0;
     s.canSeek = known;
@@ -84,9 +86,11 @@ std::optional<PlayerPaneCommand> RemoteRules::ButtonFor(RemoteCommand command, c
     return std::nullopt;
 }
 
-RemoteRules::SeekPlan RemoteRules::SeekBy(const RemoteState& state, std::int64_t positionUs, std::int64_t offsetUs) {
+RemoteRules::SeekPlan RemoteRules::SeekBy(const RemoteState& state, std::int64_t positionUs,
+                                          std::int64_t offsetUs) {
     if (!state.canSeek) return {};
-    const std::int64_t target = std::max<std::int64_t>(0, SaturatingAdd(std::max<std::int64_t>(0, positionUs), offsetUs));
+    const std::int64_t target =
+        std::max<std::int64_t>(0, SaturatingAdd(std::max<std::int64_t>(0, positionUs), offsetUs));
     if (target > state.track.lengthUs) {
         if (!state.canGoNext) return {};
         return {SeekPlan::Kind::Next, 0};

@@ -44,7 +44,8 @@ public:
     // A relative seek from positionUs; past the end it is the Next button.
     static SeekPlan SeekBy(const RemoteState& state, std::int64_t positionUs, std::int64_t offsetUs);
     // An absolute position within the clip trackId names.
-    static SeekPlan SetPosition(const RemoteState& state, const std::string& trackId, std::int64_t positionUs);
+    static SeekPlan SetPosition(const RemoteState& state, const std::string& trackId,
+                                std::int64_t positionUs);
     // The engine level for a remote's volume (0 silent .. 1 loudest); none
     // while the volume slider is disabled or for a value that is no number.
     static std::optional<int> LevelFor(const RemoteState& state, double volume);

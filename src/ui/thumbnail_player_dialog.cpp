@@ -10,9 +10,8 @@
 namespace myravia {
 
 ThumbnailPlayerDialog::ThumbnailPlayerDialog(MediaView* view, bool fullScreen, std::function<void()> giveBack,
-                                         QWidget* parent)
-    : QDialog(parent, fullScreen ? Qt::Window | Qt::FramelessWindowHint
-                                 : Qt::Tool | Qt::FramelessWindowHint),
+                                             QWidget* parent)
+    : QDialog(parent, fullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Tool | Qt::FramelessWindowHint),
       view_(view), fullScreen_(fullScreen), giveBack_(std::move(giveBack)) {
     setProperty("dialogId", fullScreen ? kFullScreenTemplate : kThumbnailTemplate);
     setStyleSheet(QStringLiteral("background: black;"));

@@ -23,7 +23,7 @@ public:
     // giveBack moves the view back where it came from; empty for the
     // thumbnail form (the main window hands the view back itself).
     ThumbnailPlayerDialog(MediaView* view, bool fullScreen, std::function<void()> giveBack,
-                        QWidget* parent = nullptr);
+                          QWidget* parent = nullptr);
     ~ThumbnailPlayerDialog() override;
 
     bool isFullScreenForm() const { return fullScreen_; }

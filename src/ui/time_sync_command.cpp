@@ -35,7 +35,9 @@ void TimeSyncCommand::Report(const TimeSync::Result& result, bool showResult) {
             const QString caption = QStringLiteral("Myravia Player");
             const QString text = QString::fromStdString(message->text);
             switch (message->icon) {
-            case TimeSync::Icon::None: QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok).exec(); break;
+            case TimeSync::Icon::None:
+                QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok).exec();
+                break;
             case TimeSync::Icon::Error: QMessageBox::critical(nullptr, caption, text); break;
             case TimeSync::Icon::Information: QMessageBox::information(nullptr, caption, text); break;
             }

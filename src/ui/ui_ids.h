@@ -29,12 +29,12 @@ enum class FrameCommand : int {
     Player = 32795,
     Library = 32796,
     SwapPlayerLibrary = 32782,
-    GuidePlayer = 254, // F6
+    GuidePlayer = 254,  // F6
     Favorites = 186,
     MaximizeRestore = 207,
     Minimize = 106,
-    MinimizeToggle = 255, // F7
-    FullScreen = 266, // F8
+    MinimizeToggle = 255,  // F7
+    FullScreen = 266,      // F8
     Close = 136,
     Help = 245,
     Logo = 229,

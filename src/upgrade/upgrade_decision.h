@@ -22,7 +22,8 @@ public:
     // True when installed is older than latest ("Unknown" always is).
     static bool IsOlder(std::string_view installed, std::string_view latest);
     // mode 0: field C is the latest version (external players); mode 1: field A (the program).
-    static Result Decide(bool requestFailed, std::string_view replyLine, std::string_view installed, int mode);
+    static Result Decide(bool requestFailed, std::string_view replyLine, std::string_view installed,
+                         int mode);
     // The first line of a reply body, without its line end.
     static std::string FirstLine(std::string_view body);
 };

@@ -50,7 +50,8 @@ void UpgradeQuery::resetErrorReportForTests() { g_reported = false; }
 std::string UpgradeQuery::requestUrl(const std::string& playerCode) const {
     QUrl url(QString::fromStdString(server_), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return {};
     url.setPath(QStringLiteral("/mvplayer/upgrade.asp"));
     QUrlQuery q;
@@ -64,7 +65,8 @@ UpgradeQuery::Reply UpgradeQuery::fetch(const std::string& address) const {
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(QString::fromStdString(address))};
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kUserAgent));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept", "*/*");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -122,7 +124,8 @@ UpgradeDecision::Result UpgradeQuery::run(const std::string& installedVersion, c
     if (address.empty()) return UpgradeDecision::Decide(true, {}, installedVersion, mode);
     const Reply reply = fetch(address);
     if (reply.failed) reportOnce(reply.error);
-    return UpgradeDecision::Decide(reply.failed, UpgradeDecision::FirstLine(reply.body), installedVersion, mode);
+    return UpgradeDecision::Decide(reply.failed, UpgradeDecision::FirstLine(reply.body), installedVersion,
+                                   mode);
 }
 
 }  // namespace myravia

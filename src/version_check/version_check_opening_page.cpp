@@ -12,13 +12,14 @@ VersionCheckOpeningPage::VersionCheckOpeningPage(QWidget* parent) : QWizardPage(
     setTitle(QString::fromLatin1(VersionCheckWizard::kPageTitle));
     auto* text = new QPlainTextEdit(this);
     text->setReadOnly(true);
-    text->setPlainText(QStringLiteral(
-        "In order to take full advantage of Myravia's(tm) media-playing capabilities, "
-        "you might need to update your software library. "
-        "Myravia's(tm) installation engine will now automatically "
-        "check your system and recommend additional software in case any update is needed. "
-        "All additional software, if needed, will be free and easily downloadable using your favorite browser. "
-        "Myravia(tm) will guide you through the download process."));
+    text->setPlainText(
+        QStringLiteral("In order to take full advantage of Myravia's(tm) media-playing capabilities, "
+                       "you might need to update your software library. "
+                       "Myravia's(tm) installation engine will now automatically "
+                       "check your system and recommend additional software in case any update is needed. "
+                       "All additional software, if needed, will be free and easily downloadable using your "
+                       "favorite browser. "
+                       "Myravia(tm) will guide you through the download process."));
     check_ = new QRadioButton(QStringLiteral("Check Versions"), this);
     skip_ = new QRadioButton(QStringLiteral("Skip Version Check"), this);
     check_->setChecked(true);

@@ -25,7 +25,8 @@ VersionCheckPage::VersionCheckPage(Services services, QWidget* parent)
     status_->setWordWrap(true);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Latest Version:"), this), 0, 2);
-    const Player players[kRows] = {Player::WindowsMedia, Player::Real, Player::QuickTime, Player::InternetExplorer};
+    const Player players[kRows] = {Player::WindowsMedia, Player::Real, Player::QuickTime,
+                                   Player::InternetExplorer};
     for (int i = 0; i < kRows; ++i) {
         Row& row = rows_[static_cast<std::size_t>(i)];
         row.player = players[i];
@@ -39,7 +40,8 @@ VersionCheckPage::VersionCheckPage(Services services, QWidget* parent)
             if (services_.openAddress) services_.openAddress(address);
             upgradesPending_ = false;
         });
-        grid->addWidget(new QLabel(QString::fromStdString(VersionCheckRules::NameOf(row.player)), this), i + 1, 0);
+        grid->addWidget(new QLabel(QString::fromStdString(VersionCheckRules::NameOf(row.player)), this),
+                        i + 1, 0);
         grid->addWidget(row.mark, i + 1, 1);
         grid->addWidget(row.version, i + 1, 2);
         grid->addWidget(row.upgrade, i + 1, 3);
@@ -50,8 +52,10 @@ VersionCheckPage::VersionCheckPage(Services services, QWidget* parent)
     layout->addLayout(grid);
     wait_ = new QLabel(QStringLiteral("Please wait while we attempt to verify your software library."), this);
     wait_->setWordWrap(true);
-    auto* note = new QLabel(QStringLiteral("A message of \"Server not found.\" means that your Internet Connection "
-                                           "or our servers are temporarily unavailable."), this);
+    auto* note =
+        new QLabel(QStringLiteral("A message of \"Server not found.\" means that your Internet Connection "
+                                  "or our servers are temporarily unavailable."),
+                   this);
     note->setWordWrap(true);
     layout->addWidget(wait_);
     layout->addWidget(note);

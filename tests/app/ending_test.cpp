@@ -58,7 +58,8 @@ bool modalOpen() { return QApplication::activeModalWidget() != nullptr; }
 bool popupOpen() { return QApplication::activePopupWidget() != nullptr; }
 bool twoModalsOpen() {
     int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) n += w->isVisible() && w->windowModality() != Qt::NonModal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->isVisible() && w->windowModality() != Qt::NonModal;
     return n >= 2;
 }
 
@@ -83,13 +84,15 @@ void messageBox(QWidget* owner, std::string& answer) {
 }
 
 const Case kCases[] = {
-    {"message box", SIGTERM, [](MainFrame* frame, std::string& answer) { messageBox(frame, answer); }, modalOpen},
+    {"message box", SIGTERM, [](MainFrame* frame, std::string& answer) { messageBox(frame, answer); },
+     modalOpen},
     // A box of its own (as the upgrade check's errors are) outlives the main
     // window's close unless it is cancelled.
     {"message box without an owner", SIGTERM,
      [](MainFrame*, std::string& answer) { messageBox(nullptr, answer); }, modalOpen},
     {"first-run question of the library", SIGTERM,
-     [](MainFrame* frame, std::string&) { frame->RunCommand(FrameCommand::Library); }, modalOpen, false, true},
+     [](MainFrame* frame, std::string&) { frame->RunCommand(FrameCommand::Library); }, modalOpen, false,
+     true},
     {"open-location dialog", SIGINT,
      [](MainFrame* frame, std::string&) { frame->RunCommand(FrameCommand::OpenFile); }, modalOpen},
     {"file dialog", SIGHUP,
@@ -134,9 +137,7 @@ protected:
     }
     void TearDown() override { AppPaths::overrideRoot({}); }
 
-    std::string storePath() const {
-        return AppPaths::dataDir() + "/" + library_ids::kStoreFileName;
-    }
+    std::string storePath() const { return AppPaths::dataDir() + "/" + library_ids::kStoreFileName; }
 
     QTemporaryDir home;
     std::unique_ptr<SettingsStore> settings;
@@ -159,7 +160,8 @@ TEST_P(EndingTest, SignalEndsThroughTheNormalClose) {
     QRect held;
     std::string answer = "none";
     app.setMainWindowFactory([&](PlayerApp& player, const CommandLine&) {
-        auto* f = new MainFrame(&player.settings(), [] { return std::make_unique<FakeMediaPlayerControl>(); });
+        auto* f =
+            new MainFrame(&player.settings(), [] { return std::make_unique<FakeMediaPlayerControl>(); });
         f->setGeometry(37, 41, f->naturalSize().width() + 20, f->naturalSize().height() + 10);
         f->show();
         frame = f;
@@ -224,7 +226,8 @@ TEST_P(EndingTest, SignalEndsThroughTheNormalClose) {
     if (c.libraryShown) {
         LibraryTree tree;
         EXPECT_EQ(LibraryStore::load(tree, storePath()), LibraryStore::LoadStatus::Loaded);
-        EXPECT_EQ(stored.readInt(library_ids::kSectionReqSearchDlg, library_ids::kKeyShowDefaultDialog, -1), 0)
+        EXPECT_EQ(stored.readInt(library_ids::kSectionReqSearchDlg, library_ids::kKeyShowDefaultDialog, -1),
+                  0)
             << "the question was cancelled, not answered";
     }
 }

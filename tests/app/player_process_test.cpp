@@ -80,9 +80,10 @@ class PlayerProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        for (const char* d : {"config", "cache", "data", "runtime"}) QDir(home.path()).mkpath(QString::fromLatin1(d));
-        QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
+        for (const char* d : {"config", "cache", "data", "runtime"})
+            QDir(home.path()).mkpath(QString::fromLatin1(d));
+        QFile::setPermissions(home.filePath("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("XDG_CACHE_HOME", home.filePath("cache"));
@@ -91,9 +92,8 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The players' remote-control service goes on a bus of the test's own,
         // or on none; never on the session of whoever runs the tests.
-        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address().isEmpty()
-                                                   ? "unix:path=" + home.filePath("runtime/no-bus")
-                                                   : bus.address());
+        env.insert("DBUS_SESSION_BUS_ADDRESS",
+                   bus.address().isEmpty() ? "unix:path=" + home.filePath("runtime/no-bus") : bus.address());
         // The upgrade server says the installed version is current, so nothing is asked.
         settings().writeString("Options", "UpgradeServer", upgrade.baseUrl());
         // Nobody is there to answer the default-player question.
@@ -112,7 +112,8 @@ protected:
         return SettingsStore(home.filePath("config/Vantrel Corporation/Myravia Player.ini").toStdString());
     }
     QString socketName() const {
-        return QDir(home.filePath("runtime")).filePath(QStringLiteral("myravia-player-%1.sock").arg(::getuid()));
+        return QDir(home.filePath("runtime"))
+            .filePath(QStringLiteral("myravia-player-%1.sock").arg(::getuid()));
     }
     QProcess* start(const QStringList& args) {
         auto p = std::make_unique<QProcess>();
@@ -442,7 +443,8 @@ TEST_F(PlayerProcessTest, EveryStartWritesTheEntryAndUninstallGivesEveryDefaultB
     ASSERT_TRUE(read(mimeApps()).contains("\r\naudio/mpeg=myravia.desktop;\r\n"));
 
     // As a package removal runs it: no display at all.
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
     QProcess* uninstall = start({"/Uninstall"});
     ASSERT_TRUE(uninstall->waitForFinished(10000));
     EXPECT_EQ(uninstall->exitCode(), 0);

@@ -45,7 +45,8 @@ protected:
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -71,7 +72,8 @@ protected:
         ::close(ready[0]);
         EXPECT_TRUE(said && joined == 'y') << name;
         if (endAtOnce) ::waitpid(pid, nullptr, 0);
-        else children.push_back(pid);
+        else
+            children.push_back(pid);
         return pid;
     }
     void killChild(pid_t pid) {
@@ -93,12 +95,7 @@ TEST_F(RunningPlayersTest, EveryHolderCountsTheOthersUntilTheyLeave) {
         std::vector<int> leaveOrder;
     };
     const Case cases[] = {
-        {1, {0}},
-        {2, {0, 1}},
-        {2, {1, 0}},
-        {3, {0, 1, 2}},
-        {3, {2, 1, 0}},
-        {3, {1, 0, 2}},
+        {1, {0}}, {2, {0, 1}}, {2, {1, 0}}, {3, {0, 1, 2}}, {3, {2, 1, 0}}, {3, {1, 0, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.holders << " holders");
@@ -209,7 +206,8 @@ TEST_F(RunningPlayersTest, ReadOnlyFolderStillCountsThoseInside) {
 TEST_F(RunningPlayersTest, SomeoneElsesFolderIsNeitherJoinedNorCounted) {
     RunningPlayers inside(folder, "inside");
     ASSERT_TRUE(inside.Join());
-    if (::chown(folder.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "only the superuser can give a folder away";
+    if (::chown(folder.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "only the superuser can give a folder away";
     RunningPlayers other(folder, "other");
     EXPECT_EQ(other.CountOthers(), 0);
     EXPECT_FALSE(other.Join());

@@ -51,7 +51,9 @@ protected:
         options.cacheFolder = home.filePath("cache").toStdString();
         options.askQuestions = false;
         options.askYesNo = [](const std::string&) { return true; };
-        options.showError = [this](const std::string& text) { shown.push_back({text, QThread::currentThread()}); };
+        options.showError = [this](const std::string& text) {
+            shown.push_back({text, QThread::currentThread()});
+        };
         app = std::make_unique<PlayerApp>(CommandLine(std::string()), options);
         ASSERT_TRUE(app->startUp());
         port = RefusedPort();

@@ -28,7 +28,8 @@ TEST(CommandLine, FormsTargetsAndHandOverPayloads) {
         {"\"/home/me/my clip.mp4\"", false, false, "/home/me/my clip.mp4", "\"/home/me/my clip.mp4\""},
         {"/Play /home/me/a.mp4", true, false, "/home/me/a.mp4", "/home/me/a.mp4"},
         // The switch name matches in any case and the path keeps its own.
-        {"/PLAY \"/home/me/Lower case.mp3\"", true, false, "/home/me/Lower case.mp3", "\"/home/me/Lower case.mp3\""},
+        {"/PLAY \"/home/me/Lower case.mp3\"", true, false, "/home/me/Lower case.mp3",
+         "\"/home/me/Lower case.mp3\""},
         {"/play http://example.test/a.asx?x=1", true, false, "http://example.test/a.asx?x=1",
          "http://example.test/a.asx?x=1"},
         {"/Uninstall", true, true, "", ""},
@@ -118,7 +119,7 @@ TEST(CommandLine, ARelativeNameIsHandedOverByItsAbsolutePath) {
         {{"./clip.mp4"}, dir + "/clip.mp4"},
         {{"/Play", "clip.mp4"}, dir + "/clip.mp4"},
         {{"a b.mp4"}, dir + "/a b.mp4"},
-        {{"missing.mp4"}, "missing.mp4"},        // the player says it is missing
+        {{"missing.mp4"}, "missing.mp4"},           // the player says it is missing
         {{"/Play", "Track02.cda"}, "Track02.cda"},  // a disc track, not a file
         {{"http://example.test/a.mp3"}, "http://example.test/a.mp3"},
     };

@@ -38,7 +38,9 @@ protected:
         e.serverDate = CacheTime::fromLocalTimeT(served);
         return e;
     }
-    void writeIndex(const std::string& bytes) { std::ofstream(folder / "mvCache.csf", std::ios::binary) << bytes; }
+    void writeIndex(const std::string& bytes) {
+        std::ofstream(folder / "mvCache.csf", std::ios::binary) << bytes;
+    }
 
     fs::path root, folder;
     std::mutex lock;
@@ -54,7 +56,8 @@ TEST_F(DownloadCacheTest, RecordBytesMatchTheIndexFormat) {
     e.lastModified = {1999, 12, 3, 1, 10, 20, 30, 0};
     e.serverDate = {2000, 1, 5, 14, 9, 0, 0, 0};
     const std::string body = "address|path|1999|12|3|1|10|20|30|0|2000|1|5|14|9|0|0|0|";
-    const std::string header = std::to_string(body.size()) + std::string(6 - std::to_string(body.size()).size(), '\0');
+    const std::string header =
+        std::to_string(body.size()) + std::string(6 - std::to_string(body.size()).size(), '\0');
     EXPECT_EQ(DownloadCache::EncodeRecord(e), header + body);
     // A reader that pads differently after the zero byte must still load.
     std::string other = std::to_string(body.size()) + '\0' + "xyz" + body;
@@ -68,10 +71,11 @@ TEST_F(DownloadCacheTest, ExpiryAndNumberingOnLoad) {
     const std::string fresh = touch("mvtmp_7");
     const std::string old = touch("mvtmp_12");
     const std::string alsoFresh = touch("mvtmp_3");
-    std::string bytes = DownloadCache::EncodeRecord(entryFor(fresh, now - 13 * 86400)) +
-                        DownloadCache::EncodeRecord(entryFor(old, now - 15 * 86400)) +
-                        DownloadCache::EncodeRecord(entryFor((folder / "mvtmp_9").string(), now)) +  // vanished
-                        DownloadCache::EncodeRecord(entryFor(alsoFresh, now));
+    std::string bytes =
+        DownloadCache::EncodeRecord(entryFor(fresh, now - 13 * 86400)) +
+        DownloadCache::EncodeRecord(entryFor(old, now - 15 * 86400)) +
+        DownloadCache::EncodeRecord(entryFor((folder / "mvtmp_9").string(), now)) +  // vanished
+        DownloadCache::EncodeRecord(entryFor(alsoFresh, now));
     writeIndex(bytes);
 
     DownloadCache cache(folder.string(), lock);
@@ -114,13 +118,17 @@ TEST_F(DownloadCacheTest, DamagedIndexesKeepTheRecordsBeforeTheDamage) {
         {"garbage length field", good + std::string("ab\0\0\0\0", 6) + second, 1},
         {"length without its zero byte", good + "12x456" + second, 1},
         {"length far beyond the data", good + std::string("99999\0", 6) + "short", 1},
-        {"record with missing fields", DownloadCache::EncodeRecord(entryFor(a, now)).substr(0, 0) +
-                                           std::string("9\0\0\0\0\0", 6) + "only|two|" + good, 1},
-        {"body over 2048 bytes", [&] {
+        {"record with missing fields",
+         DownloadCache::EncodeRecord(entryFor(a, now)).substr(0, 0) + std::string("9\0\0\0\0\0", 6) +
+             "only|two|" + good,
+         1},
+        {"body over 2048 bytes",
+         [&] {
              CacheEntry big = entryFor(touch("mvtmp_3"), now);
              big.address = "http://guide.example/" + std::string(5000, 'q');
              return good + DownloadCache::EncodeRecord(big);
-         }(), 2},
+         }(),
+         2},
     };
     for (const Case& c : cases) {
         writeIndex(c.bytes);

@@ -95,7 +95,8 @@ TEST(FileReplacer, ConcurrentAndKilledSaversLeaveOneVersionWhole) {
     std::string last = before;
     for (int i = 0; i < 200000 && changes < 400; ++i) {
         const std::string now = readFile(path);
-        ASSERT_TRUE(now == before || now == first || now == second) << "read " << now.size() << " bytes of neither version";
+        ASSERT_TRUE(now == before || now == first || now == second)
+            << "read " << now.size() << " bytes of neither version";
         if (now != last) ++changes;
         last = now;
     }

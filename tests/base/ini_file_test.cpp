@@ -29,15 +29,17 @@ const char* kSkin =
 
 TEST(IniFile, CaseInsensitiveNamesFirstKeyWinsAndLeadingDigits) {
     IniFile ini = IniFile::parse(kSkin);
-    struct Case { const char* section; const char* key; int def; int want; };
+    struct Case {
+        const char* section;
+        const char* key;
+        int def;
+        int want;
+    };
     const Case cases[] = {
-        {"MAIN", "width", -1, 12},      // digits then letters read as 12
-        {"Main", "HEIGHT", 0, -7},
-        {"main", "Extra", 0, 2},        // a repeated section adds its keys
-        {"Other", "Width", 0, 5},
-        {"Main", "Missing", 42, 42},
-        {"Nowhere", "Width", 42, 42},
-        {"Main", "Title", 42, 0},       // no digits: zero, not the default
+        {"MAIN", "width", -1, 12},                              // digits then letters read as 12
+        {"Main", "HEIGHT", 0, -7},    {"main", "Extra", 0, 2},  // a repeated section adds its keys
+        {"Other", "Width", 0, 5},     {"Main", "Missing", 42, 42},
+        {"Nowhere", "Width", 42, 42}, {"Main", "Title", 42, 0},  // no digits: zero, not the default
         {"Main", "Empty", 42, 0},
     };
     for (const Case& c : cases)
@@ -71,8 +73,7 @@ TEST(IniFile, ReadsFromDisk) {
         std::ofstream out(path);
         out << "[URL]\ntop=http://example.test/top.swf\nCount=3\n";
     }
-    EXPECT_EQ(myravia::readIniString("url", "TOP", "", 255, path.string()),
-              "http://example.test/top.swf");
+    EXPECT_EQ(myravia::readIniString("url", "TOP", "", 255, path.string()), "http://example.test/top.swf");
     EXPECT_EQ(myravia::readIniInt("URL", "count", 0, path.string()), 3);
     std::filesystem::remove(path);
 }

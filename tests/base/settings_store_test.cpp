@@ -55,8 +55,7 @@ TEST(SettingsStore, ANewFileIsPrivateAndAnOldOneKeepsItsMode) {
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
     const mode_t old = ::umask(022);
     const bool wroteFresh = SettingsStore(fresh.toStdString()).writeInt("Options", "OpenNewWindow", 0);
-    const bool wroteShared =
-        SettingsStore(shared.toStdString()).writeString("Options", "SkinFolder", "x");
+    const bool wroteShared = SettingsStore(shared.toStdString()).writeString("Options", "SkinFolder", "x");
     ::umask(old);
     ASSERT_TRUE(wroteFresh);
     ASSERT_TRUE(wroteShared);
@@ -91,8 +90,7 @@ TEST(SettingsStore, UserTreeLivesUnderTheCompanyAndApplicationNames) {
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     SettingsStore store;
     store.writeInt("Options", "ShowMoreInfo", 1);
-    EXPECT_EQ(store.fileName(),
-              dir.filePath("Vantrel Corporation/Myravia Player.ini").toStdString());
+    EXPECT_EQ(store.fileName(), dir.filePath("Vantrel Corporation/Myravia Player.ini").toStdString());
 }
 
 // The main window's rectangle is stored as one change: a reader (or a crash)

@@ -78,6 +78,7 @@ TEST(TimeReply, UtcFieldsDoNotDependOnTheTimeZone) {
         EXPECT_EQ(TimeReply::ToUtc(1549107584u), kFebruary2019);
     }
     if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    else
+        unsetenv("TZ");
     tzset();
 }

@@ -38,7 +38,8 @@ TEST(BrowserEngine, AClickedMediaLinkGoesToThePlayerAndThePageStays) {
     EXPECT_TRUE(WebViewLoader::Loaded());
     ASSERT_TRUE(handed.wait(30000));
     const QString clip = handed.at(0).at(0).toString();
-    EXPECT_TRUE(clip.startsWith(QString::fromStdString(server.Url("/clip-undefined-")))) << clip.toStdString();
+    EXPECT_TRUE(clip.startsWith(QString::fromStdString(server.Url("/clip-undefined-"))))
+        << clip.toStdString();
     EXPECT_TRUE(clip.endsWith(".wmv")) << clip.toStdString();
     QTest::qWait(300);
     EXPECT_EQ(pane.pageView()->address(), page);
@@ -48,7 +49,8 @@ TEST(BrowserEngine, AClickedMediaLinkGoesToThePlayerAndThePageStays) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

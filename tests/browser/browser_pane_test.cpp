@@ -95,8 +95,9 @@ TEST_F(BrowserFixture, ButtonsShowTheirTipsAndDriveThePage) {
         EXPECT_EQ(page->calls, QStringList{c.call}) << c.tip;
     }
     using Command = BrowserPane::Command;
-    for (const auto& [command, tip] : {std::pair{Command::OpenUrl, "Open URL"}, std::pair{Command::Minimize, "Minimize"},
-                                       std::pair{Command::Maximize, "Maximize"}, std::pair{Command::Close, "Close"}}) {
+    for (const auto& [command, tip] :
+         {std::pair{Command::OpenUrl, "Open URL"}, std::pair{Command::Minimize, "Minimize"},
+          std::pair{Command::Maximize, "Maximize"}, std::pair{Command::Close, "Close"}}) {
         ASSERT_NE(pane->commandControl(command), nullptr) << tip;
         EXPECT_NE(qobject_cast<SkinButton*>(pane->commandControl(command)), nullptr) << tip;
         EXPECT_EQ(pane->commandControl(command)->toolTip(), tip);

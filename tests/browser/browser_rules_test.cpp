@@ -74,10 +74,10 @@ TEST(BrowserDocking, ThePaneCornersAreTriedInOrderEachAgainstTheMainCornersInOrd
 TEST(BrowserDocking, JoinsOnlyCornersOfOneEdge) {
     const bool expected[5][5] = {
         {},
-        {false, false, true, false, true},   // main top-left: pane top-right, bottom-left
-        {false, true, false, true, false},   // main top-right: pane top-left, bottom-right
-        {false, false, true, false, true},   // main bottom-right: pane top-right, bottom-left
-        {false, true, false, true, false},   // main bottom-left: pane top-left, bottom-right
+        {false, false, true, false, true},  // main top-left: pane top-right, bottom-left
+        {false, true, false, true, false},  // main top-right: pane top-left, bottom-right
+        {false, false, true, false, true},  // main bottom-right: pane top-right, bottom-left
+        {false, true, false, true, false},  // main bottom-left: pane top-left, bottom-right
     };
     for (int parent = 0; parent <= 4; ++parent)
         for (int self = 0; self <= 4; ++self)
@@ -196,7 +196,8 @@ TEST(MakerPage, ResolvesAgainstTheServerOrTheLocalPages) {
         {"/support/", "", false, ""},
     };
     for (const Case& c : cases) {
-        const MakerPage::AssetFinder finder = c.haveAssets ? MakerPage::AssetFinder(find) : MakerPage::AssetFinder(none);
+        const MakerPage::AssetFinder finder =
+            c.haveAssets ? MakerPage::AssetFinder(find) : MakerPage::AssetFinder(none);
         EXPECT_EQ(MakerPage::Resolve(c.page, c.server, finder), c.address) << c.page << " on " << c.server;
     }
 }

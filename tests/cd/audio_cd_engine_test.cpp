@@ -44,7 +44,9 @@ protected:
             if (it->rfind("play:", 0) == 0) return *it;
         return {};
     }
-    int count(const std::string& call) const { return static_cast<int>(std::count(cd->calls.begin(), cd->calls.end(), call)); }
+    int count(const std::string& call) const {
+        return static_cast<int>(std::count(cd->calls.begin(), cd->calls.end(), call));
+    }
 
     std::string device = "/discs/test.cue";
     bool connected = true;
@@ -72,8 +74,10 @@ TEST_F(CdEngineTest, EveryFormOfTheAddressPlaysItsTrackFromStartToEnd) {
         const char* address;
         const char* play;  // frames: track 2 starts at 225 and lasts 300
     };
-    const Case cases[] = {{"Track02.cda", "play:225-525"}, {"Track02", "play:225-525"},
-                          {"/media/cd/Track02.cda", "play:225-525"}, {"Track01", "play:0-225"},
+    const Case cases[] = {{"Track02.cda", "play:225-525"},
+                          {"Track02", "play:225-525"},
+                          {"/media/cd/Track02.cda", "play:225-525"},
+                          {"Track01", "play:0-225"},
                           {"Track 3", "play:525-9900"}};
     for (const Case& c : cases) {
         engine->Close();

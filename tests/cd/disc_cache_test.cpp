@@ -55,8 +55,7 @@ TEST(DiscId, OnlyASoundTableIsAskedAbout) {
         DiscToc toc;
         bool usable;
     } cases[] = {
-        {toc({150, 15000}, 30000), true},
-        {toc({}, 30000), false},
+        {toc({150, 15000}, 30000), true},          {toc({}, 30000), false},
         {toc({149, 15000}, 30000), false},          // inside the lead-in
         {toc({150, 150}, 30000), false},            // tracks out of order
         {toc({150, 15000}, 15000), false},          // lead-out before the end
@@ -69,7 +68,9 @@ TEST(DiscId, OnlyASoundTableIsAskedAbout) {
 StoredDisc sample() {
     StoredDisc s;
     s.toc = toc({150, 15000, 30000}, 45000);
-    s.disc = {"rock", "08025603", "Night Songs", "The Hollow Pines", "Indie Rock", {"Morning", "", "Caf\xC3\xA9 \xE2\x99\xAB"}};
+    s.disc = {"rock",        "08025603",
+              "Night Songs", "The Hollow Pines",
+              "Indie Rock",  {"Morning", "", "Caf\xC3\xA9 \xE2\x99\xAB"}};
     s.edited = true;
     return s;
 }
@@ -115,15 +116,15 @@ TEST(DiscCache, HostileFilesAreRefused) {
     const char* cases[] = {
         "",
         "end\n",
-        "Myravia disc 2\ntoc 150 45000\nend\n",                       // another format
-        "Myravia disc 1\nend\n",                                      // no table
-        "Myravia disc 1\ntoc 150\nend\n",                             // no lead-out
-        "Myravia disc 1\ntoc 15000 150 45000\nend\n",                 // out of order
+        "Myravia disc 2\ntoc 150 45000\nend\n",        // another format
+        "Myravia disc 1\nend\n",                       // no table
+        "Myravia disc 1\ntoc 150\nend\n",              // no lead-out
+        "Myravia disc 1\ntoc 15000 150 45000\nend\n",  // out of order
         "Myravia disc 1\ntoc 150 -5 45000\nend\n",
         "Myravia disc 1\ntoc 150 99999999999 45000\nend\n",
         "Myravia disc 1\ntoc 150 x 45000\nend\n",
         "Myravia disc 1\ntoc 150  45000\nend\n",
-        "Myravia disc 1\ntoc 150 45000\ntoc 150 45000\nend\n",        // two tables
+        "Myravia disc 1\ntoc 150 45000\ntoc 150 45000\nend\n",  // two tables
         "Myravia disc 1\ntoc 150 45000\nedited 2\nend\n",
         "Myravia disc 1\ntoc 150 45000\nmystery value\nend\n",
         "Myravia disc 1\ntoc 150 45000\nnospace\nend\n",

@@ -45,7 +45,8 @@ QByteArray exactQuery() { return "200 rock 08025603 The Hollow Pines / Night Son
 
 QByteArray nightSongs(const std::vector<QByteArray>& titles = {"Morning", "Noon", "Evening"},
                       const QByteArray& genre = "Indie Rock") {
-    return FakeCddbServer::record("rock", "08025603", "The Hollow Pines / Night Songs", genre, titles, kOffsets, 600);
+    return FakeCddbServer::record("rock", "08025603", "The Hollow Pines / Night Songs", genre, titles,
+                                  kOffsets, 600);
 }
 
 class DiscLookupTest : public ::testing::Test {
@@ -53,7 +54,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(server_.ok());
-        settings_ = std::make_unique<SettingsStore>(dir_.filePath(QStringLiteral("settings.ini")).toStdString());
+        settings_ =
+            std::make_unique<SettingsStore>(dir_.filePath(QStringLiteral("settings.ini")).toStdString());
         settings_->writeString("Options", "CddbServer", server_.address());
     }
 
@@ -104,7 +106,8 @@ TEST_F(DiscLookupTest, PrepareNeedsAConnectionAndAServer) {
     for (const Case& c : cases) {
         SettingsStore settings(dir_.filePath(QStringLiteral("prepare.ini")).toStdString());
         if (c.server) settings.writeString("Options", "CddbServer", c.server);
-        else settings.writeString("Options", "Other", "x");
+        else
+            settings.writeString("Options", "Other", "x");
         online_ = c.online;
         DiscLookup lookup(settings, hooks());
         EXPECT_EQ(lookup.prepare(), c.ready) << (c.server ? c.server : "(default)") << " online " << c.online;
@@ -115,9 +118,9 @@ TEST_F(DiscLookupTest, PrepareNeedsAConnectionAndAServer) {
 TEST_F(DiscLookupTest, OneMatchFillsEveryTrackAndIsAskedOnce) {
     server_.answerQuery(exactQuery());
     // The record knows five tracks; the disc's table has three.
-    server_.answerRead(FakeCddbServer::record("rock", "08025603", "The Hollow Pines / Night Songs", "Indie Rock",
-                                              {"Morning", "Noon", "Evening", "Ghost Four", "Ghost Five"},
-                                              {150, 15000, 30000, 40000, 42000}, 600));
+    server_.answerRead(FakeCddbServer::record(
+        "rock", "08025603", "The Hollow Pines / Night Songs", "Indie Rock",
+        {"Morning", "Noon", "Evening", "Ghost Four", "Ghost Five"}, {150, 15000, 30000, 40000, 42000}, 600));
     DiscLookup lookup(*settings_, hooks());
     ModalSequence none({});
     const Answer a = lookUp(lookup);
@@ -156,8 +159,8 @@ TEST_F(DiscLookupTest, OneMatchFillsEveryTrackAndIsAskedOnce) {
 TEST_F(DiscLookupTest, AMissingGenreOrArtistIsUnknown) {
     server_.answerQuery(exactQuery());
     // A title line without " / " names the album only.
-    server_.answerRead(FakeCddbServer::record("rock", "08025603", "Untitled Album", "", {"First", "Second", "Third"},
-                                              kOffsets, 600));
+    server_.answerRead(FakeCddbServer::record("rock", "08025603", "Untitled Album", "",
+                                              {"First", "Second", "Third"}, kOffsets, 600));
     DiscLookup lookup(*settings_, hooks());
     const Answer a = lookUp(lookup);
     ASSERT_EQ(a.records.size(), 3u);
@@ -189,7 +192,8 @@ TEST_F(DiscLookupTest, SeveralMatchesLetTheUserChoose) {
     for (const char* code : {"210", "211"}) {
         SCOPED_TRACE(code);
         QDir(QString::fromStdString(cacheFolder())).removeRecursively();
-        server_.answerQuery(QByteArray(code) + " Found matches, list follows (until terminating `.')\r\n"
+        server_.answerQuery(QByteArray(code) +
+                            " Found matches, list follows (until terminating `.')\r\n"
                             "rock 08025603 The Hollow Pines / Night Songs\r\n"
                             "jazz 08025603 Dana Reed Trio / Blue Hours\r\n.\r\n");
         server_.answerRead(FakeCddbServer::record("jazz", "08025603", "Dana Reed Trio / Blue Hours", "Jazz",
@@ -216,8 +220,9 @@ TEST_F(DiscLookupTest, SeveralMatchesLetTheUserChoose) {
 }
 
 TEST_F(DiscLookupTest, ClosingTheChoiceSaysNoDiscWasSelected) {
-    server_.answerQuery("210 Found exact matches, list follows (until terminating `.')\r\n"
-                        "rock 08025603 A / B\r\nmisc 08025603 C / D\r\n.\r\n");
+    server_.answerQuery(
+        "210 Found exact matches, list follows (until terminating `.')\r\n"
+        "rock 08025603 A / B\r\nmisc 08025603 C / D\r\n.\r\n");
     DiscLookup lookup(*settings_, hooks());
     ModalSequence answers({reject, accept});
     const Answer a = lookUp(lookup);
@@ -266,7 +271,8 @@ TEST_F(DiscLookupTest, FailuresAreShownInTheCddbBox) {
         EXPECT_TRUE(a.records.empty());
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].title, "CDDB");
-        EXPECT_TRUE(answers.seen()[0].text.startsWith(QStringLiteral("CDDB Error ("))) << answers.seen()[0].text.toStdString();
+        EXPECT_TRUE(answers.seen()[0].text.startsWith(QStringLiteral("CDDB Error (")))
+            << answers.seen()[0].text.toStdString();
         EXPECT_FALSE(QFile::exists(QString::fromStdString(cacheFolder() + "/08025603.disc")));
     }
 }
@@ -279,7 +285,8 @@ TEST_F(DiscLookupTest, AFailingDatabaseIsShownOncePerDisc) {
     ASSERT_NE(DiscId::text(other), DiscId::text(kDisc));
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/~cddb/cddb.cgi";
+    const std::string unreachable =
+        "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/~cddb/cddb.cgi";
     closed.close();
     struct Case {
         const char* name;
@@ -295,7 +302,8 @@ TEST_F(DiscLookupTest, AFailingDatabaseIsShownOncePerDisc) {
         DiscLookup lookup(*settings_, hooks());
         ModalSequence answers({accept, accept, accept});
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            const Answer a = lookUp(lookup, *steps[i].first, static_cast<int>(steps[i].first->trackOffsets.size()));
+            const Answer a =
+                lookUp(lookup, *steps[i].first, static_cast<int>(steps[i].first->trackOffsets.size()));
             EXPECT_TRUE(a.records.empty());
             EXPECT_EQ(answers.seen().size(), steps[i].second) << "after lookup " << i + 1;
         }
@@ -310,7 +318,8 @@ TEST_F(DiscLookupTest, AFailingDatabaseIsShownOncePerDisc) {
 // the disc now in the drive.
 TEST_F(DiscLookupTest, TheFailureOfADiscAnotherLookupReplacedIsNotShown) {
     const DiscToc other{{150, 20000}, 40000, "/dev/cdrom"};
-    ASSERT_TRUE(DiscCache(cacheFolder()).save({other, {"rock", DiscId::text(other), "Other", "Band", "", {"A", "B"}}, false}));
+    ASSERT_TRUE(DiscCache(cacheFolder())
+                    .save({other, {"rock", DiscId::text(other), "Other", "Band", "", {"A", "B"}}, false}));
     server_.stall();
     DiscLookup lookup(*settings_, hooks(std::chrono::seconds(1)));
     ModalSequence answers({});
@@ -339,14 +348,16 @@ TEST_F(DiscLookupTest, AStalledServerEndsTheLookupWithAMessage) {
     ASSERT_TRUE(QTest::qWaitFor([&a] { return a.called; }, 15000));
     EXPECT_TRUE(a.records.empty());
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_TRUE(answers.seen()[0].text.startsWith(QStringLiteral("CDDB Error ("))) << answers.seen()[0].text.toStdString();
+    EXPECT_TRUE(answers.seen()[0].text.startsWith(QStringLiteral("CDDB Error (")))
+        << answers.seen()[0].text.toStdString();
 }
 
 // One title line after another without end: the lookup stops reading at the
 // client's limit and says so, instead of holding an answer that only grows.
 TEST_F(DiscLookupTest, ARecordWithoutEndEndsTheLookupWithAMessage) {
     server_.answerQuery(exactQuery());
-    server_.answerReadWithoutEnd(nightSongs().left(nightSongs().indexOf("TTITLE0=")), "TTITLE0=" + QByteArray(60, 'y') + "\r\n");
+    server_.answerReadWithoutEnd(nightSongs().left(nightSongs().indexOf("TTITLE0=")),
+                                 "TTITLE0=" + QByteArray(60, 'y') + "\r\n");
     DiscLookup lookup(*settings_, hooks());
     ModalSequence answers({accept});
     const Answer a = lookUp(lookup);
@@ -387,8 +398,9 @@ TEST_F(DiscLookupTest, HostileRecordsGiveBoundedCleanTitles) {
         std::string firstTitleStart;
         bool plainNameWillDo;  // bytes that are no text at all may leave the plain name
     } cases[] = {
-        {"ten thousand tracks", FakeCddbServer::record("rock", "08025603", "A / B", "G", tenThousand, manyOffsets, 600),
-         "Title 0", false},
+        {"ten thousand tracks",
+         FakeCddbServer::record("rock", "08025603", "A / B", "G", tenThousand, manyOffsets, 600), "Title 0",
+         false},
         {"overlong line", nightSongs({huge, "Two", "Three"}, huge), "xxxx", false},
         {"continued title", withContinuation, "One", false},
         {"invalid UTF-8", nightSongs({"\xff\xfe\xfd", "Caf\xc3", "\xed\xa0\x80 low"}, "\xc0\xaf"),
@@ -536,8 +548,8 @@ TEST_F(DiscLookupTest, CancelledEditKeepsTheRecordAndAnUnknownDiscCanBeNamed) {
 
 TEST_F(DiscLookupTest, MoreInfoOpensTheArtistPageInABigEnoughBrowser) {
     server_.answerQuery(exactQuery());
-    server_.answerRead(FakeCddbServer::record("rock", "08025603", "AC/DC & Friends / Live", "", {"a", "b", "c"},
-                                              kOffsets, 600));
+    server_.answerRead(FakeCddbServer::record("rock", "08025603", "AC/DC & Friends / Live", "",
+                                              {"a", "b", "c"}, kOffsets, 600));
     QWidget pane;
     std::vector<std::string> opened;
     int shown = 0;
@@ -576,7 +588,8 @@ TEST_F(DiscLookupTest, MoreInfoOpensTheArtistPageInABigEnoughBrowser) {
         EXPECT_FALSE(pane.isMaximized());
     }
     ASSERT_EQ(opened.size(), 4u);
-    EXPECT_EQ(opened[0], "https://musicbrainz.org/search?query=AC%2FDC%20%26%20Friends&type=artist&method=indexed");
+    EXPECT_EQ(opened[0],
+              "https://musicbrainz.org/search?query=AC%2FDC%20%26%20Friends&type=artist&method=indexed");
 
     // A track start shows it unless "ShowMoreInfo" is 0.
     lookup.trackStarted();

@@ -17,7 +17,7 @@ TEST(TrackAddress, TheFileNamePartNamesTheTrack) {
         {"/media/cdrom/Track02.cda", 2},
         {"../discs/Track02.cda", 2},
         {"C:\\music\\Track05.cda", 5},
-        {"track03", 0},       // the word is "Track"
+        {"track03", 0},  // the word is "Track"
         {"Tracks", 0},
         {"Track", 0},
         {"Track.cda", 0},

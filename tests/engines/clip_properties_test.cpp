@@ -61,23 +61,35 @@ Reading UpperFileScheme() {
     return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Clip, ClipTable, ::testing::Values(
-    ClipCase{"Full", Full(),
-             {"song.wma", "/music/album", "Song", "Band", "(c) Band", "PG", "A song.", true}},
-    ClipCase{"NoAuthor", Without(Full(), &Reading::author),
-             {"song.wma", "/music/album", "Song", "None", "(c) Band", "PG", "A song.", true}},
-    ClipCase{"NoDescriptionHasFullStop", Without(Full(), &Reading::description),
-             {"song.wma", "/music/album", "Song", "Band", "(c) Band", "PG", "None.", true}},
-    ClipCase{"NoMoreInfoAddress", Without(Full(), &Reading::moreInfoUrl),
-             {"song.wma", "/music/album", "Song", "Band", "(c) Band", "PG", "A song.", false}},
-    ClipCase{"PartOfAShow", WithShow(),
-             {"song.wma", "Clip is part of a show.", "Song", "Band", "(c) Band", "PG", "A song.", true}},
-    ClipCase{"SchemeInAnyCase", UpperFileScheme(),
-             {"x.asf", "/tmp", "Song", "Band", "(c) Band", "PG", "A song.", true}},
-    // Without a separator the name falls back to the title and the location to "None".
-    ClipCase{"NoSeparator", [] { Reading r = Full(); r.location = "stream"; return r; }(),
-             {"Song", "None", "Song", "Band", "(c) Band", "PG", "A song.", true}},
-    ClipCase{"NothingKnown", Reading{}, {"", "None", "None", "None", "None", "None", "None.", false}}),
+INSTANTIATE_TEST_SUITE_P(
+    Clip, ClipTable,
+    ::testing::Values(
+        ClipCase{
+            "Full", Full(), {"song.wma", "/music/album", "Song", "Band", "(c) Band", "PG", "A song.", true}},
+        ClipCase{"NoAuthor",
+                 Without(Full(), &Reading::author),
+                 {"song.wma", "/music/album", "Song", "None", "(c) Band", "PG", "A song.", true}},
+        ClipCase{"NoDescriptionHasFullStop",
+                 Without(Full(), &Reading::description),
+                 {"song.wma", "/music/album", "Song", "Band", "(c) Band", "PG", "None.", true}},
+        ClipCase{"NoMoreInfoAddress",
+                 Without(Full(), &Reading::moreInfoUrl),
+                 {"song.wma", "/music/album", "Song", "Band", "(c) Band", "PG", "A song.", false}},
+        ClipCase{"PartOfAShow",
+                 WithShow(),
+                 {"song.wma", "Clip is part of a show.", "Song", "Band", "(c) Band", "PG", "A song.", true}},
+        ClipCase{"SchemeInAnyCase",
+                 UpperFileScheme(),
+                 {"x.asf", "/tmp", "Song", "Band", "(c) Band", "PG", "A song.", true}},
+        // Without a separator the name falls back to the title and the location to "None".
+        ClipCase{"NoSeparator",
+                 [] {
+                     Reading r = Full();
+                     r.location = "stream";
+                     return r;
+                 }(),
+                 {"Song", "None", "Song", "Band", "(c) Band", "PG", "A song.", true}},
+        ClipCase{"NothingKnown", Reading{}, {"", "None", "None", "None", "None", "None", "None.", false}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ClipDetails, ReadsTheFileAndFormatsFigures) {
@@ -128,20 +140,20 @@ TEST_P(DetailsTable, TypeSizeAndName) {
     EXPECT_EQ(d.created, *GetParam().size ? "None" : "");  // only a location gets a date field
 }
 
-INSTANTIATE_TEST_SUITE_P(Details, DetailsTable, ::testing::Values(
-    DetailsCase{"Real", EngineKind::Real, "http://host/a.rm", "Real Audio", "Unknown", "a.rm"},
-    DetailsCase{"QuickTime", EngineKind::QuickTime, "/no/such/b.mov", "Quicktime", "Unknown", "b.mov"},
-    DetailsCase{"CdHasNoType", EngineKind::AudioCd, "Track03", "", "Unknown", "Track03"},
-    // A directory is not a file to size.
-    DetailsCase{"Directory", EngineKind::WindowsMedia, "/tmp", "Windows Media", "Unknown", "tmp"},
-    DetailsCase{"EmptyLeavesAllEmpty", EngineKind::WindowsMedia, "   ", "", "", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Details, DetailsTable,
+    ::testing::Values(
+        DetailsCase{"Real", EngineKind::Real, "http://host/a.rm", "Real Audio", "Unknown", "a.rm"},
+        DetailsCase{"QuickTime", EngineKind::QuickTime, "/no/such/b.mov", "Quicktime", "Unknown", "b.mov"},
+        DetailsCase{"CdHasNoType", EngineKind::AudioCd, "Track03", "", "Unknown", "Track03"},
+        // A directory is not a file to size.
+        DetailsCase{"Directory", EngineKind::WindowsMedia, "/tmp", "Windows Media", "Unknown", "tmp"},
+        DetailsCase{"EmptyLeavesAllEmpty", EngineKind::WindowsMedia, "   ", "", "", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ClipCodecs, RowsFromTheInstalledFlagAndDescription) {
     Reading r;
-    r.codecs = {{"1video: h264", "http://codecs.example/h264"},
-                {"0audio: wma9", ""},
-                {"", "http://skipped"}};
+    r.codecs = {{"1video: h264", "http://codecs.example/h264"}, {"0audio: wma9", ""}, {"", "http://skipped"}};
     const std::vector<ClipProperties::CodecRow> want{{"No", "audio: wma9", ""},
                                                      {"Yes", "video: h264", "http://codecs.example/h264"}};
     EXPECT_EQ(ClipProperties::Codecs(r), want);

@@ -38,8 +38,8 @@ TEST(MediaEngine, BaseDefaults) {
     EXPECT_EQ(e.GetVolume(), 0);
     EXPECT_FALSE(e.GetCreationDate(date));
     EXPECT_EQ(e.GetCodecs(codecs), 0);
-    for (int v : {e.GetLatePackets(), e.GetLostPackets(), e.GetRecoveredPackets(),
-                  e.GetReceivedPackets(), e.GetTotalPackets(), e.GetReceptionQuality()})
+    for (int v : {e.GetLatePackets(), e.GetLostPackets(), e.GetRecoveredPackets(), e.GetReceivedPackets(),
+                  e.GetTotalPackets(), e.GetReceptionQuality()})
         EXPECT_EQ(v, -1);
     EXPECT_FALSE(e.IsMuted());
     EXPECT_FALSE(e.CanSeek());
@@ -63,7 +63,10 @@ TEST(MediaEngine, BaseDefaults) {
 TEST(MediaEngine, HasPictureFollowsTheAudioOnlyTest) {
     BareEngine e;
     EXPECT_FALSE(e.HasPicture());  // no address
-    struct Case { const char* address; bool picture; };
+    struct Case {
+        const char* address;
+        bool picture;
+    };
     for (const Case c : {Case{"/v/a.avi", true}, Case{"/m/a.mp3", false}, Case{"Track03", false},
                          Case{"http://x.test/live", true}}) {
         e.SetAddress(c.address);

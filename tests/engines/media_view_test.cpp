@@ -117,7 +117,11 @@ TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
 }
 
 TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {
-    struct Case { const char* address; EngineKind kind; int controlId; };
+    struct Case {
+        const char* address;
+        EngineKind kind;
+        int controlId;
+    };
     for (const Case c : {Case{"/video/clip.rm", EngineKind::Real, kIdRealEngine},
                          Case{"/music/song.ra", EngineKind::Real, kIdRealEngine},
                          Case{"/video/clip.mov", EngineKind::QuickTime, kIdQuickTimeEngine}}) {
@@ -242,7 +246,8 @@ TEST_F(ViewFixture, ShowErrorsAsksOrFollowsTheSettings) {
     std::vector<std::string> shown;
     view->SetPrompt([&](const QString& text) {
         ++prompts;
-        EXPECT_EQ(text, "Errors were encountered while running playlist.  Would you like to view the error log?");
+        EXPECT_EQ(text,
+                  "Errors were encountered while running playlist.  Would you like to view the error log?");
         return answer;
     });
     view->SetLogViewer([&](const std::string& path) { shown.push_back(path); });
@@ -258,7 +263,10 @@ TEST_F(ViewFixture, ShowErrorsAsksOrFollowsTheSettings) {
     view->ShowErrors();
     EXPECT_EQ(shown, std::vector<std::string>{view->ErrorLogPath()});
 
-    struct Case { int show; size_t viewed; };
+    struct Case {
+        int show;
+        size_t viewed;
+    };
     settings->writeInt("Options", "AskToShowPlayerErrors", 0);
     for (const Case c : {Case{0, 1}, Case{1, 2}}) {
         settings->writeInt("Options", "ShowPlayerErrors", c.show);
@@ -285,8 +293,8 @@ TEST_F(ViewFixture, DroppedAddressesGoToThePane) {
     QMimeData refused;
     refused.setText("/media/d.wav");
     EXPECT_EQ(drop(&refused, Qt::ControlModifier | Qt::ShiftModifier), Qt::IgnoreAction);
-    EXPECT_EQ(pane.opened, (std::vector<std::string>{"/media/a b.mp3", "http://example.test/live.asf",
-                                                     "/media/c.wav"}));
+    EXPECT_EQ(pane.opened,
+              (std::vector<std::string>{"/media/a b.mp3", "http://example.test/live.asf", "/media/c.wav"}));
 }
 
 TEST_F(ViewFixture, MenuCommandsForTheViewReachTheMainFrame) {

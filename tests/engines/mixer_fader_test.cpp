@@ -70,7 +70,11 @@ TEST(MixerFader, BindingsThatFail) {
     const Case cases[] = {
         {"balance on a mono line", {500}, MixerFader::Type::Balance, kVolume, MixerSource::CompactDisc},
         {"left on a mono line", {500}, MixerFader::Type::Left, kVolume, MixerSource::CompactDisc},
-        {"a control outside the fader class", {1, 1}, MixerFader::Type::Main, 0x20010002u, MixerSource::CompactDisc},
+        {"a control outside the fader class",
+         {1, 1},
+         MixerFader::Type::Main,
+         0x20010002u,
+         MixerSource::CompactDisc},
         {"no such line", {1, 1}, MixerFader::Type::Main, kVolume, MixerSource::Microphone},
     };
     for (const Case& c : cases) {

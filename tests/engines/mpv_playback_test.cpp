@@ -29,18 +29,24 @@ using myravia::test::RecordingPlayerPane;
 using myravia::test::TestMedia;
 
 TEST(MpvControl, VolumeAndProtocolMappings) {
-    struct V { int db; double volume; };
+    struct V {
+        int db;
+        double volume;
+    };
     for (const V v : {V{0, 100.0}, V{-6000, 10.0}, V{-10000, 0.0}, V{-20000, 0.0}, V{5, 100.0}})
         EXPECT_NEAR(MpvControl::MpvVolumeFromHundredthsDb(v.db), v.volume, 1e-9) << v.db;
     // Quieter levels give a smaller mpv volume.
     EXPECT_GT(MpvControl::MpvVolumeFromHundredthsDb(-1), MpvControl::MpvVolumeFromHundredthsDb(-8192));
 
     using SP = SourceProtocol;
-    struct P { const char* address; SourceProtocol protocol; };
-    for (const P p : {P{"/media/a.wav", SP::LocalFile}, P{"file:///media/a.wav", SP::LocalFile},
-                      P{"HTTP://x.test/a", SP::Http}, P{"https://x.test/a", SP::Http},
-                      P{"mms://x.test/a", SP::Tcp}, P{"rtsp://x.test/a", SP::Udp},
-                      P{"gopher://x.test/", SP::Unknown}, P{"", SP::Unknown}})
+    struct P {
+        const char* address;
+        SourceProtocol protocol;
+    };
+    for (const P p :
+         {P{"/media/a.wav", SP::LocalFile}, P{"file:///media/a.wav", SP::LocalFile},
+          P{"HTTP://x.test/a", SP::Http}, P{"https://x.test/a", SP::Http}, P{"mms://x.test/a", SP::Tcp},
+          P{"rtsp://x.test/a", SP::Udp}, P{"gopher://x.test/", SP::Unknown}, P{"", SP::Unknown}})
         EXPECT_EQ(MpvControl::ProtocolOfAddress(p.address), p.protocol) << p.address;
 }
 
@@ -57,20 +63,18 @@ protected:
     }
 
     void MakeView(bool video) {
-        view = std::make_unique<MediaView>(
-            &pane, &frame, settings.get(), [video]() -> std::unique_ptr<MediaPlayerControl> {
-                MpvControl::Options options;
-                options.videoOutput = video;
-                options.nullAudio = true;
-                return MpvControl::Create(options);
-            });
+        view = std::make_unique<MediaView>(&pane, &frame, settings.get(),
+                                           [video]() -> std::unique_ptr<MediaPlayerControl> {
+                                               MpvControl::Options options;
+                                               options.videoOutput = video;
+                                               options.nullAudio = true;
+                                               return MpvControl::Create(options);
+                                           });
         view->resize(640, 480);
         view->show();
     }
 
-    bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-        return QTest::qWaitFor(done, ms);
-    }
+    bool WaitFor(const std::function<bool()>& done, int ms = 10000) { return QTest::qWaitFor(done, ms); }
 
     TestMedia media;
     RecordingPlayerPane pane;
@@ -253,7 +257,12 @@ TEST_F(PlaybackFixture, OpenNoticeCarriesThePictureSizeOfALargerClipWithSound) {
 TEST_F(PlaybackFixture, TheWindowsMediaEnginesFormatsPlay) {
     const std::string tone = "-f lavfi -i sine=frequency=330:sample_rate=22050:duration=1.5";
     const std::string both = "-f lavfi -i testsrc=size=160x120:rate=15:duration=1.5 " + tone;
-    struct Case { const char* name; std::string inputs; const char* options; bool picture; };
+    struct Case {
+        const char* name;
+        std::string inputs;
+        const char* options;
+        bool picture;
+    };
     const Case cases[] = {
         {"a.wma", tone, "-c:a wmav2", false},
         {"a.asf", both, "-c:v wmv2 -c:a wmav2", true},
@@ -364,7 +373,8 @@ TEST_F(PlaybackFixture, RealAndMovieClipsPlayToTheEndWithTheirTitles) {
         const char* clip;  // the clip display once open
     };
     const Case cases[] = {
-        {"clip.rm", "-f lavfi -i testsrc=size=176x144:rate=10:duration=2 -f lavfi -i sine=sample_rate=8000:duration=2",
+        {"clip.rm",
+         "-f lavfi -i testsrc=size=176x144:rate=10:duration=2 -f lavfi -i sine=sample_rate=8000:duration=2",
          "-c:v rv10 -c:a real_144 -ac 1 -metadata title=\"Real Clip\" -metadata author=Vantrel "
          "-metadata copyright=\"(c) 2026\"",
          EngineKind::Real, "Real Clip\nVantrel\n(c) 2026"},
@@ -399,9 +409,9 @@ TEST_F(PlaybackFixture, HostileRealClipsAndListsEndWithoutACrashOrAHang) {
     // Tags far larger than a display and not UTF-8.
     const std::string meta = media.WriteBytes(
         "meta.txt", ";FFMETADATA1\ntitle=" + std::string(60000, 'T') + "\nauthor=Bad \xff\xfe bytes\n");
-    const std::string tagged = media.Encode("tags.rm",
-                                            "-f lavfi -i sine=sample_rate=8000:duration=1 -f ffmetadata -i " + meta,
-                                            "-map_metadata 1 -c:a real_144 -ac 1");
+    const std::string tagged =
+        media.Encode("tags.rm", "-f lavfi -i sine=sample_rate=8000:duration=1 -f ffmetadata -i " + meta,
+                     "-map_metadata 1 -c:a real_144 -ac 1");
     ASSERT_FALSE(tagged.empty());
     ASSERT_TRUE(view->OpenAndPlay(tagged));
     ASSERT_TRUE(WaitFor([&] { return !pane.clip.empty(); }));
@@ -413,7 +423,9 @@ TEST_F(PlaybackFixture, HostileRealClipsAndListsEndWithoutACrashOrAHang) {
     std::string many;
     for (int i = 0; i < 10000; ++i) many += media.Path("none" + std::to_string(i) + ".rm") + "\n";
     const std::string self = media.Path("self.ram");
-    struct Case { std::string address, status; };
+    struct Case {
+        std::string address, status;
+    };
     const Case cases[] = {
         {media.WriteBytes("self.ram", self + "\n" + self + "\n"), MpvRealControl::kEmptyListText},
         {media.WriteBytes("lists.ram", "# only lists\n" + self + "\nhttp://h.example/x.rpm\n"),
@@ -421,8 +433,9 @@ TEST_F(PlaybackFixture, HostileRealClipsAndListsEndWithoutACrashOrAHang) {
         {media.WriteBytes("many.ram", many), ""},  // no entry exists: the player says why the first failed
         {media.WriteBytes("self.smi", "<smil><body><audio src=\"self.smi\"/></body></smil>"),
          MpvRealControl::kEmptyListText},
-        {media.WriteBytes("laughs.smi", "<!DOCTYPE smil [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;'>]>"
-                                        "<smil><body><audio src='&b;.ra'/></body></smil>"),
+        {media.WriteBytes("laughs.smi",
+                          "<!DOCTYPE smil [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;'>]>"
+                          "<smil><body><audio src='&b;.ra'/></body></smil>"),
          MpvRealControl::kEmptyListText},
         {media.WriteBytes("broken.smi", "<smil><body><audio src="), MpvRealControl::kEmptyListText},
         {media.WriteBytes("garbage.rm", std::string(".RMF\0\0\0\x12", 8) + std::string(64, '\xff')),
@@ -448,7 +461,8 @@ TEST_F(PlaybackFixture, HostileRealClipsAndListsEndWithoutACrashOrAHang) {
                                           "-c:a real_144 -ac 1 -metadata title=\"Listed\" -f rm");
     ASSERT_FALSE(tone.empty());
     pane.events.clear();
-    ASSERT_TRUE(view->OpenAndPlay(media.WriteBytes("one.ram", "# a list\r\n\r\n" + tone + "\r\n" + self + "\r\n")));
+    ASSERT_TRUE(
+        view->OpenAndPlay(media.WriteBytes("one.ram", "# a list\r\n\r\n" + tone + "\r\n" + self + "\r\n")));
     ASSERT_TRUE(WaitFor([&] { return pane.clip == "Listed\n"; })) << pane.clip;
     ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) == 1; }));
 }
@@ -458,30 +472,37 @@ TEST_F(PlaybackFixture, PresentationPlaysItsClipsOneAfterTheOtherToItsEnd) {
                                            "-f lavfi -i testsrc=size=176x144:rate=10:duration=1 -f lavfi -i "
                                            "sine=sample_rate=8000:duration=1",
                                            "-c:v rv10 -c:a real_144 -ac 1 -metadata title=\"First Clip\"");
-    const std::string second = media.Encode("second.ra", "-f lavfi -i sine=sample_rate=8000:frequency=660:duration=1",
-                                            "-c:a real_144 -ac 1 -metadata title=\"Second Clip\" -f rm");
+    const std::string second =
+        media.Encode("second.ra", "-f lavfi -i sine=sample_rate=8000:frequency=660:duration=1",
+                     "-c:a real_144 -ac 1 -metadata title=\"Second Clip\" -f rm");
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     media.WriteBytes("junk.rm", std::string(".RMF\0\0\0\x12", 8) + std::string(64, '\xff'));
     // Relative sources, a missing and a damaged clip passed over, the presentation itself never followed.
     const std::string show = media.WriteBytes(
-        "show.smi", "<?xml version=\"1.0\"?>\n<smil><head><meta name=\"title\" content=\"Show\"/></head><body>"
-                    "<seq><video src=\"first.rm\"/><ref src=\"show.smi\"/><audio src=\"missing.ra\"/><video src=\"junk.rm\"/>"
-                    "<par><audio src=\"second.ra\"/><video src=\"first.rm\"/></par></seq></body></smil>");
+        "show.smi",
+        "<?xml version=\"1.0\"?>\n<smil><head><meta name=\"title\" content=\"Show\"/></head><body>"
+        "<seq><video src=\"first.rm\"/><ref src=\"show.smi\"/><audio src=\"missing.ra\"/><video "
+        "src=\"junk.rm\"/>"
+        "<par><audio src=\"second.ra\"/><video src=\"first.rm\"/></par></seq></body></smil>");
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(show));
     EXPECT_EQ(view->GetEngineKind(), EngineKind::Real);
     std::vector<std::string> clips;
-    ASSERT_TRUE(WaitFor([&] {
-        if (clips.empty() || clips.back() != pane.clip) clips.push_back(pane.clip);
-        return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0 || pane.CountEvent(PlaybackEvent::Failed) > 0;
-    }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (clips.empty() || clips.back() != pane.clip) clips.push_back(pane.clip);
+            return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0 ||
+                   pane.CountEvent(PlaybackEvent::Failed) > 0;
+        },
+        30000));
     clips.erase(std::remove(clips.begin(), clips.end(), std::string()), clips.end());
     EXPECT_EQ(clips, (std::vector<std::string>{"First Clip\n", "Second Clip\n"}));
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::Failed), 0);
     EXPECT_EQ(view->GetPlayState(), PlayState::NoClip);  // the Real engine's word for "not playing"
-    auto* real = dynamic_cast<MpvRealControl*>(dynamic_cast<RealEngine*>(view->Engine(EngineKind::Real))->Control());
+    auto* real =
+        dynamic_cast<MpvRealControl*>(dynamic_cast<RealEngine*>(view->Engine(EngineKind::Real))->Control());
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->CurrentClip(), second);
 }

@@ -23,12 +23,11 @@ struct LogFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(LogFixture, ReadSplitsAtTheFirstBarAndSkipsOtherLines) {
-    std::ofstream(path, std::ios::binary)
-        << "01/02/2026 10:00:00|loading failed\r\n"
-        << "no bar here\n"
-        << "\n"
-        << "d|a|b\n"
-        << "|empty date\n";
+    std::ofstream(path, std::ios::binary) << "01/02/2026 10:00:00|loading failed\r\n"
+                                          << "no bar here\n"
+                                          << "\n"
+                                          << "d|a|b\n"
+                                          << "|empty date\n";
     const auto rows = PlayerErrorLog(path).Read();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"01/02/2026 10:00:00", "loading failed"}));

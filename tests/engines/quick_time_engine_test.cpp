@@ -51,16 +51,21 @@ struct MovieFixture : ::testing::Test {
 }  // namespace
 
 TEST(QuickTimeEngine, UserDataTextKeepsItsLeadingRunOfAllowedCharacters) {
-    struct Case { std::string raw, shown; };
+    struct Case {
+        std::string raw, shown;
+    };
     const Case cases[] = {
         {"Movie Title: extra", "Movie Title"},
         {"Name, the second", "Name"},
         {"Version 1.5", "Version 1"},
-        {"\xC2\xA9 2026 Vantrel", "\xC2\xA9 2026 Vantrel"},           // UTF-8 copyright sign
-        {"\xA9" "2026", "\xC2\xA9" "2026"},                           // Latin-1 copyright sign
+        {"\xC2\xA9 2026 Vantrel", "\xC2\xA9 2026 Vantrel"},  // UTF-8 copyright sign
+        {"\xA9"
+         "2026",
+         "\xC2\xA9"
+         "2026"},  // Latin-1 copyright sign
         {"~`!@#$%^&*()_-+=/ ok", "~`!@#$%^&*()_-+=/ ok"},
-        {"Caf\xC3\xA9 au lait", "Caf"},                                // other letters end it
-        {"Bad \xFF\xFE bytes", "Bad "},                                // invalid UTF-8 ends it
+        {"Caf\xC3\xA9 au lait", "Caf"},  // other letters end it
+        {"Bad \xFF\xFE bytes", "Bad "},  // invalid UTF-8 ends it
         {std::string("Nul\0after", 9), "Nul"},
         {"", ""},
         {":leading colon", ""},
@@ -72,13 +77,17 @@ TEST(QuickTimeEngine, UserDataTextKeepsItsLeadingRunOfAllowedCharacters) {
 }
 
 TEST(QuickTimeEngine, FitKeepsTheAspectRatioCentred) {
-    struct Case { int w, h; double aspect; MovieBox box; };
+    struct Case {
+        int w, h;
+        double aspect;
+        MovieBox box;
+    };
     const Case cases[] = {
-        {400, 400, 0.75, {0, 50, 400, 350}},       // 320x240 in a square: bands above and below
+        {400, 400, 0.75, {0, 50, 400, 350}},  // 320x240 in a square: bands above and below
         {400, 400, 240.0 / 320.0, {0, 50, 400, 350}},
-        {400, 300, 1.0, {50, 0, 350, 300}},        // a square in a wide window: bands left and right
-        {320, 240, 0.75, {0, 0, 320, 240}},        // the same ratio: the whole window
-        {400, 300, 0.0, {0, 0, 400, 300}},         // no picture size known yet
+        {400, 300, 1.0, {50, 0, 350, 300}},  // a square in a wide window: bands left and right
+        {320, 240, 0.75, {0, 0, 320, 240}},  // the same ratio: the whole window
+        {400, 300, 0.0, {0, 0, 400, 300}},   // no picture size known yet
         {0, 0, 0.75, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(MovieBox::fit(c.w, c.h, c.aspect), c.box) << c.w << "x" << c.h;
@@ -105,7 +114,9 @@ TEST_F(MovieFixture, CreationIsReadyWithoutABitmap) {
 }
 
 TEST_F(MovieFixture, AddressesOpenAsFileOrUrl) {
-    struct Case { std::string address, call; };
+    struct Case {
+        std::string address, call;
+    };
     const Case cases[] = {
         {"/media/clip.mov", "openfile:/media/clip.mov"},
         {"file:///media/clip.mov", "openfile:/media/clip.mov"},
@@ -220,7 +231,10 @@ TEST_F(MovieFixture, PositionTickAtTheDurationEndsAndRewinds) {
 
 TEST_F(MovieFixture, TimesInTheMoviesScale) {
     OpenAndStart();
-    struct Case { long scale, value; double seconds; };
+    struct Case {
+        long scale, value;
+        double seconds;
+    };
     for (const Case c : {Case{600, 6000, 10}, Case{1, 6000, 0}, Case{2, 6000, 0}, Case{-2, 6000, 0},
                          Case{3, 6000, 2000}, Case{1000, 2500, 2.5}}) {
         movie()->timeScale = c.scale;
@@ -242,7 +256,9 @@ TEST_F(MovieFixture, TimesInTheMoviesScale) {
 
 TEST_F(MovieFixture, VolumeAndMuteInEightDotEight) {
     OpenAndStart();
-    struct V { int level, volume; };
+    struct V {
+        int level, volume;
+    };
     for (const V v : {V{0, 256}, V{1, 228}, V{7, 114}, V{12, 19}, V{13, 0}}) {
         engine.SetVolume(v.level);
         EXPECT_EQ(movie()->volume, v.volume) << v.level;

@@ -109,7 +109,11 @@ TEST_F(RealFixture, StateChangesDriveThePlayingFlagAnimationAndPicture) {
 }
 
 TEST_F(RealFixture, ASoundShowsTheAudioBitmapInsteadOfAPicture) {
-    struct Case { int width, height; int bitmap; bool picture; };
+    struct Case {
+        int width, height;
+        int bitmap;
+        bool picture;
+    };
     for (const Case c : {Case{0, 0, engine_ids::kBitmapAudioEngine, false},
                          Case{176, 144, engine_ids::kBitmapPicture, true}}) {
         Open("/media/clip.ra");
@@ -152,7 +156,7 @@ TEST_F(RealFixture, UserStopIsNotTheEndEvenWhenTheControlSaysStopped) {
     engine.OnStateChange(RealState::Buffering, RealState::Playing);
     control->stopSaysStopped = true;  // inside the call, before it returns
     engine.Stop();
-    engine.OnStatusText("Stopped");   // and once more afterwards
+    engine.OnStatusText("Stopped");  // and once more afterwards
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::StoppedByUser), 1);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
     EXPECT_FALSE(engine.IsPlaying());
@@ -171,7 +175,8 @@ TEST_F(RealFixture, UserStopIsNotTheEndEvenWhenTheControlSaysStopped) {
 
 TEST_F(RealFixture, ErrorIsShownLoggedAndTheStopAfterItIsAFailure) {
     std::vector<std::string> logged;
-    engine.SetErrorHandler([&](const std::string& a, const std::string& t) { logged.push_back(a + "|" + t); });
+    engine.SetErrorHandler(
+        [&](const std::string& a, const std::string& t) { logged.push_back(a + "|" + t); });
     Open("/media/bad.rm");
     engine.OnErrorReported(2, -1, 0, "", "", "unrecognized file format");
     EXPECT_EQ(pane.status, "unrecognized file format");
@@ -237,7 +242,9 @@ TEST_F(RealFixture, ClipOpenedSizesThePictureAndShowsTheTags) {
 }
 
 TEST_F(RealFixture, VolumeSeekAndScanInTheControlsScale) {
-    struct V { int level, volume; };
+    struct V {
+        int level, volume;
+    };
     for (const V v : {V{0, 91}, V{7, 42}, V{13, 0}, V{1, 84}}) {
         engine.SetVolume(v.level);
         EXPECT_EQ(control->volume, v.volume) << v.level;

@@ -36,19 +36,21 @@ TEST_P(ChartTable, RangeAndAnswersFollowTheSamples) {
     EXPECT_LE(chart.samples().size(), c.capacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chart, ChartTable, ::testing::Values(
-    ChartCase{"EmptyRefusesZero", 8, {0, 0.1}, {-1, -1}, 0, 1000, 0, 0},
-    ChartCase{"ZeroAfterFirstIsTaken", 8, {5, 0}, {0, 5}, 0, 10, 0, 5},
-    // Two of eight samples is not more than a quarter: the floor stays at 0.
-    ChartCase{"NarrowButSparse", 8, {95, 97}, {0, 95}, 0, 100, 95, 97},
-    ChartCase{"NarrowAndFilled", 8, {95, 97, 102}, {0, 95, 97}, 90, 110, 95, 102},
-    // A span of 100 or more keeps the floor at 0.
-    ChartCase{"WideSpan", 4, {50, 150, 140}, {0, 50, 150}, 0, 160, 50, 150},
-    // The oldest sample leaves: the top follows the samples kept, but the
-    // largest seen is remembered and its wide span keeps the floor at 0.
-    ChartCase{"OldestDropped", 2, {300, 20, 25}, {0, 300, 20}, 0, 30, 20, 300},
-    ChartCase{"AboveTheFirstTop", 8, {5276, 5270, 5280}, {0, 5276, 5270}, 5270, 5290, 5270, 5280},
-    ChartCase{"OldestDroppedNarrow", 2, {30, 20, 25}, {0, 30, 20}, 20, 30, 20, 30}),
+INSTANTIATE_TEST_SUITE_P(
+    Chart, ChartTable,
+    ::testing::Values(ChartCase{"EmptyRefusesZero", 8, {0, 0.1}, {-1, -1}, 0, 1000, 0, 0},
+                      ChartCase{"ZeroAfterFirstIsTaken", 8, {5, 0}, {0, 5}, 0, 10, 0, 5},
+                      // Two of eight samples is not more than a quarter: the floor stays at 0.
+                      ChartCase{"NarrowButSparse", 8, {95, 97}, {0, 95}, 0, 100, 95, 97},
+                      ChartCase{"NarrowAndFilled", 8, {95, 97, 102}, {0, 95, 97}, 90, 110, 95, 102},
+                      // A span of 100 or more keeps the floor at 0.
+                      ChartCase{"WideSpan", 4, {50, 150, 140}, {0, 50, 150}, 0, 160, 50, 150},
+                      // The oldest sample leaves: the top follows the samples kept, but the
+                      // largest seen is remembered and its wide span keeps the floor at 0.
+                      ChartCase{"OldestDropped", 2, {300, 20, 25}, {0, 300, 20}, 0, 30, 20, 300},
+                      ChartCase{
+                          "AboveTheFirstTop", 8, {5276, 5270, 5280}, {0, 5276, 5270}, 5270, 5290, 5270, 5280},
+                      ChartCase{"OldestDroppedNarrow", 2, {30, 20, 25}, {0, 30, 20}, 20, 30, 20, 30}),
     [](const auto& p) { return std::string(p.param.name); });
 
 StatisticsReading Playing(int bandwidth) {
@@ -127,10 +129,10 @@ TEST_P(NetworkTable, CountsAndQuality) {
     EXPECT_EQ(f.quality, c.qualityText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Network, NetworkTable, ::testing::Values(
-    NetworkCase{"Unknown", -1, -1, "--", "Unknown"},
-    NetworkCase{"Zero", 0, 0, "0", "0"},
-    NetworkCase{"Counted", 1234, 100, "1234", "100"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Network, NetworkTable,
+                         ::testing::Values(NetworkCase{"Unknown", -1, -1, "--", "Unknown"},
+                                           NetworkCase{"Zero", 0, 0, "0", "0"},
+                                           NetworkCase{"Counted", 1234, 100, "1234", "100"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -37,7 +37,6 @@ struct EngineFixture : ::testing::Test {
     }
 };
 
-
 }  // namespace
 
 TEST_F(EngineFixture, CreationMakesTheEngineReadyAndListening) {
@@ -135,7 +134,10 @@ TEST_F(EngineFixture, PauseOnlyWhilePlaying) {
 }
 
 TEST_F(EngineFixture, VolumeInHundredthsOfADecibel) {
-    struct Case { int level; int expected; };
+    struct Case {
+        int level;
+        int expected;
+    };
     for (const Case c : {Case{0, -1}, Case{1, -2}, Case{9, -512}, Case{13, -8192}}) {
         engine.SetVolume(c.level);
         EXPECT_EQ(control->volume, c.expected) << c.level;
@@ -169,9 +171,11 @@ TEST_F(EngineFixture, PlayStateChangesDriveThePositionTimerAndStatus) {
     EXPECT_EQ(pane.status, "Paused");
     EXPECT_FALSE(window.running(EngineTimer::Position));
 
-    const char* texts[] = {"Stopped", "Paused", "Playing", "Waiting for stream to begin",
-                           "Forward scan", "Reverse scan", "Skipping to next",
-                           "Skipping to previous", "Stream is closed", ""};
+    const char* texts[] = {"Stopped",          "Paused",
+                           "Playing",          "Waiting for stream to begin",
+                           "Forward scan",     "Reverse scan",
+                           "Skipping to next", "Skipping to previous",
+                           "Stream is closed", ""};
     for (int s = 0; s <= 9; ++s)
         EXPECT_EQ(WindowsMediaEngine::PlayStateText(static_cast<PlayState>(s)), texts[s]);
 }
@@ -259,7 +263,8 @@ TEST_F(EngineFixture, EndOfStreamMovesTheSliderToTheEnd) {
 
 TEST_F(EngineFixture, ErrorEventReadsTheDescriptionWhenPending) {
     std::vector<std::string> errors;
-    engine.SetErrorHandler([&](const std::string& a, const std::string& d) { errors.push_back(a + "|" + d); });
+    engine.SetErrorHandler(
+        [&](const std::string& a, const std::string& d) { errors.push_back(a + "|" + d); });
     Open("/video/missing.avi");
     control->events->OnError();  // nothing pending
     EXPECT_TRUE(errors.empty());
@@ -308,17 +313,21 @@ TEST_F(EngineFixture, ClipInfoReadsGuardedFieldsAndFallsBack) {
     EXPECT_EQ(engine.GetClipInfo().duration, 12u);
     EXPECT_EQ(pane.clip, "From Library");
 
-    struct Case { const char* title; const char* author; const char* copyright; const char* shown; };
+    struct Case {
+        const char* title;
+        const char* author;
+        const char* copyright;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"T", "A", "C", "T\nA\nC"},
-        {"T", "", "", "T\n"},
-        {"", "A", "C", "A\nC"},
-        {"", "", "C", "C"},
-        {"", "", "", "From Library"},
+        {"T", "A", "C", "T\nA\nC"}, {"T", "", "", "T\n"},         {"", "A", "C", "A\nC"},
+        {"", "", "C", "C"},         {"", "", "", "From Library"},
     };
     control->infoAvailable = true;
     for (const Case& c : cases) {
-        control->infoStrings = {{MediaInfoKind::Title, c.title}, {MediaInfoKind::Author, c.author}, {MediaInfoKind::Copyright, c.copyright}};
+        control->infoStrings = {{MediaInfoKind::Title, c.title},
+                                {MediaInfoKind::Author, c.author},
+                                {MediaInfoKind::Copyright, c.copyright}};
         control->RaiseBuffering(false);
         EXPECT_EQ(pane.clip, c.shown);
         EXPECT_EQ(engine.GetTitle(), c.title);
@@ -327,11 +336,15 @@ TEST_F(EngineFixture, ClipInfoReadsGuardedFieldsAndFallsBack) {
 
 TEST_F(EngineFixture, ProtocolCodecsAndInformationTexts) {
     Open("http://example.test/a.asf");
-    const char* texts[] = {"", "Multicasting with no control connection",
+    const char* texts[] = {"",
+                           "Multicasting with no control connection",
                            "Multicasting with control connection",
                            "Unicast UDP (User Datagram Protocol)",
-                           "TCP (Transmission Control Protocol)", "MSBD protocol.  ",
-                           "HTTP (Hypertext Transfer Protocol)", "Local file playback", ""};
+                           "TCP (Transmission Control Protocol)",
+                           "MSBD protocol.  ",
+                           "HTTP (Hypertext Transfer Protocol)",
+                           "Local file playback",
+                           ""};
     for (int p = 0; p <= 8; ++p) {
         control->protocol = static_cast<SourceProtocol>(p);
         EXPECT_EQ(engine.GetProtocol(), texts[p]) << p;
@@ -343,7 +356,9 @@ TEST_F(EngineFixture, ProtocolCodecsAndInformationTexts) {
     EXPECT_EQ(codecs, (std::map<std::string, std::string>{{"1audio: wmav2", "http://codecs.test/a"},
                                                           {"0video: wmv3", "http://codecs.test/v"}}));
 
-    control->infoStrings = {{MediaInfoKind::ShowTitle, "Show"}, {MediaInfoKind::Rating, "PG"}, {MediaInfoKind::Description, "About"},
+    control->infoStrings = {{MediaInfoKind::ShowTitle, "Show"},
+                            {MediaInfoKind::Rating, "PG"},
+                            {MediaInfoKind::Description, "About"},
                             {MediaInfoKind::LogoIcon, "http://logo.test/i.ico"}};
     EXPECT_EQ(engine.GetShowTitle(), "Show");
     EXPECT_EQ(engine.GetRating(), "PG");
@@ -394,7 +409,8 @@ TEST_F(EngineFixture, ResizePutsTheDisplaySizeFromTheFitFlag) {
     engine.OnSize(100, 100);
     engine.SetFitToWindow(false);
     engine.OnSize(100, 100);
-    EXPECT_EQ(control->displaySizes, (std::vector<DisplaySize>{DisplaySize::FitToWindow, DisplaySize::Native}));
+    EXPECT_EQ(control->displaySizes,
+              (std::vector<DisplaySize>{DisplaySize::FitToWindow, DisplaySize::Native}));
 }
 
 TEST_F(EngineFixture, ContextMenuCommands) {
@@ -402,7 +418,10 @@ TEST_F(EngineFixture, ContextMenuCommands) {
     control->width = 320;
     control->height = 240;
     control->playState = PlayState::Playing;
-    struct Case { EngineCommand command; const char* message; };
+    struct Case {
+        EngineCommand command;
+        const char* message;
+    };
     const Case cases[] = {
         {EngineCommand::HalfSize, "PictureSize:Chosen:160x120"},
         {EngineCommand::OriginalSize, "PictureSize:Chosen:320x240"},

@@ -9,10 +9,11 @@ using myravia::GuideLocations;
 
 TEST(GuideLocations, ProfileReplacesTheServerAndOfflineOrNothingMeansTheFallback) {
     const std::string fallback = "/usr/share/myravia/";
-    const std::string bothKeys = "[URL]\nTopWindow=http://local.test/t.swf\nBottomWindow=http://local.test/m.swf\n";
+    const std::string bothKeys =
+        "[URL]\nTopWindow=http://local.test/t.swf\nBottomWindow=http://local.test/m.swf\n";
     const std::string topOnly = "[URL]\nTopWindow=http://local.test/t.swf\n";
-    const std::string longValue = "[URL]\nTopWindow=http://local.test/" + std::string(10000, 'a') +
-                                  "\nBottomWindow=b.swf\n";
+    const std::string longValue =
+        "[URL]\nTopWindow=http://local.test/" + std::string(10000, 'a') + "\nBottomWindow=b.swf\n";
     struct Case {
         const char* name;
         std::string server;
@@ -26,17 +27,20 @@ TEST(GuideLocations, ProfileReplacesTheServerAndOfflineOrNothingMeansTheFallback
          "http://guide.test:8080/v2/main.swf", false},
         {"server with a slash", "http://guide.test/", nullptr, true, "http://guide.test/v2/top.swf",
          "http://guide.test/v2/main.swf", false},
-        {"profile without server", "", &bothKeys, true, "http://local.test/t.swf", "http://local.test/m.swf", false},
+        {"profile without server", "", &bothKeys, true, "http://local.test/t.swf", "http://local.test/m.swf",
+         false},
         {"profile over server", "http://guide.test", &bothKeys, true, "http://local.test/t.swf",
          "http://local.test/m.swf", false},
         {"one key keeps the server's other", "http://guide.test", &topOnly, true, "http://local.test/t.swf",
          "http://guide.test/v2/main.swf", false},
         {"one key and no server", "", &topOnly, true, fallback + "top-d.swf", fallback + "main-d.swf", true},
-        {"offline with a profile", "", &bothKeys, false, fallback + "top-d.swf", fallback + "main-d.swf", true},
+        {"offline with a profile", "", &bothKeys, false, fallback + "top-d.swf", fallback + "main-d.swf",
+         true},
         {"offline with a server", "http://guide.test", nullptr, false, fallback + "top-d.swf",
          fallback + "main-d.swf", true},
         {"nothing", "", nullptr, true, fallback + "top-d.swf", fallback + "main-d.swf", true},
-        {"not a server", "ftp://guide.test", nullptr, true, fallback + "top-d.swf", fallback + "main-d.swf", true},
+        {"not a server", "ftp://guide.test", nullptr, true, fallback + "top-d.swf", fallback + "main-d.swf",
+         true},
         {"a server with a path", "http://guide.test/x?y", nullptr, true, fallback + "top-d.swf",
          fallback + "main-d.swf", true},
         {"long values are cut", "", &longValue, true,

@@ -76,9 +76,9 @@ TEST_F(GuidePaneTest, WhatTheBottomMovieAsksForGoesWhereItsTargetSays) {
     struct Case {
         const char* url;
         const char* target;
-        const char* video;      // "" when none is asked for
-        const char* browser;    // "" when none
-        const char* page;       // the page shown below, "" when a movie shows
+        const char* video;    // "" when none is asked for
+        const char* browser;  // "" when none
+        const char* page;     // the page shown below, "" when a movie shows
         bool library;
     };
     const std::string f = folder;
@@ -180,11 +180,13 @@ TEST_F(GuidePaneTest, WhatAMovieFromTheServerAsksForStaysOnTheWeb) {
     };
     for (const Case& c : cases) {
         MakePane();
-        server.ServeRaw("/v2/main.swf", TestMovies::HttpAnswer(TestMovies::WithAction(379, 193, c.url, c.target)));
+        server.ServeRaw("/v2/main.swf",
+                        TestMovies::HttpAnswer(TestMovies::WithAction(379, 193, c.url, c.target)));
         QSignalSpy video(pane.get(), &GuidePane::videoRequested);
         QSignalSpy browser(pane.get(), &GuidePane::browserRequested);
         QSignalSpy bottomDone(pane->bottomWindow(), &SwfHostWindow::loadFinished);
-        pane->Start(GuideLocations::Choose("http://127.0.0.1:" + std::to_string(server.port()), nullptr, true, folder),
+        pane->Start(GuideLocations::Choose("http://127.0.0.1:" + std::to_string(server.port()), nullptr, true,
+                                           folder),
                     folder);
         ASSERT_TRUE(bottomDone.wait(10000)) << c.url;
         QTest::qWait(50);

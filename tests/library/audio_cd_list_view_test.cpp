@@ -46,11 +46,14 @@ class AudioCdListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static int counter = 0;
-        dir = fs::temp_directory_path() / ("myravia_cdlist_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        dir = fs::temp_directory_path() /
+              ("myravia_cdlist_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::create_directories(dir);
         const std::string ini = (dir / "settings.ini").string();
-        manager = std::make_unique<SkinManager>(std::make_unique<SkinReader>(SettingsStore(ini), dir.string()));
-        pane = std::make_unique<MediaLibraryPane>(SettingsStore(ini), (dir / "Tree.lst").string(), nullptr, manager.get());
+        manager =
+            std::make_unique<SkinManager>(std::make_unique<SkinReader>(SettingsStore(ini), dir.string()));
+        pane = std::make_unique<MediaLibraryPane>(SettingsStore(ini), (dir / "Tree.lst").string(), nullptr,
+                                                  manager.get());
         pane->execDialog = [](QDialog&) { return 0; };
         pane->messageBox = [](const QString&, const QString&, int) { return 0; };
         pane->resize(600, 400);
@@ -70,7 +73,8 @@ protected:
     }
     int trackEntries() const {
         int n = 0;
-        for (const MediaEntry* e : audioCd()->folder.entries()) n += (e->flags & MediaEntry::kCdTrack) ? 1 : 0;
+        for (const MediaEntry* e : audioCd()->folder.entries())
+            n += (e->flags & MediaEntry::kCdTrack) ? 1 : 0;
         return n;
     }
 
@@ -114,8 +118,9 @@ TEST_F(AudioCdListTest, DrivesWithNothingToPlaySayWhy) {
         std::vector<FakeCdService::Track> tracks;
         const char* reason;
     };
-    const Case cases[] = {{"empty drive", false, {}, "There is no disc in the drive."},
-                          {"data disc", true, {{750, false}}, "The disc in the drive holds no audio tracks."}};
+    const Case cases[] = {
+        {"empty drive", false, {}, "There is no disc in the drive."},
+        {"data disc", true, {{750, false}}, "The disc in the drive holds no audio tracks."}};
     for (const Case& c : cases) {
         pane->selectNode(audioCd());
         ASSERT_EQ(trackEntries(), 5) << c.what;

@@ -57,10 +57,10 @@ TEST(FilePropertiesText, CleanText) {
         {"Caf\xC3\xA9", "Caf\xC3\xA9"},
         {"tab\there\nnew", "tab here new"},
         {"bad \xFF byte", "Unknown"},
-        {"cut \xC3", "Unknown"},                  // truncated sequence
-        {"\xC0\xAF", "Unknown"},                  // over-long form of "/"
-        {"\xED\xA0\x80", "Unknown"},              // a surrogate
-        {"\xF4\x90\x80\x80", "Unknown"},          // past the last code point
+        {"cut \xC3", "Unknown"},          // truncated sequence
+        {"\xC0\xAF", "Unknown"},          // over-long form of "/"
+        {"\xED\xA0\x80", "Unknown"},      // a surrogate
+        {"\xF4\x90\x80\x80", "Unknown"},  // past the last code point
         {longAscii, std::string(512, 'a') + "..."},
         // Cut at a character boundary, never inside the euro sign.
         {longEuro, longEuro.substr(0, 510) + "..."},
@@ -77,8 +77,8 @@ TEST(FilePropertiesText, ExtensionsLengthsAndDates) {
     const struct {
         const char* in;
         const char* out;
-    } extensions[] = {{"asf", "asf"}, {"MP3", "MP3"}, {"../../etc/x", "etcx"}, {"a b;c", "abc"},
-                      {"", ""},       {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnop"}};
+    } extensions[] = {{"asf", "asf"},   {"MP3", "MP3"}, {"../../etc/x", "etcx"},
+                      {"a b;c", "abc"}, {"", ""},       {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnop"}};
     for (const auto& c : extensions) EXPECT_EQ(FileProperties::SafeExtension(c.in), c.out) << c.in;
 
     const struct {
@@ -98,7 +98,9 @@ TEST(FilePropertiesText, ExtensionsLengthsAndDates) {
                  {951782400, "Tuesday, February 29, 2000"},
                  {1797033600, "Saturday, December 12, 2026"}};
     for (const auto& c : dates) EXPECT_EQ(FileProperties::FormatDate(c.when), c.out) << c.when;
-    if (oldTz) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+    if (oldTz) ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
     ::tzset();
 }
 
@@ -143,7 +145,9 @@ TEST_F(FilePropertiesFixture, LocalFilesUrlsAndOtherEntries) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         reader.asked = 0;
-        auto entry = c.file == folder ? folderEntry->Copy() : c.file == gone ? goneEntry->Copy() : MediaEntry::Create(c.file);
+        auto entry = c.file == folder ? folderEntry->Copy()
+                     : c.file == gone ? goneEntry->Copy()
+                                      : MediaEntry::Create(c.file);
         ASSERT_TRUE(entry->flags & MediaEntry::kLocalFile);
         const auto t = FileProperties::Fill(*entry, FileProperties::Stat(c.file), &reader);
         EXPECT_EQ(t.kind, FileProperties::Kind::LocalFile);

@@ -38,7 +38,8 @@ std::vector<Record> fixtureRecords() {
          {{"http://media.test/music/one.mp3", 215, 128, 3, "Ann", "Label", 0x00030000, "one.mp3"},
           {"/nonexistent/myravia/two.mp3", 61, 0, 0, "", "", 0, "two.mp3"}}},
         {"|Local Media|Video|All Video|", {}},
-        {"|Local Media|Video|Windows Media|", {{"http://media.test/v/clip.wmv", 30, 300, 1, "B", "C", 0, "clip.wmv"}}},
+        {"|Local Media|Video|Windows Media|",
+         {{"http://media.test/v/clip.wmv", 30, 300, 1, "B", "C", 0, "clip.wmv"}}},
         {"|My Favorites|Playlist1|", {}},
         {"|My Favorites|Road|", {{"Track05", 100, 0, 2, "", "", 0x00020000, "Opening"}}},
         {"|Recent Files|", {{"http://media.test/music/one.mp3", 215, 128, 0, "Ann", "Label", 0, "one.mp3"}}},
@@ -47,7 +48,8 @@ std::vector<Record> fixtureRecords() {
 }
 
 std::string viewStateBytes() {
-    return S("||") + List({"|Local Media|", "|My Favorites|"}) + S("|My Favorites|Road|") + S("|Local Media|");
+    return S("||") + List({"|Local Media|", "|My Favorites|"}) + S("|My Favorites|Road|") +
+           S("|Local Media|");
 }
 
 // The store of the fixture in the given version's layout.
@@ -103,8 +105,8 @@ std::string readFile(const fs::path& p) {
 class TempDir {
 public:
     TempDir() {
-        path_ = fs::temp_directory_path() / ("myravia_store_" + std::to_string(::getpid()) + "_" +
-                                             std::to_string(counter_++));
+        path_ = fs::temp_directory_path() /
+                ("myravia_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -126,10 +128,10 @@ TEST(LibraryStore, DefaultTreeWritesItsEmptyLeavesAndViewState) {
     LibraryTree tree;
     tree.buildDefaultTree();
     tree.setLoaded(true);
-    const std::string expected = "@4" + S("|Local Media|Audio|All Audio|") + I32(0) + S("|Local Media|Video|All Video|") +
-                                 I32(0) + S("|My Favorites|Playlist1|") + I32(0) + S("|Recent Files|") + I32(0) +
-                                 S("|Audio CD|Playlist1|") + I32(0) + S("||") + List({"|Local Media|"}) +
-                                 S("|Local Media|") + S("|Local Media|");
+    const std::string expected = "@4" + S("|Local Media|Audio|All Audio|") + I32(0) +
+                                 S("|Local Media|Video|All Video|") + I32(0) + S("|My Favorites|Playlist1|") +
+                                 I32(0) + S("|Recent Files|") + I32(0) + S("|Audio CD|Playlist1|") + I32(0) +
+                                 S("||") + List({"|Local Media|"}) + S("|Local Media|") + S("|Local Media|");
     EXPECT_EQ(LibraryStore::serialize(tree), expected);
 }
 
@@ -197,13 +199,13 @@ TEST(LibraryStore, HostileLengthsEndTheLoadWithoutAllocating) {
     };
     const Case cases[] = {
         {"path of length 2^32-1", "@4\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + std::string(20, 'x'), 0},
-        {"wide path of length 2^32-1", "@4\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + std::string(20, 'x'), 0},
+        {"wide path of length 2^32-1", "@4\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + std::string(20, 'x'),
+         0},
         {"count 2^31-1 with one entry", head + I32(0x7FFFFFFF) + oneEntry, 1},
         {"count 2^31 (negative) reads no entry", head + I32(0x80000000u) + S("||"), 0},
         {"entry file of length 2^32-1", head + I32(2) + oneEntry + "\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + "abc", 1},
-        {"expanded list of 2^31 strings", head + I32(1) + oneEntry + S("||") + U16(0xFFFF) + I32(0x80000000u) +
-                                              S("|Audio CD|"),
-         1},
+        {"expanded list of 2^31 strings",
+         head + I32(1) + oneEntry + S("||") + U16(0xFFFF) + I32(0x80000000u) + S("|Audio CD|"), 1},
         {"wide string with an odd byte count", head + I32(2) + oneEntry + "\xFF\xFE\xFF\x03" + "a\0b\0c", 1},
     };
     for (const Case& c : cases) {
@@ -216,8 +218,9 @@ TEST(LibraryStore, HostileLengthsEndTheLoadWithoutAllocating) {
     std::string deep = "|My Favorites";
     for (int i = 0; i < 20000; ++i) deep += "|a";
     deep += "|";
-    const std::string deepStore = "@4" + std::string("\xFF", 1) + U16(static_cast<std::uint16_t>(deep.size())) + deep +
-                                  I32(1) + oneEntry + S("|My Favorites|Ok|") + I32(1) + oneEntry + S("||");
+    const std::string deepStore = "@4" + std::string("\xFF", 1) +
+                                  U16(static_cast<std::uint16_t>(deep.size())) + deep + I32(1) + oneEntry +
+                                  S("|My Favorites|Ok|") + I32(1) + oneEntry + S("||");
     auto deepTree = loaded(deepStore);
     EXPECT_EQ(fileEntries(*deepTree), 1u);
     EXPECT_EQ(LibraryTree::findChild(deepTree->myFavorites(), "a"), nullptr);
@@ -231,7 +234,8 @@ TEST(LibraryStore, HostileLengthsEndTheLoadWithoutAllocating) {
 TEST(LibraryStore, ArchiveStringsInAllThreeLengthFormsAndSixteenBitText) {
     const std::string long300(300, 'a');
     const std::string long70000(70000, 'b');
-    const std::string bytes = S("hi") + "\xFF" + U16(300) + long300 + "\xFF\xFF\xFF" + I32(70000) + long70000 +
+    const std::string bytes = S("hi") + "\xFF" + U16(300) + long300 + "\xFF\xFF\xFF" + I32(70000) +
+                              long70000 +
                               // 16-bit text: "h", "é", a surrogate pair (U+1F3B5), an unpaired surrogate.
                               "\xFF\xFE\xFF\x05" + std::string("h\0\xE9\0\x3C\xD8\xB5\xDF\x00\xD8", 10);
     ArchiveReader in(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -268,7 +272,8 @@ TEST(LibraryStore, LoadDropsSmallLocalFilesAndForeignRecords) {
     std::ofstream(small) << std::string(500, 'x');
     std::ofstream(big) << std::string(3000, 'x');
     const std::string bytes = "@4" + S("|Elsewhere|Mp3|") + Body({{"http://media.test/x.mp3"}}, 4) +
-                              S("|Local Media|Audio|Mp3|") + Body({{small.string()}, {big.string()}}, 4) + S("||");
+                              S("|Local Media|Audio|Mp3|") + Body({{small.string()}, {big.string()}}, 4) +
+                              S("||");
     auto tree = loaded(bytes);
     EXPECT_EQ(tree->findRoot("Elsewhere"), nullptr);
     auto* mp3 = LibraryTree::findChild(tree->audio(), "Mp3");
@@ -421,7 +426,8 @@ TEST(LibraryStore, StoresThatCannotBeReadAreNeverReplaced) {
     };
     const Case cases[] = {
         {"an open refused with EACCES", Store::File, true, Load::AccessDenied, true, false, Save::NotLoaded},
-        {"a file no one may read", Store::LockedFile, false, Load::AccessDenied, true, false, Save::NotLoaded},
+        {"a file no one may read", Store::LockedFile, false, Load::AccessDenied, true, false,
+         Save::NotLoaded},
         // The kernel refuses to read this file's first bytes (an I/O error), as
         // a failing disk would; this holds for the superuser too.
         {"a read that fails", Store::FailingRead, false, Load::ReadFailed, true, false, Save::NotLoaded},

@@ -23,7 +23,9 @@ std::vector<std::string> names(const std::vector<std::unique_ptr<LibraryTree::No
     return out;
 }
 
-std::unique_ptr<MediaEntry> url(const std::string& name) { return MediaEntry::Create("http://media.test/" + name); }
+std::unique_ptr<MediaEntry> url(const std::string& name) {
+    return MediaEntry::Create("http://media.test/" + name);
+}
 
 struct Files {
     Files() {
@@ -44,7 +46,8 @@ struct Files {
 TEST(LibraryTree, DefaultTreeShowsLocalMediaExpandedAndSelected) {
     LibraryTree tree;
     tree.buildDefaultTree();
-    EXPECT_EQ(names(tree.roots()), (std::vector<std::string>{"Local Media", "My Favorites", "Recent Files", "Audio CD"}));
+    EXPECT_EQ(names(tree.roots()),
+              (std::vector<std::string>{"Local Media", "My Favorites", "Recent Files", "Audio CD"}));
     EXPECT_EQ(names(tree.localMedia()->children), (std::vector<std::string>{"Audio", "Video"}));
     EXPECT_EQ(names(tree.audio()->children), (std::vector<std::string>{"All Audio"}));
     EXPECT_EQ(names(tree.video()->children), (std::vector<std::string>{"All Video"}));
@@ -97,8 +100,10 @@ TEST(LibraryTree, PathsResolveCaseInsensitivelyAndPickTheirViews) {
         EXPECT_EQ(node->view, c.view);
     }
     // Resolving again finds the same nodes.
-    EXPECT_EQ(names(tree.video()->children), (std::vector<std::string>{"All Video", "Windows Media", "Real Media"}));
-    EXPECT_EQ(tree.resolvePath("|Local Media|Video|Wmf|"), LibraryTree::findChild(tree.video(), "windows media"));
+    EXPECT_EQ(names(tree.video()->children),
+              (std::vector<std::string>{"All Video", "Windows Media", "Real Media"}));
+    EXPECT_EQ(tree.resolvePath("|Local Media|Video|Wmf|"),
+              LibraryTree::findChild(tree.video(), "windows media"));
     EXPECT_EQ(tree.roots().size(), 4u);
     // A playlist named like an aggregate is an ordinary playlist.
     auto* fake = tree.resolvePath("|My Favorites|All Audio|");
@@ -404,7 +409,8 @@ TEST(LibraryTree, FreeHookSeesEveryEntryBeforeItGoes) {
     tree.buildDefaultTree();
     std::vector<std::string> freed;
     tree.setFreeHook([&freed](const std::vector<const MediaEntry*>& entries) {
-        for (const MediaEntry* e : entries) freed.push_back(e->isFolderEntry() ? "[" + e->title + "]" : e->title);
+        for (const MediaEntry* e : entries)
+            freed.push_back(e->isFolderEntry() ? "[" + e->title + "]" : e->title);
     });
     for (int i = 0; i < 22; ++i) tree.addToRecentFiles(*url("r" + std::to_string(i) + ".mp3"));
     EXPECT_EQ(freed, (std::vector<std::string>{"r0.mp3"}));

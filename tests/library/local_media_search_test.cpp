@@ -20,9 +20,9 @@ protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("myravia_search_" + std::to_string(::getpid()));
         fs::remove_all(root);
-        for (const char* f : {"a/one.mp3", "a/b/two.WMV", "a/b/c/three.wma", "a/.hidden/no.mp3", "a/.shown.mp3",
-                              "a/disc.cda", "a/get.mp3.part", "a/old.mp3~", "a/notes.txt", "d/four.avi",
-                              "d/.cache.mp3/inner.mp3", "z.mpeg"}) {
+        for (const char* f : {"a/one.mp3", "a/b/two.WMV", "a/b/c/three.wma", "a/.hidden/no.mp3",
+                              "a/.shown.mp3", "a/disc.cda", "a/get.mp3.part", "a/old.mp3~", "a/notes.txt",
+                              "d/four.avi", "d/.cache.mp3/inner.mp3", "z.mpeg"}) {
             fs::create_directories((root / f).parent_path());
             std::ofstream(root / f) << "x";
         }
@@ -90,10 +90,13 @@ TEST_F(SearchTree, WalksDepthFirstSkippingHiddenFoldersAndTemporaryFiles) {
     EXPECT_EQ(sorted, (std::vector<std::string>{"a/.shown.mp3", "a/b/c/three.wma", "a/b/two.WMV", "a/one.mp3",
                                                 "d/four.avi", "d/link.mpeg", "z.mpeg"}));
     // Depth first: everything under a folder is found together.
-    auto firstA = std::find_if(found.begin(), found.end(), [](const std::string& s) { return s.rfind("a/", 0) == 0; });
-    auto countA = std::count_if(found.begin(), found.end(), [](const std::string& s) { return s.rfind("a/", 0) == 0; });
+    auto firstA =
+        std::find_if(found.begin(), found.end(), [](const std::string& s) { return s.rfind("a/", 0) == 0; });
+    auto countA =
+        std::count_if(found.begin(), found.end(), [](const std::string& s) { return s.rfind("a/", 0) == 0; });
     ASSERT_NE(firstA, found.end());
-    EXPECT_TRUE(std::all_of(firstA, firstA + countA, [](const std::string& s) { return s.rfind("a/", 0) == 0; }));
+    EXPECT_TRUE(
+        std::all_of(firstA, firstA + countA, [](const std::string& s) { return s.rfind("a/", 0) == 0; }));
     EXPECT_EQ(folders.front(), root.string());
     EXPECT_EQ(std::count(folders.begin(), folders.end(), (root / "a/.hidden").string()), 0);
     EXPECT_EQ(folders.size(), 5u);  // root, a, a/b, a/b/c, d (the link to a is not followed)

@@ -52,10 +52,12 @@ namespace {
 class PaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("myravia_pane_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        dir = fs::temp_directory_path() /
+              ("myravia_pane_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::create_directories(dir);
         ini = (dir / "settings.ini").string();
-        manager = std::make_unique<SkinManager>(std::make_unique<SkinReader>(SettingsStore(ini), dir.string()));
+        manager =
+            std::make_unique<SkinManager>(std::make_unique<SkinReader>(SettingsStore(ini), dir.string()));
         store = (dir / "Tree.lst").string();
     }
     void TearDown() override {
@@ -72,8 +74,9 @@ protected:
             asked.push_back((title + ": " + text).toStdString());
             return reply;
         };
-        QObject::connect(pane.get(), &MediaLibraryPane::playRequested,
-                         [this](PlayMode m, MediaEntry* e) { played.push_back(PlayModeName(m) + (e ? ":" + e->title : std::string())); });
+        QObject::connect(pane.get(), &MediaLibraryPane::playRequested, [this](PlayMode m, MediaEntry* e) {
+            played.push_back(PlayModeName(m) + (e ? ":" + e->title : std::string()));
+        });
         pane->resize(600, 400);
         pane->show();
         QApplication::processEvents();
@@ -143,8 +146,10 @@ TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
     MediaListView* list = pane->shownList();
     ASSERT_EQ(list->controlId(), MediaLibraryPane::kAudioViewId);
     ASSERT_EQ(list->model().rowCount(), 2);
-    EXPECT_EQ(list->model().data(list->model().index(0, MediaList::kLength), Qt::DisplayRole).toString(), "01:30");
-    EXPECT_EQ(list->model().data(list->model().index(0, MediaList::kSize), Qt::DisplayRole).toString(), "4KB");
+    EXPECT_EQ(list->model().data(list->model().index(0, MediaList::kLength), Qt::DisplayRole).toString(),
+              "01:30");
+    EXPECT_EQ(list->model().data(list->model().index(0, MediaList::kSize), Qt::DisplayRole).toString(),
+              "4KB");
     EXPECT_TRUE(list->isColumnHidden(MediaList::kExt));
     EXPECT_FALSE(list->model().data(list->model().index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
 
@@ -170,8 +175,9 @@ TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
 
     // An entry deleted while queued leaves the queue, and the player is told.
     std::vector<const MediaEntry*> told;
-    QObject::connect(pane.get(), &MediaLibraryPane::entriesAboutToBeFreed,
-                     [&told](const std::vector<const MediaEntry*>& v) { told.insert(told.end(), v.begin(), v.end()); });
+    QObject::connect(
+        pane.get(), &MediaLibraryPane::entriesAboutToBeFreed,
+        [&told](const std::vector<const MediaEntry*>& v) { told.insert(told.end(), v.begin(), v.end()); });
     pane->onCommandForTest(LibraryCommand::PlayAll);
     MediaEntry* first = list->model().list().at(0);
     list->setCurrentIndex(list->model().index(0, 0));
@@ -183,13 +189,15 @@ TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
 }
 
 TEST_F(PaneTest, DropsFromAListOntoTheTree) {
-    std::ofstream(store, std::ios::binary) << "@4" + S("|Local Media|Audio|Mp3|") +
-                                                  Body({{"http://media.test/x.mp3"}, {"http://media.test/y.mp3"}}, 4) +
-                                                  S("||") + List({}) + S("|Local Media|Audio|Mp3|") + S("|Local Media|");
+    std::ofstream(store, std::ios::binary)
+        << "@4" + S("|Local Media|Audio|Mp3|") +
+               Body({{"http://media.test/x.mp3"}, {"http://media.test/y.mp3"}}, 4) + S("||") + List({}) +
+               S("|Local Media|Audio|Mp3|") + S("|Local Media|");
     makePane();
     MediaListView* list = pane->shownList();
     ASSERT_EQ(list->model().rowCount(), 2);
-    std::unique_ptr<QMimeData> drag(list->model().mimeData({list->model().index(0, 0), list->model().index(1, 0)}));
+    std::unique_ptr<QMimeData> drag(
+        list->model().mimeData({list->model().index(0, 0), list->model().index(1, 0)}));
     auto& tree = pane->tree();
     auto* playlist1 = tree.findPath("|My Favorites|Playlist1|");
     EXPECT_FALSE(pane->treeView()->acceptsDrop(drag.get(), tree.selected()));  // onto its own folder
@@ -232,9 +240,11 @@ TEST_F(PaneTest, RemovePlaylistSelectsItsPreviousSiblingAndImportFiles) {
     EXPECT_EQ(node->folder.at(0)->file, song);
     EXPECT_EQ(tree.selected(), node);
     // Importing again without replacing leaves it alone.
-    EXPECT_EQ(pane->importPlaylistFile(QString::fromStdString((dir / "mix.m3u").string()), true, false), nullptr);
+    EXPECT_EQ(pane->importPlaylistFile(QString::fromStdString((dir / "mix.m3u").string()), true, false),
+              nullptr);
     EXPECT_EQ(node->folder.size(), 2u);
-    EXPECT_EQ(pane->importPlaylistFile(QString::fromStdString((dir / "none.ypl").string()), false, true), nullptr);
+    EXPECT_EQ(pane->importPlaylistFile(QString::fromStdString((dir / "none.ypl").string()), false, true),
+              nullptr);
     EXPECT_EQ(asked.back().rfind("Error: ", 0), 0u);
 }
 
@@ -293,7 +303,8 @@ TEST_F(PaneTest, TreeMenuStatesFollowTheNode) {
         {"|Local Media|Audio|", {search, "Yahoo", "MusicMatch"}},
         {"|Local Media|Audio|Mp3|", {"Play All", "Remove", search, "Yahoo", "MusicMatch"}},
         {"|My Favorites|", {"New Folder...", "Remove", search, "Yahoo", "MusicMatch"}},
-        {"|My Favorites|Road|", {"Play All", "Rename", "Remove", search, "Play Option...", "Yahoo", "MusicMatch"}},
+        {"|My Favorites|Road|",
+         {"Play All", "Rename", "Remove", search, "Play Option...", "Yahoo", "MusicMatch"}},
         {"|My Favorites|Playlist1|", {"Rename", "Remove", search, "Play Option...", "Yahoo", "MusicMatch"}},
         {"|Recent Files|", {search, "Yahoo", "MusicMatch"}},
         {"|Audio CD|", {"New Folder...", "Remove", search, "Yahoo", "MusicMatch"}},
@@ -370,13 +381,19 @@ TEST_F(PaneTest, ListMenuStatesFollowTheEntry) {
     const std::string a = file("a.mp3");
     std::ofstream(store, std::ios::binary)
         << "@4" + S("|Local Media|Audio|Mp3|") + Body({{a}, {(dir / "gone.mp3").string()}, {"Track01"}}, 4) +
-               S("|My Favorites|Road|") + Body({{"Track02"}}, 4) + S("||") + List({}) + S("|Local Media|Audio|Mp3|") +
-               S("|Local Media|");
+               S("|My Favorites|Road|") + Body({{"Track02"}}, 4) + S("||") + List({}) +
+               S("|Local Media|Audio|Mp3|") + S("|Local Media|");
     makePane();
     auto& tree = pane->tree();
     auto* mp3 = tree.findPath("|Local Media|Audio|Mp3|");
-    const Items all{"Play",      "Copy Path", "Delete", "Add to Playlist...", "Move Up", "Move Down",
-                    "Save As New Playlist...", "Properties..."};
+    const Items all{"Play",
+                    "Copy Path",
+                    "Delete",
+                    "Add to Playlist...",
+                    "Move Up",
+                    "Move Down",
+                    "Save As New Playlist...",
+                    "Properties..."};
     struct Case {
         const char* folder;
         int row;
@@ -386,9 +403,11 @@ TEST_F(PaneTest, ListMenuStatesFollowTheEntry) {
     const Case cases[] = {
         // A readable file: everything but Save (until sorted).
         {"|Local Media|Audio|Mp3|", 0, false, all},
-        {"|Local Media|Audio|Mp3|", 0, true,
-         {"Play", "Copy Path", "Delete", "Add to Playlist...", "Move Up", "Move Down", "Save", "Save As New Playlist...",
-          "Properties..."}},
+        {"|Local Media|Audio|Mp3|",
+         0,
+         true,
+         {"Play", "Copy Path", "Delete", "Add to Playlist...", "Move Up", "Move Down", "Save",
+          "Save As New Playlist...", "Properties..."}},
         // A missing file is unknown: only Delete.
         {"|Local Media|Audio|Mp3|", 1, false, {"Delete"}},
         // A CD track is neither: nothing.
@@ -450,8 +469,8 @@ TEST_F(PaneTest, PropertiesOpensTheSheetForTheFocusedEntry) {
 TEST_F(PaneTest, ListCommandsCopyPathDeleteAddToPlaylistAndSaveAs) {
     const std::string a = file("a.mp3"), b = file("b.mp3");
     std::ofstream(store, std::ios::binary)
-        << "@4" + S("|Local Media|Audio|Mp3|") + Body({{a}, {"http://media.test/s/x.mp3"}, {b}}, 4) + S("||") +
-               List({}) + S("|Local Media|Audio|Mp3|") + S("|Local Media|");
+        << "@4" + S("|Local Media|Audio|Mp3|") + Body({{a}, {"http://media.test/s/x.mp3"}, {b}}, 4) +
+               S("||") + List({}) + S("|Local Media|Audio|Mp3|") + S("|Local Media|");
     makePane();
     auto& tree = pane->tree();
     auto* mp3 = tree.findPath("|Local Media|Audio|Mp3|");
@@ -462,11 +481,13 @@ TEST_F(PaneTest, ListCommandsCopyPathDeleteAddToPlaylistAndSaveAs) {
         for (int r : rows)
             list->selectionModel()->select(list->model().index(r, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        list->selectionModel()->setCurrentIndex(list->model().index(*rows.begin(), 0), QItemSelectionModel::NoUpdate);
+        list->selectionModel()->setCurrentIndex(list->model().index(*rows.begin(), 0),
+                                                QItemSelectionModel::NoUpdate);
     };
 
     // Copy Path: the location, "/", the name; for an address and a file alike.
-    for (const auto& [row, expected] : {std::pair{1, std::string("http://media.test/s/x.mp3")}, std::pair{0, a}}) {
+    for (const auto& [row, expected] :
+         {std::pair{1, std::string("http://media.test/s/x.mp3")}, std::pair{0, a}}) {
         QMenu menu;
         list->fillContextMenu(menu, row);
         list->runMenuCommand(LibraryMenuCommand::CopyPath);
@@ -510,7 +531,8 @@ TEST_F(PaneTest, ListCommandsCopyPathDeleteAddToPlaylistAndSaveAs) {
     // In My Favorites, deleting a playlist's folder entry deletes the playlist.
     pane->selectNode(tree.myFavorites());
     list = pane->shownList();
-    const int roadRow = list->model().list().indexOf(LibraryTree::findEntry(tree.myFavorites()->folder, "Road"));
+    const int roadRow =
+        list->model().list().indexOf(LibraryTree::findEntry(tree.myFavorites()->folder, "Road"));
     ASSERT_GE(roadRow, 0);
     select({roadRow});
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -542,9 +564,9 @@ TEST_F(PaneTest, SortingByColumnAndMovingInAPlaylist) {
         const char* expected;
     };
     const Step steps[] = {
-        {MediaList::kName, "abc"},    {MediaList::kName, "cba"},
-        {MediaList::kLoop, "cba"},    {MediaList::kLoop, "abc"},  // by count: 1 < 2 < 10
-        {MediaList::kLength, "acb"},  // as displayed: "00:59" < "100:00" < "10:00"
+        {MediaList::kName, "abc"},      {MediaList::kName, "cba"},
+        {MediaList::kLoop, "cba"},      {MediaList::kLoop, "abc"},  // by count: 1 < 2 < 10
+        {MediaList::kLength, "acb"},     // as displayed: "00:59" < "100:00" < "10:00"
         {MediaList::kPlayCount, "abc"},  // by count, from the most played
     };
     for (const Step& st : steps) {
@@ -587,8 +609,9 @@ TEST_F(PaneTest, SortingByColumnAndMovingInAPlaylist) {
 
 TEST_F(PaneTest, DragAndDropBetweenListsTreeAndTheDesktop) {
     std::ofstream(store, std::ios::binary)
-        << "@4" + S("|My Favorites|Road|") + Body({{"http://media.test/x.mp3"}, {"http://media.test/y.mp3"}}, 4) +
-               S("||") + List({"|My Favorites|"}) + S("|My Favorites|Road|") + S("|Local Media|");
+        << "@4" + S("|My Favorites|Road|") +
+               Body({{"http://media.test/x.mp3"}, {"http://media.test/y.mp3"}}, 4) + S("||") +
+               List({"|My Favorites|"}) + S("|My Favorites|Road|") + S("|Local Media|");
     makePane();
     auto& tree = pane->tree();
     LibraryTreeView* view = pane->treeView();
@@ -628,10 +651,14 @@ TEST_F(PaneTest, DragAndDropBetweenListsTreeAndTheDesktop) {
     const Case cases[] = {
         {"rows onto their own folder", [&] { return std::unique_ptr<QMimeData>(list->model().mimeData({})); },
          "|My Favorites|Road|", false},
-        {"names onto Local Media", [&] { return names("|http://media.test/x.mp3|"); }, "|Local Media|", false},
-        {"names onto a category", [&] { return names("|http://media.test/x.mp3|"); }, "|Local Media|Audio|", false},
-        {"names onto Recent Files", [&] { return names("|http://media.test/x.mp3|"); }, "|Recent Files|", false},
-        {"names onto a playlist", [&] { return names("|http://media.test/x.mp3|"); }, "|My Favorites|Playlist1|", true},
+        {"names onto Local Media", [&] { return names("|http://media.test/x.mp3|"); }, "|Local Media|",
+         false},
+        {"names onto a category", [&] { return names("|http://media.test/x.mp3|"); }, "|Local Media|Audio|",
+         false},
+        {"names onto Recent Files", [&] { return names("|http://media.test/x.mp3|"); }, "|Recent Files|",
+         false},
+        {"names onto a playlist", [&] { return names("|http://media.test/x.mp3|"); },
+         "|My Favorites|Playlist1|", true},
         {"CD rows onto a category", cd, "|Local Media|Audio|", false},
         {"CD rows onto a CD playlist", cd, "|Audio CD|Playlist1|", true},
         {"rows with a hostile block", hostile, "|My Favorites|Playlist1|", true},
@@ -719,8 +746,9 @@ TEST_F(PaneTest, FirstRunPromptWritesItsSetting) {
 
 TEST_F(PaneTest, PrivateMessagesOfTheLibrary) {
     std::ofstream(store, std::ios::binary)
-        << "@4" + S("|Local Media|Audio|Mp3|") + Body({{"http://media.test/a.mp3"}, {"http://media.test/b.mp3"}}, 4) +
-               S("||") + List({"|Local Media|"}) + S("|Local Media|") + S("|Local Media|");
+        << "@4" + S("|Local Media|Audio|Mp3|") +
+               Body({{"http://media.test/a.mp3"}, {"http://media.test/b.mp3"}}, 4) + S("||") +
+               List({"|Local Media|"}) + S("|Local Media|") + S("|Local Media|");
     makePane();
     auto& tree = pane->tree();
     // The store loads once; a second request does nothing.
@@ -765,12 +793,14 @@ TEST_F(PaneTest, PrivateMessagesOfTheLibrary) {
     EXPECT_EQ(tree.recentFiles()->folder.size(), 1u);
     pane->onPlaybackNotice({PlayMode::OneEntry, PlaybackEvent::Failed}, mp3->folder.at(1));
     EXPECT_EQ(tree.recentFiles()->folder.size(), 1u);
-    pane->onPlaybackNotice({PlayMode::Direct, PlaybackEvent::PlayStateChanged}, mp3->folder.at(1));  // no event: ignored
+    pane->onPlaybackNotice({PlayMode::Direct, PlaybackEvent::PlayStateChanged},
+                           mp3->folder.at(1));  // no event: ignored
     EXPECT_EQ(tree.recentFiles()->folder.size(), 1u);
 
     // A file on an audio CD shows Audio CD and hands the track on.
     QString started;
-    QObject::connect(pane.get(), &MediaLibraryPane::audioCdStartRequested, [&started](const QString& t) { started = t; });
+    QObject::connect(pane.get(), &MediaLibraryPane::audioCdStartRequested,
+                     [&started](const QString& t) { started = t; });
     pane->onAudioCdOpened(QStringLiteral("Track01.cda"));
     EXPECT_EQ(started, "Track01.cda");
     EXPECT_EQ(tree.selected(), tree.audioCd());
@@ -819,7 +849,8 @@ TEST_F(PaneTest, ButtonBarTakesItsPlacesAndLooksFromTheSkin) {
     ASSERT_EQ(background, pane.get());
     bool coloured = false;
     for (QWidget* w : pane->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (w->autoFillBackground() && w->palette().color(QPalette::Window) == QColor(10, 20, 30)) coloured = true;
+        if (w->autoFillBackground() && w->palette().color(QPalette::Window) == QColor(10, 20, 30))
+            coloured = true;
     }
     EXPECT_TRUE(coloured);
 
@@ -951,8 +982,8 @@ TEST(FilePropertiesSheet, GeneralPageForEachKindOfEntry) {
         {song, types.mimeTypeForFile("x.mp3", QMimeDatabase::MatchExtension).comment(), "100 bytes",
          QString(512, 'A') + "...", "Unknown", "3:20"},
         // The type of an address comes from its extension alone.
-        {"http://media.test/show/clip.asf", types.mimeTypeForFile("x.asf", QMimeDatabase::MatchExtension).comment(), "",
-         "", "", ""},
+        {"http://media.test/show/clip.asf",
+         types.mimeTypeForFile("x.asf", QMimeDatabase::MatchExtension).comment(), "", "", "", ""},
         // Never opened, so the sheet cannot hang on it.
         {fifo, "This is not a regular file.", "", "", "", ""},
         {gone, "The file could not be found.", "", "", "", ""},

@@ -85,7 +85,7 @@ TEST(MediaList, ColumnTexts) {
 
 TEST(MediaList, SortingKeepsFoldersFirstAndAlternatesDirection) {
     MediaFolder folder;
-    folder.append(entry("http://m.test/b.mp3", 600, 64, 2, 10));   // "10:00"
+    folder.append(entry("http://m.test/b.mp3", 600, 64, 2, 10));  // "10:00"
     folder.append(folderEntry("Zeta"));
     folder.append(entry("http://m.test/A.mp3", 59, 320, 10, 2));   // "00:59"
     folder.append(entry("http://m.test/c.mp3", 6000, 128, 1, 1));  // "100:00"

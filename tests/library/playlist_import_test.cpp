@@ -36,7 +36,9 @@ TEST(YahooPlaylist, ReadsEntriesWithDefaultsAndCutTexts) {
     const std::string text =
         "[PlayList]\r\nNumberOfEntries=3\r\n"
         "File1=http://media.test/a.mp3\r\nTitle1=Song A\r\nArtist1=Ann\r\nAlbum1=First\r\nLength1=215\r\n"
-        "File2=Track02\r\nTitle2=" + std::string(100, 't') + "\r\n"
+        "File2=Track02\r\nTitle2=" +
+        std::string(100, 't') +
+        "\r\n"
         "Title3=no file\r\n";
     const auto entries = YahooPlaylist::parse(text);
     ASSERT_EQ(entries.size(), 3u);
@@ -61,12 +63,14 @@ TEST(YahooPlaylist, HostileAndEmptyFiles) {
     const Case cases[] = {
         {"no NumberOfEntries", "[PlayList]\nFile1=http://media.test/a.mp3\n", 0},
         {"no section", "NumberOfEntries=2\nFile1=x\n", 0},
-        {"huge count with one entry", "[PlayList]\nNumberOfEntries=2147483647\nFile1=http://media.test/a.mp3\n", 1},
+        {"huge count with one entry",
+         "[PlayList]\nNumberOfEntries=2147483647\nFile1=http://media.test/a.mp3\n", 1},
         {"negative count", "[PlayList]\nNumberOfEntries=-5\nFile1=a\n", 0},
         {"count beyond a far key", "[PlayList]\nNumberOfEntries=99\nFile7=http://media.test/g.mp3\n", 7},
         {"a far key that is no entry's", "[PlayList]\nx999999999=1\nNumberOfEntries=999999999\n", 0},
         {"entry keys in any case", "[PlayList]\nNumberOfEntries=9\nlength3=5\n", 3},
-        {"a far entry key is walked only to the cap", "[PlayList]\nNumberOfEntries=999999999\nFile999999999=a\n",
+        {"a far entry key is walked only to the cap",
+         "[PlayList]\nNumberOfEntries=999999999\nFile999999999=a\n",
          static_cast<std::size_t>(YahooPlaylist::kMaxEntries)},
         {"binary junk", std::string("\0\xFF[\n=\r\n[PlayList\n", 17), 0},
     };
@@ -116,7 +120,8 @@ TEST(MusicMatchPlaylist, PlainAndExtendedLinesWithRelativePaths) {
 TEST(PlaylistImport, EntriesGoToAnAudioCdPlaylistUnlessUnknown) {
     Dir dir;
     const std::string local = dir.make("sub/a.mp3");
-    std::ofstream(dir.path / "mix.m3u") << "#EXTM3U\nsub/a.mp3\nmissing.mp3\nhttp://media.test/b.mp3\nTrack03\nTrack04.cda\n";
+    std::ofstream(dir.path / "mix.m3u")
+        << "#EXTM3U\nsub/a.mp3\nmissing.mp3\nhttp://media.test/b.mp3\nTrack03\nTrack04.cda\n";
     std::ifstream in(dir.path / "mix.m3u");
     const std::string text{std::istreambuf_iterator<char>(in), {}};
 
@@ -135,7 +140,8 @@ TEST(PlaylistImport, EntriesGoToAnAudioCdPlaylistUnlessUnknown) {
     EXPECT_NE(LibraryTree::findEntry(tree.audioCd()->folder, "mix"), nullptr);
 
     // Yahoo: a CD track keeps its playlist title; nothing usable creates nothing.
-    auto yahoo = YahooPlaylist::parse("[PlayList]\nNumberOfEntries=2\nFile1=Track07\nTitle1=Intro\nFile2=/nonexistent/x.mp3\n");
+    auto yahoo = YahooPlaylist::parse(
+        "[PlayList]\nNumberOfEntries=2\nFile1=Track07\nTitle1=Intro\nFile2=/nonexistent/x.mp3\n");
     auto* disc = tree.addImportedPlaylist("Disc", std::move(yahoo));
     ASSERT_NE(disc, nullptr);
     ASSERT_EQ(disc->folder.size(), 1u);

@@ -16,7 +16,9 @@ inline std::string I32(std::uint32_t v) {
     return s;
 }
 
-inline std::string U16(std::uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+inline std::string U16(std::uint16_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
 
 // A string shorter than 255 bytes: one length byte, then the bytes.
 inline std::string S(const std::string& text) { return static_cast<char>(text.size()) + text; }
@@ -28,10 +30,10 @@ inline std::string List(const std::vector<std::string>& items) {
 }
 
 struct Entry {
-    Entry(std::string f = {}, std::int32_t len = 0, std::int32_t rate = 0, std::int32_t p = 0, std::string a = {},
-          std::string c = {}, std::int32_t l = 0, std::string t = {})
-        : file(std::move(f)), length(len), bitrate(rate), plays(p), author(std::move(a)), copyright(std::move(c)),
-          loop(l), title(std::move(t)) {}
+    Entry(std::string f = {}, std::int32_t len = 0, std::int32_t rate = 0, std::int32_t p = 0,
+          std::string a = {}, std::string c = {}, std::int32_t l = 0, std::string t = {})
+        : file(std::move(f)), length(len), bitrate(rate), plays(p), author(std::move(a)),
+          copyright(std::move(c)), loop(l), title(std::move(t)) {}
     std::string file;
     std::int32_t length;
     std::int32_t bitrate;

@@ -21,7 +21,8 @@ TEST(CdTime, FramesAndWholeSecondsRoundTrip) {
         int frames;
         int minutes, seconds, rest;
     };
-    const Case cases[] = {{0, 0, 0, 0}, {74, 0, 0, 74}, {75, 0, 1, 0}, {75 * 61 + 10, 1, 1, 10}, {75 * 3600, 60, 0, 0}};
+    const Case cases[] = {
+        {0, 0, 0, 0}, {74, 0, 0, 74}, {75, 0, 1, 0}, {75 * 61 + 10, 1, 1, 10}, {75 * 3600, 60, 0, 0}};
     for (const Case& c : cases) {
         const std::uint32_t msf = CdTime::MsfOfFrames(c.frames);
         EXPECT_EQ(CdTime::MsfMinutes(msf), c.minutes) << c.frames;

@@ -14,7 +14,8 @@ using Status = DiscImageCheck::Status;
 std::string tracks(int count, const char* mode = "AUDIO") {
     std::string text = "FILE \"disc.bin\" BINARY\n";
     for (int i = 1; i <= count; ++i) {
-        text += "  TRACK " + std::to_string(i) + " " + mode + "\n    INDEX 01 00:0" + std::to_string(i % 10) + ":00\n";
+        text += "  TRACK " + std::to_string(i) + " " + mode + "\n    INDEX 01 00:0" + std::to_string(i % 10) +
+                ":00\n";
     }
     return text;
 }
@@ -51,7 +52,8 @@ TEST(DiscImageCheck, SheetsGoodAndBad) {
         {"a file and no track", "FILE \"disc.bin\" BINARY\n", small, Status::NoTracks, 0},
         {"track before any file", "TRACK 01 AUDIO\nFILE \"disc.bin\" BINARY\n", small, Status::Unreadable, 0},
         {"unterminated quote", "FILE \"disc.bin BINARY\nTRACK 01 AUDIO\n", small, Status::Unreadable, 0},
-        {"binary bytes", std::string("FILE \"disc.bin\" BINARY\n\0\x01\x02", 27), small, Status::Unreadable, 0},
+        {"binary bytes", std::string("FILE \"disc.bin\" BINARY\n\0\x01\x02", 27), small, Status::Unreadable,
+         0},
         {"cut off in a track line", "FILE \"disc.bin\" BINARY\n  TRACK 01 AU", small, Status::Ok, 0},
         {"not a sheet at all", "just some words\nand more", small, Status::NoTracks, 0},
     };
@@ -76,7 +78,8 @@ TEST(DiscImageCheck, MessagesNameTheFile) {
     r.file = "gone.bin";
     EXPECT_EQ(DiscImageCheck::Message(r, "/x/a.cue"), "The disc image names gone.bin, which is missing.");
     r.status = Status::HugeFile;
-    EXPECT_EQ(DiscImageCheck::Message(r, "/x/a.cue"), "The disc image names gone.bin, which is larger than any CD.");
+    EXPECT_EQ(DiscImageCheck::Message(r, "/x/a.cue"),
+              "The disc image names gone.bin, which is larger than any CD.");
     r.status = Status::Ok;
     EXPECT_EQ(DiscImageCheck::Message(r, "/x/a.cue"), "");
 }

@@ -48,7 +48,8 @@ TEST(MediaAddress, StreamingProtocolsAndLocalFilesPassEveryOtherSchemeIsRefused)
         {"file:///tmp/x.mp3?q#f", true, AddressKind::LocalFile, "/tmp/x.mp3"},
         {"file:///tmp/a%2F..%2F..%2Fetc", true, AddressKind::LocalFile, "/etc"},
         // The playback library's own protocols, however they are wrapped.
-        {"file://av://lavfi:sine=d=1,ametadata=mode=print:file=/tmp/victim", false, AddressKind::LocalFile, nullptr},
+        {"file://av://lavfi:sine=d=1,ametadata=mode=print:file=/tmp/victim", false, AddressKind::LocalFile,
+         nullptr},
         {"file://av:/lavfi", false, AddressKind::LocalFile, nullptr},
         {"av://lavfi:sine", false, AddressKind::LocalFile, nullptr},
         {"lavfi://sine", false, AddressKind::LocalFile, nullptr},
@@ -97,16 +98,13 @@ TEST(MediaAddress, ANetworkDocumentReachesOnlyTheNetwork) {
         bool admitted;
     };
     const Case cases[] = {
-        {"http://example.test/a.mp3", true},
-        {"rtsp://example.test/live", true},
-        {"/etc/passwd", false},
-        {"relative/clip.mp3", false},
-        {"file:///etc/passwd", false},
-        {"cdda://1", false},
+        {"http://example.test/a.mp3", true}, {"rtsp://example.test/live", true}, {"/etc/passwd", false},
+        {"relative/clip.mp3", false},        {"file:///etc/passwd", false},      {"cdda://1", false},
     };
     for (const Case& c : cases) {
         std::string why;
-        EXPECT_EQ(MediaAddress::Parse(c.address, AddressOrigin::NetworkDocument, &why).has_value(), c.admitted)
+        EXPECT_EQ(MediaAddress::Parse(c.address, AddressOrigin::NetworkDocument, &why).has_value(),
+                  c.admitted)
             << c.address;
         if (!c.admitted) {
             EXPECT_FALSE(why.empty());

@@ -8,22 +8,28 @@
 using myravia::RealPlayList;
 
 TEST(RealPlayList, ListsAreKnownByTheirExtension) {
-    struct Case { const char* address; bool list; };
-    for (const Case c : {Case{"/m/a.ram", true}, Case{"/m/A.RPM", true}, Case{"http://h/x.ram?x=1", true},
-                         Case{"/m/a.rm", false}, Case{"/m/a.ra", false}, Case{"/m/ram", false}, Case{"", false}})
+    struct Case {
+        const char* address;
+        bool list;
+    };
+    for (const Case c :
+         {Case{"/m/a.ram", true}, Case{"/m/A.RPM", true}, Case{"http://h/x.ram?x=1", true},
+          Case{"/m/a.rm", false}, Case{"/m/a.ra", false}, Case{"/m/ram", false}, Case{"", false}})
         EXPECT_EQ(RealPlayList::IsPlayList(c.address), c.list) << c.address;
 }
 
 TEST(RealPlayList, FirstClipSkipsCommentsListsAndUnsafeLines) {
-    struct Case { std::string text, clip; };
+    struct Case {
+        std::string text, clip;
+    };
     const Case cases[] = {
         {"/m/a.rm\n/m/b.rm\n", "/m/a.rm"},
         {"# comment\r\n\r\n  rtsp://h.example/a.rm  \r\n", "rtsp://h.example/a.rm"},
-        {"/m/self.ram\nhttp://h.example/other.rpm\n/m/a.ra", "/m/a.ra"},   // lists are never followed
+        {"/m/self.ram\nhttp://h.example/other.rpm\n/m/a.ra", "/m/a.ra"},  // lists are never followed
         {"/m/self.ram\n/m/self.ram\n", ""},
-        {"relative.rm\nfile:///m/a.rm\n", "file:///m/a.rm"},               // only absolute paths
+        {"relative.rm\nfile:///m/a.rm\n", "file:///m/a.rm"},                         // only absolute paths
         {"javascript://alert(1)\ngopher://h/a.rm\nhttp://h/a.rm", "http://h/a.rm"},  // schemes we do not play
-        {std::string("/m/a\0b.rm\n/m/c.rm", 17), "/m/c.rm"},              // control bytes
+        {std::string("/m/a\0b.rm\n/m/c.rm", 17), "/m/c.rm"},                         // control bytes
         {"/m/a\x1b[2J.rm\n", ""},
         {"", ""},
         {"\n\n\n", ""},
@@ -42,7 +48,10 @@ TEST(RealPlayList, FirstClipSkipsCommentsListsAndUnsafeLines) {
 }
 
 TEST(RealPlayList, ClipsAreEveryPlayableLineInOrderUpToTheCap) {
-    struct Case { std::string text; std::vector<std::string> clips; };
+    struct Case {
+        std::string text;
+        std::vector<std::string> clips;
+    };
     const Case cases[] = {
         {"/m/a.rm\n# c\n/m/self.ram\n/m/show.smi\nhttp://h.example/b.ra\nrelative.rm\n/m/c.rm",
          {"/m/a.rm", "http://h.example/b.ra", "/m/c.rm"}},

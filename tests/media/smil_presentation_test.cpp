@@ -15,20 +15,29 @@ std::string Smil(const std::string& body) { return "<smil><body>" + body + "</bo
 }  // namespace
 
 TEST(SmilPresentation, PresentationsAreKnownByTheirExtension) {
-    struct Case { const char* address; bool presentation; };
+    struct Case {
+        const char* address;
+        bool presentation;
+    };
     for (const Case c : {Case{"/m/a.smi", true}, Case{"/m/A.SMIL", true}, Case{"http://h/x.smi?x=1", true},
                          Case{"/m/a.ram", false}, Case{"/m/smi", false}, Case{"", false}})
         EXPECT_EQ(SmilPresentation::IsPresentation(c.address), c.presentation) << c.address;
 }
 
 TEST(SmilPresentation, MediaElementsInDocumentOrderOneChildOfParAndSwitch) {
-    struct Case { const char* what; std::string text; Clips clips; };
+    struct Case {
+        const char* what;
+        std::string text;
+        Clips clips;
+    };
     const Case cases[] = {
         {"every kind of media element",
-         Smil("<audio src='a.ra'/><video src='b.rm'/><ref src='c.rm'/><animation src='d.rm'/><img src='e.jpg'/>"),
+         Smil("<audio src='a.ra'/><video src='b.rm'/><ref src='c.rm'/><animation src='d.rm'/><img "
+              "src='e.jpg'/>"),
          {"/p/a.ra", "/p/b.rm", "/p/c.rm", "/p/d.rm"}},
         {"a seq plays all its children, nested containers in document order",
-         Smil("<seq><video src='1.rm'/><seq><audio src='2.ra'/></seq><video src='3.rm'/></seq><audio src='4.ra'/>"),
+         Smil("<seq><video src='1.rm'/><seq><audio src='2.ra'/></seq><video src='3.rm'/></seq><audio "
+              "src='4.ra'/>"),
          {"/p/1.rm", "/p/2.ra", "/p/3.rm", "/p/4.ra"}},
         {"a par shows its first media element only",
          Smil("<par><video src='v.rm'/><audio src='a.ra'/></par><video src='next.rm'/>"),
@@ -48,7 +57,8 @@ TEST(SmilPresentation, MediaElementsInDocumentOrderOneChildOfParAndSwitch) {
               "<ref src='d.rm'/></seq>"),
          {"/p/a.rm", "/p/d.rm"}},
         {"media inside media is not a clip of its own",
-         Smil("<video src='a.rm'><video src='inner.rm'/></video><video src='b.rm'/>"), {"/p/a.rm", "/p/b.rm"}},
+         Smil("<video src='a.rm'><video src='inner.rm'/></video><video src='b.rm'/>"),
+         {"/p/a.rm", "/p/b.rm"}},
         {"links, heads, prefixes and entities of the language",
          "<?xml version='1.0'?>\n<!DOCTYPE smil PUBLIC \"-//W3C//DTD SMIL 2.0//EN\" "
          "\"http://www.w3.org/2001/SMIL20/SMIL20.dtd\">\n"
@@ -61,7 +71,11 @@ TEST(SmilPresentation, MediaElementsInDocumentOrderOneChildOfParAndSwitch) {
 }
 
 TEST(SmilPresentation, SourcesResolveAgainstThePresentationsLocation) {
-    struct Case { const char* source; const char* location; const char* clip; };
+    struct Case {
+        const char* source;
+        const char* location;
+        const char* clip;
+    };
     const Case cases[] = {
         {"clip.rm", "/media/shows/a.smi", "/media/shows/clip.rm"},
         {"sub/clip.rm", "/media/shows/a.smi", "/media/shows/sub/clip.rm"},
@@ -85,16 +99,19 @@ TEST(SmilPresentation, SourcesResolveAgainstThePresentationsLocation) {
         {"http://other.example/x.rm", "http://h.example/a.smi", "http://other.example/x.rm"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SmilPresentation::Resolve(c.source, c.location), c.clip) << c.source << " in " << c.location;
+        EXPECT_EQ(SmilPresentation::Resolve(c.source, c.location), c.clip)
+            << c.source << " in " << c.location;
 }
 
 TEST(SmilPresentation, ListsSchemesAndBytesThatAreNeverPlayed) {
-    struct Case { const char* source; };
-    for (const Case c : {Case{"show.smi"}, Case{"SHOW.SMIL"}, Case{"list.ram"}, Case{"http://h.example/l.rpm"},
-                         Case{"other.smi?x=1"}, Case{"javascript:alert(1)"}, Case{"javascript://alert(1)"},
-                         Case{"edl://a.rm;b.rm"}, Case{"lavfi://sine"}, Case{"fd://0"}, Case{"memory://x"},
-                         Case{"av://lavfi:sine"}, Case{"gopher://h/a.rm"}, Case{"file:/etc/passwd"},
-                         Case{"clip:1.rm"}, Case{"a\x1b[2J.rm"}, Case{"a\x7f.rm"}})
+    struct Case {
+        const char* source;
+    };
+    for (const Case c : {Case{"show.smi"}, Case{"SHOW.SMIL"}, Case{"list.ram"},
+                         Case{"http://h.example/l.rpm"}, Case{"other.smi?x=1"}, Case{"javascript:alert(1)"},
+                         Case{"javascript://alert(1)"}, Case{"edl://a.rm;b.rm"}, Case{"lavfi://sine"},
+                         Case{"fd://0"}, Case{"memory://x"}, Case{"av://lavfi:sine"}, Case{"gopher://h/a.rm"},
+                         Case{"file:/etc/passwd"}, Case{"clip:1.rm"}, Case{"a\x1b[2J.rm"}, Case{"a\x7f.rm"}})
         EXPECT_EQ(SmilPresentation::Resolve(c.source, "/m/show.smi"), "") << c.source;
     // A presentation naming itself, lists and others gives only its clips.
     EXPECT_EQ(SmilPresentation::Clips(Smil("<audio src='show.smi'/><ref src='show.smi'/><ref src='l.ram'/>"
@@ -112,17 +129,24 @@ TEST(SmilPresentation, LargeTruncatedAndBrokenDocuments) {
     EXPECT_EQ(first.front(), "/m/c0.ra");
     EXPECT_EQ(first.back(), "/m/c999.ra");
     // Only the first bytes are read: a clip beyond them is not seen.
-    const std::string padded = "<smil><body>" + std::string(SmilPresentation::kMaxBytes, ' ') + "<audio src='late.ra'/>";
+    const std::string padded =
+        "<smil><body>" + std::string(SmilPresentation::kMaxBytes, ' ') + "<audio src='late.ra'/>";
     EXPECT_TRUE(SmilPresentation::Clips(padded, "/m/a.smi").empty());
 
-    struct Case { const char* what; std::string text; Clips clips; };
+    struct Case {
+        const char* what;
+        std::string text;
+        Clips clips;
+    };
     const Case cases[] = {
         {"cut after a clip", "<smil><body><audio src='a.ra'/><video src='b.r", {"/m/a.ra"}},
         {"cut inside the first tag", "<smil><body><aud", {}},
-        {"invalid UTF-8 stops the reading", Smil("<audio src='a.ra'/><audio src='\xff\xfe.ra'/><audio src='c.ra'/>"),
+        {"invalid UTF-8 stops the reading",
+         Smil("<audio src='a.ra'/><audio src='\xff\xfe.ra'/><audio src='c.ra'/>"),
          {"/m/a.ra"}},
         {"an overlong form", Smil("<audio src='\xc0\xaf.ra'/>"), {}},
-        {"mismatched tags keep what came before", "<smil><body><seq><audio src='a.ra'/></par><audio src='b.ra'/>",
+        {"mismatched tags keep what came before",
+         "<smil><body><seq><audio src='a.ra'/></par><audio src='b.ra'/>",
          {"/m/a.ra"}},
         {"not XML at all", "/m/a.ra\n/m/b.ra\n", {}},
         {"binary bytes", std::string("\x00\x01\x02<smil>", 9), {}},
@@ -130,7 +154,9 @@ TEST(SmilPresentation, LargeTruncatedAndBrokenDocuments) {
         {"empty", "", {}},
         {"an XML declaration only", "<?xml version='1.0'?>", {}},
         {"an encoding that is not known", "<?xml version='1.0' encoding='x-unknown'?><smil/>", {}},
-        {"UTF-16 with its mark", std::string("\xff\xfe<\0s\0m\0i\0l\0>\0<\0a\0u\0d\0i\0o\0 \0s\0r\0c\0=\0'\0u\0.\0r\0a\0'\0/\0>\0", 52),
+        {"UTF-16 with its mark",
+         std::string("\xff\xfe<\0s\0m\0i\0l\0>\0<\0a\0u\0d\0i\0o\0 \0s\0r\0c\0=\0'\0u\0.\0r\0a\0'\0/\0>\0",
+                     52),
          {"/m/u.ra"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SmilPresentation::Clips(c.text, "/m/a.smi"), c.clips) << c.what;

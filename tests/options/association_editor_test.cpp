@@ -47,9 +47,13 @@ TEST(AssociationEditor, AssociateAllThenRemoveAllGivesEveryFileBack) {
     const std::string files[] = {
         "",
         "[Default Applications]\naudio/mpeg=vlc.desktop;\n",
-        "# mine\r\n[Default Applications]\r\naudio/mpeg = vlc.desktop\r\n\r\n[Added Associations]\r\nx/y=z\r\n",
+        "# mine\r\n[Default Applications]\r\naudio/mpeg = vlc.desktop\r\n\r\n[Added "
+        "Associations]\r\nx/y=z\r\n",
         "key=before sections\n[Default Applications]\nvideo/mpeg=a.desktop\nvideo/mpeg=b.desktop",
-        "[Default Applications]" "\x00" "\xff\n" "audio/mpeg=\xc3\xa9t\xe9.desktop;\n"s,
+        "[Default Applications]"
+        "\x00"
+        "\xff\n"
+        "audio/mpeg=\xc3\xa9t\xe9.desktop;\n"s,
         "[Default Applications]\naudio/mpeg=\n",  // a default of nothing is still a line of the user's
         "just text, no sections, no line end",
     };

@@ -21,7 +21,9 @@ TEST(DesktopEntry, ExecArgumentsAreQuotedThenEscaped) {
         {R"(/a\b)", R"("/a\\\\b")"},
         {"/100%/x", R"("/100%%/x")"},
         {"/a\nb\tc", R"("/a\nb\tc")"},
-        {"/a\x01" "b", ""},
+        {"/a\x01"
+         "b",
+         ""},
         {"/a\x7f", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DesktopEntry::execArgument(c.argument), c.written) << c.argument;
@@ -36,7 +38,8 @@ TEST(DesktopEntry, TextNamesProgramIconAndEachTypeOnce) {
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(text.find("\nExec=\"/opt/My Apps/mvplayer\" /Play %f\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=myravia\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nMimeType=audio/mpeg;video/mpeg;x-content/audio-cdda;\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nMimeType=audio/mpeg;video/mpeg;x-content/audio-cdda;\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
 }
 
@@ -51,8 +54,10 @@ TEST(DesktopEntry, WhatTheFileCannotCarryIsLeftOut) {
 }
 
 TEST(DesktopEntry, MimeTypeNames) {
-    for (const char* good : {"audio/mpeg", "application/vnd.rn-realmedia", "audio/x-ms-wma", "x-content/audio-cdda"})
+    for (const char* good :
+         {"audio/mpeg", "application/vnd.rn-realmedia", "audio/x-ms-wma", "x-content/audio-cdda"})
         EXPECT_TRUE(DesktopEntry::isMimeTypeName(good)) << good;
-    for (const char* bad : {"", "audio", "audio/", "/mpeg", "audio/mp eg", "a/b/c", "audio/mpeg;x", "audio/\xc3\xa9"})
+    for (const char* bad :
+         {"", "audio", "audio/", "/mpeg", "audio/mp eg", "a/b/c", "audio/mpeg;x", "audio/\xc3\xa9"})
         EXPECT_FALSE(DesktopEntry::isMimeTypeName(bad)) << bad;
 }

@@ -46,7 +46,8 @@ protected:
 TEST_F(DiagnosticsFixture, ShowsTheProgramsOwnFactsAndOnlyOk) {
     DiagnosticsSheet sheet(services);
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Player Diagnostics"));
-    const char* expected[4] = {"Myravia", "Vantrel Corporation", "3.2.7", "Copyright \u00a9 Vantrel Corporation"};
+    const char* expected[4] = {"Myravia", "Vantrel Corporation", "3.2.7",
+                               "Copyright \u00a9 Vantrel Corporation"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(sheet.factLabel(i)->text(), QString::fromUtf8(expected[i])) << i;
     EXPECT_EQ(sheet.upgradeButton()->text(), QStringLiteral("Check for &Upgrade ..."));
     // OK is the sheet's only button besides the upgrade check.
@@ -82,7 +83,8 @@ TEST_F(DiagnosticsFixture, PlayerRowsComeFromTheProbeOnceShown) {
         // The probe waits until the sheet is up.
         EXPECT_EQ(sheet.playerLabel(0)->text(), QStringLiteral("Getting Version"));
         QTRY_COMPARE(sheet.playerLabel(3)->text(), QString::fromLatin1(c.browser));
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(sheet.playerLabel(i)->text(), QString::fromLatin1(c.media)) << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(sheet.playerLabel(i)->text(), QString::fromLatin1(c.media)) << i;
     }
 }
 

@@ -32,7 +32,9 @@ TEST(MimeAppsList, AnyBytesComeBackUnchanged) {
         "\n",
         "a\r\n\r\nb",
         "no section=at all\nsecond line",
-        "[Default Applications]" "\x00" "\xff\xfe\r\n\rmid\rline\n"s,
+        "[Default Applications]"
+        "\x00"
+        "\xff\xfe\r\n\rmid\rline\n"s,
         "[Default Applications]\naudio/mpeg=vlc.desktop\naudio/mpeg=other.desktop\n",
     };
     for (const std::string& in : inputs) EXPECT_EQ(MimeAppsList(in).bytes(), in);
@@ -55,21 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "# mine\r\n[Default Applications]\r\n" + kOurs + "\r\nvideo/mp4=vlc.desktop\r\n",
                  false},
         EditCase{"AddsBeforeTheBlankLinesThatPartSections",
-                 "[Default Applications]\nvideo/mp4=a.desktop\n# note\n\n[Added Associations]\naudio/mpeg=b.desktop;\n",
+                 "[Default Applications]\nvideo/mp4=a.desktop\n# note\n\n[Added "
+                 "Associations]\naudio/mpeg=b.desktop;\n",
                  {kOurs},
                  "[Default Applications]\nvideo/mp4=a.desktop\n# note\n" + kOurs +
                      "\n\n[Added Associations]\naudio/mpeg=b.desktop;\n",
                  false},
-        EditCase{"AddsTheSectionWhenThereIsNone", "key before any section\n[Other]\nx=y",
+        EditCase{"AddsTheSectionWhenThereIsNone",
+                 "key before any section\n[Other]\nx=y",
                  {kOurs},
                  "key before any section\n[Other]\nx=y\n[Default Applications]\n" + kOurs,
                  true},
         EditCase{"EmptyFileGetsSectionAndLine", "", {kOurs}, "[Default Applications]\n" + kOurs + "\n", true},
-        EditCase{"EveryDuplicateIsReplaced",
-                 "[Default Applications]\naudio/mpeg=a.desktop\n[Default Applications]\naudio/mpeg=b.desktop\n",
-                 {kOurs, kOurs},
-                 "[Default Applications]\n" + kOurs + "\n[Default Applications]\n" + kOurs + "\n",
-                 false},
+        EditCase{
+            "EveryDuplicateIsReplaced",
+            "[Default Applications]\naudio/mpeg=a.desktop\n[Default Applications]\naudio/mpeg=b.desktop\n",
+            {kOurs, kOurs},
+            "[Default Applications]\n" + kOurs + "\n[Default Applications]\n" + kOurs + "\n",
+            false},
         EditCase{"SurplusLinesGo",
                  "[Default Applications]\naudio/mpeg=a.desktop\nx/y=z\naudio/mpeg=b.desktop\n",
                  {kOurs},
@@ -93,7 +98,9 @@ TEST(MimeAppsList, TakingBackWhatWasAddedGivesTheFileBackByteForByte) {
         "[Default Applications]",
         "[Default Applications]\r\nvideo/mp4=a.desktop",
         "# only a comment, no line end",
-        "\xff\xfe weird" "\x00" "bytes\n[Other]\nk=v\n"s,
+        "\xff\xfe weird"
+        "\x00"
+        "bytes\n[Other]\nk=v\n"s,
         "[Default Applications]\n\n\n[Added Associations]\naudio/mpeg=x;\n",
     };
     for (const std::string& original : files) {

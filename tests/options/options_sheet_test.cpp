@@ -120,7 +120,8 @@ TEST_F(SheetFixture, GeneralPageReadsTheStoredChoices) {
     GeneralPage page(services);
     EXPECT_TRUE(page.checkBox("AlwaysOnTop")->isChecked());
     EXPECT_FALSE(page.checkBox("OpenNewWindow")->isChecked());
-    EXPECT_EQ(page.checkBox("ResizeToOriginal")->text(), "Always resize Myravia to the media file's original size.");
+    EXPECT_EQ(page.checkBox("ResizeToOriginal")->text(),
+              "Always resize Myravia to the media file's original size.");
     EXPECT_EQ(page.repeatEdit()->text(), "1");
 }
 
@@ -133,7 +134,8 @@ TEST_F(SheetFixture, RepeatCountOutsideItsRangeIsRefused) {
     const struct {
         const char* text;
         bool accepted;
-    } cases[] = {{"-5", false}, {"", false}, {"2147483648", false}, {"abc", false}, {"0", true}, {"2147483647", true}};
+    } cases[] = {{"-5", false},  {"", false}, {"2147483648", false},
+                 {"abc", false}, {"0", true}, {"2147483647", true}};
     for (const auto& c : cases) {
         settings->writeInt("Options", "PlaylistCount", 3);
         informed.clear();
@@ -166,8 +168,9 @@ TEST_F(SheetFixture, ApplyWritesTheKeysAndTellsTheWindow) {
     const struct {
         const char* key;
         int value;
-    } written[] = {{"AlwaysOnTop", 0},      {"OpenNewWindow", 1}, {"ResizeToOriginal", 1}, {"ShowUpgradeNotify", 1},
-                   {"ShowMoreInfo", 1},     {"StayOnEnd", 0},     {"StayOnStop", 1},       {"PlaylistCount", 12}};
+    } written[] = {{"AlwaysOnTop", 0},       {"OpenNewWindow", 1}, {"ResizeToOriginal", 1},
+                   {"ShowUpgradeNotify", 1}, {"ShowMoreInfo", 1},  {"StayOnEnd", 0},
+                   {"StayOnStop", 1},        {"PlaylistCount", 12}};
     for (const auto& w : written) EXPECT_EQ(settings->readInt("Options", w.key, -1), w.value) << w.key;
 }
 
@@ -271,7 +274,8 @@ TEST_F(SheetFixture, AssociationsShowAndChangeOnlyWhatTheUserChanged) {
     EXPECT_EQ(associations.restored, std::vector<std::string>{uncheckedName});
     for (const auto& type : types) {
         const std::string name(type.description);
-        EXPECT_EQ(associations.isTypeAssociated(type.description), name != uncheckedName && name != partly) << name;
+        EXPECT_EQ(associations.isTypeAssociated(type.description), name != uncheckedName && name != partly)
+            << name;
     }
     EXPECT_EQ(settings->readInt("Options", "ShowDefaultDialog", -1), 1);
 }
@@ -319,22 +323,26 @@ TEST_F(SheetFixture, ToolsUpgradeProbesOnActivationAndShowsEachAnswer) {
     } cases[] = {
         {"", ToolsUpgradePage::kCheckMark, false, "libmpv 0.35.1, libavformat 59.27.100", false},
         {"Unknown", ToolsUpgradePage::kCross, true, "Cannot connect to server", false},
-        {"http://dl.test/mpv.zip", ToolsUpgradePage::kCross, true, "libmpv 0.35.1, libavformat 59.27.100", true},
+        {"http://dl.test/mpv.zip", ToolsUpgradePage::kCross, true, "libmpv 0.35.1, libavformat 59.27.100",
+         true},
         // An answer that is no web address is never opened.
-        {"file:///usr/bin/xterm", ToolsUpgradePage::kCross, true, "libmpv 0.35.1, libavformat 59.27.100", false},
+        {"file:///usr/bin/xterm", ToolsUpgradePage::kCross, true, "libmpv 0.35.1, libavformat 59.27.100",
+         false},
     };
     for (const auto& c : cases) {
         queries.clear();
         opened.clear();
         nextAnswer = c.answer;
         page->checkButton()->click();
-        EXPECT_EQ(queries, (std::vector<std::string>{"WMP 0.35.1 0", "RN 0.35.1 0", "QT 0.35.1 0", "IE 6.4.2 0"}));
+        EXPECT_EQ(queries,
+                  (std::vector<std::string>{"WMP 0.35.1 0", "RN 0.35.1 0", "QT 0.35.1 0", "IE 6.4.2 0"}));
         EXPECT_EQ(page->markLabel(0)->text(), QString::fromUtf8(c.mark)) << c.answer;
         EXPECT_EQ(page->markLabel(0)->styleSheet().contains("red"), c.red) << c.answer;
         EXPECT_EQ(page->versionLabel(0)->text(), c.version) << c.answer;
         EXPECT_EQ(page->upgradeButton(2)->isHidden(), !c.upgradeShown) << c.answer;
         page->upgradeButton(2)->click();  // a hidden button's click still runs its handler
-        EXPECT_EQ(opened, c.upgradeShown ? std::vector<QString>{QString::fromLatin1(c.answer)} : std::vector<QString>{})
+        EXPECT_EQ(opened, c.upgradeShown ? std::vector<QString>{QString::fromLatin1(c.answer)}
+                                         : std::vector<QString>{})
             << c.answer;
     }
     // Shown again: probed anew, the old answers gone.
@@ -431,7 +439,7 @@ TEST_F(SheetFixture, HotKeysPageNamesTheFourKeys) {
         if (!label->text().isEmpty()) texts << label->text();
     }
     EXPECT_EQ(pictures, 4);
-    for (const char* text : {"Maximize/Restore Toggle Key", "Guide/Player Toggle Key", "Minimize/Restore Toggle Key",
-                             "Full Screen/Restore Toggle Key"})
+    for (const char* text : {"Maximize/Restore Toggle Key", "Guide/Player Toggle Key",
+                             "Minimize/Restore Toggle Key", "Full Screen/Restore Toggle Key"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
 }

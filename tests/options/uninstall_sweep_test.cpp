@@ -89,8 +89,7 @@ TEST_F(UninstallSweepTest, WithoutAFolderThePlayerIsFoundOnTheSearchPath) {
 
 TEST_F(UninstallSweepTest, NoPlayerStartedNothingDeleted) {
     const std::string folders[] = {
-        home.filePath("no such folder").toStdString(),
-        "relative/folder",
+        home.filePath("no such folder").toStdString(), "relative/folder",
         home.filePath("data").toStdString(),  // a folder without the player
     };
     for (const std::string& folder : folders) {

@@ -64,11 +64,11 @@ protected:
 }  // namespace
 
 TEST(XdgAssociationsTypes, OnlyMediaTypesAreClaimed) {
-    for (const char* yes : {"audio/mpeg", "video/quicktime", "application/vnd.rn-realmedia", "application/ram",
-                            "application/vnd.ms-asf", "x-content/audio-cdda"})
+    for (const char* yes : {"audio/mpeg", "video/quicktime", "application/vnd.rn-realmedia",
+                            "application/ram", "application/vnd.ms-asf", "x-content/audio-cdda"})
         EXPECT_TRUE(XdgAssociations::isMediaType(yes)) << yes;
-    for (const char* no : {"application/x-rpm", "application/octet-stream", "text/plain", "audio/", "audio/a;b",
-                           "x-content/blank-cd", "inode/directory"})
+    for (const char* no : {"application/x-rpm", "application/octet-stream", "text/plain", "audio/",
+                           "audio/a;b", "x-content/blank-cd", "inode/directory"})
         EXPECT_FALSE(XdgAssociations::isMediaType(no)) << no;
 }
 
@@ -92,7 +92,8 @@ TEST_F(XdgAssociationsTest, RegisterWritesTheEntryAndPutsTheIconInTheTheme) {
     EXPECT_EQ(s.desktopEntryPath(), home.filePath("data/applications/myravia.desktop").toStdString());
     EXPECT_NE(entry.find("\nExec=\"/opt/My Apps/mvplayer\" /Play %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=myravia\n"), std::string::npos) << entry;
-    EXPECT_EQ(read(home.filePath("data/icons/hicolor/scalable/apps/myravia.svg")), read(home.filePath("myravia.svg")));
+    EXPECT_EQ(read(home.filePath("data/icons/hicolor/scalable/apps/myravia.svg")),
+              read(home.filePath("myravia.svg")));
     EXPECT_NE(entry.find("audio/mpeg;"), std::string::npos) << entry;
     EXPECT_NE(entry.find("x-content/audio-cdda;"), std::string::npos) << entry;
     EXPECT_EQ(entry.find("application/x-rpm"), std::string::npos) << entry;
@@ -110,7 +111,9 @@ TEST_F(XdgAssociationsTest, AssociateAllThenRemoveAllGivesTheUsersFileBackByteFo
     const std::string original =
         "# my own settings\r\n[Added Associations]\r\naudio/mpeg=mpv.desktop;\r\n\r\n"
         "[Default Applications]\r\naudio/mpeg=vlc.desktop;\r\ntext/plain=gedit.desktop\r\n"
-        "video/quicktime=gone-long-ago.desktop;\r\nx-weird=\xff\xfe" "\x01" "\r\n\r\n"
+        "video/quicktime=gone-long-ago.desktop;\r\nx-weird=\xff\xfe"
+        "\x01"
+        "\r\n\r\n"
         "[Removed Associations]\r\nvideo/mpeg=totem.desktop"s;
     write(mimeApps(), original);
     XdgAssociations s = service();
@@ -253,7 +256,8 @@ TEST_F(XdgAssociationsTest, ALinkedListStaysALink) {
     s.registerHandler();
     s.makeDefaultPlayer();
     EXPECT_TRUE(QFileInfo(mimeApps()).isSymLink());
-    EXPECT_NE(read(home.filePath("dotfiles/mimeapps.list")).find("audio/mpeg=myravia.desktop;"), std::string::npos);
+    EXPECT_NE(read(home.filePath("dotfiles/mimeapps.list")).find("audio/mpeg=myravia.desktop;"),
+              std::string::npos);
     s.undoAllRegistrations();
     EXPECT_TRUE(QFileInfo(mimeApps()).isSymLink());
     EXPECT_EQ(read(home.filePath("dotfiles/mimeapps.list")), original);

@@ -29,18 +29,22 @@ TEST(HttpAnswerReader, ReadsStatusLengthAndBodyInAnyChunks) {
         std::string body;
         bool chunked = false;
     } cases[] = {
-        {"with length", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello", State::Complete, true, 200, "hello"},
-        {"more than the length", "HTTP/1.1 200 OK\r\ncontent-length:  3 \r\n\r\nhello", State::Complete, true, 200, "hel"},
+        {"with length", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello", State::Complete, true, 200,
+         "hello"},
+        {"more than the length", "HTTP/1.1 200 OK\r\ncontent-length:  3 \r\n\r\nhello", State::Complete, true,
+         200, "hel"},
         {"without length", "HTTP/1.0 200 OK\r\nX: y\r\n\r\nhello", State::Reading, true, 200, "hello"},
-        {"lines ending in LF", "HTTP/1.0 404 Not Found\nContent-Length: 2\n\nno", State::Complete, true, 404, "no"},
+        {"lines ending in LF", "HTTP/1.0 404 Not Found\nContent-Length: 2\n\nno", State::Complete, true, 404,
+         "no"},
         {"head cut short", "HTTP/1.0 200 OK\r\nContent-Le", State::Reading, false, 0, ""},
         {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\nrest", State::Reading, true, 0, "rest"},
         {"bad status", "HTTP/1.0 2000 OK\r\n\r\nx", State::Reading, true, 0, "x"},
-        {"a length that is no number", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nab", State::Reading, true, 200, "ab"},
+        {"a length that is no number", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nab", State::Reading,
+         true, 200, "ab"},
         {"a length too long to be true", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nab",
          State::Reading, true, 200, "ab"},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", State::Reading,
-         true, 200, "5\r\nhello\r\n0\r\n\r\n", true},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         State::Reading, true, 200, "5\r\nhello\r\n0\r\n\r\n", true},
     };
     for (const Case& c : cases) {
         for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, c.bytes.size()}) {
@@ -86,7 +90,9 @@ bool eventually(Condition condition) {
     return condition();
 }
 
-BoundedHttpGet::Clock::time_point in(std::chrono::milliseconds ms) { return BoundedHttpGet::Clock::now() + ms; }
+BoundedHttpGet::Clock::time_point in(std::chrono::milliseconds ms) {
+    return BoundedHttpGet::Clock::now() + ms;
+}
 
 TEST(BoundedHttpGet, AnAnswerComesWholeWithItsRequest) {
     FakeHttpServer server("the body");
@@ -96,14 +102,16 @@ TEST(BoundedHttpGet, AnAnswerComesWholeWithItsRequest) {
     EXPECT_EQ(r.body, "the body");
     const std::string request = server.lastRequest();
     EXPECT_EQ(request.rfind("GET /path?a=b+c HTTP/1.0\r\n", 0), 0u) << request;
-    EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"), std::string::npos)
+    EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"),
+              std::string::npos)
         << request;
 }
 
 // A server that keeps the connection open after the announced length: the
 // answer is whole all the same, and no deadline is waited for.
 TEST(BoundedHttpGet, TheAnnouncedLengthEndsTheAnswer) {
-    FakeHttpServer server({}, FakeHttpServer::Mode::Stall, "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nfour");
+    FakeHttpServer server({}, FakeHttpServer::Mode::Stall,
+                          "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nfour");
     const auto r = BoundedHttpGet(4096).Get("127.0.0.1", server.port(), "/", in(60s));
     EXPECT_EQ(r.status, BoundedHttpGet::Status::Answered);
     EXPECT_EQ(r.body, "four");

@@ -13,8 +13,9 @@ namespace {
 using F = CddbFault;
 
 std::string record(const std::string& body, const std::vector<int>& offsets = {150, 15000, 30000}) {
-    std::string r = "210 rock 08025603 CD database entry follows (until terminating `.')\r\n# xmcd\r\n#\r\n"
-                    "# Track frame offsets:\r\n";
+    std::string r =
+        "210 rock 08025603 CD database entry follows (until terminating `.')\r\n# xmcd\r\n#\r\n"
+        "# Track frame offsets:\r\n";
     for (int o : offsets) r += "#\t" + std::to_string(o) + "\r\n";
     r += "#\r\n# Disc length: 600 seconds\r\n#\r\nDISCID=08025603\r\n" + body;
     return r;
@@ -29,16 +30,26 @@ TEST(CddbAnswer, QueryAnswers) {
         F fault;
         std::vector<std::string> matches;  // "category id artist|title"
     } cases[] = {
-        {"one", "200 rock 08025603 The Hollow Pines / Night Songs\r\n", F::None,
+        {"one",
+         "200 rock 08025603 The Hollow Pines / Night Songs\r\n",
+         F::None,
          {"rock 08025603 The Hollow Pines|Night Songs"}},
         {"none", "202 No match for disc ID 08025603.\r\n", F::None, {}},
-        {"exact list", "210 Found exact matches\r\nrock 08025603 A / B\r\njazz 08025603 C\r\n.\r\n", F::None,
+        {"exact list",
+         "210 Found exact matches\r\nrock 08025603 A / B\r\njazz 08025603 C\r\n.\r\n",
+         F::None,
          {"rock 08025603 A|B", "jazz 08025603 C|C"}},
-        {"inexact list cut short", "211 Found inexact matches\r\nRock 0802560 A / B\r\n", F::None,
+        {"inexact list cut short",
+         "211 Found inexact matches\r\nRock 0802560 A / B\r\n",
+         F::None,
          {"rock 00802560 A|B"}},
-        {"unknown category, lines ending in LF", "210 x\nPolka 1234abcd X / Y\n.\n", F::None,
+        {"unknown category, lines ending in LF",
+         "210 x\nPolka 1234abcd X / Y\n.\n",
+         F::None,
          {"misc 1234abcd X|Y"}},
-        {"what follows the end is not read", "211 x\r\nrock 08025603 A / B\r\n.\r\ngarbage\r\n", F::None,
+        {"what follows the end is not read",
+         "211 x\r\nrock 08025603 A / B\r\n.\r\ngarbage\r\n",
+         F::None,
          {"rock 08025603 A|B"}},
         {"empty list", "211 x\r\n.\r\n", F::InvalidResponse, {}},
         {"garbage entry", "210 x\r\nrock 08025603 A / B\r\ngarbage\r\n.\r\n", F::InvalidResponse, {}},
@@ -61,7 +72,8 @@ TEST(CddbAnswer, QueryAnswers) {
         std::vector<CddbMatch> matches{{"stale", "00000000", "", ""}};
         EXPECT_EQ(CddbAnswer::ParseQuery(c.text, matches), c.fault);
         std::vector<std::string> got;
-        for (const CddbMatch& m : matches) got.push_back(m.category + " " + m.discId + " " + m.artist + "|" + m.title);
+        for (const CddbMatch& m : matches)
+            got.push_back(m.category + " " + m.discId + " " + m.artist + "|" + m.title);
         EXPECT_EQ(got, c.matches);
     }
 }
@@ -84,26 +96,65 @@ TEST(CddbAnswer, Records) {
         std::string artist, title, genre;
         std::vector<std::string> tracks;
     } cases[] = {
-        {"whole", record("DTITLE=The Hollow Pines / Night Songs\r\nDYEAR=1999\r\nDGENRE=Indie Rock\r\n" + kTitles +
-                         "EXTD=\r\nPLAYORDER=\r\n.\r\n"),
-         F::None, "The Hollow Pines", "Night Songs", "Indie Rock", {"Morning", "Noon", "Evening"}},
-        {"album only names the artist too", record("DTITLE=Only Album\r\n" + kTitles), F::None, "Only Album",
-         "Only Album", "", {"Morning", "Noon", "Evening"}},
-        {"split at the last separator", record("DTITLE=A / B / C\r\n" + kTitles), F::None, "A / B", "C", "",
+        {"whole",
+         record("DTITLE=The Hollow Pines / Night Songs\r\nDYEAR=1999\r\nDGENRE=Indie Rock\r\n" + kTitles +
+                "EXTD=\r\nPLAYORDER=\r\n.\r\n"),
+         F::None,
+         "The Hollow Pines",
+         "Night Songs",
+         "Indie Rock",
          {"Morning", "Noon", "Evening"}},
-        {"continued fields", record("DTITLE=The Hollow \r\nDTITLE=Pines / Night\r\nDTITLE= Songs\r\n"
-                                    "TTITLE0=Mor\r\nTTITLE0=ning\r\nDGENRE=Ind\r\nDGENRE=ie\r\n"),
-         F::None, "The Hollow Pines", "Night Songs", "Indie", {"Morning", "", ""}},
-        {"cut short: what came is kept", record("DTITLE=A / B\r\nTTITLE0=Morning\r\nTTITLE1=No"), F::None, "A", "B", "",
+        {"album only names the artist too",
+         record("DTITLE=Only Album\r\n" + kTitles),
+         F::None,
+         "Only Album",
+         "Only Album",
+         "",
+         {"Morning", "Noon", "Evening"}},
+        {"split at the last separator",
+         record("DTITLE=A / B / C\r\n" + kTitles),
+         F::None,
+         "A / B",
+         "C",
+         "",
+         {"Morning", "Noon", "Evening"}},
+        {"continued fields",
+         record("DTITLE=The Hollow \r\nDTITLE=Pines / Night\r\nDTITLE= Songs\r\n"
+                "TTITLE0=Mor\r\nTTITLE0=ning\r\nDGENRE=Ind\r\nDGENRE=ie\r\n"),
+         F::None,
+         "The Hollow Pines",
+         "Night Songs",
+         "Indie",
+         {"Morning", "", ""}},
+        {"cut short: what came is kept",
+         record("DTITLE=A / B\r\nTTITLE0=Morning\r\nTTITLE1=No"),
+         F::None,
+         "A",
+         "B",
+         "",
          {"Morning", "No", ""}},
         {"lines ending in LF, comments and strange keys ignored",
          "210 rock 08025603\n# Track frame offsets:\n#  150\n#\t15000\n# a comment\nDTITLE=A / B\ngarbage\n"
          "TTITLEx=bad\nTTITLE=bad\nTTITLE-1=bad\nTTITLE1=Noon\n.\n",
-         F::None, "A", "B", "", {"", "Noon"}},
-        {"escapes are left as sent", record("DTITLE=A / B\r\nTTITLE0=A\\nB\r\n"), F::None, "A", "B", "",
+         F::None,
+         "A",
+         "B",
+         "",
+         {"", "Noon"}},
+        {"escapes are left as sent",
+         record("DTITLE=A / B\r\nTTITLE0=A\\nB\r\n"),
+         F::None,
+         "A",
+         "B",
+         "",
          {"A\\nB", "", ""}},
-        {"a title beyond the table", record("DTITLE=A / B\r\n" + kTitles + "TTITLE3=Far\r\n"), F::InvalidResponse, "",
-         "", "", {}},
+        {"a title beyond the table",
+         record("DTITLE=A / B\r\n" + kTitles + "TTITLE3=Far\r\n"),
+         F::InvalidResponse,
+         "",
+         "",
+         "",
+         {}},
         {"no table of tracks", record("DTITLE=A / B\r\n", {}), F::InvalidResponse, "", "", "", {}},
         {"no title line", record(kTitles), F::InvalidResponse, "", "", "", {}},
         {"only the status", "210 rock 08025603 x\r\n.\r\n", F::InvalidResponse, "", "", "", {}},
@@ -145,7 +196,8 @@ TEST(CddbAnswer, HostileRecordsKeepBoundedFields) {
     } cases[] = {
         {"ten thousand tracks", record("DTITLE=A / B\r\n" + titles, offsets), CddbAnswer::kMaxTracks},
         {"one title repeated", record("DTITLE=A / B\r\n" + endless), 3},
-        {"overlong lines", record("DTITLE=" + huge + "\r\nDGENRE=" + huge + "\r\nTTITLE0=" + huge + "\r\n"), 3},
+        {"overlong lines", record("DTITLE=" + huge + "\r\nDGENRE=" + huge + "\r\nTTITLE0=" + huge + "\r\n"),
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

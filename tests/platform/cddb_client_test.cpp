@@ -21,8 +21,11 @@ bool validUtf8(const std::string& s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                                : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        const std::size_t len = b < 0x80                 ? 1
+                                : b >= 0xC2 && b <= 0xDF ? 2
+                                : b >= 0xE0 && b <= 0xEF ? 3
+                                : b >= 0xF0 && b <= 0xF4 ? 4
+                                                         : 0;
         if (len == 0 || i + len > s.size()) return false;
         for (std::size_t k = 1; k < len; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -47,18 +50,18 @@ TEST(CddbAddress, OnlyPlainHttpAddressesAreServers) {
         {"gnudb.gnudb.org/~cddb/cddb.cgi", false, "", 0, ""},
         {"https://gnudb.gnudb.org/~cddb/cddb.cgi", false, "", 0, ""},
         {"ftp://host/x", false, "", 0, ""},
-        {"http://host", false, "", 0, ""},               // no script path
-        {"http://:80/x", false, "", 0, ""},              // no host
+        {"http://host", false, "", 0, ""},   // no script path
+        {"http://:80/x", false, "", 0, ""},  // no host
         {"http://host:0/x", false, "", 0, ""},
         {"http://host:65536/x", false, "", 0, ""},
         {"http://host:8o/x", false, "", 0, ""},
         {"http://host:/x", false, "", 0, ""},
-        {"http://user@host/x", false, "", 0, ""},        // credentials in the clear
+        {"http://user@host/x", false, "", 0, ""},  // credentials in the clear
         {"http://ho st/x", false, "", 0, ""},
         {"http://-host/x", false, "", 0, ""},
-        {"http://host/a b", false, "", 0, ""},           // would split the request line
+        {"http://host/a b", false, "", 0, ""},  // would split the request line
         {"http://host/x\r\nHost: evil", false, "", 0, ""},
-        {"http://host/x?cmd=quit", false, "", 0, ""},    // the client adds its own query
+        {"http://host/x?cmd=quit", false, "", 0, ""},  // the client adds its own query
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -78,14 +81,14 @@ TEST(CddbText, CleansWhatAServerSends) {
     } cases[] = {
         {"Plain title", "Plain title"},
         {"  padded\t", "padded"},
-        {"Caf\xC3\xA9 \xE2\x99\xAB", "Caf\xC3\xA9 \xE2\x99\xAB"},          // good UTF-8 stays
+        {"Caf\xC3\xA9 \xE2\x99\xAB", "Caf\xC3\xA9 \xE2\x99\xAB"},  // good UTF-8 stays
         {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},
-        {"\xC0\xAF slash", "\xEF\xBF\xBD\xEF\xBF\xBD slash"},             // overlong '/'
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},          // a lone surrogate
-        {"cut \xE2\x99", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},                   // sequence cut short
+        {"\xC0\xAF slash", "\xEF\xBF\xBD\xEF\xBF\xBD slash"},      // overlong '/'
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a lone surrogate
+        {"cut \xE2\x99", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},          // sequence cut short
         {"line\r\nbreak", "line  break"},
         {std::string("nul\0inside", 10), "nul inside"},
-        {"\xC2\x85next line", "next line"},                                 // C1 control
+        {"\xC2\x85next line", "next line"},  // C1 control
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -138,8 +141,9 @@ TEST(CddbClient, AsksWithTheDiscIdTheTableAndAGreetingThatNamesOnlyTheProgram) {
               0u)
         << server.lastRequest();
     // Whatever a setting's version holds stays inside its form field.
-    EXPECT_EQ(CddbClient(serverAt(80), "My App", "1&2=3").requestTarget("cddb read rock 08025603"),
-              "/~cddb/cddb.cgi?cmd=cddb+read+rock+08025603&hello=anonymous+localhost+My+App+1%262%3D3&proto=6");
+    EXPECT_EQ(
+        CddbClient(serverAt(80), "My App", "1&2=3").requestTarget("cddb read rock 08025603"),
+        "/~cddb/cddb.cgi?cmd=cddb+read+rock+08025603&hello=anonymous+localhost+My+App+1%262%3D3&proto=6");
 }
 
 // Errors keep libcddb's numbers and words: the "CDDB" box shows them.
@@ -160,18 +164,21 @@ TEST(CddbClient, WhatGoesWrongIsSaidInLibcddbsWords) {
         {"not HTTP", "SSH-2.0-OpenSSH\r\n", false, 11, "invalid response data"},
         {"HTTP error", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, 5, "server error"},
         {"empty answer", "HTTP/1.0 200 OK\r\n\r\n", false, 11, "invalid response data"},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n18\r\n202 No match\r\n\r\n0\r\n\r\n",
-         false, 11, "invalid response data"},
+        {"chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n18\r\n202 No match\r\n\r\n0\r\n\r\n", false,
+         11, "invalid response data"},
         {"no handshake", "HTTP/1.0 200 OK\r\n\r\n409 No handshake\r\n", false, 9, "not connected"},
         {"no such record", "HTTP/1.0 200 OK\r\n\r\n401 rock 08025603 No such CD entry.\r\n", true, 12,
          "disc not found"},
-        {"record without tracks", "HTTP/1.0 200 OK\r\n\r\n210 rock 08025603\r\nDTITLE=A / B\r\n.\r\n", true, 11,
-         "invalid response data"},
+        {"record without tracks", "HTTP/1.0 200 OK\r\n\r\n210 rock 08025603\r\nDTITLE=A / B\r\n.\r\n", true,
+         11, "invalid response data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<FakeHttpServer> server;
-        if (c.answer) server = std::make_unique<FakeHttpServer>(QByteArray(), FakeHttpServer::Mode::Whole, QByteArray(c.answer));
+        if (c.answer)
+            server = std::make_unique<FakeHttpServer>(QByteArray(), FakeHttpServer::Mode::Whole,
+                                                      QByteArray(c.answer));
         CddbClient client(serverAt(server ? server->port() : closedPort), "Myravia", "1");
         CddbError error;
         bool ok = true;
@@ -193,14 +200,15 @@ TEST(CddbClient, WhatGoesWrongIsSaidInLibcddbsWords) {
 // one is read no further than the client's limit.
 TEST(CddbClient, AnswersWithoutEndEndTheCall) {
     constexpr std::size_t kLimit = 64 * 1024;
-    const QByteArray record = "210 rock 08025603 CD database entry follows\r\n# Track frame offsets:\r\n#\t150\r\n"
-                              "DTITLE=A / B\r\n";
+    const QByteArray record =
+        "210 rock 08025603 CD database entry follows\r\n# Track frame offsets:\r\n#\t150\r\n"
+        "DTITLE=A / B\r\n";
     struct Case {
         const char* name;
         FakeHttpServer::Mode mode;
         int code;
     } cases[] = {
-        {"endless titles", FakeHttpServer::Mode::Endless, 2},  // internal buffer too small
+        {"endless titles", FakeHttpServer::Mode::Endless, 2},       // internal buffer too small
         {"headers then silence", FakeHttpServer::Mode::Stall, 10},  // unexpected end-of-file
         {"a byte at a time", FakeHttpServer::Mode::Drip, 10},
     };

@@ -28,7 +28,8 @@ class CdioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static int counter = 0;
-        dir = fs::temp_directory_path() / ("myravia_cd_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        dir = fs::temp_directory_path() /
+              ("myravia_cd_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::create_directories(dir);
         device.setNotify([this](CdNotice n) { notices.push_back(n); });
     }

@@ -10,8 +10,8 @@
 #include <random>
 
 using namespace myravia;
-using myravia::test::TestMedia;
 using myravia::test::FakeHttpServer;
+using myravia::test::TestMedia;
 
 namespace {
 

@@ -12,7 +12,8 @@ using myravia::MediaLibraryVersions;
 TEST(MediaLibraryVersions, TheInstalledLibrariesAnswerWithoutBeingLoaded) {
     const std::regex dotted("[0-9]+(\\.[0-9]+)+");
     EXPECT_TRUE(std::regex_match(MediaLibraryVersions::Mpv(), dotted)) << MediaLibraryVersions::Mpv();
-    EXPECT_TRUE(std::regex_match(MediaLibraryVersions::AvFormat(), dotted)) << MediaLibraryVersions::AvFormat();
+    EXPECT_TRUE(std::regex_match(MediaLibraryVersions::AvFormat(), dotted))
+        << MediaLibraryVersions::AvFormat();
     EXPECT_EQ(MediaLibraryVersions::OfFile(MediaLibraryVersions::MpvPath()), MediaLibraryVersions::Mpv());
     // Read from the files: neither library is mapped into this process.
     FILE* maps = std::fopen("/proc/self/maps", "r");

@@ -36,7 +36,10 @@ TEST(MidiFile, DurationAndTickTimesFollowTheTempoMap) {
     EXPECT_EQ(midi->lastTick(), 192);
     EXPECT_DOUBLE_EQ(midi->DurationSeconds(), 1.25);
 
-    struct Case { std::int64_t tick; double seconds; };
+    struct Case {
+        std::int64_t tick;
+        double seconds;
+    };
     for (const Case c : {Case{0, 0.0}, Case{48, 0.5}, Case{96, 1.0}, Case{144, 1.125}, Case{192, 1.25}}) {
         EXPECT_DOUBLE_EQ(midi->SecondsAtTick(c.tick), c.seconds) << c.tick;
         EXPECT_EQ(midi->TickAtSeconds(c.seconds), c.tick) << c.seconds;
@@ -55,8 +58,15 @@ TEST(MidiFile, DurationAndTickTimesFollowTheTempoMap) {
 
 TEST(MidiFile, RunningStatusRiffWrappingAndCopyright) {
     MidiWriter w(480, 0);
-    w.Track().Meta(0, 0x02, "(c) Test Makers").Event(0, {0x90, 60, 100}).Event(480, {62, 100}).Event(480, {60, 0})
-        .Event(0, {62, 0}).Event(0, {0xC0, 5}).Event(0, {0xF0, 0x03, 0x7E, 0x7F, 0xF7}).End();
+    w.Track()
+        .Meta(0, 0x02, "(c) Test Makers")
+        .Event(0, {0x90, 60, 100})
+        .Event(480, {62, 100})
+        .Event(480, {60, 0})
+        .Event(0, {62, 0})
+        .Event(0, {0xC0, 5})
+        .Event(0, {0xF0, 0x03, 0x7E, 0x7F, 0xF7})
+        .End();
     auto plain = parse(w.Bytes());
     ASSERT_TRUE(plain);
     EXPECT_DOUBLE_EQ(plain->DurationSeconds(), 1.0);
@@ -72,34 +82,45 @@ TEST(MidiFile, RunningStatusRiffWrappingAndCopyright) {
 }
 
 TEST(MidiFile, LooksLikeMidiOnlyForItsSignatures) {
-    struct Case { std::string bytes; bool midi; };
+    struct Case {
+        std::string bytes;
+        bool midi;
+    };
     for (const Case& c : {Case{"MThd", true}, Case{"MTh", false}, Case{"RIFF\x10\0\0\0RMIDdata"s, true},
                           Case{"RIFF\x10\0\0\0WAVEfmt "s, false}, Case{"ID3\x04", false}, Case{"", false}})
-        EXPECT_EQ(MidiFile::LooksLikeMidi(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
-                  c.midi)
+        EXPECT_EQ(
+            MidiFile::LooksLikeMidi(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+            c.midi)
             << c.bytes;
 }
 
 TEST(MidiFile, DamagedAndHostileFilesAreRefused) {
     const std::string header6 = std::string("MThd\0\0\0\x06", 8);
     auto track = [](const std::string& body) {
-        return "MTrk" + std::string{0, 0, static_cast<char>(body.size() >> 8), static_cast<char>(body.size())} + body;
+        return "MTrk" +
+               std::string{0, 0, static_cast<char>(body.size() >> 8), static_cast<char>(body.size())} + body;
     };
     const std::string okHeader = header6 + std::string("\0\0\0\x01\0\x60", 6);
-    struct Case { const char* what; std::string bytes; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"empty", ""},
         {"signature only", "MThd"},
         {"header length 2", std::string("MThd\0\0\0\x02\0\0", 10)},
         {"header longer than the file", std::string("MThd\x7F\0\0\0\0\0\0\x01\0\x60", 14)},
         {"format 3", header6 + std::string("\0\x03\0\x01\0\x60", 6) + track(std::string("\0\xFF\x2F\0", 4))},
-        {"SMPTE timing", header6 + std::string("\0\0\0\x01\xE7\x28", 6) + track(std::string("\0\xFF\x2F\0", 4))},
+        {"SMPTE timing",
+         header6 + std::string("\0\0\0\x01\xE7\x28", 6) + track(std::string("\0\xFF\x2F\0", 4))},
         {"division 0", header6 + std::string("\0\0\0\x01\0\0", 6) + track(std::string("\0\xFF\x2F\0", 4))},
         {"no track", okHeader},
         {"track longer than the file", okHeader + std::string("MTrk\0\0\x10\0\0\xFF\x2F\0", 12)},
         {"five-byte delta", okHeader + track(std::string("\x81\x81\x81\x81\x01\x90\x3C\x40", 8))},
         {"data without status", okHeader + track(std::string("\0\x3C\x40", 3))},
-        {"meta longer than the track", okHeader + track(std::string("\0\xFF\x01\x7F" "abc", 7))},
+        {"meta longer than the track", okHeader + track(std::string("\0\xFF\x01\x7F"
+                                                                    "abc",
+                                                                    7))},
         {"sysex longer than the track", okHeader + track(std::string("\0\xF0\x7F\x01", 4))},
         {"realtime byte in a track", okHeader + track(std::string("\0\xF8\0\xFF\x2F\0", 6))},
         {"data byte with the high bit", okHeader + track(std::string("\0\x90\xBC\x40", 4))},
@@ -155,7 +176,8 @@ TEST(MidiFile, AbsurdLengthsAreCut) {
 }
 
 TEST(MidiFile, LoadReadsLocalFilesUpToTheLimit) {
-    const std::string dir = std::filesystem::temp_directory_path() / ("mv_midi_" + std::to_string(::getpid()));
+    const std::string dir =
+        std::filesystem::temp_directory_path() / ("mv_midi_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string good = dir + "/a.mid", big = dir + "/big.mid";
     {

@@ -28,7 +28,8 @@ std::string twoNotes() {
 
 double rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count) {
     double sum = 0;
-    for (std::size_t i = from; i < from + count && i < samples.size(); ++i) sum += double(samples[i]) * samples[i];
+    for (std::size_t i = from; i < from + count && i < samples.size(); ++i)
+        sum += double(samples[i]) * samples[i];
     return std::sqrt(sum / count);
 }
 
@@ -54,7 +55,8 @@ class MidiSynthStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         soundFont = MidiSynthStream::FindSoundFont();
-        if (soundFont.empty()) GTEST_SKIP() << "no General MIDI soundfont is installed (scripts/setup.sh installs one)";
+        if (soundFont.empty())
+            GTEST_SKIP() << "no General MIDI soundfont is installed (scripts/setup.sh installs one)";
     }
     std::string soundFont;
 };
@@ -65,7 +67,8 @@ TEST_F(MidiSynthStreamTest, ReadsAsAWavFileOfTheRightLengthWithTheNotesAudible) 
     std::string error;
     auto stream = MidiSynthStream::Create(parse(twoNotes()), soundFont, &error);
     ASSERT_TRUE(stream) << error;
-    const std::int64_t frames = static_cast<std::int64_t>(std::ceil((1.5 + MidiSynthStream::kTailSeconds) * 44100));
+    const std::int64_t frames =
+        static_cast<std::int64_t>(std::ceil((1.5 + MidiSynthStream::kTailSeconds) * 44100));
     EXPECT_EQ(stream->Frames(), frames);
     EXPECT_EQ(stream->Size(), 44 + frames * 4);
 
@@ -95,7 +98,12 @@ TEST_F(MidiSynthStreamTest, ReadsAsAWavFileOfTheRightLengthWithTheNotesAudible) 
 TEST_F(MidiSynthStreamTest, SeeksBackAndAheadGiveTheSameSound) {
     // Notes at 0, 1.0 and 5.0 seconds, half a second each.
     MidiWriter w(96, 0);
-    w.Track().Event(0, {0xC0, 0}).Note(0, 0, 60, 96, 127).Note(96, 0, 67, 96, 127).Note(672, 0, 72, 96, 127).End();
+    w.Track()
+        .Event(0, {0xC0, 0})
+        .Note(0, 0, 60, 96, 127)
+        .Note(96, 0, 67, 96, 127)
+        .Note(672, 0, 72, 96, 127)
+        .End();
     auto stream = MidiSynthStream::Create(parse(w.Bytes()), soundFont);
     ASSERT_TRUE(stream);
     const std::vector<std::int16_t> sequential = samplesOf(readAll(*stream, 65536), 44);
@@ -117,11 +125,11 @@ TEST_F(MidiSynthStreamTest, SeeksBackAndAheadGiveTheSameSound) {
         EXPECT_GT(rms(sequential, from, count), 300) << seconds;
         EXPECT_LT(std::sqrt(diff / count), 16) << seconds;
     };
-    sameSamples(0.0);    // back to the start: the synthesiser starts again
-    sameSamples(0.15);   // ahead, synthesised through
-    sameSamples(1.0);    // ahead to the second note
-    sameSamples(0.05);   // back, not to the start
-    sameSamples(1.2);    // back into the second note
+    sameSamples(0.0);   // back to the start: the synthesiser starts again
+    sameSamples(0.15);  // ahead, synthesised through
+    sameSamples(1.0);   // ahead to the second note
+    sameSamples(0.05);  // back, not to the start
+    sameSamples(1.2);   // back into the second note
 
     // Far ahead the player skips to a tick before the note: as loud, if not
     // timed to the sample.
@@ -156,8 +164,12 @@ TEST_F(MidiSynthStreamTest, MissingSoundFontsAndOddFilesFailOrPlayCleanly) {
     MidiWriter manyTracks(1, 1);
     for (int t = 0; t < 64; ++t) manyTracks.Track().Tempo(0, 1 + t).Note(t, t % 16, 127, 1, 127).End();
     MidiWriter sysexAndMeta(96, 2);
-    sysexAndMeta.Track().Event(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}).Meta(0, 0x7F, std::string(300, 'x'))
-        .Event(0, {0xB0, 0x07, 0x7F}).Event(0, {0xE0, 0x7F, 0x7F}).End(48);
+    sysexAndMeta.Track()
+        .Event(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7})
+        .Meta(0, 0x7F, std::string(300, 'x'))
+        .Event(0, {0xB0, 0x07, 0x7F})
+        .Event(0, {0xE0, 0x7F, 0x7F})
+        .End(48);
     // No end event and a last delta of hours before an unknown meta event: the
     // synthesiser's reading of the file ends early, ours does not.
     MidiWriter lostTail(96, 0);

@@ -34,7 +34,8 @@ protected:
         bus = std::make_unique<PrivateSessionBus>();
         ASSERT_FALSE(bus->address().isEmpty());
         player.state.status = RemoteStatus::Playing;
-        player.state.track = {"/org/myravia/Track/3", "Sine", {"Test Band"}, 3000000, "file:///music/tone.wav"};
+        player.state.track = {
+            "/org/myravia/Track/3", "Sine", {"Test Band"}, 3000000, "file:///music/tone.wav"};
         player.state.volume = 0.5;
         player.state.canPlay = player.state.canPause = player.state.canSeek = true;
         player.positionUs = 1250000;
@@ -50,7 +51,8 @@ protected:
     }
     std::unique_ptr<MprisService> Make(RemotePlayer* p, const QString& connectionName) {
         connections.push_back(connectionName);
-        return std::make_unique<MprisService>(p, QDBusConnection::connectToBus(bus->address(), connectionName));
+        return std::make_unique<MprisService>(p,
+                                              QDBusConnection::connectToBus(bus->address(), connectionName));
     }
 
     std::unique_ptr<PrivateSessionBus> bus;
@@ -121,7 +123,8 @@ TEST_F(ServiceFixture, MetadataCarriesTheInterfaceTypes) {
     EXPECT_EQ(m.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
               QStringLiteral("/org/myravia/Track/3"));
     EXPECT_EQ(m.value(QStringLiteral("xesam:title")), QStringLiteral("Sine"));
-    EXPECT_EQ(m.value(QStringLiteral("xesam:artist")).toStringList(), QStringList{QStringLiteral("Test Band")});
+    EXPECT_EQ(m.value(QStringLiteral("xesam:artist")).toStringList(),
+              QStringList{QStringLiteral("Test Band")});
     EXPECT_EQ(m.value(QStringLiteral("mpris:length")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(m.value(QStringLiteral("mpris:length")).toLongLong(), 3000000);
     EXPECT_EQ(m.value(QStringLiteral("xesam:url")), QStringLiteral("file:///music/tone.wav"));
@@ -150,15 +153,18 @@ TEST_F(ServiceFixture, MethodsReachThePlayer) {
         {kPlayer, "Previous", {}, "Previous"},
         {kPlayer, "Seek", {qlonglong(-2500000)}, "SeekBy -2500000"},
         {kPlayer, "Seek", {qlonglong(std::numeric_limits<qlonglong>::min())}, "SeekBy -9223372036854775808"},
-        {kPlayer, "SetPosition", {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/myravia/Track/3"))),
-                                  qlonglong(2000000)}, "SetPosition /org/myravia/Track/3 2000000"},
+        {kPlayer,
+         "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/myravia/Track/3"))), qlonglong(2000000)},
+         "SetPosition /org/myravia/Track/3 2000000"},
         {kRoot, "Raise", {}, "Raise"},
         {kRoot, "Quit", {}, "Quit"},
     };
     for (const Case& c : cases) {
         player.calls.clear();
         const QDBusMessage reply = client->Call(c.interface, QString::fromLatin1(c.method), c.args);
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.method << " " << reply.errorMessage().toStdString();
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+            << c.method << " " << reply.errorMessage().toStdString();
         EXPECT_EQ(player.calls, std::vector<std::string>{c.call}) << c.method;
     }
     player.calls.clear();
@@ -182,7 +188,10 @@ TEST_F(ServiceFixture, WrongCallsAreAnsweredWithErrorsAndReachNothing) {
         // No such member.
         {kPlayer, "Eject", {}, unknown},
         // No address is opened from the bus.
-        {kPlayer, "OpenUri", {QStringLiteral("file:///etc/passwd")}, "org.freedesktop.DBus.Error.NotSupported"},
+        {kPlayer,
+         "OpenUri",
+         {QStringLiteral("file:///etc/passwd")},
+         "org.freedesktop.DBus.Error.NotSupported"},
     };
     for (const Case& c : cases) {
         const QDBusMessage reply = client->Call(c.interface, QString::fromLatin1(c.method), c.args);
@@ -255,7 +264,7 @@ TEST(MprisServiceWithoutBus, StartsNothing) {
     FakeRemotePlayer player;
     // A bus address where no bus listens.
     MprisService dead(&player, QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                            QStringLiteral("dead-bus")));
+                                                             QStringLiteral("dead-bus")));
     EXPECT_FALSE(dead.Start());
     EXPECT_TRUE(dead.serviceName().isEmpty());
     dead.Changed(player.state, kRemoteStatus);  // announcing into nothing is harmless

@@ -135,10 +135,13 @@ TEST_F(MpvControlFixture, HostileAddressesAndListEntriesWriteNoFile) {
         {"filter graph behind file://", wrapped, true},
         {"filter graph behind file:// with a host", "file://localhost/" + graph, false},
         {".m3u", media.WriteBytes("list.m3u", "#EXTM3U\n" + wrapped + "\n" + graph + "\n"), false},
-        {".pls", media.WriteBytes("list.pls", "[playlist]\nFile1=" + wrapped + "\nFile2=" + graph + "\nNumberOfEntries=2\n"),
+        {".pls",
+         media.WriteBytes("list.pls",
+                          "[playlist]\nFile1=" + wrapped + "\nFile2=" + graph + "\nNumberOfEntries=2\n"),
          false},
-        {".asx", media.WriteBytes("list.asx", "<asx version=\"3.0\"><entry><ref href=\"" + wrapped +
-                                                  "\"/></entry><entry><ref href=\"" + graph + "\"/></entry></asx>\n"),
+        {".asx",
+         media.WriteBytes("list.asx", "<asx version=\"3.0\"><entry><ref href=\"" + wrapped +
+                                          "\"/></entry><entry><ref href=\"" + graph + "\"/></entry></asx>\n"),
          false},
     };
     for (const Case& c : cases) {
@@ -152,7 +155,8 @@ TEST_F(MpvControlFixture, HostileAddressesAndListEntriesWriteNoFile) {
         // Whatever was opened has ended, with an error or the end of the list.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return !events->errors.empty() || (!events->order.empty() && control->GetPlayState() == PlayState::Stopped);
+                return !events->errors.empty() ||
+                       (!events->order.empty() && control->GetPlayState() == PlayState::Stopped);
             },
             10000));
         QTest::qWait(300);

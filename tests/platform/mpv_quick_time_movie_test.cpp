@@ -85,7 +85,10 @@ TEST_F(MovieAdapterFixture, TheEndReadsAsTheDurationAndStartPlaysAgain) {
 }
 
 TEST_F(MovieAdapterFixture, FailuresWhileOpeningAreReported) {
-    struct Case { const char* name; std::function<void()> fail; };
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    };
     const Case cases[] = {
         {"error", [&] { fake->RaiseError("unrecognized file format"); }},
         {"stopped", [&] { fake->RaisePlayState(PlayState::Stopped); }},
@@ -104,7 +107,9 @@ TEST_F(MovieAdapterFixture, FailuresWhileOpeningAreReported) {
 }
 
 TEST_F(MovieAdapterFixture, VolumeTextsAndRate) {
-    struct V { int volume, db; };
+    struct V {
+        int volume, db;
+    };
     for (const V v : {V{256, 0}, V{300, 0}, V{0, -10000}, V{128, -602}, V{-4, -10000}})
         EXPECT_EQ(MpvQuickTimeMovie::HundredthsDbFromVolume(v.volume), v.db) << v.volume;
     movie->SetVolume(400);

@@ -18,9 +18,9 @@
 #include <vector>
 
 using namespace myravia;
+using myravia::test::FakeHttpServer;
 using myravia::test::FakeMediaPlayerControl;
 using myravia::test::LocalHttpServer;
-using myravia::test::FakeHttpServer;
 
 namespace {
 
@@ -28,7 +28,8 @@ namespace {
 struct RecordingRealEvents : RealPlayerControlEvents {
     std::vector<std::string> log;
     void OnStateChange(RealState o, RealState n) override {
-        log.push_back("state:" + std::to_string(static_cast<int>(o)) + ">" + std::to_string(static_cast<int>(n)));
+        log.push_back("state:" + std::to_string(static_cast<int>(o)) + ">" +
+                      std::to_string(static_cast<int>(n)));
     }
     void OnBufferingProgress(int p) override { log.push_back("buffering:" + std::to_string(p)); }
     void OnPositionLength(int p, int l) override {
@@ -36,8 +37,11 @@ struct RecordingRealEvents : RealPlayerControlEvents {
     }
     void OnContacting(const std::string& h) override { log.push_back("contacting:" + h); }
     void OnStatusText(const std::string& t) override { log.push_back("status:" + t); }
-    void OnClipOpened(const std::string& n, const std::string& a) override { log.push_back("opened:" + n + "|" + a); }
-    void OnErrorReported(int, int, int, const std::string&, const std::string&, const std::string& t) override {
+    void OnClipOpened(const std::string& n, const std::string& a) override {
+        log.push_back("opened:" + n + "|" + a);
+    }
+    void OnErrorReported(int, int, int, const std::string&, const std::string&,
+                         const std::string& t) override {
         log.push_back("error:" + t);
     }
 };
@@ -73,15 +77,17 @@ struct RealAdapterFixture : ::testing::Test {
 }  // namespace
 
 TEST(MpvRealControl, ClipTextIsValidUtf8AndBounded) {
-    struct Case { std::string raw, shown; };
+    struct Case {
+        std::string raw, shown;
+    };
     const Case cases[] = {
         {"Real Clip", "Real Clip"},
         {"Caf\xC3\xA9", "Caf\xC3\xA9"},
         {"Bad \xFF end", "Bad ? end"},
-        {"Cut \xE2\x82", "Cut ??"},            // a sequence cut short
-        {"\xC0\xAF", "??"},                    // overlong form of '/'
-        {"\xED\xA0\x80", "???"},               // a surrogate
-        {"\xF4\x90\x80\x80", "????"},          // beyond the last code point
+        {"Cut \xE2\x82", "Cut ??"},    // a sequence cut short
+        {"\xC0\xAF", "??"},            // overlong form of '/'
+        {"\xED\xA0\x80", "???"},       // a surrogate
+        {"\xF4\x90\x80\x80", "????"},  // beyond the last code point
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(MpvRealControl::ClipText(c.raw), c.shown) << c.raw;
@@ -95,11 +101,17 @@ TEST(MpvRealControl, ClipTextIsValidUtf8AndBounded) {
 }
 
 TEST(MpvRealControl, HostsAndVolumes) {
-    struct H { const char* address; const char* host; };
-    for (const H h : {H{"rtsp://media.example:554/a.rm", "media.example"}, H{"http://u:p@h.example/x", "h.example"},
-                      H{"http://[::1]:8080/a.ram", "::1"}, H{"/local/file.rm", ""}, H{"http://", ""}})
+    struct H {
+        const char* address;
+        const char* host;
+    };
+    for (const H h :
+         {H{"rtsp://media.example:554/a.rm", "media.example"}, H{"http://u:p@h.example/x", "h.example"},
+          H{"http://[::1]:8080/a.ram", "::1"}, H{"/local/file.rm", ""}, H{"http://", ""}})
         EXPECT_EQ(MpvRealControl::HostOfAddress(h.address), h.host) << h.address;
-    struct V { int volume, db; };
+    struct V {
+        int volume, db;
+    };
     for (const V v : {V{100, 0}, V{0, -10000}, V{-5, -10000}, V{50, -602}, V{10, -2000}, V{1, -4000}})
         EXPECT_EQ(MpvRealControl::HundredthsDbFromVolume(v.volume), v.db) << v.volume;
 }
@@ -115,12 +127,19 @@ TEST_F(RealAdapterFixture, EventsComeInTheRealControlsOrder) {
         {[&] { Start("/media/clip.rm"); }, {}},
         {[&] { fake->RaisePlayState(PlayState::Waiting); }, {"state:0>2", "buffering:0"}},
         {[&] { fake->RaiseOpenState(OpenState::Open); }, {"opened:/media/clip.rm|/media/clip.rm"}},
-        {[&] { fake->position = 0.25; fake->RaisePlayState(PlayState::Playing); },
+        {[&] {
+             fake->position = 0.25;
+             fake->RaisePlayState(PlayState::Playing);
+         },
          {"state:2>3", "position:250/2000", "status:Playing"}},
         {[&] { fake->RaisePlayState(PlayState::Paused); }, {"state:3>4", "status:Paused"}},
-        {[&] { fake->RaisePlayState(PlayState::Playing); }, {"state:4>3", "position:250/2000", "status:Playing"}},
+        {[&] { fake->RaisePlayState(PlayState::Playing); },
+         {"state:4>3", "position:250/2000", "status:Playing"}},
         // The end: the last position is the length, then the stop and its text.
-        {[&] { fake->position = 0; fake->RaisePlayState(PlayState::Stopped); },
+        {[&] {
+             fake->position = 0;
+             fake->RaisePlayState(PlayState::Stopped);
+         },
          {"position:2000/2000", "state:3>0", "status:Stopped"}},
     };
     for (const Step& s : steps) {
@@ -155,7 +174,7 @@ TEST_F(RealAdapterFixture, UserStopIsNotTheEndAndResumeDoesNotReopen) {
     EXPECT_EQ(events.log, (std::vector<std::string>{"state:3>0", "status:Stopped"}));
     EXPECT_EQ(control->State(), RealState::Stopped);
     EXPECT_NE(control->GetPosition(), 5000);  // not the length: the clip did not end
-    control->Play();  // after a stop, play opens the source again
+    control->Play();                          // after a stop, play opens the source again
     EXPECT_EQ(fake->opened.size(), 2u);
 }
 
@@ -222,7 +241,9 @@ struct RealSequenceFixture : ::testing::Test {
         control->SetEvents(&events);
     }
 
-    std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     std::string Write(const std::string& name, const std::string& bytes) {
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -237,11 +258,8 @@ struct RealSequenceFixture : ::testing::Test {
         const std::string clip = fake->opened.back();
         const std::size_t opened = fake->opened.size();
         switch (fake->fates[clip]) {
-        case ClipFate::Missing:
-            ADD_FAILURE() << "a missing file was opened: " << clip;
-            return;
-        case ClipFate::RefusedAtOpen:
-            return;
+        case ClipFate::Missing: ADD_FAILURE() << "a missing file was opened: " << clip; return;
+        case ClipFate::RefusedAtOpen: return;
         case ClipFate::FailsToOpen:
             fake->RaisePlayState(PlayState::Waiting);
             fake->RaiseError("cannot open " + clip);
@@ -267,7 +285,10 @@ struct RealSequenceFixture : ::testing::Test {
     }
 
     static std::string Encoded(const std::string& path) {
-        return QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded(QUrl::RemoveScheme).toStdString().substr(2);
+        return QUrl::fromLocalFile(QString::fromStdString(path))
+            .toEncoded(QUrl::RemoveScheme)
+            .toStdString()
+            .substr(2);
     }
 
     // Clips of a list are files that exist.
@@ -277,18 +298,23 @@ struct RealSequenceFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(RealSequenceFixture, ListsAndPresentationsPlayEveryClipAndStopOnlyAfterTheLast) {
-    struct Case { std::string source; std::vector<std::string> clips; };
+    struct Case {
+        std::string source;
+        std::vector<std::string> clips;
+    };
     const Case cases[] = {
         {Write("list.ram", "# three\n" + Clip("a.rm") + "\n" + Path("list.ram") + "\n" + Clip("b.ra") + "\n" +
                                Clip("c.rm") + "\n"),
          {Path("a.rm"), Path("b.ra"), Path("c.rm")}},
-        {Write("show.smi", "<smil><body><seq><video src='a.rm'/><audio src='show.smi'/></seq>"
-                           "<par><audio src='b.ra'/><video src='x.rm'/></par><switch><ref src='c.rm'/>"
-                           "<ref src='d.rm'/></switch></body></smil>"),
+        {Write("show.smi",
+               "<smil><body><seq><video src='a.rm'/><audio src='show.smi'/></seq>"
+               "<par><audio src='b.ra'/><video src='x.rm'/></par><switch><ref src='c.rm'/>"
+               "<ref src='d.rm'/></switch></body></smil>"),
          {Path("a.rm"), Path("b.ra"), Path("c.rm")}},
         {Write("one.rm", "not read"), {Path("one.rm")}},  // a clip is a sequence of one
         // A file address names its path percent-encoded; the clip is there.
-        {Write("uris.ram", "file://" + Encoded(Clip("my song.rm")) + "\n"), {"file://" + Encoded(Path("my song.rm"))}},
+        {Write("uris.ram", "file://" + Encoded(Clip("my song.rm")) + "\n"),
+         {"file://" + Encoded(Path("my song.rm"))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -305,11 +331,13 @@ TEST_F(RealSequenceFixture, ListsAndPresentationsPlayEveryClipAndStopOnlyAfterTh
         const std::size_t n = c.clips.size();
         const std::string length = std::to_string(n * 1000);
         const std::vector<std::string> end(events.log.end() - 3, events.log.end());
-        EXPECT_EQ(end, (std::vector<std::string>{"position:" + length + "/" + length, "state:3>0", "status:Stopped"}));
+        EXPECT_EQ(end, (std::vector<std::string>{"position:" + length + "/" + length, "state:3>0",
+                                                 "status:Stopped"}));
         // Each clip was announced with its own name and address, and its own length.
         for (std::size_t i = 0; i < n; ++i) {
             const std::string& clip = c.clips[i];
-            EXPECT_NE(std::find(events.log.begin(), events.log.end(), "opened:" + clip + "|" + clip), events.log.end())
+            EXPECT_NE(std::find(events.log.begin(), events.log.end(), "opened:" + clip + "|" + clip),
+                      events.log.end())
                 << clip;
             const std::string first = "position:0/" + std::to_string((i + 1) * 1000);
             EXPECT_NE(std::find(events.log.begin(), events.log.end(), first), events.log.end()) << first;
@@ -331,7 +359,10 @@ TEST_F(RealSequenceFixture, ClipsThatFailArePassedOverAndTheErrorComesOnlyWhenNo
         {"fails first, then one plays", {F::FailsToOpen, F::Plays}, "", 0},
         {"one plays, the last fails to open", {F::Plays, F::FailsToOpen}, "", 0},
         {"one plays, a middle one is refused", {F::Plays, F::RefusedAtOpen, F::Plays}, "", 0},
-        {"none opens: the first reason", {F::FailsToOpen, F::RefusedAtOpen, F::FailsToOpen}, "cannot open", 0},
+        {"none opens: the first reason",
+         {F::FailsToOpen, F::RefusedAtOpen, F::FailsToOpen},
+         "cannot open",
+         0},
         {"all refused", {F::RefusedAtOpen, F::RefusedAtOpen}, "refused", 0},
         {"a clip alone that breaks off", {F::BreaksOffWhilePlaying}, "broke", 0},
         {"the last breaks off after others played", {F::Plays, F::BreaksOffWhilePlaying}, "broke", 1},
@@ -376,7 +407,8 @@ TEST_F(RealSequenceFixture, ClipsThatFailArePassedOverAndTheErrorComesOnlyWhenNo
 }
 
 TEST_F(RealSequenceFixture, StopByTheUserEndsTheWholeSequence) {
-    const std::string list = Write("three.ram", Clip("a.rm") + "\n" + Clip("b.rm") + "\n" + Clip("c.rm") + "\n");
+    const std::string list =
+        Write("three.ram", Clip("a.rm") + "\n" + Clip("b.rm") + "\n" + Clip("c.rm") + "\n");
     struct Case {
         const char* what;
         std::function<void()> beforeStop;
@@ -432,10 +464,12 @@ TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAd
                  "<smil><body><video src='a.rm'/><audio src='../b.ra'/><ref src='/c.rm'/>"
                  "<ref src='file:///etc/passwd'/><ref src='show.smi'/></body></smil>",
                  "application/smil");
-    server.Serve("/lists/list.ram", "/local/a.rm\nfile:///local/b.rm\n" + QByteArray(base.c_str()) + "/x.rm\n",
+    server.Serve("/lists/list.ram",
+                 "/local/a.rm\nfile:///local/b.rm\n" + QByteArray(base.c_str()) + "/x.rm\n",
                  "audio/x-pn-realaudio");
-    server.ServeRaw("/moved.smi", "HTTP/1.1 302 Found\r\nLocation: /shows/show.smi\r\nContent-Length: 0\r\n"
-                                  "Connection: close\r\n\r\n");
+    server.ServeRaw("/moved.smi",
+                    "HTTP/1.1 302 Found\r\nLocation: /shows/show.smi\r\nContent-Length: 0\r\n"
+                    "Connection: close\r\n\r\n");
     std::string many = "<smil><body>";
     while (many.size() < 300000) many += "<audio src='c" + std::to_string(many.size()) + ".ra'/>";
     server.Serve("/huge.smi", QByteArray::fromStdString(many), "application/smil");
@@ -448,10 +482,14 @@ TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAd
                                                            "\r\nConnection: close\r\n\r\n" + errorPage));
 
     const std::vector<std::string> show = {base + "/shows/a.rm", base + "/b.ra", base + "/c.rm"};
-    struct Case { std::string source; std::vector<std::string> clips; std::string error; };
+    struct Case {
+        std::string source;
+        std::vector<std::string> clips;
+        std::string error;
+    };
     const Case cases[] = {
         {base + "/shows/show.smi", show, ""},
-        {base + "/moved.smi", show, ""},  // resolved where the presentation was found
+        {base + "/moved.smi", show, ""},                   // resolved where the presentation was found
         {base + "/lists/list.ram", {base + "/x.rm"}, ""},  // never a local file
         {base + "/missing.smi", {}, MpvRealControl::kListDownloadText},
         {base + "/gone.ram", {}, MpvRealControl::kListDownloadText},

@@ -36,7 +36,8 @@ TEST(RealtimeClock, FieldsAreReadAsUtcInEveryZone) {
         }
     }
     if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -59,7 +60,7 @@ TEST(RealtimeClock, WithoutTheRightTheChangeIsRefused) {
         std::tm fields{};
         gmtime_r(&now, &fields);
         const UtcTime same{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                           fields.tm_hour, fields.tm_min, fields.tm_sec};
+                           fields.tm_hour,        fields.tm_min,     fields.tm_sec};
         _exit(RealtimeClock().SetUtc(same));
     }
     int status = 0;

@@ -175,7 +175,8 @@ TEST(StretchedShape, NegativeGrowthIsNoGrowth) {
     EXPECT_EQ(ShapeBuilder::Growth(3, 5), 0);
     EXPECT_EQ(ShapeBuilder::Growth(4, 5), 0);
     EXPECT_EQ(ShapeBuilder::Growth(14, 5), 10);
-    EXPECT_EQ(covered(ShapeBuilder::OneTear(art.view(), 2, 2, -4, -4)), covered(ShapeBuilder::Natural(art.view())));
+    EXPECT_EQ(covered(ShapeBuilder::OneTear(art.view(), 2, 2, -4, -4)),
+              covered(ShapeBuilder::Natural(art.view())));
 }
 
 TEST(StretchedShape, BandsAreSortedAndDoNotTouch) {

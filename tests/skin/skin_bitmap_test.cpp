@@ -52,7 +52,8 @@ TEST(BuiltinSkin, EveryBitmapHasItsListedSize) {
 TEST(BuiltinSkin, OutlinesAreCutAwayWithCyan) {
     // Windows and buttons with a cut-away outline; the margin row and column of
     // every window bitmap lie outside the window.
-    for (int id : {159, 178, 145, 132, 144, 157, 212, 222, 181, 208, 130}) EXPECT_TRUE(hasCyan(SkinBitmap::Builtin(id))) << id;
+    for (int id : {159, 178, 145, 132, 144, 157, 212, 222, 181, 208, 130})
+        EXPECT_TRUE(hasCyan(SkinBitmap::Builtin(id))) << id;
     for (int id : {159, 132, 208, 130}) {
         const QImage img = SkinBitmap::Builtin(id).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(img.pixel(img.width() - 1, img.height() / 2) & 0xFFFFFF, 0x00FFFFu) << id;
@@ -79,11 +80,11 @@ TEST(BuiltinSkin, ButtonLooksDiffer) {
         QRect a, b;
     };
     const Case cases[] = {
-        {178, {0, 35, 78, 35}, {78, 35, 78, 35}},   {178, {0, 35, 78, 35}, {156, 35, 78, 35}},
-        {144, {58, 0, 29, 30}, {58, 30, 29, 30}},   {144, {58, 0, 29, 30}, {58, 60, 29, 30}},
-        {145, {56, 0, 14, 15}, {56, 30, 14, 15}},   {212, {0, 0, 26, 26}, {26, 0, 26, 26}},
-        {212, {0, 0, 26, 26}, {0, 52, 26, 26}},     {222, {0, 0, 38, 21}, {0, 42, 38, 21}},
-        {181, {0, 0, 11, 12}, {0, 12, 11, 12}},     {157, {0, 0, 22, 17}, {0, 34, 22, 17}},
+        {178, {0, 35, 78, 35}, {78, 35, 78, 35}}, {178, {0, 35, 78, 35}, {156, 35, 78, 35}},
+        {144, {58, 0, 29, 30}, {58, 30, 29, 30}}, {144, {58, 0, 29, 30}, {58, 60, 29, 30}},
+        {145, {56, 0, 14, 15}, {56, 30, 14, 15}}, {212, {0, 0, 26, 26}, {26, 0, 26, 26}},
+        {212, {0, 0, 26, 26}, {0, 52, 26, 26}},   {222, {0, 0, 38, 21}, {0, 42, 38, 21}},
+        {181, {0, 0, 11, 12}, {0, 12, 11, 12}},   {157, {0, 0, 22, 17}, {0, 34, 22, 17}},
     };
     for (const Case& c : cases) {
         const QImage img = SkinBitmap::Builtin(c.resource);
@@ -139,7 +140,8 @@ TEST(BitmapRule, HostileFilesGiveWayToTheBuiltinBitmap) {
     for (const Case& c : cases) {
         fx.writeSkinFile(QStringLiteral("mv_frame.bmp"), c.bytes);
         QImage img;
-        EXPECT_TRUE(SkinBitmap::LoadSkinBitmap(img, reader, "mv_frame.bmp", skin_ids::kFrameBitmap)) << c.name;
+        EXPECT_TRUE(SkinBitmap::LoadSkinBitmap(img, reader, "mv_frame.bmp", skin_ids::kFrameBitmap))
+            << c.name;
         EXPECT_EQ(img.size(), QSize(481, 284)) << c.name;
         EXPECT_FALSE(SkinBitmap::LoadSkinBitmap(img, reader, "mv_frame.bmp", 0)) << c.name;
     }
@@ -157,7 +159,8 @@ TEST(BitmapRule, TruncatedBitmapStaysWithinItsHeader) {
     for (int cut : {0, 10, 53, 54, 80, 1000, int(valid.size()) - 1}) {
         fx.writeSkinFile(QStringLiteral("mv_frame.bmp"), valid.left(cut));
         QImage img;
-        EXPECT_TRUE(SkinBitmap::LoadSkinBitmap(img, fx.manager().reader(), "mv_frame.bmp", skin_ids::kFrameBitmap));
+        EXPECT_TRUE(
+            SkinBitmap::LoadSkinBitmap(img, fx.manager().reader(), "mv_frame.bmp", skin_ids::kFrameBitmap));
         EXPECT_TRUE(img.size() == QSize(64, 64) || img.size() == QSize(481, 284)) << cut;
     }
 }
@@ -166,12 +169,14 @@ TEST(BitmapRule, PositionSliderImages) {
     SkinFixture fx;
     const SkinReader& reader = fx.manager().reader();
     // The program's own folder always gives the built-in images, even with a file there.
-    solid(10, 10, 0xFF112233).save(QString::fromStdString(fx.path("program")) + QStringLiteral("/progressbar.bmp"));
+    solid(10, 10, 0xFF112233)
+        .save(QString::fromStdString(fx.path("program")) + QStringLiteral("/progressbar.bmp"));
     EXPECT_EQ(SkinBitmap::LoadProgressImage(reader, "progressbar.bmp", skin_ids::kProgressTrackBitmap).size(),
               QSize(240, 11));
     // A chosen skin that lacks the file leaves the track undrawn.
     fx.useSkinFolder();
-    EXPECT_TRUE(SkinBitmap::LoadProgressImage(reader, "progressbar.bmp", skin_ids::kProgressTrackBitmap).isNull());
+    EXPECT_TRUE(
+        SkinBitmap::LoadProgressImage(reader, "progressbar.bmp", skin_ids::kProgressTrackBitmap).isNull());
     fx.writeBitmap(QStringLiteral("ProgressBar.bmp"), solid(100, 9, 0xFF112233));
     EXPECT_EQ(SkinBitmap::LoadProgressImage(reader, "progressbar.bmp", skin_ids::kProgressTrackBitmap).size(),
               QSize(100, 9));

@@ -57,7 +57,8 @@ TEST(SkinFolderDialog, ChangeSkinStoresTheChosenFolder) {
         auto* d = qobject_cast<SkinFolderDialog*>(w);
         EXPECT_NE(d, nullptr) << "another window came first";
         if (d) d->accept();
-        else w->close();
+        else
+            w->close();
     });
     EXPECT_TRUE(fx.manager().ChangeSkin(nullptr));
     EXPECT_TRUE(ok.answered());
@@ -69,7 +70,8 @@ TEST(SkinFolderDialog, ChangeSkinStoresTheChosenFolder) {
         auto* d = qobject_cast<SkinFolderDialog*>(w);
         EXPECT_NE(d, nullptr) << "another window came first";
         if (d) d->reject();
-        else w->close();
+        else
+            w->close();
     });
     EXPECT_FALSE(fx.manager().ChangeSkin(nullptr));
     EXPECT_TRUE(cancel.answered());
@@ -89,13 +91,14 @@ TEST(SecondSkin, EveryBitmapIsFoundAndHasItsSize) {
         ASSERT_FALSE(img.isNull()) << b.file;
         EXPECT_EQ(img.size(), QSize(b.width, b.height)) << b.file;
         // It really is another look.
-        EXPECT_NE(img.convertToFormat(QImage::Format_RGB32), SkinBitmap::Builtin(b.resource).convertToFormat(QImage::Format_RGB32))
+        EXPECT_NE(img.convertToFormat(QImage::Format_RGB32),
+                  SkinBitmap::Builtin(b.resource).convertToFormat(QImage::Format_RGB32))
             << b.file;
     }
     const QImage frame = SkinBitmap::ReadFile(QString::fromStdString(reader.FindSkinFile("mv_frame.bmp")));
     EXPECT_EQ(frame.pixel(0, 0) & 0xFFFFFF, 0x00FFFFu);
-    const auto [c1, c2] =
-        SkinProgress::FindStretchColumns(SkinBitmap::ReadFile(QString::fromStdString(reader.FindSkinFile("progressbar.bmp"))));
+    const auto [c1, c2] = SkinProgress::FindStretchColumns(
+        SkinBitmap::ReadFile(QString::fromStdString(reader.FindSkinFile("progressbar.bmp"))));
     EXPECT_EQ(c1, 33);
     EXPECT_EQ(c2, 46);
 }

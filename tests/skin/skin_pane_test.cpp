@@ -25,7 +25,8 @@ QImage paneBitmap(QRgb face = 0xFF336699) {
 }
 
 SkinPane::Config testConfig(SkinPane::Kind kind = SkinPane::Kind::Pane) {
-    return SkinPane::Config{"TestPane", "testpane.bmp", skin_ids::kPlayerBitmap, SkinTears{20, 15, 20, 15}, kind};
+    return SkinPane::Config{"TestPane", "testpane.bmp", skin_ids::kPlayerBitmap, SkinTears{20, 15, 20, 15},
+                            kind};
 }
 
 }  // namespace
@@ -111,7 +112,8 @@ TEST(SkinPane, HostileTearsAndMissingBitmaps) {
     fx.manager().ApplySkinFolder(fx.skinDir().toStdString());
     EXPECT_EQ(pane.windowBitmap().size(), QSize(380, 224));
     // No bitmap at all: the window keeps no outline.
-    SkinPane bare(SkinPane::Config{"Bare", "bare.bmp", 0, std::nullopt, SkinPane::Kind::Pane}, nullptr, &fx.manager());
+    SkinPane bare(SkinPane::Config{"Bare", "bare.bmp", 0, std::nullopt, SkinPane::Kind::Pane}, nullptr,
+                  &fx.manager());
     bare.resize(50, 50);
     bare.show();
     EXPECT_TRUE(bare.shape().isEmpty());
@@ -123,8 +125,9 @@ TEST(SkinPane, ReloadsWhenTheSkinChanges) {
     SkinFixture fx;
     QWidget host;
     host.resize(500, 400);
-    SkinPane pane(SkinPane::Config{"Player", "mv_player.bmp", skin_ids::kPlayerBitmap, SkinTears{190, 154, 190, 154}},
-                  &host, &fx.manager());
+    SkinPane pane(
+        SkinPane::Config{"Player", "mv_player.bmp", skin_ids::kPlayerBitmap, SkinTears{190, 154, 190, 154}},
+        &host, &fx.manager());
     EXPECT_EQ(pane.naturalSize(), QSize(379, 223));  // built-in
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
@@ -157,7 +160,8 @@ TEST(SkinPane, SkinCommandsGoToTheMainWindow) {
     ASSERT_TRUE(change.Create(&pane, ToCommandId(SkinCommand::ChangeSkin), 5, 5, solid(10, 10, 0xFF555555),
                               ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
     SkinButton play;
-    ASSERT_TRUE(play.Create(&pane, CommandId{112}, 30, 5, solid(10, 10, 0xFF555555), ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(play.Create(&pane, CommandId{112}, 30, 5, solid(10, 10, 0xFF555555),
+                            ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     QTest::mousePress(&change, Qt::LeftButton, {}, QPoint(3, 3));

@@ -51,11 +51,14 @@ TEST(SkinRectRule, CasesOfTheRule) {
     };
     const Case cases[] = {
         {"missing section gives the default", "", kDefRect},
-        {"width and height make right and bottom inclusive", "Left=10\nTop=20\nWidth=5\nHeight=7\n",
+        {"width and height make right and bottom inclusive",
+         "Left=10\nTop=20\nWidth=5\nHeight=7\n",
          {10, 20, 14, 26}},
-        {"width without height reads right and bottom", "Left=10\nTop=20\nWidth=5\nRight=99\nBottom=98\n",
+        {"width without height reads right and bottom",
+         "Left=10\nTop=20\nWidth=5\nRight=99\nBottom=98\n",
          {10, 20, 99, 98}},
-        {"width without height and no right keeps the default edges", "Left=10\nWidth=5\n",
+        {"width without height and no right keeps the default edges",
+         "Left=10\nWidth=5\n",
          {10, 39, 461, 262}},
         {"left and top default to the default rectangle", "Width=100\nHeight=50\n", {82, 39, 181, 88}},
         {"zero at x = 0 is a real value", "Left=0\nTop=0\nRight=0\nBottom=0\n", {0, 0, 0, 0}},
@@ -79,9 +82,10 @@ TEST(SkinRectRule, EmptyPathAndMissingFileGiveDefaults) {
 
 TEST(SkinRectRule, AbsurdNumbersAreHeldToWindowCoordinates) {
     TempDir dir;
-    const std::string ini = dir.file("MVPlayer.ini",
-                                     "[A]\nLeft=2147483647\nTop=-2147483648\nWidth=2147483647\nHeight=2147483647\n"
-                                     "[B]\nLeft=-5\nTop=99999999999999\nRight=-70000\nBottom=4294967295\n");
+    const std::string ini =
+        dir.file("MVPlayer.ini",
+                 "[A]\nLeft=2147483647\nTop=-2147483648\nWidth=2147483647\nHeight=2147483647\n"
+                 "[B]\nLeft=-5\nTop=99999999999999\nRight=-70000\nBottom=4294967295\n");
     const SkinRect a = SkinReader::ReadSkinRect("A", kDefRect, ini);
     EXPECT_EQ(a.left, SkinReader::kMaxCoordinate);
     EXPECT_EQ(a.top, SkinReader::kMinCoordinate);
@@ -106,9 +110,10 @@ TEST(ButtonRule, CasesOfTheRule) {
         {"nothing given keeps the default size", "", 29, 30},
         {"width and height win", "Width=20\nHeight=10\nLeft=1\nTop=1\nRight=100\nBottom=100\n", 20, 10},
         {"left at 0 without width keeps the default size", "Left=0\nTop=5\nRight=40\nBottom=30\n", 29, 30},
-        {"width 20 and height 0 take the size from the edges", "Width=20\nHeight=0\nLeft=5\nTop=6\nRight=14\nBottom=26\n",
-         10, 21},
-        {"width 20 and height 0 without all four edges: default", "Width=20\nLeft=5\nTop=6\nRight=14\n", 29, 30},
+        {"width 20 and height 0 take the size from the edges",
+         "Width=20\nHeight=0\nLeft=5\nTop=6\nRight=14\nBottom=26\n", 10, 21},
+        {"width 20 and height 0 without all four edges: default", "Width=20\nLeft=5\nTop=6\nRight=14\n", 29,
+         30},
         {"edges in the wrong order: default", "Left=50\nTop=6\nRight=14\nBottom=26\n", 29, 30},
         {"equal edges are not a size", "Left=5\nTop=6\nRight=5\nBottom=26\n", 29, 30},
         {"a negative size falls back to the default", "Width=-5\nHeight=10\n", 29, 30},
@@ -135,10 +140,9 @@ TEST(ButtonRule, OffsetsDefaultOneByOne) {
 
 TEST(SkinValues, TearsStringsAndDirection) {
     TempDir dir;
-    const std::string ini = dir.file(
-        "MVPlayer.ini",
-        "[Player]\nTearLeft=100\nTearBottom=7\nGraphic=" + std::string(300, 'g') +
-            "\n[VolumeLine]\nDirection=\n[Other]\nDirection=RL\n");
+    const std::string ini =
+        dir.file("MVPlayer.ini", "[Player]\nTearLeft=100\nTearBottom=7\nGraphic=" + std::string(300, 'g') +
+                                     "\n[VolumeLine]\nDirection=\n[Other]\nDirection=RL\n");
     EXPECT_EQ(SkinReader::ReadSkinTears("Player", SkinTears{190, 154, 190, 154}, ini),
               (SkinTears{100, 154, 190, 7}));
     EXPECT_EQ(SkinReader::ReadSkinString("Player", "Graphic", "mv_player.bmp", ini).size(), 254u);
@@ -217,8 +221,7 @@ TEST(SkinFolder, OnlyAFolderHoldingADescriptionFileCanBeChosen) {
     for (const Case& c : cases) {
         TempDir dir;
         if (c.entry) {
-            if (c.isFolder)
-                fs::create_directories(dir.path() / c.entry);
+            if (c.isFolder) fs::create_directories(dir.path() / c.entry);
             else
                 dir.file(c.entry, "[Navigator]\n");
         }

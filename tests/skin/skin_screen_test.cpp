@@ -78,7 +78,8 @@ TEST(SkinnedWindowOnScreen, CyanShowsWhatLiesBehindAndTheFaceShowsTheSkin) {
 
     // Stretched 40 wider: the notch moves with the part right of the tear.
     window.resize(140, 80);
-    EXPECT_TRUE(settle([&] { return screenPixel(at + QPoint(90, 5)) == kFace; })) << "face where the notch was";
+    EXPECT_TRUE(settle([&] { return screenPixel(at + QPoint(90, 5)) == kFace; }))
+        << "face where the notch was";
     EXPECT_EQ(screenPixel(at + QPoint(130, 5)), kBehind) << "the notch, moved";
     EXPECT_EQ(screenPixel(at + QPoint(50, 50)), kBehind) << "the hole left of the tear stays";
     EXPECT_EQ(screenPixel(at + QPoint(130, 60)), kFace);

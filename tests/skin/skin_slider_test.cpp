@@ -68,7 +68,7 @@ TEST(SkinProgress, TracksWithoutUsableMarksAreStretchedWhole) {
         int c1, c2;
     };
     const Case cases[] = {
-        {"no marks", -1, -1}, {"one mark", 12, -1}, {"adjacent marks", 12, 13},
+        {"no marks", -1, -1},        {"one mark", 12, -1},        {"adjacent marks", 12, 13},
         {"marks two apart", 12, 14}, {"mark at column 0", 0, 20},
     };
     for (const Case& c : cases) {
@@ -123,7 +123,8 @@ TEST(SkinVolume, LevelForEachDirection) {
     };
     const Case cases[] = {{"LR", 13, 0}, {"LR", 0, 13}, {"TB", 4, 9}, {"RL", 13, 13},
                           {"BT", 3, 3},  {"XY", 5, 5},  {"", 7, 7}};
-    for (const Case& c : cases) EXPECT_EQ(SkinVolume::LevelFor(c.position, c.direction), c.level) << c.direction;
+    for (const Case& c : cases)
+        EXPECT_EQ(SkinVolume::LevelFor(c.position, c.direction), c.level) << c.direction;
 }
 
 TEST(SkinVolume, ReadsItsPlaceImagesAndThumb) {
@@ -142,7 +143,8 @@ TEST(SkinVolume, ReadsItsPlaceImagesAndThumb) {
     EXPECT_TRUE(volume.hoverTimer().isActive());
 
     fx.useSkinFolder();
-    fx.writeIni("[VolumeLine]\nLeft=5\nTop=6\nRight=14\nBottom=106\nVertical=1\n[VolumeThumb]\nHeight=15\nWidth=3\n");
+    fx.writeIni(
+        "[VolumeLine]\nLeft=5\nTop=6\nRight=14\nBottom=106\nVertical=1\n[VolumeThumb]\nHeight=15\nWidth=3\n");
     fx.writeBitmap(QStringLiteral("VOLLINE.BMP"), solid(10, 101, 0xFF223344));
     volume.LoadSkin(fx.manager().reader(), fx.manager().iniPath());
     EXPECT_EQ(volume.orientation(), Qt::Vertical);

@@ -17,15 +17,13 @@ std::atomic<int> clients{0};
 
 BusClient::BusClient(const QString& address, const QString& service, const QString& path)
     : name_(QStringLiteral("test-client-%1").arg(++clients)),
-      connection_(QDBusConnection::connectToBus(address, name_)),
-      service_(service),
-      path_(path) {
+      connection_(QDBusConnection::connectToBus(address, name_)), service_(service), path_(path) {
     // Any sender: the service's unique name is not known yet.
     connection_.connect(QString(), path_, QStringLiteral("org.freedesktop.DBus.Properties"),
                         QStringLiteral("PropertiesChanged"), this,
                         SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-    connection_.connect(QString(), path_, QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"),
-                        this, SLOT(onSeeked(qlonglong)));
+    connection_.connect(QString(), path_, QStringLiteral("org.mpris.MediaPlayer2.Player"),
+                        QStringLiteral("Seeked"), this, SLOT(onSeeked(qlonglong)));
 }
 
 BusClient::~BusClient() { QDBusConnection::disconnectFromBus(name_); }

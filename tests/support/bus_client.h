@@ -49,7 +49,8 @@ public:
     }
 
 private slots:
-    void onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+    void onPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                             const QStringList& invalidated);
     void onSeeked(qlonglong position);
 
 private:

@@ -48,7 +48,8 @@ std::string DiscImageBuilder::WriteSheetOnly(const std::string& dir, const std::
     return out ? cue : std::string();
 }
 
-std::string DiscImageBuilder::Write(const std::string& dir, const std::string& name, const std::vector<Track>& tracks) {
+std::string DiscImageBuilder::Write(const std::string& dir, const std::string& name,
+                                    const std::vector<Track>& tracks) {
     const std::string binName = name + ".bin";
     std::ofstream bin(dir + "/" + binName, std::ios::binary | std::ios::trunc);
     std::vector<char> frame(kBytesPerFrame);
@@ -59,7 +60,8 @@ std::string DiscImageBuilder::Write(const std::string& dir, const std::string& n
             for (int i = 0; i < kSamplesPerFrame; ++i, ++sample) {
                 std::int16_t v = 0;
                 if (tracks[t].audio)
-                    v = static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * freq * static_cast<double>(sample) / 44100.0));
+                    v = static_cast<std::int16_t>(
+                        6000 * std::sin(2 * M_PI * freq * static_cast<double>(sample) / 44100.0));
                 const auto u = static_cast<std::uint16_t>(v);
                 char* p = frame.data() + i * 4;
                 p[0] = p[2] = static_cast<char>(u & 0xFF);

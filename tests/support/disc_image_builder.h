@@ -11,7 +11,7 @@ namespace myravia::test {
 class DiscImageBuilder {
 public:
     struct Track {
-        int frames = 75;     // 75 a second; 0 gives a track of no length
+        int frames = 75;  // 75 a second; 0 gives a track of no length
         bool audio = true;
     };
 
@@ -20,10 +20,11 @@ public:
 
     // Writes <dir>/<name>.cue and <dir>/<name>.bin; returns the ".cue" path
     // ("" when it could not be written).
-    static std::string Write(const std::string& dir, const std::string& name, const std::vector<Track>& tracks);
+    static std::string Write(const std::string& dir, const std::string& name,
+                             const std::vector<Track>& tracks);
     // A ".cue" whose FILE names binName (which the caller makes, or not).
-    static std::string WriteSheetOnly(const std::string& dir, const std::string& name, const std::string& binName,
-                                      const std::vector<Track>& tracks);
+    static std::string WriteSheetOnly(const std::string& dir, const std::string& name,
+                                      const std::string& binName, const std::vector<Track>& tracks);
 };
 
 }  // namespace myravia::test

@@ -35,10 +35,13 @@ int FakeCdService::trackLength(int track) const {
 }
 
 bool FakeCdService::isAudioTrack(int track) const {
-    return open_ && track >= 1 && track <= static_cast<int>(disc.size()) && disc[static_cast<std::size_t>(track - 1)].audio;
+    return open_ && track >= 1 && track <= static_cast<int>(disc.size()) &&
+           disc[static_cast<std::size_t>(track - 1)].audio;
 }
 
-int FakeCdService::leadOut() const { return trackStart(static_cast<int>(disc.size())) + trackLength(static_cast<int>(disc.size())); }
+int FakeCdService::leadOut() const {
+    return trackStart(static_cast<int>(disc.size())) + trackLength(static_cast<int>(disc.size()));
+}
 
 bool FakeCdService::play(int fromFrame, int toFrame) {
     calls.push_back("play:" + std::to_string(fromFrame) + "-" + std::to_string(toFrame));

@@ -16,7 +16,7 @@ public:
         bool audio = true;
     };
 
-    std::vector<Track> disc;      // the disc in the drive
+    std::vector<Track> disc;  // the disc in the drive
     bool hasDisc = true;
     std::string error = "There is no disc in the drive.";
     std::vector<std::string> calls;  // "open:<device>", "play:<from>-<to>", "stop", "close"

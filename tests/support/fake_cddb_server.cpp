@@ -43,7 +43,8 @@ void FakeCddbServer::answer(QTcpSocket* socket) {
         while (burst.size() < 65536) burst += endlessLine_;
         // Kept topped up until the client goes.
         auto topUp = [this, socket, burst] {
-            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < burst.size()) {
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < burst.size()) {
                 socket->write(burst);
                 endlessSent_ += burst.size();
             }
@@ -55,17 +56,20 @@ void FakeCddbServer::answer(QTcpSocket* socket) {
     QByteArray reply = raw_;
     if (reply.isEmpty()) {
         const QByteArray body = cmd.rfind("cddb query", 0) == 0 ? query_
-                                : cmd.rfind("cddb read", 0) == 0 ? read_
-                                                                 : QByteArray("500 Command syntax error.\r\n");
-        reply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain; charset=UTF-8\r\nConnection: close\r\n\r\n" + body;
+                                : cmd.rfind("cddb read", 0) == 0
+                                    ? read_
+                                    : QByteArray("500 Command syntax error.\r\n");
+        reply =
+            "HTTP/1.0 200 OK\r\nContent-Type: text/plain; charset=UTF-8\r\nConnection: close\r\n\r\n" + body;
     }
     socket->write(reply);
     socket->disconnectFromHost();
 }
 
-QByteArray FakeCddbServer::record(const std::string& category, const std::string& discId, const QByteArray& dtitle,
-                                  const QByteArray& genre, const std::vector<QByteArray>& titles,
-                                  const std::vector<int>& offsets, int discSeconds) {
+QByteArray FakeCddbServer::record(const std::string& category, const std::string& discId,
+                                  const QByteArray& dtitle, const QByteArray& genre,
+                                  const std::vector<QByteArray>& titles, const std::vector<int>& offsets,
+                                  int discSeconds) {
     QByteArray r = "210 " + QByteArray::fromStdString(category) + " " + QByteArray::fromStdString(discId) +
                    " CD database entry follows (until terminating `.')\r\n";
     r += "# xmcd\r\n#\r\n# Track frame offsets:\r\n";
@@ -74,7 +78,8 @@ QByteArray FakeCddbServer::record(const std::string& category, const std::string
     r += "# Revision: 3\r\n# Submitted via: Tagwright 2.1\r\n#\r\n";
     r += "DISCID=" + QByteArray::fromStdString(discId) + "\r\n";
     r += "DTITLE=" + dtitle + "\r\nDYEAR=1999\r\nDGENRE=" + genre + "\r\n";
-    for (std::size_t i = 0; i < titles.size(); ++i) r += "TTITLE" + QByteArray::number(qsizetype(i)) + "=" + titles[i] + "\r\n";
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        r += "TTITLE" + QByteArray::number(qsizetype(i)) + "=" + titles[i] + "\r\n";
     r += "EXTD=\r\n";
     for (std::size_t i = 0; i < titles.size(); ++i) r += "EXTT" + QByteArray::number(qsizetype(i)) + "=\r\n";
     r += "PLAYORDER=\r\n.\r\n";

@@ -38,7 +38,8 @@ void FakeHttpServer::run() {
         if (!server.waitForNewConnection(50)) continue;
         QTcpSocket* s = server.nextPendingConnection();
         QByteArray req;
-        while (!req.contains("\r\n\r\n") && req.size() < 65536 && s->waitForReadyRead(2000)) req += s->readAll();
+        while (!req.contains("\r\n\r\n") && req.size() < 65536 && s->waitForReadyRead(2000))
+            req += s->readAll();
         {
             std::lock_guard lock(mutex_);
             request_ = req.toStdString();

@@ -25,7 +25,8 @@ public:
     // head: the status line and headers up to the blank line included (or
     // any bytes at all); by default "200 OK", text/plain, and for Whole the
     // body's length.
-    explicit FakeHttpServer(QByteArray body, Mode mode = Mode::Whole, std::optional<QByteArray> head = std::nullopt);
+    explicit FakeHttpServer(QByteArray body, Mode mode = Mode::Whole,
+                            std::optional<QByteArray> head = std::nullopt);
     ~FakeHttpServer() override;
 
     quint16 port() const { return port_; }

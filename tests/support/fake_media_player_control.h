@@ -60,7 +60,10 @@ public:
 
     void SetEvents(MediaPlayerControlEvents* e) override { events = e; }
     int GetVolume() const override { return volume; }
-    void PutVolume(int v) override { volume = v; volumePuts.push_back(v); }
+    void PutVolume(int v) override {
+        volume = v;
+        volumePuts.push_back(v);
+    }
     int GetImageSourceWidth() const override { return width; }
     int GetImageSourceHeight() const override { return height; }
     double GetDuration() const override { return duration; }
@@ -68,7 +71,10 @@ public:
     bool GetCanSeek() const override { return canSeek; }
     std::string GetFileName() const override { return fileName; }
     double GetCurrentPosition() const override { return position; }
-    void PutCurrentPosition(double s) override { position = s; seeks.push_back(s); }
+    void PutCurrentPosition(double s) override {
+        position = s;
+        seeks.push_back(s);
+    }
     void PutRate(double r) override { rates.push_back(r); }
     void PutDisplaySize(DisplaySize s) override { displaySizes.push_back(s); }
     bool GetAllowScan() const override { return allowScan; }

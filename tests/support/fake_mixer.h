@@ -19,7 +19,8 @@ public:
     std::vector<std::vector<int>> writes;
 
     MixerLine* findLine(MixerDestination d, MixerSource s, std::uint32_t controlType) override {
-        if (d != destination || s != source || controlType != static_cast<std::uint32_t>(MixerControlType::Volume))
+        if (d != destination || s != source ||
+            controlType != static_cast<std::uint32_t>(MixerControlType::Volume))
             return nullptr;
         return this;
     }

@@ -21,9 +21,15 @@ public:
     int resizedW = -1, resizedH = -1;
     int timersStarted = 0;
 
-    bool StartTimers(int, int) override { ++timersStarted; return true; }
+    bool StartTimers(int, int) override {
+        ++timersStarted;
+        return true;
+    }
     swf::Rect GetClientRect() override { return swf::Rect::Make(0, width, 0, height); }
-    void Resize(int w, int h) override { resizedW = w; resizedH = h; }
+    void Resize(int w, int h) override {
+        resizedW = w;
+        resizedH = h;
+    }
     void GetURL(const std::string& url, const std::string& target, const swf::LoadRequest* req) override {
         log.push_back("getURL " + url + " " + target);
         auto it = files.find(url);
@@ -38,7 +44,9 @@ public:
                  const swf::LoadRequest*) override {
         log.push_back("postURL " + url + " " + target + " " + body);
     }
-    void FSCommand(const std::string& c, const std::string& a) override { log.push_back("fscommand " + c + " " + a); }
+    void FSCommand(const std::string& c, const std::string& a) override {
+        log.push_back("fscommand " + c + " " + a);
+    }
     void HostMessage(swf::RelayTarget target, const std::string& url) override {
         log.push_back(std::string("message ") + swf::RelayTargetName(target) + " " + url);
     }

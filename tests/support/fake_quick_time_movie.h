@@ -48,9 +48,15 @@ public:
     long GetTimeScale() const override { return timeScale; }
     long GetTime() const override { return time; }
     long GetDuration() const override { return duration; }
-    void SetTime(long v) override { time = v; timePuts.push_back(v); }
+    void SetTime(long v) override {
+        time = v;
+        timePuts.push_back(v);
+    }
     int GetVolume() const override { return volume; }
-    void SetVolume(int v) override { volume = v; volumePuts.push_back(v); }
+    void SetVolume(int v) override {
+        volume = v;
+        volumePuts.push_back(v);
+    }
     int GetNaturalWidth() const override { return width; }
     int GetNaturalHeight() const override { return height; }
     int GetDataRate() const override { return dataRate; }

@@ -34,9 +34,18 @@ public:
     bool stopSaysStopped = false;
 
     void SetEvents(RealPlayerControlEvents* e) override { events = e; }
-    void PutSource(const std::string& a) override { source = a; calls.push_back("source:" + a); }
-    void PutConsole(const std::string& n) override { console = n; calls.push_back("console:" + n); }
-    void PutControls(const std::string& c) override { controls = c; calls.push_back("controls:" + c); }
+    void PutSource(const std::string& a) override {
+        source = a;
+        calls.push_back("source:" + a);
+    }
+    void PutConsole(const std::string& n) override {
+        console = n;
+        calls.push_back("console:" + n);
+    }
+    void PutControls(const std::string& c) override {
+        controls = c;
+        calls.push_back("controls:" + c);
+    }
     void PutSetupFlag(RealSetupFlag f, bool on) override {
         flags[f] = on;
         calls.push_back(std::to_string(static_cast<int>(f)) + (on ? ":1" : ":0"));
@@ -47,7 +56,10 @@ public:
     }
     bool CanStop() const override { return canStop; }
     int GetVolume() const override { return volume; }
-    void SetVolume(int v) override { volume = v; volumePuts.push_back(v); }
+    void SetVolume(int v) override {
+        volume = v;
+        volumePuts.push_back(v);
+    }
     bool GetMute() const override { return mute; }
     void SetMute(bool on) override { mute = on; }
     int GetTotalPackets() const override { return total; }
@@ -66,7 +78,10 @@ public:
     int GetClipHeight() const override { return height; }
     bool CanPlay() const override { return canPlay; }
     bool CanPause() const override { return canPause; }
-    void SetPosition(int ms) override { position = ms; positionPuts.push_back(ms); }
+    void SetPosition(int ms) override {
+        position = ms;
+        positionPuts.push_back(ms);
+    }
     void PutMaintainAspect(bool on) override { calls.push_back(on ? "277:1" : "277:0"); }
     void FitPictureToWindow() override { calls.push_back("289"); }
     bool CanSeek() const override { return canSeek; }

@@ -22,7 +22,9 @@ void LocalHttpServer::Serve(const std::string& path, QByteArray body, const QByt
     files_[path] = {std::move(body), type};
 }
 
-void LocalHttpServer::ServeRaw(const std::string& path, QByteArray response) { raw_[path] = std::move(response); }
+void LocalHttpServer::ServeRaw(const std::string& path, QByteArray response) {
+    raw_[path] = std::move(response);
+}
 
 void LocalHttpServer::Stall(const std::string& path) { stalled_[path] = true; }
 

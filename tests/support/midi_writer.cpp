@@ -36,8 +36,8 @@ MidiWriter& MidiWriter::Event(std::uint32_t delta, const std::vector<std::uint8_
 }
 
 MidiWriter& MidiWriter::Tempo(std::uint32_t delta, std::uint32_t us) {
-    return Event(delta, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
-                         static_cast<std::uint8_t>(us)});
+    return Event(delta, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(us >> 16),
+                         static_cast<std::uint8_t>(us >> 8), static_cast<std::uint8_t>(us)});
 }
 
 MidiWriter& MidiWriter::Note(std::uint32_t delta, int channel, int key, std::uint32_t length, int velocity) {

@@ -51,7 +51,11 @@ protected:
         }
         QPointer<QWidget> guard(window);
         QMetaObject::invokeMethod(
-            this, [guard, answer] { if (guard) answer(guard.data()); }, Qt::QueuedConnection);
+            this,
+            [guard, answer] {
+                if (guard) answer(guard.data());
+            },
+            Qt::QueuedConnection);
         return false;
     }
 

@@ -10,8 +10,8 @@ bool PrivateSessionBus::DaemonAvailable() {
 
 PrivateSessionBus::PrivateSessionBus() {
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
-    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
-                          QStringLiteral("--print-address=1")});
+    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                          QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});
     daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     daemon_.start();
     if (!daemon_.waitForStarted(5000)) return;

@@ -31,7 +31,10 @@ public:
     std::string GetClipText() const override { return clip; }
     void SetTimeText(const std::string& t) override { time = t; }
     void SetBandwidthText(const std::string& t) override { bandwidth = t; }
-    void SetProgressRange(int mn, int mx) override { progressMin = mn; progressMax = mx; }
+    void SetProgressRange(int mn, int mx) override {
+        progressMin = mn;
+        progressMax = mx;
+    }
     void SetProgressPos(int p) override { progressPos = p; }
     int GetProgressMax() const override { return progressMax; }
     const MediaEntry* GetCurrentEntry() const override { return entry; }

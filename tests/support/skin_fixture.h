@@ -23,13 +23,15 @@ public:
     SkinFixture() {
         QDir(dir_.path()).mkpath(QStringLiteral("program"));
         QDir(dir_.path()).mkpath(QStringLiteral("skin"));
-        manager_ = std::make_unique<SkinManager>(std::make_unique<SkinReader>(
-            SettingsStore(path("settings.ini")), path("program")));
+        manager_ = std::make_unique<SkinManager>(
+            std::make_unique<SkinReader>(SettingsStore(path("settings.ini")), path("program")));
         SkinManager::setInstance(manager_.get());
     }
     ~SkinFixture() { SkinManager::setInstance(nullptr); }
 
-    std::string path(const char* name) const { return QDir(dir_.path()).filePath(QString::fromLatin1(name)).toStdString(); }
+    std::string path(const char* name) const {
+        return QDir(dir_.path()).filePath(QString::fromLatin1(name)).toStdString();
+    }
     QString skinDir() const { return QDir(dir_.path()).filePath(QStringLiteral("skin")); }
     SkinManager& manager() { return *manager_; }
 

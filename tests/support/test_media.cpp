@@ -13,7 +13,8 @@ std::string quote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
         if (c == '\'') out += "'\\''";
-        else out += c;
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -41,8 +42,8 @@ bool TestMedia::Run(const std::string& args) {
 
 std::string TestMedia::SineWav(const std::string& name, double seconds) {
     const std::string out = Path(name);
-    return Run("-f lavfi -i sine=frequency=440:sample_rate=22050:duration=" + std::to_string(seconds) +
-               " " + quote(out))
+    return Run("-f lavfi -i sine=frequency=440:sample_rate=22050:duration=" + std::to_string(seconds) + " " +
+               quote(out))
                ? out
                : std::string();
 }

@@ -7,9 +7,9 @@
 #include "swf/url_encoding.h"
 #include "swf_author/swf_writer.h"
 
+using myravia::test::PlayerFixture;
 using swf::ActionCode;
 using swf_author::ActionWriter;
-using myravia::test::PlayerFixture;
 using swf_author::SwfWriter;
 
 namespace {
@@ -25,7 +25,12 @@ std::vector<uint8_t> Movie(const ActionWriter& a, int extraFrames = 0) {
 }  // namespace
 
 TEST(ActionInterpreter, ArithmeticOnTexts) {
-    struct Case { const char* a; const char* b; ActionCode op; const char* result; } cases[] = {
+    struct Case {
+        const char* a;
+        const char* b;
+        ActionCode op;
+        const char* result;
+    } cases[] = {
         {"3", "4", ActionCode::Add, "7"},
         {"1", "3", ActionCode::Divide, "0.333333333333333"},
         {"1", "0", ActionCode::Divide, "#ERROR#"},
@@ -51,7 +56,11 @@ TEST(ActionInterpreter, ArithmeticOnTexts) {
 }
 
 TEST(ActionInterpreter, UnaryAndStringActions) {
-    struct Case { std::vector<std::string> pushes; ActionCode op; const char* result; } cases[] = {
+    struct Case {
+        std::vector<std::string> pushes;
+        ActionCode op;
+        const char* result;
+    } cases[] = {
         {{"0"}, ActionCode::Not, "1"},
         {{"-3.7"}, ActionCode::ToInteger, "-3"},
         {{"hello"}, ActionCode::StringLength, "5"},
@@ -160,11 +169,8 @@ TEST(ActionInterpreter, GetUrlTargetsAndHostMessages) {
     a.GetURL("ignored", "");
     PlayerFixture f(Movie(a));
     std::vector<std::string> want{
-        "getURL movie.swf _self",
-        "getURL http://x/a.wmv video", "message Video http://x/a.wmv",
-        "message Guide page.htm",
-        "fscommand allowscale false",
-        "getURL http://x/b _blank",
+        "getURL movie.swf _self", "getURL http://x/a.wmv video", "message Video http://x/a.wmv",
+        "message Guide page.htm", "fscommand allowscale false",  "getURL http://x/b _blank",
     };
     EXPECT_EQ(f.host.log, want);
 }
@@ -217,7 +223,12 @@ TEST(UrlEncoding, EncodesAndDecodes) {
 
 TEST(ActionInterpreter, RunawayLoopStopsAndActionsStayOff) {
     ActionWriter a;
-    a.Push("n").Push("n").Op(ActionCode::GetVariable).Push("1").Op(ActionCode::Add).Op(ActionCode::SetVariable);
+    a.Push("n")
+        .Push("n")
+        .Op(ActionCode::GetVariable)
+        .Push("1")
+        .Op(ActionCode::Add)
+        .Op(ActionCode::SetVariable);
     a.Jump(int16_t(-int16_t(a.Size() + 5)));
     SwfWriter w(20, 20);
     w.DoAction(a);
@@ -267,7 +278,11 @@ TEST(ActionInterpreter, CallFrameRunsThatFramesActionsAndRecursionIsBounded) {
     w.ShowFrame();
     w.FrameLabel("sub");
     ActionWriter sub;
-    sub.Push("depth").Push("depth").Op(ActionCode::GetVariable).Push("1").Op(ActionCode::Add)
+    sub.Push("depth")
+        .Push("depth")
+        .Op(ActionCode::GetVariable)
+        .Push("1")
+        .Op(ActionCode::Add)
         .Op(ActionCode::SetVariable);
     sub.Push("sub").Op(ActionCode::CallFrame);  // calls itself
     w.DoAction(sub);
@@ -297,7 +312,11 @@ TEST(ActionInterpreter, PropertiesGetAndSet) {
     w.PlaceObject2(p);
     ActionWriter a;
     auto get = [&](const char* var, int idx) {
-        a.Push(var).Push("s").Push(std::to_string(idx)).Op(ActionCode::GetProperty).Op(ActionCode::SetVariable);
+        a.Push(var)
+            .Push("s")
+            .Push(std::to_string(idx))
+            .Op(ActionCode::GetProperty)
+            .Op(ActionCode::SetVariable);
     };
     get("x", 0);
     get("y", 1);
@@ -324,10 +343,13 @@ TEST(ActionInterpreter, PropertiesGetAndSet) {
     w.ShowFrame();
     w.End();
     PlayerFixture f(w.Bytes());
-    struct Case { const char* var; const char* value; } cases[] = {
-        {"x", "5"}, {"y", "3"}, {"xs", "100"}, {"cf", "1"}, {"tf", "2"}, {"al", "100"}, {"vis", "1"},
-        {"wd", "20"}, {"ht", "10"}, {"tg", "/s"}, {"fl", "2"}, {"nm", "s"}, {"hq", "0"}, {"sb", "5"},
-        {"odd", "0"}, {"miss", ""},
+    struct Case {
+        const char* var;
+        const char* value;
+    } cases[] = {
+        {"x", "5"},   {"y", "3"},   {"xs", "100"}, {"cf", "1"},  {"tf", "2"}, {"al", "100"},
+        {"vis", "1"}, {"wd", "20"}, {"ht", "10"},  {"tg", "/s"}, {"fl", "2"}, {"nm", "s"},
+        {"hq", "0"},  {"sb", "5"},  {"odd", "0"},  {"miss", ""},
     };
     for (const auto& k : cases) EXPECT_EQ(f.Var(k.var), k.value) << k.var;
     swf::PlacedObject* s = f.At(1);

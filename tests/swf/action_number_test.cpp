@@ -5,7 +5,10 @@
 using swf::ActionNumber;
 
 TEST(ActionNumber, FormatsFifteenSignificantDigits) {
-    struct Case { double v; const char* text; } cases[] = {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
         {1.0 / 3, "0.333333333333333"},
         {double(0.1f), "0.100000001490116"},
         {2.5e-7, "2.5e-7"},
@@ -25,10 +28,14 @@ TEST(ActionNumber, FormatsFifteenSignificantDigits) {
 }
 
 TEST(ActionNumber, ParsesOnlyWholeNumbers) {
-    struct Case { const char* text; double v; bool number; } cases[] = {
-        {"3", 3, true},      {"-4.5", -4.5, true}, {"+2e3", 2000, true}, {".5", 0.5, true},
-        {"5.", 5, true},     {"1E-2", 0.01, true}, {"", 0, false},       {"abc", 0, false},
-        {"12abc", 0, false}, {" 1", 0, false},     {"1e", 0, false},     {"-", 0, false},
+    struct Case {
+        const char* text;
+        double v;
+        bool number;
+    } cases[] = {
+        {"3", 3, true},        {"-4.5", -4.5, true}, {"+2e3", 2000, true}, {".5", 0.5, true},
+        {"5.", 5, true},       {"1E-2", 0.01, true}, {"", 0, false},       {"abc", 0, false},
+        {"12abc", 0, false},   {" 1", 0, false},     {"1e", 0, false},     {"-", 0, false},
         {"#ERROR#", 0, false},
     };
     for (const auto& k : cases) {

@@ -3,9 +3,9 @@
 #include "player_fixture.h"
 #include "swf_author/swf_writer.h"
 
+using myravia::test::PlayerFixture;
 using swf::ActionCode;
 using swf_author::ActionWriter;
-using myravia::test::PlayerFixture;
 using swf_author::SwfWriter;
 
 namespace {
@@ -26,7 +26,9 @@ void AddButton(SwfWriter& w, uint16_t id, uint16_t depth, int x0, int x1, bool m
     std::vector<SwfWriter::ButtonCondition> conds;
     for (int c = 0; c <= 8; ++c) conds.push_back({uint16_t(1u << c), Log(tag + std::to_string(c))});
     w.DefineButton2(id, menu,
-                    {{1, uint16_t(base + 1), 1}, {2, uint16_t(base + 2), 1}, {4, uint16_t(base + 3), 1},
+                    {{1, uint16_t(base + 1), 1},
+                     {2, uint16_t(base + 2), 1},
+                     {4, uint16_t(base + 3), 1},
                      {8, uint16_t(base + 1), 1}},
                     conds);
     w.PlaceObject(id, depth);
@@ -85,7 +87,8 @@ TEST(Buttons, MouseSequencesFireTheirTransitions) {
         auto& p = *f.player;
         for (const Step& st : c.steps) {
             if (st.kind == Step::Down) p.MouseDown(st.x, 5);
-            else p.MouseMove(st.x, 5, st.pressed);
+            else
+                p.MouseMove(st.x, 5, st.pressed);
             EXPECT_EQ(f.Var("log"), st.log) << "after the step to x " << st.x;
         }
         const std::string log = f.Var("log");

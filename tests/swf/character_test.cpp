@@ -7,8 +7,8 @@
 #include "swf/native_bitmap.h"
 #include "swf_author/swf_writer.h"
 
-using swf::TagCode;
 using myravia::test::PlayerFixture;
+using swf::TagCode;
 using swf_author::ShapeBuilder;
 using swf_author::SwfWriter;
 
@@ -19,7 +19,7 @@ TEST(CharacterDictionary, FirstDefinitionWinsAndFreeRemoves) {
     EXPECT_FALSE(d.Define(5, swf::kBitmapCharacter));
     EXPECT_EQ(d.Find(5)->kind, swf::kShapeCharacter);
     d.Define(5 + 128, swf::kFontCharacter);  // same bucket
-    d.Free(77);                               // no entry: nothing happens
+    d.Free(77);                              // no entry: nothing happens
     d.Free(5);
     EXPECT_FALSE(d.Find(5));
     EXPECT_TRUE(d.Find(133));
@@ -53,8 +53,8 @@ TEST(Characters, NewStylesInVersionOneShapeSwitchArrays) {
 }
 
 namespace {
-std::vector<uint8_t> BitmapBody(uint8_t format, uint16_t w, uint16_t h, int colors, const std::vector<uint8_t>& raw,
-                                size_t keep = SIZE_MAX) {
+std::vector<uint8_t> BitmapBody(uint8_t format, uint16_t w, uint16_t h, int colors,
+                                const std::vector<uint8_t>& raw, size_t keep = SIZE_MAX) {
     std::vector<uint8_t> b{format, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)};
     if (format == 3) b.push_back(uint8_t(colors - 1));
     uLongf size = compressBound(uLong(raw.size()));
@@ -165,8 +165,14 @@ TEST(Characters, Font2WithWideOffsetsAndGlyphWinding) {
 }
 
 TEST(Characters, MorphShapeAtRatios) {
-    struct Case { int ratio; int edgePx; uint32_t color; } cases[] = {
-        {0, 5, 0xFF0000}, {65535, 15, 0x0000FE}, {32768, 10, 0x7F007F},
+    struct Case {
+        int ratio;
+        int edgePx;
+        uint32_t color;
+    } cases[] = {
+        {0, 5, 0xFF0000},
+        {65535, 15, 0x0000FE},
+        {32768, 10, 0x7F007F},
     };
     for (const auto& k : cases) {
         SwfWriter w(40, 40);

@@ -3,9 +3,9 @@
 #include "player_fixture.h"
 #include "swf_author/swf_writer.h"
 
+using myravia::test::PlayerFixture;
 using swf::ActionCode;
 using swf_author::ActionWriter;
-using myravia::test::PlayerFixture;
 using swf_author::SwfWriter;
 
 TEST(DisplayTree, PlacingAtAnOccupiedDepthKeepsBothNewFirst) {
@@ -95,7 +95,7 @@ TEST(Timeline, RewindKeepsSpritesOnBothFramesAndDropsLaterOnes) {
     ASSERT_TRUE(f.At(2));
     f.Root()->GotoFrame(0);
     EXPECT_EQ(f.Root()->currentFrame, 0);
-    EXPECT_EQ(f.At(1), sprite);                         // same object, not re-created
+    EXPECT_EQ(f.At(1), sprite);                              // same object, not re-created
     EXPECT_EQ(sprite->timeline->currentFrame, spriteFrame);  // its own timeline keeps its frame
     EXPECT_FALSE(f.At(2));
     EXPECT_FALSE(f.Root()->playing);
@@ -173,7 +173,10 @@ TEST(Timeline, PlaybackWaitsForFramesThatHaveNotArrived) {
     size_t cut = 0;
     int shows = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == 0x40 && bytes[i + 1] == 0x00 && ++shows == 2) { cut = i + 2; break; }
+        if (bytes[i] == 0x40 && bytes[i + 1] == 0x00 && ++shows == 2) {
+            cut = i + 2;
+            break;
+        }
     }
     p.StreamInWrite(s, bytes.data(), cut);
     EXPECT_TRUE(p.started);

@@ -20,7 +20,8 @@ std::vector<uint8_t> Stage(const ShapeBuilder& s, int w, int h, const SwfWriter:
     SwfWriter m(w, h);
     m.DefineShape(1, 0, w * 20, 0, h * 20, s, swf::TagCode::DefineShape3);
     if (place) m.PlaceObject2(*place);
-    else m.PlaceObject(1, 1);
+    else
+        m.PlaceObject(1, 1);
     m.ShowFrame();
     m.End();
     return m.Bytes();
@@ -35,16 +36,23 @@ double Coverage(uint32_t rgb) { return (255.0 - double((rgb >> 8) & 255)) / 255.
 // row (steep lines) or column (flat ones), averaged over 100 of them away from the
 // ends, is the line's width across that row, exactly width * length / |dy|.
 TEST(ExactGeometry, StrokeWidthsAcrossSlopes) {
-    struct Slope { int dx, dy; bool plainToo; };
+    struct Slope {
+        int dx, dy;
+        bool plainToo;
+    };
     // Without anti-aliasing a pixel is one sample: lines along the pixel grid or at 45
     // degrees meet the same part of every pixel, and only whole pixels come out.
-    const Slope slopes[] = {{0, 1, false},     {1, 0, false},    {400, 1300, true}, {1300, 400, true}, {1, 1, false},
-                            {-1, 1, false},    {1, 5, true},     {7, 3, true},      {-3, 11, true},    {1, 4, false}};
-    struct Width { int twips; bool antialiased; };
+    const Slope slopes[] = {{0, 1, false},  {1, 0, false},  {400, 1300, true}, {1300, 400, true},
+                            {1, 1, false},  {-1, 1, false}, {1, 5, true},      {7, 3, true},
+                            {-3, 11, true}, {1, 4, false}};
+    struct Width {
+        int twips;
+        bool antialiased;
+    };
     // 0 is a hairline: one pixel at any scale. Plain lines under four pixels are
     // whole pixels by design and are left out.
-    const Width widths[] = {{0, true},   {20, true},   {22, true},  {30, true},   {40, true},  {60, true},
-                            {100, true}, {130, true},  {80, false}, {100, false}, {130, false}};
+    const Width widths[] = {{0, true},   {20, true},  {22, true},  {30, true},   {40, true},  {60, true},
+                            {100, true}, {130, true}, {80, false}, {100, false}, {130, false}};
     const int kSize = 160;
     for (const Slope& sl : slopes) {
         for (const Width& wd : widths) {
@@ -68,8 +76,9 @@ TEST(ExactGeometry, StrokeWidthsAcrossSlopes) {
             }
             double px = std::max(wd.twips / 20.0, 1.0);
             double exact = px * len / std::abs(steep ? sl.dy : sl.dx);
-            EXPECT_NEAR(sum / kRuns, exact, 0.1) << "slope " << sl.dx << ":" << sl.dy << ", width " << wd.twips
-                                                 << " twips, " << (wd.antialiased ? "anti-aliased" : "plain");
+            EXPECT_NEAR(sum / kRuns, exact, 0.1)
+                << "slope " << sl.dx << ":" << sl.dy << ", width " << wd.twips << " twips, "
+                << (wd.antialiased ? "anti-aliased" : "plain");
         }
     }
 }
@@ -77,7 +86,11 @@ TEST(ExactGeometry, StrokeWidthsAcrossSlopes) {
 // A grey ramp under transforms whose results leave 0..255: each pixel must be the
 // transform of the untransformed pixel, clamped, also where the stops would clamp.
 TEST(ExactGeometry, ColourTransformAppliesToEachGradientPixel) {
-    struct Case { const char* what; int16_t mul[3]; int16_t add[3]; };
+    struct Case {
+        const char* what;
+        int16_t mul[3];
+        int16_t add[3];
+    };
     const Case cases[] = {
         {"add +100 red, -100 blue", {256, 256, 256}, {100, 0, -100}},
         {"red times 2", {512, 256, 256}, {0, 0, 0}},
@@ -154,7 +167,8 @@ TEST(ExactGeometry, CurvedOutlinesKeepTheirArea) {
             // are whole, so their sum strays more: under 1/20 pixel.
             const double perimeter = 2 * pi * radius;
             const double allowed = (hq ? 0.02 : 0.05) * perimeter;
-            EXPECT_NEAR(drawn, exact, allowed) << "radius " << radius << " px, " << (hq ? "anti-aliased" : "plain");
+            EXPECT_NEAR(drawn, exact, allowed)
+                << "radius " << radius << " px, " << (hq ? "anti-aliased" : "plain");
         }
     }
 }
@@ -163,7 +177,9 @@ TEST(ExactGeometry, CurvedOutlinesKeepTheirArea) {
 // edges lies within 0.1 pixel of the curve, and on average on it (as much outside as
 // inside). Anti-aliased, so a device unit is a quarter pixel.
 TEST(ExactGeometry, FlattenedCurvesStayOnTheCurve) {
-    struct Curve { int x0, y0, cx, cy, x1, y1; };
+    struct Curve {
+        int x0, y0, cx, cy, x1, y1;
+    };
     const Curve curves[] = {
         {100, 1900, 1000, 100, 1900, 1900},   // a tall arch
         {1000, 100, 1100, 1000, 1000, 1900},  // nearly straight
@@ -192,7 +208,8 @@ TEST(ExactGeometry, FlattenedCurvesStayOnTheCurve) {
                 const double px = double(e.x + e.slope * (sy - e.y0)) / 65536, py = sy + 0.5;
                 // Not the closing straight edge.
                 const double lx = (c.x0 - c.x1) / 5.0, ly = (c.y0 - c.y1) / 5.0;
-                if (std::abs((px - c.x1 / 5.0) * ly - (py - c.y1 / 5.0) * lx) / std::hypot(lx, ly) < 0.01) continue;
+                if (std::abs((px - c.x1 / 5.0) * ly - (py - c.y1 / 5.0) * lx) / std::hypot(lx, ly) < 0.01)
+                    continue;
                 // The nearest point of the curve: a coarse search, then halving steps.
                 double best = 0, bestD = 1e300;
                 for (int k = 0; k <= 400; ++k) {
@@ -220,6 +237,7 @@ TEST(ExactGeometry, FlattenedCurvesStayOnTheCurve) {
         }
         ASSERT_GT(crossings, 50);
         EXPECT_LE(worst, 0.1) << "curve from " << c.x0 << "," << c.y0 << " via " << c.cx << "," << c.cy;
-        EXPECT_NEAR(sum / crossings, 0, 0.02) << "curve from " << c.x0 << "," << c.y0 << " via " << c.cx << "," << c.cy;
+        EXPECT_NEAR(sum / crossings, 0, 0.02)
+            << "curve from " << c.x0 << "," << c.y0 << " via " << c.cx << "," << c.cy;
     }
 }

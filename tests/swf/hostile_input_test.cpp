@@ -5,11 +5,11 @@
 #include "player_fixture.h"
 #include "swf_author/swf_writer.h"
 
+using myravia::test::PlayerFixture;
 using swf::ActionCode;
 using swf::TagCode;
 using swf_author::ActionWriter;
 using swf_author::BitWriter;
-using myravia::test::PlayerFixture;
 using swf_author::ShapeBuilder;
 using swf_author::SwfWriter;
 
@@ -109,7 +109,8 @@ std::vector<uint8_t> ActionAbuse() {
     inner.ShowFrame();
     inner.End();
     w.PlaceNamedSprite(2, inner, "s");
-    for (int i = 0; i < 40; ++i) a.Push("s").Push("c" + std::to_string(i)).Push(std::to_string(16384 + i)).Op(ActionCode::CloneSprite);
+    for (int i = 0; i < 40; ++i)
+        a.Push("s").Push("c" + std::to_string(i)).Push(std::to_string(16384 + i)).Op(ActionCode::CloneSprite);
     a.Push(std::string(5000, '/') + "x").Op(ActionCode::SetTarget2);
     a.Push("../../..").Push("99").Push("1e308").Op(ActionCode::SetProperty);
     a.Push("s").Push("0").Push("1e308").Op(ActionCode::SetProperty);
@@ -171,15 +172,14 @@ std::vector<uint8_t> LyingHeader() {
 }  // namespace
 
 TEST(HostileInput, NeverCrashesOrHangs) {
-    struct Case { const char* name; std::vector<uint8_t> movie; } cases[] = {
-        {"self-containing sprite", SelfContainingSprite()},
-        {"deep clip nesting", DeepClipNesting()},
-        {"huge bitmap and counts", HugeBitmapAndCounts()},
-        {"absurd geometry", AbsurdGeometry()},
-        {"self-referencing button", SelfReferencingButton()},
-        {"action abuse", ActionAbuse()},
-        {"truncated records", TruncatedEverything()},
-        {"declared length of 4 GB", LyingHeader()},
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> movie;
+    } cases[] = {
+        {"self-containing sprite", SelfContainingSprite()},   {"deep clip nesting", DeepClipNesting()},
+        {"huge bitmap and counts", HugeBitmapAndCounts()},    {"absurd geometry", AbsurdGeometry()},
+        {"self-referencing button", SelfReferencingButton()}, {"action abuse", ActionAbuse()},
+        {"truncated records", TruncatedEverything()},         {"declared length of 4 GB", LyingHeader()},
     };
     for (auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -195,7 +195,8 @@ TEST(HostileInput, NeverCrashesOrHangs) {
 TEST(HostileInput, SelfContainingSpriteStopsAtTheNestingCap) {
     PlayerFixture f(SelfContainingSprite());
     int depth = 0;
-    for (swf::PlacedObject* o = f.At(1); o; o = o->children.empty() ? nullptr : o->children.front().get()) ++depth;
+    for (swf::PlacedObject* o = f.At(1); o; o = o->children.empty() ? nullptr : o->children.front().get())
+        ++depth;
     EXPECT_GT(depth, 10);
     EXPECT_LE(depth, swf::DisplayTree::kMaxNesting);
 }
@@ -233,11 +234,23 @@ TEST(HostileInput, DoublingTextsAndVariablesStayBounded) {
     ActionWriter a;
     a.Push("s").Push("abcdefgh").Op(ActionCode::SetVariable);
     ActionWriter body;
-    body.Push("s").Push("s").Op(ActionCode::GetVariable).Push("s").Op(ActionCode::GetVariable)
-        .Op(ActionCode::StringAdd).Op(ActionCode::SetVariable);
-    body.Push("n").Push("n").Op(ActionCode::GetVariable).Push("1").Op(ActionCode::Add)
+    body.Push("s")
+        .Push("s")
+        .Op(ActionCode::GetVariable)
+        .Push("s")
+        .Op(ActionCode::GetVariable)
+        .Op(ActionCode::StringAdd)
         .Op(ActionCode::SetVariable);
-    body.Push("n").Op(ActionCode::GetVariable).Push("s").Op(ActionCode::GetVariable)
+    body.Push("n")
+        .Push("n")
+        .Op(ActionCode::GetVariable)
+        .Push("1")
+        .Op(ActionCode::Add)
+        .Op(ActionCode::SetVariable);
+    body.Push("n")
+        .Op(ActionCode::GetVariable)
+        .Push("s")
+        .Op(ActionCode::GetVariable)
         .Op(ActionCode::SetVariable);
     // The set-up, then the body with a jump back to its start.
     std::vector<uint8_t> code = a.Bytes();

@@ -93,7 +93,8 @@ TEST(PixelIdentity, EveryFuzzCorpusMovieDrawsAsTheReference) {
         uint8_t options = data[0];
         std::vector<uint8_t> movie(data.begin() + 1, data.end());
         for (bool hq : {false, true}) {
-            std::string diff = PlayAndCompare(movie, kChunks[options & 3], hq, (options & 16) != 0, 128, 96, 20);
+            std::string diff =
+                PlayAndCompare(movie, kChunks[options & 3], hq, (options & 16) != 0, 128, 96, 20);
             EXPECT_EQ(diff, "") << path.filename().string();
         }
     }

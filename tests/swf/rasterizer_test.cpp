@@ -13,7 +13,8 @@ using swf_author::ShapeBuilder;
 using swf_author::SwfWriter;
 
 namespace {
-std::vector<uint8_t> OneShape(const ShapeBuilder& s, swf::TagCode tag = swf::TagCode::DefineShape, int w = 20, int h = 20) {
+std::vector<uint8_t> OneShape(const ShapeBuilder& s, swf::TagCode tag = swf::TagCode::DefineShape, int w = 20,
+                              int h = 20) {
     SwfWriter m(w, h);
     m.DefineShape(1, 0, w * 20, 0, h * 20, s, tag);
     m.PlaceObject(1, 1);
@@ -54,7 +55,8 @@ TEST(Rasterizer, ShapesStartingOnOneScanlineInAnyOrder) {
     // Outlines given right to left all start on row 2; a fourth starts on row 5
     // between two that are already running.
     ShapeBuilder s;
-    int red = s.Solid(255, 0, 0), green = s.Solid(0, 255, 0), blue = s.Solid(0, 0, 255), black = s.Solid(0, 0, 0);
+    int red = s.Solid(255, 0, 0), green = s.Solid(0, 255, 0), blue = s.Solid(0, 0, 255),
+        black = s.Solid(0, 0, 0);
     s.Rect(280, 40, 360, 200, red);     // pixels 14..17 x 2..9
     s.Rect(160, 40, 240, 200, green);   // 8..11
     s.Rect(40, 40, 120, 200, blue);     // 2..5
@@ -112,8 +114,8 @@ TEST(Rasterizer, AlphaAndColourTransformsCompose) {
     p.id = 2;
     p.depth = 2;
     p.hasCxform = true;
-    p.mul[0] = 0;       // red gone
-    p.add[1] = 255;     // green full
+    p.mul[0] = 0;    // red gone
+    p.add[1] = 255;  // green full
     p.hasMatrix = true;
     p.tx = 200;
     m.PlaceObject2(p);
@@ -235,7 +237,11 @@ TEST(Rasterizer, BackgroundColourFirstOneWins) {
 
 TEST(PixelBuffer, FormatsAndRows) {
     // Width 3 is rounded up to 4 pixels.
-    struct Case { int bits; int format; int stride; } cases[] = {
+    struct Case {
+        int bits;
+        int format;
+        int stride;
+    } cases[] = {
         {32, 7, 16}, {24, 6, 12}, {16, 4, 8}, {15, 4, 8}, {8, 3, 4}, {4, 3, 4},
     };
     for (const auto& k : cases) {
@@ -339,12 +345,17 @@ TEST(DisplayTree, ScaleModesAndMode3) {
     swf::Rect frame = swf::Rect::Make(0, 2000, 0, 1000);  // 100 x 50 px
     swf::Rect client = swf::Rect::Make(0, 200, 0, 200);
     // Translation = anchor(client) - anchor(frame) * scale.
-    struct Case { int mode; bool hq; int32_t a, d; int32_t ty; } cases[] = {
-        {0, false, 6553, 6553, 50},   // show all: min, centred vertically
-        {1, false, 13107, 13107, 0},  // no border: max
-        {2, false, 6553, 13107, 0},   // exact fit
-        {3, false, 3276, 3276, 75},   // no scale: 1/20 pixel per twip
-        {3, true, 13107, 13107, 300}, // in quarter pixels
+    struct Case {
+        int mode;
+        bool hq;
+        int32_t a, d;
+        int32_t ty;
+    } cases[] = {
+        {0, false, 6553, 6553, 50},    // show all: min, centred vertically
+        {1, false, 13107, 13107, 0},   // no border: max
+        {2, false, 6553, 13107, 0},    // exact fit
+        {3, false, 3276, 3276, 75},    // no scale: 1/20 pixel per twip
+        {3, true, 13107, 13107, 300},  // in quarter pixels
     };
     for (const auto& k : cases) {
         p.tree.SetView(frame, client, k.hq, swf::ScaleMode(k.mode));

@@ -19,11 +19,15 @@ bool Drawable(const swf::PlacedObject* o) {
 void ReferenceComparison::Collect(swf::PlacedObject* parent, const swf::Rect& area, int32_t clippedBy,
                                   int clipNesting, int32_t clipGroup, int depth) {
     if (depth > swf::DisplayTree::kMaxNesting + 8) return;
-    struct ActiveClip { uint16_t until; int32_t group; };
+    struct ActiveClip {
+        uint16_t until;
+        int32_t group;
+    };
     std::vector<ActiveClip> active;
     for (auto& child : parent->children) {
         swf::PlacedObject* c = child.get();
-        active.erase(std::remove_if(active.begin(), active.end(), [&](const ActiveClip& a) { return a.until < c->depth; }),
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [&](const ActiveClip& a) { return a.until < c->depth; }),
                      active.end());
         int32_t by = active.empty() ? clippedBy : active.back().group;
         if (!c->visible) continue;
@@ -49,7 +53,8 @@ std::string ReferenceComparison::CompareRect(const swf::Rect& p, int width, int 
                                      : 0xFFFFFFFFu;
     layers_.clear();
     clips_.clear();
-    Collect(&player_.tree.root, swf::Rect::Make(p.xmin * u, p.xmax * u, p.ymin * u, p.ymax * u), -1, 0, -1, 0);
+    Collect(&player_.tree.root, swf::Rect::Make(p.xmin * u, p.xmax * u, p.ymin * u, p.ymax * u), -1, 0, -1,
+            0);
     swf::PixelBuffer ours, old;
     ours.Create(width, height, 32);
     old.Create(width, height, 32);
@@ -60,7 +65,8 @@ std::string ReferenceComparison::CompareRect(const swf::Rect& p, int width, int 
         for (int x = 0; x < ours.Width(); ++x) {
             if (ours.PixelRgb(x, y) == old.PixelRgb(x, y)) continue;
             char msg[200];
-            std::snprintf(msg, sizeof msg, "%s: pixel (%d, %d) of rect x %d..%d y %d..%d is %06x, the reference %06x",
+            std::snprintf(msg, sizeof msg,
+                          "%s: pixel (%d, %d) of rect x %d..%d y %d..%d is %06x, the reference %06x",
                           u == 1 ? "plain" : "anti-aliased", x, y, p.xmin, p.xmax, p.ymin, p.ymax,
                           ours.PixelRgb(x, y), old.PixelRgb(x, y));
             return msg;

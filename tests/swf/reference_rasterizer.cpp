@@ -4,10 +4,10 @@
 
 namespace myravia::test {
 
-using swf::PixelBuffer;
-using swf::Rect;
 using swf::EdgeRecord;
 using swf::NativeBitmap;
+using swf::PixelBuffer;
+using swf::Rect;
 
 namespace {
 
@@ -34,7 +34,8 @@ void ReferenceRasterizer::Toggle(int32_t g, int delta, bool parity) {
     if ((before == 0) == (after == 0)) return;
     auto it = std::lower_bound(active_.begin(), active_.end(), g);
     if (after != 0) active_.insert(it, g);
-    else if (it != active_.end() && *it == g) active_.erase(it);
+    else if (it != active_.end() && *it == g)
+        active_.erase(it);
 }
 
 bool ReferenceRasterizer::ClipVisible(int32_t c) const {
@@ -59,7 +60,10 @@ void ReferenceRasterizer::ResolveSpan() {
         if (gf.clipParent >= 0 && !ClipVisible(gf.clipParent)) continue;
         out[n++] = act[i];
         if (gf.fill->kind != swf::Fill::kSolid) spanSolid_ = false;
-        if (!gf.fill->transparent) { opaque = true; break; }
+        if (!gf.fill->transparent) {
+            opaque = true;
+            break;
+        }
     }
     visible_.resize(n);
     if (spanSolid_) {
@@ -72,74 +76,88 @@ void ReferenceRasterizer::ResolveSpan() {
 
 uint32_t ReferenceRasterizer::FillColor(const swf::Fill& f, int px, int py) {
     switch (f.kind) {
-        case swf::Fill::kGradient: {
-            int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
-            int idx;
-            if (!f.radial) {
-                idx = int(std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256));
-            } else {
-                int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-                int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
-                int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
-                int64_t d2 = ux * ux + vy * vy;
-                // Squares of index * 64 twips, searched by halving (pixels drawn
-                // one at a time have no previous index to start from).
-                int lo = 0, hi = 256;
-                while (lo < hi) {
-                    int mid = (lo + hi + 1) / 2;
-                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid; else hi = mid - 1;
-                }
-                idx = lo;
-            }
-            return (*f.ramp)[size_t(idx)];
-        }
-        case swf::Fill::kBitmap: {
-            const NativeBitmap& bm = *f.bitmap;
-            int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
+    case swf::Fill::kGradient: {
+        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
+        int idx;
+        if (!f.radial) {
+            idx = int(std::clamp<int64_t>((u + (int64_t(16384) << 16)) >> 23, 0, 256));
+        } else {
             int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
-            auto wrap = [&](int64_t c, int n) -> int {
-                if (f.repeat) {
-                    int64_t m = c % n;
-                    return int(m < 0 ? m + n : m);
-                }
-                return int(std::clamp<int64_t>(c, 0, n - 1));
-            };
-            uint32_t c;
-            if (!f.smooth) {
-                c = bm.pixels[size_t(wrap(v >> 16, bm.height)) * size_t(bm.width) + size_t(wrap(u >> 16, bm.width))];
-            } else {
-                int64_t us = u - 32768, vs = v - 32768;  // sample between pixel centres
-                int fx = int((us >> 13) & 7), fy = int((vs >> 13) & 7);
-                int x0 = wrap(us >> 16, bm.width), x1 = wrap((us >> 16) + 1, bm.width);
-                int y0 = wrap(vs >> 16, bm.height), y1 = wrap((vs >> 16) + 1, bm.height);
-                int w[4] = {((8 - fx) * (8 - fy) + 4) / 8, (fx * (8 - fy) + 4) / 8, ((8 - fx) * fy + 4) / 8,
-                            (fx * fy + 4) / 8};
-                int sum = w[0] + w[1] + w[2] + w[3];
-                int big = int(std::max_element(w, w + 4) - w);
-                w[big] += 8 - sum;
-                uint32_t p[4] = {bm.pixels[size_t(y0) * size_t(bm.width) + size_t(x0)],
-                                 bm.pixels[size_t(y0) * size_t(bm.width) + size_t(x1)],
-                                 bm.pixels[size_t(y1) * size_t(bm.width) + size_t(x0)],
-                                 bm.pixels[size_t(y1) * size_t(bm.width) + size_t(x1)]};
-                uint32_t rb = 0, ag = 0;
-                for (int k = 0; k < 4; ++k) {
-                    rb += (p[k] & 0x00FF00FF) * uint32_t(w[k]);
-                    ag += ((p[k] >> 8) & 0x00FF00FF) * uint32_t(w[k]);
-                }
-                c = ((rb >> 3) & 0x00FF00FF) | (((ag >> 3) & 0x00FF00FF) << 8);
+            int64_t ux = std::clamp<int64_t>(u >> 16, -(1 << 20), 1 << 20);
+            int64_t vy = std::clamp<int64_t>(v >> 16, -(1 << 20), 1 << 20);
+            int64_t d2 = ux * ux + vy * vy;
+            // Squares of index * 64 twips, searched by halving (pixels drawn
+            // one at a time have no previous index to start from).
+            int lo = 0, hi = 256;
+            while (lo < hi) {
+                int mid = (lo + hi + 1) / 2;
+                if (int64_t(mid) * mid * 4096 <= d2) lo = mid;
+                else
+                    hi = mid - 1;
             }
-            if (f.hasCxform) {
-                const auto& t = *f.cxTables;
-                uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-                if (a && a < 255) { r = r * 255 / a; g = g * 255 / a; b = b * 255 / a; }
-                if (a == 0) r = g = b = 0;
-                a = t[0][a]; r = t[1][std::min(r, 255u)]; g = t[2][std::min(g, 255u)]; b = t[3][std::min(b, 255u)];
-                if (a != 255) { r = ((a + 1) * r) >> 8; g = ((a + 1) * g) >> 8; b = ((a + 1) * b) >> 8; }
-                c = (a << 24) | (r << 16) | (g << 8) | b;
-            }
-            return c;
+            idx = lo;
         }
-        default: return f.color;
+        return (*f.ramp)[size_t(idx)];
+    }
+    case swf::Fill::kBitmap: {
+        const NativeBitmap& bm = *f.bitmap;
+        int64_t u = f.ia * px + f.ic * py + f.itx + (f.ia + f.ic) / 2;
+        int64_t v = f.ib * px + f.id * py + f.ity + (f.ib + f.id) / 2;
+        auto wrap = [&](int64_t c, int n) -> int {
+            if (f.repeat) {
+                int64_t m = c % n;
+                return int(m < 0 ? m + n : m);
+            }
+            return int(std::clamp<int64_t>(c, 0, n - 1));
+        };
+        uint32_t c;
+        if (!f.smooth) {
+            c = bm.pixels[size_t(wrap(v >> 16, bm.height)) * size_t(bm.width) +
+                          size_t(wrap(u >> 16, bm.width))];
+        } else {
+            int64_t us = u - 32768, vs = v - 32768;  // sample between pixel centres
+            int fx = int((us >> 13) & 7), fy = int((vs >> 13) & 7);
+            int x0 = wrap(us >> 16, bm.width), x1 = wrap((us >> 16) + 1, bm.width);
+            int y0 = wrap(vs >> 16, bm.height), y1 = wrap((vs >> 16) + 1, bm.height);
+            int w[4] = {((8 - fx) * (8 - fy) + 4) / 8, (fx * (8 - fy) + 4) / 8, ((8 - fx) * fy + 4) / 8,
+                        (fx * fy + 4) / 8};
+            int sum = w[0] + w[1] + w[2] + w[3];
+            int big = int(std::max_element(w, w + 4) - w);
+            w[big] += 8 - sum;
+            uint32_t p[4] = {bm.pixels[size_t(y0) * size_t(bm.width) + size_t(x0)],
+                             bm.pixels[size_t(y0) * size_t(bm.width) + size_t(x1)],
+                             bm.pixels[size_t(y1) * size_t(bm.width) + size_t(x0)],
+                             bm.pixels[size_t(y1) * size_t(bm.width) + size_t(x1)]};
+            uint32_t rb = 0, ag = 0;
+            for (int k = 0; k < 4; ++k) {
+                rb += (p[k] & 0x00FF00FF) * uint32_t(w[k]);
+                ag += ((p[k] >> 8) & 0x00FF00FF) * uint32_t(w[k]);
+            }
+            c = ((rb >> 3) & 0x00FF00FF) | (((ag >> 3) & 0x00FF00FF) << 8);
+        }
+        if (f.hasCxform) {
+            const auto& t = *f.cxTables;
+            uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            if (a && a < 255) {
+                r = r * 255 / a;
+                g = g * 255 / a;
+                b = b * 255 / a;
+            }
+            if (a == 0) r = g = b = 0;
+            a = t[0][a];
+            r = t[1][std::min(r, 255u)];
+            g = t[2][std::min(g, 255u)];
+            b = t[3][std::min(b, 255u)];
+            if (a != 255) {
+                r = ((a + 1) * r) >> 8;
+                g = ((a + 1) * g) >> 8;
+                b = ((a + 1) * b) >> 8;
+            }
+            c = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+        return c;
+    }
+    default: return f.color;
     }
 }
 
@@ -165,7 +183,9 @@ void ReferenceRasterizer::FillSpan(const swf::Fill& f, int px, int py, int count
                 int lo = 0, hi = 256;
                 while (lo < hi) {
                     int mid = (lo + hi + 1) / 2;
-                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid; else hi = mid - 1;
+                    if (int64_t(mid) * mid * 4096 <= d2) lo = mid;
+                    else
+                        hi = mid - 1;
                 }
                 idx = lo;
             }
@@ -182,7 +202,8 @@ void ReferenceRasterizer::FillSpan(const swf::Fill& f, int px, int py, int count
     std::fill(out, out + count, f.color);
 }
 
-void ReferenceRasterizer::StackSpan(const int32_t* fills, uint32_t n, int px, int py, int count, uint32_t* out) {
+void ReferenceRasterizer::StackSpan(const int32_t* fills, uint32_t n, int px, int py, int count,
+                                    uint32_t* out) {
     if (scratch_.size() < size_t(count)) scratch_.resize(size_t(count));
     uint32_t* tmp = scratch_.data();
     bool started = false;
@@ -214,7 +235,10 @@ uint32_t ReferenceRasterizer::StackColor(const Stack& st, int px, int py) {
             // Stacks met in one edge pixel share most of their fills.
             int hit = -1;
             for (int k = 0; k < pixelCacheSize_; ++k)
-                if (pixelCacheFill_[k] == g) { hit = k; break; }
+                if (pixelCacheFill_[k] == g) {
+                    hit = k;
+                    break;
+                }
             if (hit >= 0) {
                 fc = pixelCacheColor_[hit];
             } else {
@@ -263,7 +287,8 @@ int32_t ReferenceRasterizer::InternStack() {
     }
 }
 
-void ReferenceRasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1, int py, int u, int rows) {
+void ReferenceRasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, int32_t px1, int py, int u,
+                                     int rows) {
     // Pixels whose sub-samples all see the same stack are evaluated once; the others
     // average their 16 samples.
     size_t cur[4] = {0, 0, 0, 0};
@@ -280,7 +305,10 @@ void ReferenceRasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, in
         int32_t end = INT32_MAX;
         int32_t st = cur[0] < rn[0] ? rr[0][cur[0]].stack : -1;
         for (int r = 0; r < rows && uniform; ++r) {
-            if (cur[r] >= rn[r]) { uniform = false; break; }
+            if (cur[r] >= rn[r]) {
+                uniform = false;
+                break;
+            }
             const Run& run = rr[r][cur[r]];
             if (run.stack != st || run.xa > q0 || run.xb < q1) uniform = false;
             end = std::min(end, run.xb);
@@ -309,12 +337,18 @@ void ReferenceRasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, in
                 uint32_t c = 0;
                 int hit = -1;
                 for (int i = 0; i < seen; ++i)
-                    if (seenStack[i] == run.stack) { hit = i; break; }
+                    if (seenStack[i] == run.stack) {
+                        hit = i;
+                        break;
+                    }
                 if (hit >= 0) {
                     c = seenColor[hit];
                 } else {
                     c = StackColor(stacks_.data()[run.stack], px, py);
-                    if (seen < 8) { seenStack[seen] = run.stack; seenColor[seen++] = c; }
+                    if (seen < 8) {
+                        seenStack[seen] = run.stack;
+                        seenColor[seen++] = c;
+                    }
                 }
                 rb += (c & 0x00FF00FF) * n;
                 ag += ((c >> 8) & 0x00FF00FF) * n;
@@ -334,7 +368,7 @@ void ReferenceRasterizer::ResolveRow(std::vector<uint32_t>& row, int32_t px0, in
 }
 
 void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t background,
-                      const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
+                               const std::vector<Layer>& layers, const std::vector<ClipGroup>& clips) {
     if (P.IsEmpty() || P.Width() <= 0 || P.Height() <= 0) return;
     background_ = background | 0xFF000000;
     fills_.clear();
@@ -352,7 +386,8 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
     pending.clear();
     for (const Layer& L : layers) {
         int32_t base = int32_t(fills_.size());
-        int32_t clippedBy = (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipGlobal[size_t(L.clippedBy)] : -1;
+        int32_t clippedBy =
+            (L.clippedBy >= 0 && size_t(L.clippedBy) < clips.size()) ? clipGlobal[size_t(L.clippedBy)] : -1;
         bool isClip = L.clipGroup >= 0 && size_t(L.clipGroup) < clips.size();
         if (!isClip)
             for (const auto& f : *L.fills) fills_.push_back({&f, clippedBy});
@@ -361,9 +396,11 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
             int32_t g0, g1 = -1;
             uint8_t rule = e.rule;
             if (isClip) {
-                if (e.fill0 >= 0 && size_t(e.fill0) < L.fills->size() && (*L.fills)[size_t(e.fill0)].isLine) continue;
+                if (e.fill0 >= 0 && size_t(e.fill0) < L.fills->size() && (*L.fills)[size_t(e.fill0)].isLine)
+                    continue;
                 g0 = clipGlobal[size_t(L.clipGroup)];
-                if (rule == 0) rule = 1, g1 = -1;  // both sides are the clip fill: toggling twice is no change
+                if (rule == 0)
+                    rule = 1, g1 = -1;  // both sides are the clip fill: toggling twice is no change
                 if (e.rule == 0 && e.fill1 >= 0) continue;
             } else {
                 g0 = e.fill0 >= 0 ? base + e.fill0 : -1;
@@ -425,7 +462,10 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
             if (!(act[i - 1].x > act[i].x)) continue;
             ActiveEdge e = act[i];
             size_t j = i;
-            while (j > 0 && act[j - 1].x > e.x) { act[j] = act[j - 1]; --j; }
+            while (j > 0 && act[j - 1].x > e.x) {
+                act[j] = act[j - 1];
+                --j;
+            }
             act[j] = e;
         }
         if (next < pending.size() && pending[next].y0 <= sy) {
@@ -436,7 +476,8 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
             act.resize(k);
             while (j > first) {
                 if (i > 0 && act[i - 1].x > pending[j - 1].x) act[--k] = act[--i];
-                else act[--k] = pending[--j];
+                else
+                    act[--k] = pending[--j];
             }
         }
         for (int32_t g : active_) counts_[size_t(g)] = 0;
@@ -465,12 +506,16 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
             }
             if (u == 1) {
                 if (spanSolid_) std::fill(row.begin() + (xa - dx0), row.begin() + (xb - dx0), spanColor_);
-                else StackSpan(visible_.data(), uint32_t(visible_.size()), xa, py, xb - xa, row.data() + (xa - dx0));
+                else
+                    StackSpan(visible_.data(), uint32_t(visible_.size()), xa, py, xb - xa,
+                              row.data() + (xa - dx0));
             } else {
                 if (spanStack_ < 0) spanStack_ = InternStack();
                 auto& runs = runs_[sub];
-                if (!runs.empty() && runs.back().stack == spanStack_ && runs.back().xb == xa) runs.back().xb = xb;
-                else runs.push_back({xa, xb, spanStack_});
+                if (!runs.empty() && runs.back().stack == spanStack_ && runs.back().xb == xa)
+                    runs.back().xb = xb;
+                else
+                    runs.push_back({xa, xb, spanStack_});
             }
             cur = xb;
         };
@@ -478,9 +523,13 @@ void ReferenceRasterizer::Fill(PixelBuffer& buf, const Rect& P, int u, uint32_t 
         for (const ActiveEdge& e : act) {
             int32_t xc = int32_t(std::clamp<int64_t>((e.x + round) >> 16, dx0, dx1));
             if (xc > cur) emit(cur, xc);
-            if (e.rule == 0) { Toggle(e.g0, 0, true); Toggle(e.g1, 0, true); }
-            else if (e.rule == 1) Toggle(e.g0, 0, true);
-            else Toggle(e.g0, e.dir, false);
+            if (e.rule == 0) {
+                Toggle(e.g0, 0, true);
+                Toggle(e.g1, 0, true);
+            } else if (e.rule == 1)
+                Toggle(e.g0, 0, true);
+            else
+                Toggle(e.g0, e.dir, false);
             dirtySpan = true;
         }
         emit(cur, dx1);

@@ -29,12 +29,11 @@ std::string RunRenderer(const std::string& args, int* status) {
     return out;
 }
 
-std::string TempPath(const std::string& name) {
-    return testing::TempDir() + "/" + name;
-}
+std::string TempPath(const std::string& name) { return testing::TempDir() + "/" + name; }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), long(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), long(data.size()));
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
@@ -42,7 +41,9 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // The RGB pixel at (x, y) of a PNG written by the renderer (one IDAT, filter 0).
 uint32_t PngPixel(const std::vector<uint8_t>& png, int x, int y, int* w, int* h) {
@@ -53,8 +54,12 @@ uint32_t PngPixel(const std::vector<uint8_t>& png, int x, int y, int* w, int* h)
         std::string type(png.begin() + long(pos + 4), png.begin() + long(pos + 8));
         uLong crc = crc32(0, &png[pos + 4], uInt(len + 4));
         EXPECT_EQ(crc, Be32(&png[pos + 8 + len])) << type;
-        if (type == "IHDR") { *w = int(Be32(&png[pos + 8])); *h = int(Be32(&png[pos + 12])); }
-        if (type == "IDAT") idat.insert(idat.end(), png.begin() + long(pos + 8), png.begin() + long(pos + 8 + len));
+        if (type == "IHDR") {
+            *w = int(Be32(&png[pos + 8]));
+            *h = int(Be32(&png[pos + 12]));
+        }
+        if (type == "IDAT")
+            idat.insert(idat.end(), png.begin() + long(pos + 8), png.begin() + long(pos + 8 + len));
         pos += 12 + len;
     }
     std::vector<uint8_t> raw(size_t(*h) * (size_t(*w) * 3 + 1));
@@ -84,10 +89,11 @@ TEST(SwfRender, PrintsHostRequestsInOrderAndWritesThePng) {
     std::string movie = TempPath("render_test.swf"), png = TempPath("render_test.png");
     WriteFile(movie, w.Bytes());
     int status = 0;
-    std::string out = RunRenderer(movie + " --frames 3 --size 40x20 --quality low --out " + png + " --click 5,5@2 --trace",
-                          &status);
+    std::string out = RunRenderer(
+        movie + " --frames 3 --size 40x20 --quality low --out " + png + " --click 5,5@2 --trace", &status);
     EXPECT_EQ(status, 0);
-    std::string want = "getURL\t" + movie + "\t_self\n"
+    std::string want = "getURL\t" + movie +
+                       "\t_self\n"
                        "trace\tframe one\n"
                        "getURL\tpage\\twith tab\ttop\n"
                        "relay\t41028\tpage\\twith tab\n"
@@ -109,7 +115,10 @@ TEST(SwfRender, PrintsHostRequestsInOrderAndWritesThePng) {
 TEST(SwfRender, RejectsBadArgumentsAndNonMovies) {
     std::string junk = TempPath("junk.swf");
     WriteFile(junk, {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'v', 'i', 'e'});
-    struct Case { std::string args; int status; } cases[] = {
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
         {"", 2},
         {junk + " --size 10", 2},
         {junk + " --size 0x5", 2},

@@ -58,11 +58,11 @@ TEST(TagCursor, RecordHeaders) {
         TagCode code;
         int64_t end;
     } cases[] = {
-        {{0x40, 0x00}, true, TagCode::ShowFrame, 2},                    // no body
-        {{0x43, 0x02, 1, 2, 3}, true, TagCode::SetBackgroundColor, 5},  // 3 bytes
-        {{0x43, 0x02, 1, 2}, false, TagCode::End, 0},                   // body not fully arrived
-        {{0x3F, 0x03, 2, 0, 0, 0, 7, 8}, true, TagCode::DoAction, 8},   // long form, 2-byte body
-        {{0x3F, 0x03, 2, 0, 0}, false, TagCode::End, 0},                // long length split
+        {{0x40, 0x00}, true, TagCode::ShowFrame, 2},                     // no body
+        {{0x43, 0x02, 1, 2, 3}, true, TagCode::SetBackgroundColor, 5},   // 3 bytes
+        {{0x43, 0x02, 1, 2}, false, TagCode::End, 0},                    // body not fully arrived
+        {{0x3F, 0x03, 2, 0, 0, 0, 7, 8}, true, TagCode::DoAction, 8},    // long form, 2-byte body
+        {{0x3F, 0x03, 2, 0, 0}, false, TagCode::End, 0},                 // long length split
         {{0x3F, 0x03, 0xFF, 0xFF, 0xFF, 0x7F}, false, TagCode::End, 0},  // absurd length
         {{0x40}, false, TagCode::End, 0},
     };

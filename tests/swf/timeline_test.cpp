@@ -34,8 +34,8 @@ void Feed(Timeline& t, const std::vector<uint8_t>& b, size_t chunk) {
 
 TEST(Timeline, HeaderByHand) {
     // "FWS", version 4, length 21, rectangle 0..2000 x 0..2000 (n = 12), 12 fps, 1 frame, End.
-    std::vector<uint8_t> b{'F', 'W', 'S', 4, 21, 0, 0, 0, 0x60, 0x00, 0x3E, 0x80, 0x00, 0x3E, 0x80,
-                           0x00, 0x0C, 0x01, 0x00, 0x00, 0x00};
+    std::vector<uint8_t> b{'F',  'W',  'S',  4,    21,   0,    0,    0,    0x60, 0x00, 0x3E,
+                           0x80, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x01, 0x00, 0x00, 0x00};
     Timeline t(nullptr, Timeline::kLevel);
     t.Append(b.data(), b.size());
     ASSERT_TRUE(t.headerParsed);
@@ -49,9 +49,12 @@ TEST(Timeline, HeaderByHand) {
 }
 
 TEST(Timeline, BadHeaders) {
-    struct Case { std::vector<uint8_t> bytes; int32_t error; } cases[] = {
-        {{'C', 'W', 'S', 6, 100, 0, 0, 0}, -1},   // compressed files are not understood
-        {{'F', 'W', 'S', 4, 7, 0, 0, 0}, -1},     // length below 8
+    struct Case {
+        std::vector<uint8_t> bytes;
+        int32_t error;
+    } cases[] = {
+        {{'C', 'W', 'S', 6, 100, 0, 0, 0}, -1},      // compressed files are not understood
+        {{'F', 'W', 'S', 4, 7, 0, 0, 0}, -1},        // length below 8
         {{'F', 'W', 'S', 4, 9, 0, 0, 0, 0xFF}, -1},  // complete but the rectangle is cut off
     };
     for (const auto& k : cases) {

@@ -174,7 +174,8 @@ TEST(GuideMovies, MainMenuDrawsItsLettering) {
     const std::vector<Area> buttons = FindButtons(m);
     ASSERT_EQ(buttons.size(), 4u);
     for (const Area& b : buttons)
-        EXPECT_GT(LetteringPixels(m, b.x0, b.y0, b.x1, b.y1), 60) << "button at y " << b.y0 << " has no title";
+        EXPECT_GT(LetteringPixels(m, b.x0, b.y0, b.x1, b.y1), 60)
+            << "button at y " << b.y0 << " has no title";
     EXPECT_EQ(LetteringPixels(m, 0, buttons[0].y1 + 2, kMainWidth, buttons[1].y0 - 1), 0);
 }
 
@@ -202,4 +203,3 @@ TEST(GuideMovies, TopStripShowsTheNameAndAnimates) {
     for (int i = 2; i < frames; ++i) m.player->Tick();
     EXPECT_EQ(snapshot(), first);
 }
-

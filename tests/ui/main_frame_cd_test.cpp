@@ -44,11 +44,13 @@ protected:
         cue = DiscImageBuilder::Write(skins.path("discs"), "disc", DiscImageBuilder::AudioTracks({1, 1, 1}));
         settings->writeString("Options", "CdDevice", cue);
         settings->writeString("Options", "CddbServer", "");
-        frame = std::make_unique<MainFrame>(settings.get(), [] { return std::make_unique<FakeMediaPlayerControl>(); },
-                                            &skins.manager());
+        frame = std::make_unique<MainFrame>(
+            settings.get(), [] { return std::make_unique<FakeMediaPlayerControl>(); }, &skins.manager());
         FrameAssembler::Assemble(*frame, settings.get());
         frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->Library()->messageBox = [](const QString&, const QString&, int) {
+            return int(QMessageBox::Ok);
+        };
         frame->show();
     }
     void TearDown() override { frame.reset(); }
@@ -92,8 +94,8 @@ TEST(MainFrameCd, TrackAddressesOfTheCommandLine) {
         const char* path;
         int track;
     };
-    const Case cases[] = {{"Track02.cda", 2}, {"/media/cdrom/Track02.cda", 2}, {"discs/Track11.cda", 11},
-                          {"Track05", 5}, {"/music/Track05.mp3", 0}, {"/music/track05.cda", 0},
+    const Case cases[] = {{"Track02.cda", 2},    {"/media/cdrom/Track02.cda", 2}, {"discs/Track11.cda", 11},
+                          {"Track05", 5},        {"/music/Track05.mp3", 0},       {"/music/track05.cda", 0},
                           {"/music/song.cda", 0}};
     for (const Case& c : cases) EXPECT_EQ(MainFrame::CdTrackOf(c.path), c.track) << c.path;
 }
@@ -130,12 +132,15 @@ TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
     FakeCddbServer server;
     ASSERT_TRUE(server.ok());
     server.answerQuery("200 rock 0a000303 The Hollow Pines / Night Songs\r\n");
-    server.answerRead(FakeCddbServer::record("rock", "0a000303", "The Hollow Pines / Night Songs", "Indie Rock",
-                                             {"Morning", "Noon", "Evening"}, {150, 225, 300}, 5));
+    server.answerRead(FakeCddbServer::record("rock", "0a000303", "The Hollow Pines / Night Songs",
+                                             "Indie Rock", {"Morning", "Noon", "Evening"}, {150, 225, 300},
+                                             5));
     settings->writeString("Options", "CddbServer", server.address());
     frame->RunCommand(FrameCommand::CdAudio);
     MediaListModel& model = frame->Library()->cdTrackView()->model();
-    auto cell = [&](int row, int column) { return model.data(model.index(row, column), Qt::DisplayRole).toString(); };
+    auto cell = [&](int row, int column) {
+        return model.data(model.index(row, column), Qt::DisplayRole).toString();
+    };
     // The folder's playlists come first, then one row per track.
     auto rowOf = [&](const QString& title) {
         for (int r = 0; r < model.rowCount(); ++r)

@@ -55,11 +55,14 @@ protected:
     }
     void Start(bool connected) {
         control = nullptr;
-        frame = std::make_unique<MainFrame>(settings.get(), [this] {
-            auto c = std::make_unique<FakeMediaPlayerControl>();
-            control = c.get();
-            return c;
-        }, &skins.manager());
+        frame = std::make_unique<MainFrame>(
+            settings.get(),
+            [this] {
+                auto c = std::make_unique<FakeMediaPlayerControl>();
+                control = c.get();
+                return c;
+            },
+            &skins.manager());
         FrameAssembler::Assemble(*frame, settings.get());
         frame->SetFailureMessage([this](const QString& text) { failures.push_back(text.toStdString()); });
         frame->show();
@@ -67,9 +70,9 @@ protected:
     }
     bool BothLoaded() {
         GuidePane* g = frame->Guide();
-        return QTest::qWaitFor([&] {
-            return !g->topWindow()->loadedFile().empty() && !g->bottomWindow()->loadedFile().empty();
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] { return !g->topWindow()->loadedFile().empty() && !g->bottomWindow()->loadedFile().empty(); },
+            10000);
     }
     void WriteProfile(const std::string& top, const std::string& bottom) {
         QDir().mkpath(QString::fromStdString(AppPaths::dataDir()));
@@ -242,7 +245,9 @@ TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheSe
     LocalHttpServer server;
     const QByteArray later =
         "Last-Modified: Sun, 13 Dec 2026 09:00:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n";
-    auto answer = [](const QByteArray& body, const QByteArray& dates) { return TestMovies::HttpAnswer(body, dates); };
+    auto answer = [](const QByteArray& body, const QByteArray& dates) {
+        return TestMovies::HttpAnswer(body, dates);
+    };
     server.ServeRaw("/top.swf", Answer(TestMovies::Red(379, 30)));
     server.ServeRaw("/main.swf", Answer(TestMovies::Red(379, 193)));
     WriteProfile(server.Url("/top.swf"), server.Url("/main.swf"));
@@ -253,13 +258,13 @@ TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheSe
 
     struct Step {
         const char* name;
-        QByteArray dates;     // what the server says now
+        QByteArray dates;  // what the server says now
         bool fetchedAgain;
     };
     const Step steps[] = {
         {"unchanged", kDates, false},
-        {"four minutes newer", "Last-Modified: Sat, 12 Dec 2026 10:04:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n",
-         false},
+        {"four minutes newer",
+         "Last-Modified: Sat, 12 Dec 2026 10:04:00 GMT\r\nDate: Sun, 13 Dec 2026 10:00:00 GMT\r\n", false},
         {"a day newer", later, true},
     };
     for (const Step& s : steps) {
@@ -272,13 +277,15 @@ TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheSe
         green.End();
         const std::vector<uint8_t> bytes = green.Bytes();
         server.ServeRaw("/main.swf", answer(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                                       static_cast<qsizetype>(bytes.size())), s.dates));
+                                                       static_cast<qsizetype>(bytes.size())),
+                                            s.dates));
         frame.reset();
         Start(true);
         ASSERT_TRUE(BothLoaded());
         EXPECT_EQ(frame->Guide()->bottomWindow()->loadedFile(), first.localFile) << "the copy at once";
-        const bool green200 = QTest::qWaitFor(
-            [&] { return qGreen(frame->Guide()->grab().toImage().pixel(100, 100)) == 200; }, s.fetchedAgain ? 5000 : 500);
+        const bool green200 =
+            QTest::qWaitFor([&] { return qGreen(frame->Guide()->grab().toImage().pixel(100, 100)) == 200; },
+                            s.fetchedAgain ? 5000 : 500);
         EXPECT_EQ(green200, s.fetchedAgain);
         CacheEntry now;
         ASSERT_TRUE(cache->find(server.Url("/main.swf"), now));

@@ -313,7 +313,8 @@ TEST_F(FrameLibraryFixture, DraggingKeepsAStripOnTheWorkAreaAndSizingForgetsTheR
         QPoint to;
         QPoint held;
     } moves[] = {
-        {{work.right() + 500, work.bottom() + 500}, {work.left() + work.width() - 20, work.top() + work.height() - 20}},
+        {{work.right() + 500, work.bottom() + 500},
+         {work.left() + work.width() - 20, work.top() + work.height() - 20}},
         {{-5000, -5000}, {work.left() + 20 - frame->width(), work.top() + 20 - frame->height()}},
         {{30, 40}, {30, 40}},
     };
@@ -396,8 +397,8 @@ TEST_F(FrameLibraryPlayback, HandOverPlaysTheFile) {
     frame->ReceiveHandOver(tone);
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_TRUE(frame->Player()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Player()->mediaView()->GetPlayState() == PlayState::Playing; },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->Player()->mediaView()->GetPlayState() == PlayState::Playing; }, 10000));
     EXPECT_EQ(frame->Player()->currentAddress(), tone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !RecentFiles(library()).empty(); }, 15000));
 }

@@ -78,7 +78,11 @@ TEST(PaneSwitch, MediaEventsAndStayOnEnd) {
     EXPECT_EQ(s.ReturnCommand(), FrameCommand::Guide);
 
     using E = PlaybackEvent;
-    struct Case { PlaybackEvent event; bool stayOnEnd, stayOnStop; bool count, back, library; };
+    struct Case {
+        PlaybackEvent event;
+        bool stayOnEnd, stayOnStop;
+        bool count, back, library;
+    };
     const Case cases[] = {
         {E::EndOfMedia, false, false, true, false, true},
         {E::StoppedByUser, true, false, false, false, true},

@@ -57,16 +57,21 @@ protected:
         settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
     }
     void Make() {
-        frame = std::make_unique<MainFrame>(settings.get(), [this]() -> std::unique_ptr<MediaPlayerControl> {
-            if (noControl) return nullptr;
-            auto c = std::make_unique<FakeMediaPlayerControl>();
-            control = c.get();
-            return c;
-        }, &skins.manager());
+        frame = std::make_unique<MainFrame>(
+            settings.get(),
+            [this]() -> std::unique_ptr<MediaPlayerControl> {
+                if (noControl) return nullptr;
+                auto c = std::make_unique<FakeMediaPlayerControl>();
+                control = c.get();
+                return c;
+            },
+            &skins.manager());
         if (assemble) sheets = &FrameAssembler::Assemble(*frame, settings.get());
         // The library's dialogs answer at once.
         frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->Library()->messageBox = [](const QString&, const QString&, int) {
+            return int(QMessageBox::Ok);
+        };
         // Pages are recorded, never loaded.
         frame->Browser()->setPageViewFactory([this](QWidget* owner) {
             auto view = std::make_unique<FakePageView>(owner);
@@ -81,7 +86,7 @@ protected:
     bool noControl = false;  // the media control cannot be made
     FakePageView* page = nullptr;
     std::unique_ptr<MainFrame> frame;
-    bool assemble = true;  // false: the frame gets none of its services
+    bool assemble = true;             // false: the frame gets none of its services
     OptionsSheets* sheets = nullptr;  // the frame's
 };
 
@@ -124,9 +129,10 @@ TEST_F(FrameFixture, ContextMenuHasEveryItem) {
     std::map<QString, QAction*> items;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) items[a->text()] = a;
-    for (const char* text : {"&Guide", "&Player", "&Library", "&Browser", "&Open File...", "&CD Audio",
-                             "&Show Player Thumbnail", "Check for &New Skins", "&Change Skin...",
-                             "&Remove Skin", "Sync to &Atomic Time", "Tell a friend", "O&ptions ...", "About"})
+    for (const char* text :
+         {"&Guide", "&Player", "&Library", "&Browser", "&Open File...", "&CD Audio", "&Show Player Thumbnail",
+          "Check for &New Skins", "&Change Skin...", "&Remove Skin", "Sync to &Atomic Time", "Tell a friend",
+          "O&ptions ...", "About"})
         EXPECT_EQ(items.count(QString::fromLatin1(text)), 1u) << text;
     EXPECT_TRUE(items["&Guide"]->isChecked());
     EXPECT_FALSE(items["&Player"]->isChecked());
@@ -151,9 +157,18 @@ TEST_F(FrameFixture, SyncToAtomicTimeSetsTheClockFromTheServer) {
         const char* message;
         int clockSets;
     } cases[] = {
-        {"answer", B::Send, {0xE0, 0x00, 0x00, 0x00}, 0, "Your System's clock has been updated to Atomic Time.", 1},
-        {"refused clock", B::Send, {0xE0, 0x00, 0x00, 0x00}, EPERM,
-         "Your System's clock was not changed: this program has no right to change it.", 0},
+        {"answer",
+         B::Send,
+         {0xE0, 0x00, 0x00, 0x00},
+         0,
+         "Your System's clock has been updated to Atomic Time.",
+         1},
+        {"refused clock",
+         B::Send,
+         {0xE0, 0x00, 0x00, 0x00},
+         EPERM,
+         "Your System's clock was not changed: this program has no right to change it.",
+         0},
         {"short reply", B::Send, {0xE0}, 0, "Could not receive current time from Time Server!", 0},
         {"silent server", B::Stall, {}, 0, "Could not receive current time from Time Server!", 0},
     };
@@ -207,7 +222,9 @@ class LibraryNotices : public LibraryPaneLink {
 public:
     std::vector<std::pair<PlaybackNotice, std::string>> events;
     void OnDirectOpen() override {}
-    void OnPlaybackEvent(PlaybackNotice n, MediaEntry* e) override { events.push_back({n, e ? e->file : ""}); }
+    void OnPlaybackEvent(PlaybackNotice n, MediaEntry* e) override {
+        events.push_back({n, e ? e->file : ""});
+    }
     void StopPlaylistRun() override {}
     void ShowArtistInfo() override {}
 };
@@ -231,7 +248,8 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     EXPECT_EQ(frame->Player()->GetCurrentEntry()->playCount, 1);
     // The library hears of it (its Recent Files); play-state events stay with the frame.
     ASSERT_EQ(library.events.size(), 1u);
-    EXPECT_EQ(library.events[0], (std::pair<PlaybackNotice, std::string>{{PlayMode::Direct, PlaybackEvent::EndOfMedia}, "/media/clip.avi"}));
+    EXPECT_EQ(library.events[0], (std::pair<PlaybackNotice, std::string>{
+                                     {PlayMode::Direct, PlaybackEvent::EndOfMedia}, "/media/clip.avi"}));
 
     settings->writeInt("Options", "StayOnEnd", 0);
     frame->OpenPath("/media/clip2.avi");
@@ -310,12 +328,15 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     // With a sound track: the picture size then arrives after the clip has loaded.
     const std::string clip = media.SolidVideo("red.mp4", 200, 150, 3.0, "ff0000", true);
     ASSERT_FALSE(clip.empty());
-    frame = std::make_unique<MainFrame>(settings.get(), [] {
-        MpvControl::Options options;
-        options.videoOutput = true;
-        options.nullAudio = true;
-        return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
-    }, &skins.manager());
+    frame = std::make_unique<MainFrame>(
+        settings.get(),
+        [] {
+            MpvControl::Options options;
+            options.videoOutput = true;
+            options.nullAudio = true;
+            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+        },
+        &skins.manager());
     sheets = &FrameAssembler::Assemble(*frame, settings.get());
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -323,15 +344,17 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     MediaView* view = frame->Player()->mediaView();
     // Until mpv has decoded a frame, a picture may be drawn black: wait for the
     // clip's own colour in the picture, then look for it in the window.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        EngineWidget* w = view->CurrentEngineWidget();
-        if (!w || w->Picture().isNull()) return false;
-        const QImage& picture = w->Picture();
-        return picture.pixelColor(picture.rect().center()).red() > 200;
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            EngineWidget* w = view->CurrentEngineWidget();
+            if (!w || w->Picture().isNull()) return false;
+            const QImage& picture = w->Picture();
+            return picture.pixelColor(picture.rect().center()).red() > 200;
+        },
+        10000));
     const QImage shot = frame->grab().toImage();
-    const QPoint centre = view->CurrentEngineWidget()->mapTo(frame.get(),
-                                                            view->CurrentEngineWidget()->rect().center());
+    const QPoint centre =
+        view->CurrentEngineWidget()->mapTo(frame.get(), view->CurrentEngineWidget()->rect().center());
     const QColor pixel = shot.pixelColor(centre);
     EXPECT_GT(pixel.red(), 200) << centre.x() << "," << centre.y();
     EXPECT_LT(pixel.green(), 60);
@@ -489,9 +512,11 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
     enum class Before { Grown, Maximized };
     for (const Step& step : steps) {
         for (const Before before : {Before::Grown, Before::Maximized}) {
-            SCOPED_TRACE(testing::Message() << step.name << (before == Before::Grown ? ", grown" : ", maximised"));
+            SCOPED_TRACE(testing::Message()
+                         << step.name << (before == Before::Grown ? ", grown" : ", maximised"));
             // Start from the other skin.
-            skins.manager().ApplySkinFolder(step.toSkinFolder ? std::string() : skins.skinDir().toStdString());
+            skins.manager().ApplySkinFolder(step.toSkinFolder ? std::string()
+                                                              : skins.skinDir().toStdString());
             if (before == Before::Grown) {
                 frame->resize(frame->naturalSize() + QSize(60, 40));
                 ASSERT_EQ(frame->extraX(), 60);
@@ -502,7 +527,8 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
             QCoreApplication::processEvents();
 
             if (step.toSkinFolder) skins.manager().ApplySkinFolder(skins.skinDir().toStdString());
-            else skins.manager().RemoveSkin();
+            else
+                skins.manager().RemoveSkin();
 
             EXPECT_FALSE(frame->isMaximized());
             EXPECT_EQ(frame->naturalSize(), step.natural);
@@ -513,8 +539,9 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
             EXPECT_EQ(frame->extraY(), 0);
             EXPECT_EQ(frame->shape().boundingRect(), QRect(QPoint(0, 0), step.natural));
             EXPECT_EQ(frame->Button("Maximize")->toolTip(), "Maximize");
-            for (QWidget* pane : {static_cast<QWidget*>(frame->Guide()), static_cast<QWidget*>(frame->Player()),
-                                  static_cast<QWidget*>(frame->Library())})
+            for (QWidget* pane :
+                 {static_cast<QWidget*>(frame->Guide()), static_cast<QWidget*>(frame->Player()),
+                  static_cast<QWidget*>(frame->Library())})
                 EXPECT_EQ(pane->geometry(), step.paneArea) << pane->objectName().toStdString();
             // No growth: the close button is back at its own place.
             EXPECT_EQ(frame->Button("NavigatorClose")->pos(), QPoint(451, 2));
@@ -544,7 +571,8 @@ TEST_F(FrameFixture, OptionsAndAboutOpenTheSheetAtTheirPage) {
         frame->RunCommand(c.command);
         EXPECT_EQ(seen, static_cast<int>(c.page));
         // Only the About page starts a web view, on the local about page.
-        EXPECT_EQ(shownAddress.endsWith("/about.htm"), c.page == OptionsPage::About) << shownAddress.toStdString();
+        EXPECT_EQ(shownAddress.endsWith("/about.htm"), c.page == OptionsPage::About)
+            << shownAddress.toStdString();
     }
 }
 
@@ -591,11 +619,14 @@ TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {
     Make();
     ASSERT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     sheets->SetOptionsSheetHook([](OptionsSheet& sheet) {
-        QMetaObject::invokeMethod(&sheet, [&sheet] {
-            sheet.general()->checkBox("AlwaysOnTop")->click();
-            sheet.applyButton()->click();
-            sheet.reject();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &sheet,
+            [&sheet] {
+                sheet.general()->checkBox("AlwaysOnTop")->click();
+                sheet.applyButton()->click();
+                sheet.reject();
+            },
+            Qt::QueuedConnection);
     });
     frame->RunCommand(FrameCommand::Options);
     EXPECT_EQ(settings->readInt("Options", "AlwaysOnTop", -1), 0);

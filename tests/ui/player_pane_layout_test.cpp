@@ -16,13 +16,16 @@ TEST(PlayerPaneLayout, TransportGroupCentredWhenTheLeftTearCutsIt) {
               (SkinRect{110, 203, 138, 232}));
     // A tear left of the group: only buttons right of TearRight move, by all of it.
     const SkinTears left{50, 154, 50, 154};
-    EXPECT_EQ(PlayerPaneLayout::Transport(kPlay, kPlay, kForward, left, 40, 0), (SkinRect{130, 193, 158, 222}));
+    EXPECT_EQ(PlayerPaneLayout::Transport(kPlay, kPlay, kForward, left, 40, 0),
+              (SkinRect{130, 193, 158, 222}));
     const SkinTears right{300, 154, 300, 154};
     EXPECT_EQ(PlayerPaneLayout::Transport(kPlay, kPlay, kForward, right, 40, 0), kPlay);
 }
 
 TEST(PlayerPaneLayout, OtherElements) {
-    struct Case { SkinRect got, want; };
+    struct Case {
+        SkinRect got, want;
+    };
     const Case cases[] = {
         // Media view grows at its bottom-right.
         {PlayerPaneLayout::MediaView({15, 6, 245, 176}, 40, 30), {15, 6, 285, 206}},

@@ -61,12 +61,15 @@ protected:
         if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
         AppPaths::overrideRoot(media.dir());
         settings = std::make_unique<SettingsStore>(media.Path("player.ini"));
-        pane = std::make_unique<PlayerPane>(&owner, settings.get(), [] {
-            MpvControl::Options options;
-            options.videoOutput = false;
-            options.nullAudio = true;
-            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
-        }, nullptr, &skins.manager());
+        pane = std::make_unique<PlayerPane>(
+            &owner, settings.get(),
+            [] {
+                MpvControl::Options options;
+                options.videoOutput = false;
+                options.nullAudio = true;
+                return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+            },
+            nullptr, &skins.manager());
         pane->show();
     }
 
@@ -115,12 +118,15 @@ TEST_F(PanePlaybackFixture, VideoFitsTheWindowToItsPicture) {
 // A Real clip smaller than the video area: the frame stays at its natural
 // size, and the drawn picture sits in the middle of the view at its own size.
 TEST_F(PanePlaybackFixture, ASmallRealClipIsDrawnInTheMiddleOfTheVideoArea) {
-    pane = std::make_unique<PlayerPane>(&owner, settings.get(), [] {
-        MpvControl::Options options;
-        options.videoOutput = true;
-        options.nullAudio = true;
-        return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
-    }, nullptr, &skins.manager());
+    pane = std::make_unique<PlayerPane>(
+        &owner, settings.get(),
+        [] {
+            MpvControl::Options options;
+            options.videoOutput = true;
+            options.nullAudio = true;
+            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+        },
+        nullptr, &skins.manager());
     pane->show();
     const std::string clip = media.Encode(
         "small.rm", "-f lavfi -i color=c=red:size=176x144:rate=15:duration=3 -f lavfi -i sine=duration=3",
@@ -153,7 +159,8 @@ TEST_F(PanePlaybackFixture, ASmallRealClipIsDrawnInTheMiddleOfTheVideoArea) {
 TEST_F(PanePlaybackFixture, StopAndMissingFile) {
     const std::string wav = media.SineWav("tone.wav", 5.0);
     pane->OpenMedia(wav);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == PlayState::Playing; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == PlayState::Playing; }, 10000));
     pane->onButtonCommand(ToCommandId(PlayerPaneCommand::Stop), nullptr);  // Stop
     pane->onButtonCommand(ToCommandId(PlayerPaneCommand::Stop), nullptr);
     EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 1);
@@ -187,7 +194,8 @@ TEST_F(PanePlaybackFixture, UnplayableClipInAPlaylistRunIsLoggedAndTheRunPlaysOn
         << pane->statusDisplay()->text().toStdString();
     const auto rows = PlayerErrorLog(pane->mediaView()->ErrorLogPath()).Read();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].second, garbage + ": The file is not in a format that can be played, or it is damaged.");
+    EXPECT_EQ(rows[0].second,
+              garbage + ": The file is not in a format that can be played, or it is damaged.");
 
     MediaEntry good = *MediaEntry::Create(wav);
     pane->PlayEntry(PlayMode::PlayAll, &good);

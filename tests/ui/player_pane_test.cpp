@@ -33,7 +33,9 @@ class RecordingLibrary : public LibraryPaneLink {
 public:
     std::vector<std::string> calls;
     void OnDirectOpen() override { calls.push_back("DirectOpen"); }
-    void OnPlaybackEvent(PlaybackNotice n, MediaEntry*) override { calls.push_back("Notice:" + test::Describe(n)); }
+    void OnPlaybackEvent(PlaybackNotice n, MediaEntry*) override {
+        calls.push_back("Notice:" + test::Describe(n));
+    }
     void StopPlaylistRun() override { calls.push_back("stop-run"); }
     void ShowArtistInfo() override { calls.push_back("ArtistInfo"); }
 };
@@ -49,10 +51,16 @@ public:
 
     QRect FrameRect() const override { return frame; }
     bool IsFrameMaximized() const override { return maximized; }
-    void RestoreFrame() override { maximized = false; calls.push_back("restore"); }
+    void RestoreFrame() override {
+        maximized = false;
+        calls.push_back("restore");
+    }
     QSize FrameNaturalSize() const override { return natural; }
     QSize SnapFrameSize(const QSize& s) const override { return s.expandedTo(natural); }
-    void MoveFrame(const QRect& r) override { frame = r; calls.push_back("move"); }
+    void MoveFrame(const QRect& r) override {
+        frame = r;
+        calls.push_back("move");
+    }
     void OnPlaybackEvent(PlaybackNotice n, MediaEntry* e) override { events.push_back({n, e}); }
     LibraryPaneLink* LibraryPane() override { return library; }
     void ShowFullScreen(MediaView*) override { calls.push_back("fullscreen"); }
@@ -69,11 +77,14 @@ protected:
         owner.library = &library;
     }
     void Make() {
-        pane = std::make_unique<PlayerPane>(&owner, settings.get(), [this] {
-            auto c = std::make_unique<FakeMediaPlayerControl>();
-            control = c.get();
-            return c;
-        }, nullptr, &skins.manager());
+        pane = std::make_unique<PlayerPane>(
+            &owner, settings.get(),
+            [this] {
+                auto c = std::make_unique<FakeMediaPlayerControl>();
+                control = c.get();
+                return c;
+            },
+            nullptr, &skins.manager());
     }
     SkinFixture skins;
     std::unique_ptr<SettingsStore> settings;
@@ -198,7 +209,8 @@ TEST_F(PaneFixture, EngineErrorsSayWhyAndAreLoggedInAPlaylistRun) {
         log.Delete();
         auto open = [&](MediaEntry& entry) {
             if (c.mode == PlayMode::Direct) pane->OpenMedia(entry.file);
-            else pane->PlayEntry(c.mode, &entry);
+            else
+                pane->PlayEntry(c.mode, &entry);
         };
         open(a);
         ASSERT_NE(control, nullptr);
@@ -279,12 +291,16 @@ TEST_F(PaneFixture, ZoomGrowsAndShrinksButNotWhenMaximised) {
 
 TEST_F(PaneFixture, VolumeFollowsTheSkinsDirection) {
     skins.useSkinFolder();
-    struct Case { const char* ini; int position; int volume; };
+    struct Case {
+        const char* ini;
+        int position;
+        int volume;
+    };
     const Case cases[] = {
         {"[VolumeLine]\nDirection=RL\n", 13, -8192},
         {"[VolumeLine]\nDirection=LR\n", 13, -1},
-        {"[Other]\nx=1\n", 3, -1024},             // absent: "LR", level 10
-        {"[VolumeLine]\nDirection=\n", 3, -8},    // present but empty: "BT", level 3
+        {"[Other]\nx=1\n", 3, -1024},           // absent: "LR", level 10
+        {"[VolumeLine]\nDirection=\n", 3, -8},  // present but empty: "BT", level 3
     };
     for (const Case& c : cases) {
         skins.writeIni(c.ini);

@@ -54,15 +54,20 @@ protected:
         if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
         AppPaths::overrideRoot(skins.path("data"));
         settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
-        frame = std::make_unique<MainFrame>(settings.get(), [] {
-            MpvControl::Options options;
-            options.videoOutput = false;
-            options.nullAudio = true;
-            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
-        }, &skins.manager());
+        frame = std::make_unique<MainFrame>(
+            settings.get(),
+            [] {
+                MpvControl::Options options;
+                options.videoOutput = false;
+                options.nullAudio = true;
+                return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
+            },
+            &skins.manager());
         FrameAssembler::Assemble(*frame, settings.get());
         frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->Library()->messageBox = [](const QString&, const QString&, int) {
+            return int(QMessageBox::Ok);
+        };
         frame->Browser()->setPageViewFactory(
             [](QWidget* owner) { return std::make_unique<myravia::test::FakePageView>(owner); });
         frame->show();
@@ -78,7 +83,8 @@ protected:
     void Publish() {
         bus = std::make_unique<PrivateSessionBus>();
         ASSERT_FALSE(bus->address().isEmpty());
-        service = std::make_unique<MprisService>(remote, QDBusConnection::connectToBus(bus->address(), QStringLiteral("player")));
+        service = std::make_unique<MprisService>(
+            remote, QDBusConnection::connectToBus(bus->address(), QStringLiteral("player")));
         ASSERT_TRUE(service->Start());
         remote->SetBus(service.get());
         client = std::make_unique<BusClient>(bus->address(), QString::fromLatin1(MprisService::kName),
@@ -115,8 +121,9 @@ protected:
 
 TEST_F(RemoteFixture, TransportOverTheBus) {
     if (!PrivateSessionBus::DaemonAvailable()) GTEST_SKIP() << "the dbus-daemon program is needed";
-    const std::string clip = media.Encode("tone.wav", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=6",
-                                          "-c:a pcm_s16le -metadata artist=Tester");
+    const std::string clip =
+        media.Encode("tone.wav", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=6",
+                     "-c:a pcm_s16le -metadata artist=Tester");
     ASSERT_FALSE(clip.empty());
     Publish();
 
@@ -125,7 +132,9 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     EXPECT_EQ(client->Get(kPlayer, QStringLiteral("CanPlay")), false);
     EXPECT_EQ(client->Get(kPlayer, QStringLiteral("CanControl")), true);
     EXPECT_EQ(MapOf(client->Get(kPlayer, QStringLiteral("Metadata")))
-                  .value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
+                  .value(QStringLiteral("mpris:trackid"))
+                  .value<QDBusObjectPath>()
+                  .path(),
               QString::fromLatin1(RemoteState::kNoTrack));
     EXPECT_EQ(client->Call(kPlayer, QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(view()->CurrentEngine(), nullptr);
@@ -136,7 +145,8 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     ASSERT_EQ(frame->Panes().ReturnCommand(), FrameCommand::Library);
     // While the clip loads the remote already shows it playing; its facts come once it has loaded.
     ASSERT_TRUE(WaitForStatus("Playing"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view()->GetPlayState() == PlayState::Playing && view()->GetDuration() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view()->GetPlayState() == PlayState::Playing && view()->GetDuration() > 0; }, 10000));
     EXPECT_TRUE(WaitForAnnounced("PlaybackStatus", QStringLiteral("Playing")));
     EXPECT_TRUE(WaitForAnnounced("CanPlay", true));
     const QVariantMap m = MapOf(client->Get(kPlayer, QStringLiteral("Metadata")));
@@ -145,17 +155,23 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     // The title and author the player shows; a clip without them shows its file name.
     const std::string title = view()->GetTitle();
     const std::string author = view()->GetAuthor();
-    EXPECT_EQ(m.value(QStringLiteral("xesam:title")).toString().toStdString(), title.empty() ? "tone.wav" : title);
+    EXPECT_EQ(m.value(QStringLiteral("xesam:title")).toString().toStdString(),
+              title.empty() ? "tone.wav" : title);
     EXPECT_EQ(m.value(QStringLiteral("xesam:artist")).toStringList(),
               author.empty() ? QStringList() : QStringList{QString::fromStdString(author)});
     EXPECT_NEAR(m.value(QStringLiteral("mpris:length")).toLongLong() / 1e6, 6.0, 0.2);
     EXPECT_EQ(m.value(QStringLiteral("xesam:url")).toString().toStdString(), "file://" + clip);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return std::any_of(client->changes().begin(), client->changes().end(), [&](const BusClient::Change& c) {
-            return MapOf(c.changed.value(QStringLiteral("Metadata"))).value(QStringLiteral("mpris:trackid"))
-                       .value<QDBusObjectPath>().path() == track;
-        });
-    }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(client->changes().begin(), client->changes().end(),
+                               [&](const BusClient::Change& c) {
+                                   return MapOf(c.changed.value(QStringLiteral("Metadata")))
+                                              .value(QStringLiteral("mpris:trackid"))
+                                              .value<QDBusObjectPath>()
+                                              .path() == track;
+                               });
+        },
+        10000));
     EXPECT_EQ(client->Get(kPlayer, QStringLiteral("CanSeek")), true);
 
     // Pause, and the position holds.
@@ -172,15 +188,17 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
         << view()->GetPosition();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !client->seeks().empty(); }, 5000));
     EXPECT_NEAR(client->seeks().back() / 1e6, 4.0, 0.3);
-    client->Call(kPlayer, QStringLiteral("SetPosition"),
-                 {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/myravia/Track/999"))), qlonglong(1000000)});
+    client->Call(
+        kPlayer, QStringLiteral("SetPosition"),
+        {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/myravia/Track/999"))), qlonglong(1000000)});
     QTest::qWait(300);
     EXPECT_NEAR(view()->GetPosition(), 4.0, 0.3);
 
     // Relative seeks: back, and past the end of a clip opened on its own (no Next).
     const double before = view()->GetPosition();
     client->Call(kPlayer, QStringLiteral("Seek"), {qlonglong(-3000000)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::fabs(view()->GetPosition() - (before - 3.0)) < 0.3; }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::fabs(view()->GetPosition() - (before - 3.0)) < 0.3; }, 5000))
         << before << " " << view()->GetPosition();
     QTest::qWait(300);  // the seek settles
     const double back = view()->GetPosition();
@@ -252,14 +270,19 @@ protected:
     void SetUp() override {
         AppPaths::overrideRoot(skins.path("data"));
         settings = std::make_unique<SettingsStore>(skins.path("player.ini"));
-        frame = std::make_unique<MainFrame>(settings.get(), [this] {
-            auto c = std::make_unique<myravia::test::FakeMediaPlayerControl>();
-            control = c.get();
-            return c;
-        }, &skins.manager());
+        frame = std::make_unique<MainFrame>(
+            settings.get(),
+            [this] {
+                auto c = std::make_unique<myravia::test::FakeMediaPlayerControl>();
+                control = c.get();
+                return c;
+            },
+            &skins.manager());
         FrameAssembler::Assemble(*frame, settings.get());
         frame->Library()->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        frame->Library()->messageBox = [](const QString&, const QString&, int) { return int(QMessageBox::Ok); };
+        frame->Library()->messageBox = [](const QString&, const QString&, int) {
+            return int(QMessageBox::Ok);
+        };
         frame->Browser()->setPageViewFactory(
             [](QWidget* owner) { return std::make_unique<myravia::test::FakePageView>(owner); });
         frame->show();
@@ -300,8 +323,9 @@ TEST_F(RemoteRulesFixture, AnnouncesEachChangeOnce) {
     OpenAndPlay(10.0);
     remote->Refresh();
     ASSERT_FALSE(bus.changed.empty());
-    EXPECT_EQ(ChangesSeen() & (kRemoteStatus | kRemoteTrack | kRemoteCanPlay | kRemoteCanPause | kRemoteCanSeek),
-              kRemoteStatus | kRemoteTrack | kRemoteCanPlay | kRemoteCanPause | kRemoteCanSeek);
+    EXPECT_EQ(
+        ChangesSeen() & (kRemoteStatus | kRemoteTrack | kRemoteCanPlay | kRemoteCanPause | kRemoteCanSeek),
+        kRemoteStatus | kRemoteTrack | kRemoteCanPlay | kRemoteCanPause | kRemoteCanSeek);
     const RemoteState playing = bus.changed.back().state;
     EXPECT_EQ(playing.status, RemoteStatus::Playing);
     EXPECT_EQ(playing.track.url, "http://example.test/live.asf");

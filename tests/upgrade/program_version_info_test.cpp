@@ -18,7 +18,8 @@ TEST(ProgramVersionInfo, ReadsAndShowsEachString) {
         {"2.4.1", "CompanyName", "Vantrel Corporation", "Vantrel Corporation"},
         {"2.4.1", "FileVersion", "2.4.1", "2.4.1"},
         {"2.4.1", "InternalName", "mvplayer", "mvplayer"},
-        {"2.4.1", "LegalCopyright", "Copyright \u00a9 Vantrel Corporation", "Copyright \u00a9 Vantrel Corporation"},
+        {"2.4.1", "LegalCopyright", "Copyright \u00a9 Vantrel Corporation",
+         "Copyright \u00a9 Vantrel Corporation"},
         // A name the program does not carry, and one only differing in case.
         {"2.4.1", "Comments", "Unknown", "Not Installed"},
         {"2.4.1", "fileversion", "Unknown", "Not Installed"},

@@ -5,7 +5,11 @@
 using myravia::UpgradeDecision;
 
 TEST(UpgradeDecision, VersionComparison) {
-    struct Case { const char* installed; const char* latest; bool older; };
+    struct Case {
+        const char* installed;
+        const char* latest;
+        bool older;
+    };
     const Case cases[] = {
         {"6.4", "6.4.0.0", false},
         {"6.4.0.0", "6.4", false},
@@ -20,7 +24,8 @@ TEST(UpgradeDecision, VersionComparison) {
         {"10", "9", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UpgradeDecision::IsOlder(c.installed, c.latest), c.older) << c.installed << " vs " << c.latest;
+        EXPECT_EQ(UpgradeDecision::IsOlder(c.installed, c.latest), c.older)
+            << c.installed << " vs " << c.latest;
 }
 
 TEST(UpgradeDecision, ReplyFieldsAndDecision) {

@@ -55,7 +55,8 @@ TEST(UpgradeQuery, AsksTheServerAndDecides) {
     EXPECT_EQ(r.latestVersion, "2.5");
     const std::string req = server.lastRequest();
     EXPECT_NE(req.find("GET /mvplayer/upgrade.asp?Player=Quorvix&OS=LINUX "), std::string::npos) << req;
-    EXPECT_NE(req.find("User-Agent: Mozilla/2.0 (compatible; MSIE 5.00; Windows 98)"), std::string::npos) << req;
+    EXPECT_NE(req.find("User-Agent: Mozilla/2.0 (compatible; MSIE 5.00; Windows 98)"), std::string::npos)
+        << req;
     EXPECT_NE(req.find("Content-Type: application/x-www-form-urlencoded"), std::string::npos) << req;
 
     const auto same = query.run("9.0", "WMP", 0);
@@ -93,7 +94,8 @@ TEST(UpgradeQuery, RepliesWithoutEndFailAtTheCapOrTheDeadline) {
         const char* error;
     } cases[] = {
         {"endless", FakeHttpServer::Mode::Endless, "The upgrade server's reply is longer than 65536 bytes."},
-        {"headers then silence", FakeHttpServer::Mode::Stall, "The upgrade server's reply did not come in time."},
+        {"headers then silence", FakeHttpServer::Mode::Stall,
+         "The upgrade server's reply did not come in time."},
         {"a byte at a time", FakeHttpServer::Mode::Drip, "The upgrade server's reply did not come in time."},
     };
     for (const Case& c : cases) {

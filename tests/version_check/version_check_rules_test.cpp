@@ -18,8 +18,8 @@ TEST(VersionCheckRules, ServerAnswerDecidesMarkAndButton) {
         std::string address;
         std::string button;
     } cases[] = {
-        {"latest", Player::WindowsMedia, "0.35.1", "", "Windows Media Player version is 0.35.1 is latest version.",
-         "0.35.1", Mark::Check, "", ""},
+        {"latest", Player::WindowsMedia, "0.35.1", "",
+         "Windows Media Player version is 0.35.1 is latest version.", "0.35.1", Mark::Check, "", ""},
         {"no server answer", Player::Real, "0.35.1", "Unknown", "Real Player version is 0.35.1",
          "Server not found!", Mark::Check, "", ""},
         {"newer exists", Player::QuickTime, "59.27.100", "http://example.org/qt.html",

@@ -59,8 +59,8 @@ protected:
     QString version(int row) const { return wizard->checkingPage()->versionLabel(row)->text(); }
     QString mark(int row) const { return wizard->checkingPage()->markLabel(row)->text(); }
 
-    std::map<Player, std::string> versions{{Player::WindowsMedia, "0.35.1"}, {Player::Real, "0.35.1"},
-                                           {Player::QuickTime, "59.27.100"}};
+    std::map<Player, std::string> versions{
+        {Player::WindowsMedia, "0.35.1"}, {Player::Real, "0.35.1"}, {Player::QuickTime, "59.27.100"}};
     std::map<std::string, std::string> answers;
     std::vector<std::string> asked, opened, questions;
     bool answerYes = false;
@@ -88,7 +88,8 @@ TEST_F(WizardFixture, CheckMarksRowsAndOffersUpgrades) {
     answers = {{"RN", "http://example.org/real.html"}, {"IE", "https://example.org/web"}, {"QT", "Unknown"}};
     Make(true);
     Check();
-    EXPECT_EQ(asked, (std::vector<std::string>{"WMP 0.35.1", "RN 0.35.1", "QT 59.27.100", "IE Not Installed"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"WMP 0.35.1", "RN 0.35.1", "QT 59.27.100", "IE Not Installed"}));
     EXPECT_EQ(mark(0), QString::fromUtf8(VersionCheckPage::kCheckMark));
     EXPECT_EQ(version(0), "0.35.1");
     EXPECT_EQ(mark(1), QString::fromUtf8(VersionCheckPage::kCross));
@@ -139,7 +140,8 @@ TEST_F(WizardFixture, NothingPendingClosesWithoutAsking) {
 TEST_F(WizardFixture, WithoutServerTheCheckingPageSaysSo) {
     Make(false);
     Check();
-    EXPECT_EQ(wizard->checkingPage()->statusLabel()->text(), QString::fromLatin1(VersionCheckRules::kNoServer));
+    EXPECT_EQ(wizard->checkingPage()->statusLabel()->text(),
+              QString::fromLatin1(VersionCheckRules::kNoServer));
     // Nothing is being verified once the page says so.
     EXPECT_TRUE(wizard->checkingPage()->waitLabel()->isHidden());
     for (int row = 0; row < VersionCheckPage::kRows; ++row) {

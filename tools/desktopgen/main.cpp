@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     fields.program = argv[1];
     fields.icon = "myravia";
     for (const FileTypeTable::FileType& t : FileTypeTable::types())
-        for (std::string& m : XdgAssociations::mimeTypesOf(t.description)) fields.mimeTypes.push_back(std::move(m));
+        for (std::string& m : XdgAssociations::mimeTypesOf(t.description))
+            fields.mimeTypes.push_back(std::move(m));
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << DesktopEntry::text(fields);
     out.close();

@@ -107,9 +107,10 @@ QString AboutPage::Html() {
         .replace(QStringLiteral("@ACCENT@"), css(kAccent))
         .replace(QStringLiteral("@EDGE@"), css(kEdgeLight))
         .replace(QStringLiteral("@INSET@"), css(kInset));
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                          "<meta name=\"viewport\" content=\"width=device-width\">\n<title>About Myravia</title>\n"
-                          "<style>") +
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+               "<meta name=\"viewport\" content=\"width=device-width\">\n<title>About Myravia</title>\n"
+               "<style>") +
            style + QStringLiteral("</style>\n</head>\n<body>") + QString::fromUtf8(kBody) +
            QStringLiteral("</body>\n</html>\n");
 }

@@ -30,6 +30,6 @@ private:
     std::vector<double> Advances(const std::vector<quint32>& glyphs) const;  // in font units
 
     QRawFont raw_;
-    std::vector<quint32> order_;             // font glyph index of each record glyph
-    std::map<quint32, uint32_t> position_;   // font glyph index -> record glyph
+    std::vector<quint32> order_;            // font glyph index of each record glyph
+    std::map<quint32, uint32_t> position_;  // font glyph index -> record glyph
 };

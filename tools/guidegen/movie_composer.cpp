@@ -25,8 +25,8 @@ int32_t MovieComposer::Twips(double px) { return int32_t(std::lround(px * 20)); 
 std::vector<ShapeBuilder::Stop> MovieComposer::ToStops(const Stops& stops) {
     std::vector<ShapeBuilder::Stop> out;
     for (const auto& [pos, c] : stops)
-        out.push_back({uint8_t(std::lround(std::clamp(pos, 0.0, 1.0) * 255)), uint8_t(c.red()), uint8_t(c.green()),
-                       uint8_t(c.blue()), uint8_t(c.alpha())});
+        out.push_back({uint8_t(std::lround(std::clamp(pos, 0.0, 1.0) * 255)), uint8_t(c.red()),
+                       uint8_t(c.green()), uint8_t(c.blue()), uint8_t(c.alpha())});
     return out;
 }
 
@@ -53,15 +53,17 @@ uint16_t MovieComposer::Linear(const QPainterPath& path, QPointF from, QPointF t
     const QPointF mid = (from + to) / 2 * 20;
     const auto k = [](double x) { return int32_t(std::lround(x * 2)); };  // twips / 32768 as 16.16
     ShapeBuilder shape(TagCode::DefineShape3);
-    const int fill = shape.Gradient(kLinearGradient, k(v.x()), k(v.y()), k(-v.y()), k(v.x()),
-                                    int32_t(std::lround(mid.x())), int32_t(std::lround(mid.y())), ToStops(stops));
+    const int fill =
+        shape.Gradient(kLinearGradient, k(v.x()), k(v.y()), k(-v.y()), k(v.x()),
+                       int32_t(std::lround(mid.x())), int32_t(std::lround(mid.y())), ToStops(stops));
     return DefineFilled(path, shape, fill);
 }
 
 uint16_t MovieComposer::Radial(const QPainterPath& path, QPointF centre, double radius, const Stops& stops) {
     ShapeBuilder shape(TagCode::DefineShape3);
     const int32_t scale = int32_t(std::lround(radius * 20 * 4));  // twips / 16384 as 16.16
-    const int fill = shape.Gradient(kRadialGradient, scale, Twips(centre.x()), Twips(centre.y()), ToStops(stops));
+    const int fill =
+        shape.Gradient(kRadialGradient, scale, Twips(centre.x()), Twips(centre.y()), ToStops(stops));
     return DefineFilled(path, shape, fill);
 }
 

@@ -13,7 +13,9 @@ struct Emitter {
     QPoint last;
     QPoint start;
 
-    QPoint Units(QPointF p) const { return {int(std::lround(p.x() * scale)), int(std::lround(p.y() * scale))}; }
+    QPoint Units(QPointF p) const {
+        return {int(std::lround(p.x() * scale)), int(std::lround(p.y() * scale))};
+    }
 
     void MoveTo(QPointF p) {
         last = start = Units(p);
@@ -69,24 +71,24 @@ void PathShape::Append(swf_author::ShapeBuilder& shape, const QPainterPath& path
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element el = path.elementAt(i);
         switch (el.type) {
-            case QPainterPath::MoveToElement:
-                if (open) e.Close();
-                e.MoveTo(el);
-                if (!styled) {
-                    shape.Change(0, fill, -1);
-                    styled = true;
-                }
-                open = true;
-                break;
-            case QPainterPath::LineToElement: e.LineTo(el); break;
-            case QPainterPath::CurveToElement: {
-                const QPointF c1 = el, c2 = path.elementAt(i + 1), p3 = path.elementAt(i + 2);
-                e.CubicTo(current, c1, c2, p3);
-                i += 2;
-                current = p3;
-                continue;
+        case QPainterPath::MoveToElement:
+            if (open) e.Close();
+            e.MoveTo(el);
+            if (!styled) {
+                shape.Change(0, fill, -1);
+                styled = true;
             }
-            case QPainterPath::CurveToDataElement: break;
+            open = true;
+            break;
+        case QPainterPath::LineToElement: e.LineTo(el); break;
+        case QPainterPath::CurveToElement: {
+            const QPointF c1 = el, c2 = path.elementAt(i + 1), p3 = path.elementAt(i + 2);
+            e.CubicTo(current, c1, c2, p3);
+            i += 2;
+            current = p3;
+            continue;
+        }
+        case QPainterPath::CurveToDataElement: break;
         }
         current = el;
     }

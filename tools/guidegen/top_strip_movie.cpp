@@ -52,7 +52,10 @@ std::vector<uint8_t> TopStripMovie::Build() {
     m.Place(m.Solid(rect(0, 0, kWidth, 1), withAlpha(kEdgeLight, 150)), depth++);
     m.Place(m.Solid(rect(0, kHeight - 1, kWidth, 1), kEdgeDark), depth++);
     m.Place(m.Linear(rect(0, kHeight - 3, kWidth, 2), {0, 0}, {double(kWidth), 0},
-                     {{0, withAlpha(kAccentDark, 60)}, {0.25, kAccentDark}, {0.5, kAccent}, {1, withAlpha(kAccentDark, 90)}}),
+                     {{0, withAlpha(kAccentDark, 60)},
+                      {0.25, kAccentDark},
+                      {0.5, kAccent},
+                      {1, withAlpha(kAccentDark, 90)}}),
             depth++);
 
     // The mark: a blue disk with a play sign.
@@ -79,11 +82,12 @@ std::vector<uint8_t> TopStripMovie::Build() {
     m.Place(m.Text(boldId, bold, QString::fromUtf8(kName), kNameSize, kText, nameX, kBaseline), depth++);
     const double dividerX = nameX + bold.Width(QString::fromUtf8(kName), kNameSize) + 8;
     m.Place(m.Solid(rect(dividerX, 9, 1, 13), withAlpha(kEdgeLight, 200)), depth++);
-    m.Place(m.Text(regularId, regular, QString::fromUtf8(kCaption), kCaptionSize, kTextDim, dividerX + 8, kBaseline - 0.5),
+    m.Place(m.Text(regularId, regular, QString::fromUtf8(kCaption), kCaptionSize, kTextDim, dividerX + 8,
+                   kBaseline - 0.5),
             depth++);
     const double noteX = kWidth - 11 - regular.Width(QString::fromUtf8(kNote), kNoteSize);
-    m.Place(m.Text(regularId, regular, QString::fromUtf8(kNote), kNoteSize, withAlpha(kTextDim, 255).darker(115), noteX,
-                   kBaseline - 0.5),
+    m.Place(m.Text(regularId, regular, QString::fromUtf8(kNote), kNoteSize,
+                   withAlpha(kTextDim, 255).darker(115), noteX, kBaseline - 0.5),
             depth++);
 
     // The running light: a short bright stretch of the accent line, moved each frame.
@@ -99,7 +103,8 @@ std::vector<uint8_t> TopStripMovie::Build() {
         p.hasMatrix = true;
         p.tx = MovieComposer::Twips(x);
         if (f == 0) p.id = light;
-        else p.move = true;
+        else
+            p.move = true;
         w.PlaceObject2(p);
         w.ShowFrame();
     }

@@ -25,10 +25,10 @@ struct Item {
 
 // Every built-in bitmap with its size and the skin file name standing for it.
 const Item kItems[] = {
-    {159, "mv_frame.bmp", 481, 284},   {178, "togglebtn.bmp", 234, 175}, {145, "closeminbtn.bmp", 70, 45},
-    {228, "logobtn.bmp", 73, 43},      {132, "mv_player.bmp", 380, 224}, {144, "playerbtn.bmp", 203, 90},
-    {157, "record.bmp", 22, 51},       {212, "mutebtn.bmp", 52, 78},     {222, "zoombtn.bmp", 79, 63},
-    {180, "volline.bmp", 100, 32},     {181, "VolumeBtn.bmp", 11, 24},   {179, "progressbar.bmp", 240, 11},
+    {159, "mv_frame.bmp", 481, 284},   {178, "togglebtn.bmp", 234, 175},  {145, "closeminbtn.bmp", 70, 45},
+    {228, "logobtn.bmp", 73, 43},      {132, "mv_player.bmp", 380, 224},  {144, "playerbtn.bmp", 203, 90},
+    {157, "record.bmp", 22, 51},       {212, "mutebtn.bmp", 52, 78},      {222, "zoombtn.bmp", 79, 63},
+    {180, "volline.bmp", 100, 32},     {181, "VolumeBtn.bmp", 11, 24},    {179, "progressbar.bmp", 240, 11},
     {182, "progressthumb.bmp", 11, 5}, {208, "mv_library.bmp", 380, 229}, {130, "mv_browser.bmp", 474, 290},
 };
 
@@ -36,7 +36,7 @@ const Item kItems[] = {
 // stand for it) and the list icons (never skinned).
 const Item kLibraryItems[] = {
     {209, "librarybtn.bmp", 210, 78}, {234, nullptr, 16, 16}, {203, nullptr, 16, 16},
-    {204, nullptr, 16, 16},          {205, nullptr, 16, 16},
+    {204, nullptr, 16, 16},           {205, nullptr, 16, 16},
 };
 
 // The browser window's navigation buttons (a skin file may stand for them).
@@ -76,7 +76,9 @@ int writeResources(const QString& out, std::span<const Item> items, const QStrin
 
 int builtin(const QString& out) { return writeResources(out, kItems, QStringLiteral("builtin_skin.qrc")); }
 
-int library(const QString& out) { return writeResources(out, kLibraryItems, QStringLiteral("builtin_library.qrc")); }
+int library(const QString& out) {
+    return writeResources(out, kLibraryItems, QStringLiteral("builtin_library.qrc"));
+}
 
 int browserButtons(const QString& out) {
     return writeResources(out, kBrowserItems, QStringLiteral("builtin_browser.qrc"));
@@ -90,17 +92,20 @@ int emberSkin(const QString& out) {
         if (img.isNull()) return fail(QStringLiteral("bitmap %1 has the wrong size").arg(item.resource));
         // Upper-case names on disk: skins come from systems that ignore case.
         const QString name = QString::fromLatin1(item.file).toUpper();
-        if (!RleBitmapWriter::Write(img, QDir(out).filePath(name))) return fail(QStringLiteral("cannot write ") + name);
+        if (!RleBitmapWriter::Write(img, QDir(out).filePath(name)))
+            return fail(QStringLiteral("cannot write ") + name);
     }
     for (const Item& item : kLibraryItems) {
         if (!item.file) continue;
         const QImage img = drawChecked(artist, item);
         if (img.isNull()) return fail(QStringLiteral("bitmap %1 has the wrong size").arg(item.resource));
         const QString name = QString::fromLatin1(item.file).toUpper();
-        if (!RleBitmapWriter::Write(img, QDir(out).filePath(name))) return fail(QStringLiteral("cannot write ") + name);
+        if (!RleBitmapWriter::Write(img, QDir(out).filePath(name)))
+            return fail(QStringLiteral("cannot write ") + name);
     }
     QFile ini(QDir(out).filePath(QStringLiteral("MVPlayer.ini")));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) return fail(QStringLiteral("cannot write MVPlayer.ini"));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Text))
+        return fail(QStringLiteral("cannot write MVPlayer.ini"));
     QTextStream s(&ini);
     s << "; Ember: a warm, flat skin with cut corners.\n"
          "[Navigator]\nGraphic=mv_frame.bmp\nTearLeft=240\nTearTop=240\nTearRight=240\nTearBottom=240\n\n"
@@ -136,7 +141,8 @@ int compose(const QString& out, bool ember) {
     for (int y = 0; y < sheet.height(); y += 8)
         for (int x = (y / 8) % 2 * 8; x < sheet.width(); x += 16)
             for (int j = 0; j < 8 && y + j < sheet.height(); ++j)
-                for (int i = 0; i < 8 && x + i < sheet.width(); ++i) sheet.setPixel(x + i, y + j, qRgb(235, 235, 240));
+                for (int i = 0; i < 8 && x + i < sheet.width(); ++i)
+                    sheet.setPixel(x + i, y + j, qRgb(235, 235, 240));
     QPainter p(&sheet);
     auto keyed = [](QImage img) {
         img = img.convertToFormat(QImage::Format_ARGB32);
@@ -145,13 +151,15 @@ int compose(const QString& out, bool ember) {
                 if ((img.pixel(x, y) & 0xFFFFFF) == 0x00FFFF) img.setPixel(x, y, 0);
         return img;
     };
-    auto put = [&](int x, int y, const QImage& img, QRect src) { p.drawImage(QPoint(10 + x, 10 + y), keyed(img.copy(src))); };
+    auto put = [&](int x, int y, const QImage& img, QRect src) {
+        p.drawImage(QPoint(10 + x, 10 + y), keyed(img.copy(src)));
+    };
     const QImage frame = artist.Draw(159);
     put(0, 0, frame, QRect(0, 0, 480, 283));
     const QImage pane = artist.Draw(132);
     put(82, 39, pane, QRect(0, 0, 379, 223));
     const QImage tog = artist.Draw(178);
-    put(3, 60, tog, QRect(78, 0, 78, 35));     // guide shown
+    put(3, 60, tog, QRect(78, 0, 78, 35));  // guide shown
     put(3, 95, tog, QRect(0, 35, 78, 35));
     put(3, 130, tog, QRect(156, 70, 78, 35));  // browser under the mouse
     put(3, 165, tog, QRect(0, 105, 78, 35));
@@ -207,9 +215,11 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[1] == QLatin1String("--compose")) return compose(args[2], false);
     if (args.size() == 4 && args[1] == QLatin1String("--png")) {
         const QImage img(args[2]);
-        return img.isNull() ? fail(QStringLiteral("cannot read ") + args[2])
-                            : !img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(args[3]);
+        return img.isNull()
+                   ? fail(QStringLiteral("cannot read ") + args[2])
+                   : !img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(args[3]);
     }
     if (args.size() == 3 && args[1] == QLatin1String("--compose-ember")) return compose(args[2], true);
-    return fail(QStringLiteral("usage: skingen --builtin|--library|--ember|--preview|--preview-ember FOLDER"));
+    return fail(
+        QStringLiteral("usage: skingen --builtin|--library|--ember|--preview|--preview-ember FOLDER"));
 }

@@ -97,7 +97,8 @@ bool RleBitmapWriter::Write(const QImage& source, const QString& path) {
     }
 
     std::vector<uint8_t> pixels;
-    for (int y = indexed.height() - 1; y >= 0; --y) encodeRow(pixels, indexed.constScanLine(y), indexed.width());
+    for (int y = indexed.height() - 1; y >= 0; --y)
+        encodeRow(pixels, indexed.constScanLine(y), indexed.width());
     pixels.push_back(0);
     pixels.push_back(1);  // end of bitmap
 

@@ -268,7 +268,8 @@ void transportGlyph(QPainter& p, int which, QPointF c, qreal s, const QColor& co
     switch (which) {
     case 0:  // previous
         p.drawRect(QRectF(c.x() - s, c.y() - s, s * 0.35, 2 * s));
-        p.drawPath(triangle({c.x() + s * 0.9, c.y() - s}, {c.x() + s * 0.9, c.y() + s}, {c.x() - s * 0.55, c.y()}));
+        p.drawPath(
+            triangle({c.x() + s * 0.9, c.y() - s}, {c.x() + s * 0.9, c.y() + s}, {c.x() - s * 0.55, c.y()}));
         break;
     case 1:  // rewind
         p.drawPath(triangle({c.x(), c.y() - s}, {c.x(), c.y() + s}, {c.x() - s * 1.1, c.y()}));
@@ -291,7 +292,8 @@ void transportGlyph(QPainter& p, int which, QPointF c, qreal s, const QColor& co
         break;
     case 6:  // next
         p.drawRect(QRectF(c.x() + s * 0.65, c.y() - s, s * 0.35, 2 * s));
-        p.drawPath(triangle({c.x() - s * 0.9, c.y() - s}, {c.x() - s * 0.9, c.y() + s}, {c.x() + s * 0.55, c.y()}));
+        p.drawPath(
+            triangle({c.x() - s * 0.9, c.y() - s}, {c.x() - s * 0.9, c.y() + s}, {c.x() + s * 0.55, c.y()}));
         break;
     }
     p.restore();
@@ -466,8 +468,7 @@ QImage SkinArtist::closeMin() const {
             if (look == 1) fill = t_.rail;
             p.setPen(QPen(t_.edgeDark, 1));
             p.setBrush(fill);
-            if (t_.chamfer)
-                p.drawPath(outline(QRectF(c.x() - 6, c.y() - 6, 12, 12), 3, true));
+            if (t_.chamfer) p.drawPath(outline(QRectF(c.x() - 6, c.y() - 6, 12, 12), 3, true));
             else
                 p.drawEllipse(c, 6, 6);
             const QColor ink = look == 1 ? t_.textDim.darker(150) : t_.text;
@@ -855,7 +856,7 @@ void browserGlyph(QPainter& p, int which, QPointF c, const QColor& col) {
     p.setPen(QPen(col, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (which) {
-    case 0:  // back
+    case 0:    // back
     case 1: {  // forward
         const qreal d = which == 0 ? -1 : 1;
         p.drawLine(c + QPointF(-7 * d, 0), c + QPointF(7 * d, 0));
@@ -877,13 +878,16 @@ void browserGlyph(QPainter& p, int which, QPointF c, const QColor& col) {
     case 4:  // home
         p.drawLine(c + QPointF(-8, -1), c + QPointF(0, -8));
         p.drawLine(c + QPointF(0, -8), c + QPointF(8, -1));
-        p.drawPolyline(QPolygonF{c + QPointF(-5, -3), c + QPointF(-5, 7), c + QPointF(5, 7), c + QPointF(5, -3)});
+        p.drawPolyline(
+            QPolygonF{c + QPointF(-5, -3), c + QPointF(-5, 7), c + QPointF(5, 7), c + QPointF(5, -3)});
         p.drawLine(c + QPointF(0, 7), c + QPointF(0, 3));
         break;
     case 5:  // print
         p.drawRect(QRectF(c.x() - 8, c.y() - 3, 16, 8));
-        p.drawPolyline(QPolygonF{c + QPointF(-4, -3), c + QPointF(-4, -8), c + QPointF(4, -8), c + QPointF(4, -3)});
-        p.drawPolyline(QPolygonF{c + QPointF(-4, 3), c + QPointF(-4, 8), c + QPointF(4, 8), c + QPointF(4, 3)});
+        p.drawPolyline(
+            QPolygonF{c + QPointF(-4, -3), c + QPointF(-4, -8), c + QPointF(4, -8), c + QPointF(4, -3)});
+        p.drawPolyline(
+            QPolygonF{c + QPointF(-4, 3), c + QPointF(-4, 8), c + QPointF(4, 8), c + QPointF(4, 3)});
         break;
     case 6:  // open URL: a globe
         p.drawEllipse(c, 7.5, 7.5);
@@ -914,7 +918,8 @@ QImage SkinArtist::browserButtons() const {
         for (int col = 0; col < 8; ++col) {
             const QRectF cell(col * w + 2, row * h + 2, w - 4, h - 4);
             k.buttonFace(p, cell.translated(row == 2 ? 1 : 0, row == 2 ? 1 : 0), looks[row], false, 6);
-            browserGlyph(p, col, cell.center() + QPointF(row == 2 ? 1 : 0, row == 2 ? 1 : 0), k.glyphColour(looks[row]));
+            browserGlyph(p, col, cell.center() + QPointF(row == 2 ? 1 : 0, row == 2 ? 1 : 0),
+                         k.glyphColour(looks[row]));
         }
     }
     p.end();

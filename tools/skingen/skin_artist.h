@@ -9,16 +9,16 @@ class SkinArtist {
 public:
     struct Theme {
         QString name;
-        QColor bodyTop, bodyBottom;   // window face gradient
-        QColor rail;                  // side rail and header bands
-        QColor edgeLight, edgeDark;   // bevel lines
-        QColor inset, insetBorder;    // recessed areas (video, lists)
-        QColor accent, accentDark;    // highlights, the Play button
+        QColor bodyTop, bodyBottom;  // window face gradient
+        QColor rail;                 // side rail and header bands
+        QColor edgeLight, edgeDark;  // bevel lines
+        QColor inset, insetBorder;   // recessed areas (video, lists)
+        QColor accent, accentDark;   // highlights, the Play button
         QColor text, textDim;
-        QColor button, buttonHover;   // round button faces
-        int corner;                   // outline corner size
-        bool chamfer;                 // cut corners instead of round ones
-        bool flat;                    // no gradients (small files)
+        QColor button, buttonHover;  // round button faces
+        int corner;                  // outline corner size
+        bool chamfer;                // cut corners instead of round ones
+        bool flat;                   // no gradients (small files)
     };
 
     static Theme Graphite();  // the built-in skin

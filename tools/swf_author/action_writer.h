@@ -27,7 +27,6 @@ public:
     size_t Size() const { return code_.size(); }
     std::vector<uint8_t> Bytes() const;
 
-
 private:
     std::vector<uint8_t> code_;
 };

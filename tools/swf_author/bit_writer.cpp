@@ -17,10 +17,23 @@ void BitWriter::SBits(int32_t v, int n) { UBits(uint32_t(v) & (n >= 32 ? 0xFFFFF
 
 void BitWriter::Align() { bitPos_ = 0; }
 
-void BitWriter::U8(uint8_t v) { Align(); data_.push_back(v); }
-void BitWriter::U16(uint16_t v) { U8(uint8_t(v)); U8(uint8_t(v >> 8)); }
-void BitWriter::U32(uint32_t v) { U16(uint16_t(v)); U16(uint16_t(v >> 16)); }
-void BitWriter::F32(float f) { uint32_t v; std::memcpy(&v, &f, 4); U32(v); }
+void BitWriter::U8(uint8_t v) {
+    Align();
+    data_.push_back(v);
+}
+void BitWriter::U16(uint16_t v) {
+    U8(uint8_t(v));
+    U8(uint8_t(v >> 8));
+}
+void BitWriter::U32(uint32_t v) {
+    U16(uint16_t(v));
+    U16(uint16_t(v >> 16));
+}
+void BitWriter::F32(float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    U32(v);
+}
 void BitWriter::String(const std::string& s) {
     for (char c : s) U8(uint8_t(c));
     U8(0);

@@ -29,7 +29,10 @@ public:
     // Multiply terms r g b a then add terms r g b a; alpha only when withAlpha.
     void ColorTransform(const int16_t mul[4], const int16_t add[4], bool withAlpha);
 
-    const std::vector<uint8_t>& Data() { Align(); return data_; }
+    const std::vector<uint8_t>& Data() {
+        Align();
+        return data_;
+    }
 
 private:
     std::vector<uint8_t> data_;

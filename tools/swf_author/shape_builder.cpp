@@ -19,7 +19,8 @@ int ShapeBuilder::Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return int(fills_.size());
 }
 
-int ShapeBuilder::Gradient(uint8_t type, int32_t scale, int32_t tx, int32_t ty, const std::vector<Stop>& stops) {
+int ShapeBuilder::Gradient(uint8_t type, int32_t scale, int32_t tx, int32_t ty,
+                           const std::vector<Stop>& stops) {
     return Gradient(type, scale, 0, 0, scale, tx, ty, stops);
 }
 
@@ -83,7 +84,8 @@ ShapeBuilder& ShapeBuilder::CurveTo(int32_t cx, int32_t cy, int32_t x, int32_t y
 ShapeBuilder& ShapeBuilder::Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int fill, bool useFill0) {
     MoveTo(x0, y0);
     if (useFill0) Change(fill, 0, -1);
-    else Change(0, fill, -1);
+    else
+        Change(0, fill, -1);
     LineTo(x1, y0);
     LineTo(x1, y1);
     LineTo(x0, y1);
@@ -96,9 +98,13 @@ ShapeBuilder& ShapeBuilder::NewStylesSolid(uint8_t r, uint8_t g, uint8_t b) {
     return *this;
 }
 
-void ShapeBuilder::WriteStyles(BitWriter& w, const std::vector<std::vector<uint8_t>>& fills, size_t lines) const {
-    if (fills.size() >= 255) { w.U8(255); w.U16(uint16_t(fills.size())); }
-    else w.U8(uint8_t(fills.size()));
+void ShapeBuilder::WriteStyles(BitWriter& w, const std::vector<std::vector<uint8_t>>& fills,
+                               size_t lines) const {
+    if (fills.size() >= 255) {
+        w.U8(255);
+        w.U16(uint16_t(fills.size()));
+    } else
+        w.U8(uint8_t(fills.size()));
     for (const auto& f : fills) w.Bytes(f);
     w.U8(uint8_t(lines));
     for (size_t i = 0; i < lines; ++i) w.Bytes(lines_[i]);

@@ -10,7 +10,10 @@ namespace swf_author {
 // Builds the style arrays and shape records of a shape (or, without styles, a glyph).
 class ShapeBuilder {
 public:
-    struct Stop { uint8_t ratio; uint8_t r, g, b, a; };
+    struct Stop {
+        uint8_t ratio;
+        uint8_t r, g, b, a;
+    };
     explicit ShapeBuilder(swf::TagCode tagCode = swf::TagCode::DefineShape) : tagCode_(tagCode) {}
 
     int Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
@@ -38,7 +41,11 @@ public:
     std::vector<uint8_t> GlyphBody() const;
 
 private:
-    struct Op { int kind; int32_t a, b, c, d; int f0, f1, ln; };
+    struct Op {
+        int kind;
+        int32_t a, b, c, d;
+        int f0, f1, ln;
+    };
     void WriteStyles(BitWriter& w, const std::vector<std::vector<uint8_t>>& fills, size_t lines) const;
     void WriteRecords(BitWriter& w, int fillBits, int lineBits) const;
     swf::TagCode tagCode_;

@@ -222,7 +222,10 @@ void SwfWriter::DefineFont(uint16_t id, const std::vector<ShapeBuilder>& glyphs)
     std::vector<std::vector<uint8_t>> bodies;
     for (const auto& g : glyphs) bodies.push_back(g.GlyphBody());
     uint32_t off = uint32_t(2 * glyphs.size());
-    for (const auto& b : bodies) { w.U16(uint16_t(off)); off += uint32_t(b.size()); }
+    for (const auto& b : bodies) {
+        w.U16(uint16_t(off));
+        off += uint32_t(b.size());
+    }
     for (const auto& b : bodies) w.Bytes(b);
     Tag(TagCode::DefineFont, w.Data());
 }
@@ -240,10 +243,14 @@ void SwfWriter::DefineFont2(uint16_t id, const std::vector<ShapeBuilder>& glyphs
     uint32_t entry = wide ? 4 : 2;
     uint32_t off = uint32_t(entry * (glyphs.size() + 1));  // offsets and the code table offset
     for (const auto& b : bodies) {
-        if (wide) w.U32(off); else w.U16(uint16_t(off));
+        if (wide) w.U32(off);
+        else
+            w.U16(uint16_t(off));
         off += uint32_t(b.size());
     }
-    if (wide) w.U32(off); else w.U16(uint16_t(off));
+    if (wide) w.U32(off);
+    else
+        w.U16(uint16_t(off));
     for (const auto& b : bodies) w.Bytes(b);
     Tag(TagCode::DefineFont2, w.Data());
 }

@@ -15,7 +15,7 @@ class SwfWriter {
 public:
     struct Place {
         uint16_t depth = 1;
-        int id = -1;             // -1: no character (a move)
+        int id = -1;  // -1: no character (a move)
         bool move = false;
         bool hasMatrix = false;
         int32_t a = 65536, b = 0, c = 0, d = 65536, tx = 0, ty = 0;
@@ -37,10 +37,14 @@ public:
         ActionWriter actions;
     };
 
-    explicit SwfWriter(int widthPx = 100, int heightPx = 100, uint16_t rate8_8 = 12 << 8, uint8_t version = 4);
+    explicit SwfWriter(int widthPx = 100, int heightPx = 100, uint16_t rate8_8 = 12 << 8,
+                       uint8_t version = 4);
 
     void Tag(swf::TagCode code, const std::vector<uint8_t>& body, bool longForm = false);
-    void ShowFrame() { Tag(swf::TagCode::ShowFrame, {}); ++frames_; }
+    void ShowFrame() {
+        Tag(swf::TagCode::ShowFrame, {});
+        ++frames_;
+    }
     void End() { Tag(swf::TagCode::End, {}); }
     void Background(uint8_t r, uint8_t g, uint8_t b) { Tag(swf::TagCode::SetBackgroundColor, {r, g, b}); }
     void FrameLabel(const std::string& label);
@@ -71,9 +75,12 @@ public:
     void DefineFont(uint16_t id, const std::vector<ShapeBuilder>& glyphs);
     void DefineFont2(uint16_t id, const std::vector<ShapeBuilder>& glyphs, bool wideOffsets);
     void DefineFontInfo(uint16_t id, const std::string& name);
-    struct Glyph { uint32_t index; int32_t advance; };
-    void DefineText(uint16_t id, uint16_t fontId, uint16_t height, uint8_t r, uint8_t g, uint8_t b,
-                    int16_t x, int16_t y, const std::vector<Glyph>& glyphs,
+    struct Glyph {
+        uint32_t index;
+        int32_t advance;
+    };
+    void DefineText(uint16_t id, uint16_t fontId, uint16_t height, uint8_t r, uint8_t g, uint8_t b, int16_t x,
+                    int16_t y, const std::vector<Glyph>& glyphs,
                     swf::TagCode tagCode = swf::TagCode::DefineText);
 
     int Frames() const { return frames_; }

@@ -60,8 +60,8 @@ void MovieDownload::onMetaData() {
     serverDate_ = reply_->rawHeader("Date").toStdString();
     const CacheTime modified = CacheTime::fromHttpDate(lastModified_);
     const CacheTime date = CacheTime::fromHttpDate(serverDate_);
-    if (status != 200 || !lengthOk || length_ < 0 || length_ > kMaxBytes || modified.year == 0 || date.year == 0 ||
-        !chooseFile()) {
+    if (status != 200 || !lengthOk || length_ < 0 || length_ > kMaxBytes || modified.year == 0 ||
+        date.year == 0 || !chooseFile()) {
         fail();
         return;
     }

@@ -7,7 +7,8 @@
 
 namespace myravia {
 
-MovieFile::Status MovieFile::Read(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+MovieFile::Status MovieFile::Read(const std::string& path, std::vector<std::uint8_t>& bytes,
+                                  std::size_t maxBytes) {
     bytes.clear();
     // Opened without blocking so a pipe without a writer cannot hold us here;
     // the checks are made on what was opened, not on the name.
@@ -16,8 +17,10 @@ MovieFile::Status MovieFile::Read(const std::string& path, std::vector<std::uint
     struct stat st {};
     Status status = Status::Read;
     if (::fstat(fd, &st) != 0) status = Status::ReadFailed;
-    else if (!S_ISREG(st.st_mode)) status = Status::NotARegularFile;
-    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) status = Status::TooLarge;
+    else if (!S_ISREG(st.st_mode))
+        status = Status::NotARegularFile;
+    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        status = Status::TooLarge;
     if (status == Status::Read) {
         bytes.resize(static_cast<std::size_t>(st.st_size));
         std::size_t got = 0;

@@ -206,10 +206,12 @@ void SwfHostWindow::Invalidate(const swf::Rect& rect) {
         frame_.fill(Qt::white);
     }
     // Only the rows and columns the engine drew are copied.
-    const QRect r = QRect(rect.xmin, rect.ymin, int(rect.Width()), int(rect.Height())).intersected(frame_.rect());
+    const QRect r =
+        QRect(rect.xmin, rect.ymin, int(rect.Width()), int(rect.Height())).intersected(frame_.rect());
     if (r.isEmpty()) return;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(frame_.scanLine(y) + r.left() * 4, buffer->Row(y) + r.left() * 4, std::size_t(r.width()) * 4);
+        std::memcpy(frame_.scanLine(y) + r.left() * 4, buffer->Row(y) + r.left() * 4,
+                    std::size_t(r.width()) * 4);
     update(r);
 }
 
@@ -283,7 +285,8 @@ bool SwfHostWindow::SetCursor() {
     return true;
 }
 
-void SwfHostWindow::GetURL(const std::string& url, const std::string& target, const swf::LoadRequest* request) {
+void SwfHostWindow::GetURL(const std::string& url, const std::string& target,
+                           const swf::LoadRequest* request) {
     std::string path;
     if (!ownMovieFile_.empty() && url == ownMovieFile_) {
         // The movie itself, once.
@@ -312,8 +315,8 @@ void SwfHostWindow::GetURL(const std::string& url, const std::string& target, co
     StreamIn(url, request, bytes.data(), bytes.size());
 }
 
-void SwfHostWindow::StreamIn(const std::string& url, const swf::LoadRequest* request, const std::uint8_t* bytes,
-                             std::size_t size) {
+void SwfHostWindow::StreamIn(const std::string& url, const swf::LoadRequest* request,
+                             const std::uint8_t* bytes, std::size_t size) {
     ++loadDepth_;
     swf::LoadStream* stream = player_->StreamInNew(url, request);
     for (std::size_t i = 0; i < size; i += kChunk)

@@ -33,7 +33,8 @@ protected:
     int FilesInCache() const {
         int files = 0;
         std::error_code ec;
-        for (const auto& f : std::filesystem::directory_iterator(cache->folder(), ec)) files += f.is_regular_file();
+        for (const auto& f : std::filesystem::directory_iterator(cache->folder(), ec))
+            files += f.is_regular_file();
         return files;
     }
 
@@ -44,7 +45,8 @@ protected:
 
 QByteArray Head(const QByteArray& length) {
     return "HTTP/1.0 200 OK\r\nContent-Type: application/x-shockwave-flash\r\n" +
-           (length.isEmpty() ? QByteArray() : "Content-Length: " + length + "\r\n") + TestMovies::kDates + "\r\n";
+           (length.isEmpty() ? QByteArray() : "Content-Length: " + length + "\r\n") + TestMovies::kDates +
+           "\r\n";
 }
 
 struct Outcome {
@@ -104,7 +106,8 @@ TEST_F(MovieDownloadTest, AFreshnessCheckEndsAtItsDeadline) {
         CacheFreshness check(*cache, server.baseUrl() + "/top.swf", [&stale] { stale = true; });
         check.setDeadline(300ms);
         check.start();
-        EXPECT_TRUE(QTest::qWaitFor([&check] { return check.done(); }, 5000));  // well before Qt's own time-out
+        EXPECT_TRUE(
+            QTest::qWaitFor([&check] { return check.done(); }, 5000));  // well before Qt's own time-out
         EXPECT_FALSE(stale);
         EXPECT_TRUE(QTest::qWaitFor([&server] { return server.hangUps() == 1; }, 10000));
     }

@@ -16,7 +16,7 @@ TEST(RelayRequest, ParametersAreQuotedValuesAfterTheirKeys) {
         {"width='400'height='300'link='sub/page.html'", 400, 300, "sub/page.html"},
         {"link='a.htm' width='640'", 640, 0, "a.htm"},
         {"width=400 link=a.htm", 0, 0, "width=400 link=a.htm"},  // unquoted: no parameters
-        {"width='40x'link='", 40, 0, "width='40x'link='"},        // an unclosed link is none
+        {"width='40x'link='", 40, 0, "width='40x'link='"},       // an unclosed link is none
         {"width='99999999999'link='b.swf'", 16384, 0, "b.swf"},
         {"height=''link=''", 0, 0, ""},
     };

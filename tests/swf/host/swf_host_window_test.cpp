@@ -77,7 +77,8 @@ TEST_F(SwfHostWindowTest, DownloadsGoThroughTheCacheAndBadAnswersShowNotFound) {
     server.ServeRaw("/no-dates.swf", Answer(movie, ""));
     server.ServeRaw("/garbage.swf", Answer(QByteArray(5000, 'g')));
     server.ServeRaw("/loop.swf", "HTTP/1.1 302 Found\r\nLocation: /loop.swf\r\nContent-Length: 0\r\n\r\n");
-    server.ServeRaw("/huge.swf", "HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n" + QByteArray(kDates) + "\r\n");
+    server.ServeRaw("/huge.swf",
+                    "HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n" + QByteArray(kDates) + "\r\n");
 
     struct Case {
         const char* path;
@@ -86,12 +87,11 @@ TEST_F(SwfHostWindowTest, DownloadsGoThroughTheCacheAndBadAnswersShowNotFound) {
         bool red;
     };
     const Case cases[] = {
-        {"/good.swf", false, true, true},
-        {"/missing.swf", true, false, false},    // 404
-        {"/no-dates.swf", true, false, false},   // the headers the cache needs are missing
-        {"/garbage.swf", false, true, false},    // not a movie: nothing drawn
-        {"/loop.swf", true, false, false},       // redirects without end
-        {"/huge.swf", true, false, false},       // larger than any movie may be
+        {"/good.swf", false, true, true},      {"/missing.swf", true, false, false},  // 404
+        {"/no-dates.swf", true, false, false},  // the headers the cache needs are missing
+        {"/garbage.swf", false, true, false},   // not a movie: nothing drawn
+        {"/loop.swf", true, false, false},      // redirects without end
+        {"/huge.swf", true, false, false},      // larger than any movie may be
     };
     for (const Case& c : cases) {
         const std::string url = server.Url(c.path);
@@ -123,7 +123,8 @@ TEST_F(SwfHostWindowTest, AStalledServerLeavesTheWindowWorkingAndClosingCancelsT
     QTest::qWait(50);
     int files = 0;
     std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(cache->folder(), ec)) files += f.is_regular_file();
+    for (const auto& f : std::filesystem::directory_iterator(cache->folder(), ec))
+        files += f.is_regular_file();
     EXPECT_EQ(files, 0);
 }
 
@@ -176,7 +177,8 @@ TEST_F(SwfHostWindowTest, ExecStartsOnlyABareNameFromTheProgramFolderForALocalMo
             ASSERT_TRUE(LoadAndWait(server.Url("/exec.swf")));
         } else {
             const QString path = dir.filePath("exec.swf");
-            ASSERT_TRUE(TestMovies::Write(path, TestMovies::WithAction(40, 30, "FSCommand:exec", c.arguments)));
+            ASSERT_TRUE(
+                TestMovies::Write(path, TestMovies::WithAction(40, 30, "FSCommand:exec", c.arguments)));
             ASSERT_TRUE(LoadAndWait(path.toStdString()));
         }
         const bool ran = QTest::qWaitFor([&] { return QFile::exists(marker); }, c.runs ? 5000 : 300);
@@ -216,7 +218,8 @@ TEST_F(SwfHostWindowTest, AMovieFromAServerNeverReadsThisDiskNotEvenFromTheCache
 
     // The fault this guards against shows with a local movie, which may read its folder.
     const QString local = dir.filePath("stealer.swf");
-    ASSERT_TRUE(TestMovies::Write(local, TestMovies::Stealer("secret.txt", "http://example.test/x.mp3", "video")));
+    ASSERT_TRUE(
+        TestMovies::Write(local, TestMovies::Stealer("secret.txt", "http://example.test/x.mp3", "video")));
     EXPECT_TRUE(sent(local.toStdString(), {}).contains("TOPSECRET"));
 
     for (const char* path : {"/absolute.swf", "/relative.swf", "/fileurl.swf"}) {
@@ -232,7 +235,8 @@ TEST_F(SwfHostWindowTest, AMovieFromAServerNeverReadsThisDiskNotEvenFromTheCache
         EXPECT_EQ(window->loadedFile(), entry.localFile) << "played from the cache";
         EXPECT_EQ(window->origin(), AddressOrigin::NetworkDocument);
     }
-    for (const QString& request : server.received()) EXPECT_FALSE(request.contains("TOPSECRET")) << request.toStdString();
+    for (const QString& request : server.received())
+        EXPECT_FALSE(request.contains("TOPSECRET")) << request.toStdString();
 }
 
 // Loads of a movie from a server go to that server only, bounded in size.
