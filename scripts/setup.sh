@@ -16,6 +16,7 @@ PACKAGES=(
   libfluidsynth-dev timgm6mb-soundfont   # MIDI: FFmpeg has no synthesiser
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
+  clang-format   # the format check among the tests
   xvfb xauth
   dbus-daemon   # the remote-control tests start a private session bus
   fonts-dejavu-core   # the built-in skin and the guide movies draw their text with it
