@@ -11,6 +11,18 @@ namespace myravia {
 
 namespace {
 
+// The system reads a name only up to a zero byte: a name holding one is not
+// the file the system would find, however that file is called.
+bool FileExists(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(name), ec);
+}
+
+}  // namespace
+
+namespace {
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isSwitchName(std::string_view name) {
@@ -108,7 +120,7 @@ std::string CommandLine::handOverPayload() const {
     if (!target.empty() && target.front() != '/' && target.find("://") == std::string::npos) {
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute(target, ec);
-        if (!ec && std::filesystem::exists(absolute, ec)) return absolute.lexically_normal().string();
+        if (!ec && FileExists(absolute.string())) return absolute.lexically_normal().string();
     }
     return payload;
 }
@@ -130,9 +142,7 @@ std::string CommandLine::targetOf(std::string_view value) {
     for (char c : value)
         if (c != '"') unquoted += c;
     for (const std::string_view name : {value, std::string_view(unquoted)}) {
-        std::error_code ec;
-        if (!name.empty() && std::filesystem::exists(std::filesystem::path(name), ec))
-            return std::string(name);
+        if (FileExists(name)) return std::string(name);
     }
     return std::string(trimView(unquoted));
 }

@@ -127,6 +127,11 @@ TEST(CommandLine, ARelativeNameIsHandedOverByItsAbsolutePath) {
         const CommandLine cl = CommandLine::fromArguments(c.args);
         EXPECT_EQ(CommandLine::targetOf(cl.handOverPayload()), c.payload) << cl.text();
     }
+    // The system would read a name with a zero byte only up to it (here: this
+    // folder), so such a name names no file and goes over as written.
+    const std::string zero("\0\0\"clip.mp4", 11);
+    EXPECT_EQ(CommandLine(zero).handOverPayload(), zero);
+    EXPECT_EQ(CommandLine::targetOf(zero), std::string("\0\0clip.mp4", 10));
     ASSERT_EQ(::chdir(before), 0);
     std::error_code ec;
     fs::remove_all(dir, ec);
