@@ -55,8 +55,8 @@ void BM_LoadIndex(benchmark::State& state) {
         DownloadCache cache(f.folder.string(), lock);
         state.ResumeTiming();
         cache.LoadCacheIndex(kNow);
-        benchmark::DoNotOptimize(cache.entries().size());
-        if (cache.entries().size() != kEntries) state.SkipWithError("entries lost");
+        benchmark::DoNotOptimize(cache.Entries().size());
+        if (cache.Entries().size() != kEntries) state.SkipWithError("entries lost");
     }
 }
 

@@ -25,7 +25,7 @@ myravia::MediaFolder& bigFolder() {
             e->playCount = n % 17;
             e->author = "Artist " + std::to_string(n % 977);
             e->copyright = "Label " + std::to_string(n % 31);
-            e->setLoopCount(n % 3);
+            e->SetLoopCount(n % 3);
             e->Derive();
             folder.append(std::move(e));
         }

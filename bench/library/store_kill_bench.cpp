@@ -219,7 +219,7 @@ void report(int fd, char store, char phase, char version) {
                                DownloadCache(p.cacheFolder.string(), lock)};
     for (int v = 0; v < 2; ++v)
         for (int n = 0; n < kCacheEntries; ++n)
-            caches[v].append(cacheEntryVersion(p.cacheFolder, "AB"[v], n));
+            caches[v].Append(cacheEntryVersion(p.cacheFolder, "AB"[v], n));
     report(eventFd, 'R', 'r', 'r');
     for (unsigned i = 0;; ++i) {
         const int v = static_cast<int>(i % 2);

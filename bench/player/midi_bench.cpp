@@ -67,7 +67,7 @@ void BM_LibraryDirect(benchmark::State& state) {
         fluid_synth_t* synth = new_fluid_synth(settings);
         fluid_synth_sfload(synth, font.c_str(), 1);
         fluid_player_t* player = new_fluid_player(synth);
-        fluid_player_add_mem(player, file.smf().data(), file.smf().size());
+        fluid_player_add_mem(player, file.Smf().data(), file.Smf().size());
         fluid_player_play(player);
         for (std::int64_t done = 0; done < frames; done += 4096) {
             const int n = static_cast<int>(std::min<std::int64_t>(4096, frames - done));

@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
     }
     frame.StartGuide(&cache, fps > 0);
     FirstPaint guidePaint;
-    QObject::connect(frame.Guide()->bottomWindow(), &myravia::SwfHostWindow::loadFinished,
-                     [&] { frame.Guide()->bottomWindow()->installEventFilter(&guidePaint); });
+    QObject::connect(frame.Guide()->BottomWindow(), &myravia::SwfHostWindow::LoadFinished,
+                     [&] { frame.Guide()->BottomWindow()->installEventFilter(&guidePaint); });
     frame.show();
 
     if (std::strcmp(argv[1], "startup") == 0) {
@@ -153,11 +153,11 @@ int main(int argc, char** argv) {
         double cpuAtStart = 0;
         PaintCounter frames;
         QTimer::singleShot(1500, [&] {
-            std::fprintf(stderr, "movies: %s %s\n", frame.Guide()->topWindow()->loadedFile().c_str(),
-                         frame.Guide()->bottomWindow()->loadedFile().c_str());
+            std::fprintf(stderr, "movies: %s %s\n", frame.Guide()->TopWindow()->LoadedFile().c_str(),
+                         frame.Guide()->BottomWindow()->LoadedFile().c_str());
             cpuAtStart = cpuSeconds();
-            frame.Guide()->topWindow()->installEventFilter(&frames);
-            frame.Guide()->bottomWindow()->installEventFilter(&frames);
+            frame.Guide()->TopWindow()->installEventFilter(&frames);
+            frame.Guide()->BottomWindow()->installEventFilter(&frames);
         });
         QTimer::singleShot(1500 + seconds * 1000, [&] {
             const double cpu = cpuSeconds() - cpuAtStart;
@@ -176,17 +176,17 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] {
         cpuAtStart = cpuSeconds();
         frame.OpenPath(clip);
-        if (QWidget* engine = frame.Player()->mediaView()->CurrentEngineWidget())
+        if (QWidget* engine = frame.Player()->View()->CurrentEngineWidget())
             engine->installEventFilter(&pictures);
-        if (window == "stats") frame.Player()->mediaView()->ShowStatistics();
-        if (window == "props") frame.Player()->mediaView()->ShowProperties();
+        if (window == "stats") frame.Player()->View()->ShowStatistics();
+        if (window == "props") frame.Player()->View()->ShowProperties();
     });
     QTimer::singleShot(seconds * 1000, [&] {
         const double cpu = cpuSeconds() - cpuAtStart;
         std::printf("cpu_s=%.2f cpu_percent=%.2f rss_kb=%ld position_s=%.1f pictures=%d window=%s\n", cpu,
-                    cpu * 100 / seconds, rssKb(), frame.Player()->mediaView()->GetPosition(), pictures.paints,
+                    cpu * 100 / seconds, rssKb(), frame.Player()->View()->GetPosition(), pictures.paints,
                     window.empty() ? "none" : window.c_str());
-        if (auto* w = frame.Player()->mediaView()->CurrentEngineWidget())
+        if (auto* w = frame.Player()->View()->CurrentEngineWidget())
             std::fprintf(stderr, "hosted=%d picnull=%d geom=%dx%d visible=%d\n", w->HostedPlayerVisible(),
                          w->Picture().isNull(), w->width(), w->height(), w->isVisible());
         app.quit();

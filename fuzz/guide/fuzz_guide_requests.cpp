@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string profile(reinterpret_cast<const char*>(data + split), size - split);
 
     const myravia::RelayRequest r = myravia::RelayRequest::Parse(request);
-    if (r.width() < 0 || r.width() > 16384 || r.height() < 0 || r.height() > 16384) __builtin_trap();
+    if (r.Width() < 0 || r.Width() > 16384 || r.Height() < 0 || r.Height() > 16384) __builtin_trap();
     const std::string base = myravia::RelayRequest::DirectoryOf(request);
-    (void)myravia::RelayRequest::Resolve(base, r.address());
+    (void)myravia::RelayRequest::Resolve(base, r.Address());
 
     const myravia::GuideLocations l =
         myravia::GuideLocations::Choose(request.substr(0, 40), &profile, data[0] & 1, "/usr/share/myravia/");

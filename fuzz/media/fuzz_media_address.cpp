@@ -11,11 +11,11 @@ namespace {
 void Check(const std::string& text, myravia::AddressOrigin origin) {
     const auto gated = myravia::MediaAddress::Parse(text, origin);
     if (!gated) return;
-    const std::string& target = gated->target();
+    const std::string& target = gated->Target();
     if (target.empty()) __builtin_trap();
     for (unsigned char c : target)
         if (c < 0x20 || c == 0x7f) __builtin_trap();
-    if (gated->isLocalFile()) {
+    if (gated->IsLocalFile()) {
         if (target.front() != '/' || target.find("://") != std::string::npos) __builtin_trap();
         if (origin == myravia::AddressOrigin::NetworkDocument) __builtin_trap();
         return;

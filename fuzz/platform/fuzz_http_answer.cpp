@@ -26,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data += n + 1;
         size -= n + 1;
     }
-    if (reader.bytesKept() > limit || reader.bytesKept() > total) std::abort();
-    if ((state == HttpAnswerReader::State::TooLarge) != (total > limit && reader.bytesKept() == limit))
+    if (reader.BytesKept() > limit || reader.BytesKept() > total) std::abort();
+    if ((state == HttpAnswerReader::State::TooLarge) != (total > limit && reader.BytesKept() == limit))
         std::abort();
-    if (reader.body().size() > reader.bytesKept()) std::abort();
-    if (!reader.headersDone() && (reader.status() != 0 || !reader.body().empty())) std::abort();
-    if (reader.status() != 0 && (reader.status() < 100 || reader.status() > 999)) std::abort();
-    if (state == HttpAnswerReader::State::Complete && !reader.headersDone()) std::abort();
+    if (reader.Body().size() > reader.BytesKept()) std::abort();
+    if (!reader.HeadersDone() && (reader.Status() != 0 || !reader.Body().empty())) std::abort();
+    if (reader.Status() != 0 && (reader.Status() < 100 || reader.Status() > 999)) std::abort();
+    if (state == HttpAnswerReader::State::Complete && !reader.HeadersDone()) std::abort();
     return 0;
 }

@@ -12,16 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!midi) return 0;
     const double duration = midi->DurationSeconds();
     if (!(duration >= 0 && duration <= MidiFile::kMaxSeconds)) std::abort();
-    if (midi->trackCount() < 1 || midi->smf().size() < 14) std::abort();
-    if (midi->smf()[10] * 256 + midi->smf()[11] != midi->trackCount()) std::abort();
-    if (midi->copyright().size() > MidiFile::kMaxTextBytes) std::abort();
+    if (midi->TrackCount() < 1 || midi->Smf().size() < 14) std::abort();
+    if (midi->Smf()[10] * 256 + midi->Smf()[11] != midi->TrackCount()) std::abort();
+    if (midi->Copyright().size() > MidiFile::kMaxTextBytes) std::abort();
     double last = -1;
     for (int i = 0; i <= 8; ++i) {
-        const double at = midi->SecondsAtTick(midi->lastTick() * i / 8);
+        const double at = midi->SecondsAtTick(midi->LastTick() * i / 8);
         if (!(at >= last) || !std::isfinite(at)) std::abort();
         last = at;
         const std::int64_t tick = midi->TickAtSeconds(duration * i / 8);
-        if (tick < 0 || tick > midi->lastTick()) std::abort();
+        if (tick < 0 || tick > midi->LastTick()) std::abort();
     }
     return 0;
 }

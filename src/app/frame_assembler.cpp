@@ -42,7 +42,7 @@ void FrameAssembler::InstallAudioCd(MainFrame& frame, const SettingsStore* setti
     engine->SetMoreInfoHandler([&frame] {
         if (LibraryPaneLink* link = frame.LibraryPane()) link->ShowArtistInfo();
     });
-    frame.Player()->mediaView()->SetEngine(EngineKind::AudioCd, std::move(engine));
+    frame.Player()->View()->SetEngine(EngineKind::AudioCd, std::move(engine));
     frame.Library()->cdTrackView()->setCdService(std::make_unique<DeferredCdService>(), devicePath);
 }
 

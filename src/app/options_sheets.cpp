@@ -48,7 +48,7 @@ QWidget* OptionsSheets::MakeAboutView(QWidget* parent, const QString& address) c
         aboutViewFactory_ ? aboutViewFactory_(parent) : WebViewLoader::Create(parent);
     if (!view) return nullptr;
     // The about page stays local; a web link goes to the desktop's browser.
-    view->setLinkFilter([](const QString& target) {
+    view->SetLinkFilter([](const QString& target) {
         const QUrl url(target);
         if (url.isLocalFile() || url.scheme() == QLatin1String("about") ||
             url.scheme() == QLatin1String("data"))
@@ -58,7 +58,7 @@ QWidget* OptionsSheets::MakeAboutView(QWidget* parent, const QString& address) c
         return true;
     });
     view->Navigate(address);
-    QWidget* widget = view->widget();
+    QWidget* widget = view->Widget();
     PageView* owned = view.release();
     QObject::connect(widget, &QObject::destroyed, [owned] { delete owned; });
     return widget;

@@ -91,7 +91,7 @@ int RunningPlayers::CountOthers() const {
     int count = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." || (joined() && name == name_)) continue;
+        if (name == "." || name == ".." || (Joined() && name == name_)) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st;

@@ -25,14 +25,14 @@ public:
     bool Join();
     // Lets go of the lock and removes the file.
     void Leave();
-    bool joined() const { return fd_ >= 0; }
+    bool Joined() const { return fd_ >= 0; }
 
     // Players other than this one that hold their lock now. Files of players
     // that are gone are removed on the way.
     int CountOthers() const;
 
-    const std::string& folder() const { return folder_; }
-    const std::string& name() const { return name_; }
+    const std::string& Folder() const { return folder_; }
+    const std::string& Name() const { return name_; }
 
 private:
     bool FolderIsOurs() const;

@@ -77,7 +77,7 @@ void SplashScreen::Dismiss() {
     qApp->removeEventFilter(this);
     hide();
     if (repaint_) repaint_->repaint();
-    emit gone();
+    emit Gone();
 }
 
 }  // namespace myravia

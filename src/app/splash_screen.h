@@ -21,10 +21,10 @@ public:
 
     // The splash picture (drawn, not loaded).
     static QImage Picture();
-    bool isShowing() const { return isVisible(); }
+    bool IsShowing() const { return isVisible(); }
 
 signals:
-    void gone();
+    void Gone();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -52,9 +52,9 @@ CacheTime timeFrom(const std::vector<std::string_view>& f, std::size_t at) {
 DownloadCache::DownloadCache(std::string folder, std::mutex& sharedLock)
     : folder_(std::move(folder)), lock_(sharedLock) {}
 
-std::string DownloadCache::indexPath() const { return (fs::path(folder_) / kIndexName).string(); }
+std::string DownloadCache::IndexPath() const { return (fs::path(folder_) / kIndexName).string(); }
 
-void DownloadCache::ensureFolder() const {
+void DownloadCache::EnsureFolder() const {
     std::error_code ec;
     fs::create_directories(folder_, ec);
 }
@@ -74,7 +74,7 @@ bool DownloadCache::IsInsideFolder(const std::string& folder, const std::string&
     return !fs::is_symlink(fs::symlink_status(p, ec));
 }
 
-int DownloadCache::numberOf(const std::string& localFile) {
+int DownloadCache::NumberOf(const std::string& localFile) {
     const std::size_t us = localFile.rfind('_');
     if (us == std::string::npos) return 0;
     long v = 0;
@@ -140,10 +140,10 @@ std::vector<CacheEntry> DownloadCache::DecodeRecords(std::string_view bytes) {
 void DownloadCache::LoadCacheIndex() { LoadCacheIndex(std::time(nullptr)); }
 
 void DownloadCache::LoadCacheIndex(std::time_t now) {
-    ensureFolder();
+    EnsureFolder();
     std::string bytes;
     {
-        std::ifstream in(indexPath(), std::ios::binary);
+        std::ifstream in(IndexPath(), std::ios::binary);
         if (!in) {
             ClearTemporaryFiles();
             return;
@@ -167,16 +167,16 @@ void DownloadCache::LoadCacheIndex(std::time_t now) {
         }
         entries_.push_back(e);
         std::lock_guard guard(lock_);
-        const int n = numberOf(e.localFile);
+        const int n = NumberOf(e.localFile);
         if (n >= nextNumber_) nextNumber_ = n + 1;
     }
     std::error_code ec;
-    fs::remove(indexPath(), ec);
+    fs::remove(IndexPath(), ec);
     if (records.empty()) ClearTemporaryFiles();
 }
 
 bool DownloadCache::SaveCacheIndex() {
-    ensureFolder();
+    EnsureFolder();
     std::string bytes;
     {
         std::lock_guard guard(lock_);
@@ -187,7 +187,7 @@ bool DownloadCache::SaveCacheIndex() {
         }
     }
     // Replaced whole, so a failed or interrupted write keeps the old file.
-    return FileReplacer::replace(indexPath(), bytes, FileReplacer::NewFileMode::Private) == 0;
+    return FileReplacer::replace(IndexPath(), bytes, FileReplacer::NewFileMode::Private) == 0;
 }
 
 void DownloadCache::ClearTemporaryFiles() {
@@ -223,19 +223,19 @@ bool DownloadCache::CheckNumberingOverflow() {
 
 void DownloadCache::DeleteEverything() {
     std::error_code ec;
-    if (!fs::is_symlink(folder_, ec)) fs::remove(indexPath(), ec);
+    if (!fs::is_symlink(folder_, ec)) fs::remove(IndexPath(), ec);
     ClearTemporaryFiles();
     std::lock_guard guard(lock_);
     entries_.clear();
     nextNumber_ = 1;
 }
 
-void DownloadCache::append(CacheEntry entry) {
+void DownloadCache::Append(CacheEntry entry) {
     std::lock_guard guard(lock_);
     entries_.push_back(std::move(entry));
 }
 
-bool DownloadCache::find(std::string_view address, CacheEntry& out) {
+bool DownloadCache::Find(std::string_view address, CacheEntry& out) {
     std::lock_guard guard(lock_);
     for (const CacheEntry& e : entries_) {
         if (e.address == address) {
@@ -246,7 +246,7 @@ bool DownloadCache::find(std::string_view address, CacheEntry& out) {
     return false;
 }
 
-std::vector<CacheEntry> DownloadCache::snapshot() {
+std::vector<CacheEntry> DownloadCache::Snapshot() {
     std::lock_guard guard(lock_);
     return entries_;
 }

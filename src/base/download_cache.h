@@ -23,8 +23,8 @@ public:
 
     DownloadCache(std::string folder, std::mutex& sharedLock);
 
-    const std::string& folder() const { return folder_; }
-    std::string indexPath() const;
+    const std::string& Folder() const { return folder_; }
+    std::string IndexPath() const;
 
     // Reads the index at start-up, dropping expired and vanished entries, and
     // removes the index file (it is written again at exit).
@@ -42,16 +42,16 @@ public:
     void DeleteEverything();
 
     // Index access for the download threads and the guide; call under lock().
-    std::mutex& lock() { return lock_; }
-    std::vector<CacheEntry>& entries() { return entries_; }
-    int& nextNumber() { return nextNumber_; }
-    bool& reuseFlag() { return reuseFlag_; }
-    std::string& reusePath() { return reusePath_; }
+    std::mutex& Lock() { return lock_; }
+    std::vector<CacheEntry>& Entries() { return entries_; }
+    int& NextNumber() { return nextNumber_; }
+    bool& ReuseFlag() { return reuseFlag_; }
+    std::string& ReusePath() { return reusePath_; }
 
     // Locked helpers.
-    void append(CacheEntry entry);
-    bool find(std::string_view address, CacheEntry& out);
-    std::vector<CacheEntry> snapshot();
+    void Append(CacheEntry entry);
+    bool Find(std::string_view address, CacheEntry& out);
+    std::vector<CacheEntry> Snapshot();
 
     // The record format, exposed for tests and fuzzing.
     static std::string EncodeRecord(const CacheEntry& entry);
@@ -61,8 +61,8 @@ public:
     static bool IsInsideFolder(const std::string& folder, const std::string& path);
 
 private:
-    void ensureFolder() const;
-    static int numberOf(const std::string& localFile);
+    void EnsureFolder() const;
+    static int NumberOf(const std::string& localFile);
 
     std::string folder_;
     std::mutex& lock_;

@@ -109,7 +109,7 @@ void BrowserPane::makeControls() {
                            "QToolButton:disabled { color: rgb(70, 90, 70); }"
                            "QToolButton:hover { background: rgb(0, 60, 0); }"));
         const CommandId command = ToCommandId(c.command);
-        connect(stand, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
+        connect(stand, &QToolButton::clicked, this, [this, command] { OnCommand(command, nullptr); });
         c.stand = stand;
         c.skinned = new SkinButton(this);
         c.skinned->setToolTip(tip);
@@ -150,7 +150,7 @@ void BrowserPane::applyControlSkin() {
         const CommandId id = ToCommandId(c.command);
         const bool skinned =
             !image.isNull() && layout.width > 0 && layout.height > 0 &&
-            (c.skinned->hasCommand() ? c.skinned->Apply(c.place.left, c.place.top, image, layout)
+            (c.skinned->HasCommand() ? c.skinned->Apply(c.place.left, c.place.top, image, layout)
                                      : c.skinned->Create(this, id, c.place.left, c.place.top, image, layout));
         c.skinned->setVisible(skinned && !c.place.isNull());
         c.stand->setVisible(!skinned && !c.place.isNull());
@@ -170,14 +170,14 @@ void BrowserPane::layoutChildren() {
     for (const Control& c : controls_) {
         // The window buttons keep to the right edge; the page buttons stay together.
         const int x =
-            c.place.left + (isWindowButton(c.command) && c.place.left > tears().left ? extraX() : 0);
+            c.place.left + (isWindowButton(c.command) && c.place.left > Tears().left ? ExtraX() : 0);
         const QRect r(x, c.place.top, c.place.width() + 1, c.place.height() + 1);
-        if (c.skinned->isVisible() || c.skinned->hasCommand()) c.skinned->move(r.topLeft());
+        if (c.skinned->isVisible() || c.skinned->HasCommand()) c.skinned->move(r.topLeft());
         c.stand->setGeometry(r);
     }
     if (view_) {
         const SkinRect v = kViewPlace;
-        view_->widget()->setGeometry(v.left, v.top, v.width() + extraX(), v.height() + extraY());
+        view_->Widget()->setGeometry(v.left, v.top, v.width() + ExtraX(), v.height() + ExtraY());
     }
 }
 
@@ -202,7 +202,7 @@ void BrowserPane::showMaximizeLooks(bool maximized) {
     it->stand->setText(tip);
     it->stand->setToolTip(tip);
     it->skinned->setToolTip(tip);
-    if (!it->skinned->hasCommand()) return;
+    if (!it->skinned->HasCommand()) return;
     const SkinCatalogue::Button& look =
         maximized ? SkinCatalogue::restoreButton() : *windowButtonDefaults(Command::Maximize);
     QImage image;
@@ -216,10 +216,10 @@ void BrowserPane::ensureView() {
     if (view_) return;
     view_ = factory_ ? factory_(this) : WebViewLoader::Create(this);
     if (!view_) return;
-    view_->setLinkFilter([this](const QString& address) {
+    view_->SetLinkFilter([this](const QString& address) {
         if (!MediaLinkRule::IsMediaLink(address.toStdString())) return false;
         // A link on a page from the web may play only what is on the web.
-        const std::string page = view_ ? view_->address().toStdString() : std::string();
+        const std::string page = view_ ? view_->Address().toStdString() : std::string();
         const std::string scheme = MediaAddress::SchemeOf(page);
         const AddressOrigin origin = page.empty() || page == "about:blank" ? AddressOrigin::User
                                      : scheme == "file"                    ? AddressOrigin::LocalDocument
@@ -229,13 +229,13 @@ void BrowserPane::ensureView() {
             this, [this, address, origin] { emit mediaLinkOpened(address, origin); }, Qt::QueuedConnection);
         return true;
     });
-    view_->setHistoryListener([this](bool back, bool forward) {
+    view_->SetHistoryListener([this](bool back, bool forward) {
         enableControl(Command::Back, back);
         enableControl(Command::Forward, forward);
     });
-    view_->setLoadListener([this](const QString& address) { address_ = address; });
-    view_->widget()->setParent(this);
-    view_->widget()->show();
+    view_->SetLoadListener([this](const QString& address) { address_ = address; });
+    view_->Widget()->setParent(this);
+    view_->Widget()->show();
     layoutChildren();
 }
 
@@ -261,11 +261,11 @@ void BrowserPane::showAsLastLeft() {
 void BrowserPane::showWith(const QString& address, const QSize& requested) {
     const bool mainZoomed = main_ && main_->isMaximized();
     if (isHidden() || isMinimized()) {
-        if ((mainZoomed && state_.docked()) || state_.zoomed) showMaximized();
+        if ((mainZoomed && state_.Docked()) || state_.zoomed) showMaximized();
         else
             showNormal();
     }
-    const QSize natural = naturalSize();
+    const QSize natural = NaturalSize();
     // A size smaller than the window's own in either direction is no size at all.
     if (requested.width() >= natural.width() - 1 && requested.height() >= natural.height() - 1 &&
         requested.isValid() && !requested.isEmpty()) {
@@ -277,7 +277,7 @@ void BrowserPane::showWith(const QString& address, const QSize& requested) {
     navigate(address);
 }
 
-void BrowserPane::onCommand(CommandId command, SkinButton* button) {
+void BrowserPane::OnCommand(CommandId command, SkinButton* button) {
     if (button) button->Release();
     switch (static_cast<Command>(command)) {
     case Command::Back:
@@ -297,7 +297,7 @@ void BrowserPane::onCommand(CommandId command, SkinButton* button) {
         if (view_) view_->Print();
         return;
     case Command::OpenUrl: {
-        const QString current = view_ ? view_->address() : address_;
+        const QString current = view_ ? view_->Address() : address_;
         QStringList list;
         if (settings_)
             for (const std::string& a : TypedAddresses(*settings_).Load()) list << QString::fromStdString(a);
@@ -324,7 +324,7 @@ void BrowserPane::onCommand(CommandId command, SkinButton* button) {
         // Closed as a window is closed, so every way of closing goes one way.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
-    default: SkinPane::onCommand(command, button);
+    default: SkinPane::OnCommand(command, button);
     }
 }
 
@@ -372,11 +372,11 @@ QRect BrowserPane::workArea() const {
 }
 
 void BrowserPane::placeFromState() {
-    if (!state_.hasRect()) return;  // placed below the main window when first shown
-    const QSize natural = naturalSize();
+    if (!state_.HasRect()) return;  // placed below the main window when first shown
+    const QSize natural = NaturalSize();
     BrowserDocking::Rect r{state_.left, state_.top, state_.left + natural.width(),
                            state_.top + natural.height()};
-    if (state_.docked() && main_)
+    if (state_.Docked() && main_)
         r = BrowserDocking::Follow(r, toRect(main_->frameGeometry()), state_.parentSide, state_.thisSide);
     else
         r = BrowserDocking::PullOntoWorkArea(r, toRect(workArea()));
@@ -389,12 +389,12 @@ void BrowserPane::placeFromState() {
 void BrowserPane::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        const int height = naturalSize().height();
+        const int height = NaturalSize().height();
         const BrowserDocking::Rect r =
             main_ ? BrowserDocking::FirstPlacement(toRect(main_->frameGeometry()), height)
-                  : BrowserDocking::Rect{0, 0, naturalSize().width(), height};
+                  : BrowserDocking::Rect{0, 0, NaturalSize().width(), height};
         adjusting_ = true;
-        setGeometry(r.left, r.top, std::max(r.width(), naturalSize().width()), r.height());
+        setGeometry(r.left, r.top, std::max(r.width(), NaturalSize().width()), r.height());
         adjusting_ = false;
         if (main_) {
             if (const auto dock =
@@ -436,7 +436,7 @@ void BrowserPane::moveEvent(QMoveEvent* event) {
 }
 
 void BrowserPane::followMainWindow() {
-    if (!main_ || !state_.docked() || isHidden() || isMaximized() || isMinimized()) return;
+    if (!main_ || !state_.Docked() || isHidden() || isMaximized() || isMinimized()) return;
     const BrowserDocking::Rect now = toRect(frameGeometry());
     const BrowserDocking::Rect target =
         BrowserDocking::Follow(now, toRect(main_->frameGeometry()), state_.parentSide, state_.thisSide);

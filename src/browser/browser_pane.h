@@ -88,7 +88,7 @@ signals:
     void hiddenByClose();
 
 protected:
-    void onCommand(CommandId command, SkinButton* button) override;
+    void OnCommand(CommandId command, SkinButton* button) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -13,8 +13,8 @@ struct BrowserState {
     int thisSide = 0;
 
     // Left and right both 0: nothing stored yet.
-    bool hasRect() const { return left != 0 || right != 0; }
-    bool docked() const { return parentSide != 0 && thisSide != 0; }
+    bool HasRect() const { return left != 0 || right != 0; }
+    bool Docked() const { return parentSide != 0 && thisSide != 0; }
 
     static BrowserState Read(const SettingsStore& settings);
     void Write(const SettingsStore& settings) const;

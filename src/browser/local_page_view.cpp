@@ -20,9 +20,9 @@ LocalPageView::LocalPageView(QWidget* parent) : browser_(new QTextBrowser(parent
     });
 }
 
-QWidget* LocalPageView::widget() { return browser_; }
+QWidget* LocalPageView::Widget() { return browser_; }
 
-QString LocalPageView::address() const { return browser_->source().toString(); }
+QString LocalPageView::Address() const { return browser_->source().toString(); }
 
 void LocalPageView::Back() { browser_->backward(); }
 void LocalPageView::Forward() { browser_->forward(); }

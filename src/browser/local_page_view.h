@@ -11,13 +11,13 @@ namespace myravia {
 class LocalPageView : public PageView {
 public:
     explicit LocalPageView(QWidget* parent);
-    QWidget* widget() override;
+    QWidget* Widget() override;
     void Navigate(const QString& address) override;
-    QString address() const override;
+    QString Address() const override;
     void Back() override;
     void Forward() override;
     void Refresh() override;
-    void setLinkFilter(LinkFilter filter) override { filter_ = std::move(filter); }
+    void SetLinkFilter(LinkFilter filter) override { filter_ = std::move(filter); }
 
 private:
     QTextBrowser* browser_;

@@ -52,7 +52,7 @@ OpenLocationDialog::OpenLocationDialog(const SettingsStore& settings, QWidget* p
     if (combo_->lineEdit()) combo_->lineEdit()->installEventFilter(this);
 }
 
-std::string OpenLocationDialog::address() const { return combo_->currentText().toStdString(); }
+std::string OpenLocationDialog::Address() const { return combo_->currentText().toStdString(); }
 
 QString OpenLocationDialog::BrowseFilter() {
     return QStringLiteral(
@@ -82,7 +82,7 @@ void OpenLocationDialog::Browse() {
 }
 
 void OpenLocationDialog::SaveHistory() {
-    const std::string text = address();
+    const std::string text = Address();
     if (text.empty() || text == lastSaved_) return;
     lastSaved_ = text;
     if (OpenLocationHistory(settings_).Save(text)) combo_->insertItem(0, QString::fromStdString(text));

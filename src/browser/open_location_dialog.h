@@ -21,8 +21,8 @@ public:
 
     OpenLocationDialog(const SettingsStore& settings, QWidget* parent = nullptr);
 
-    std::string address() const;
-    QComboBox* combo() const { return combo_; }
+    std::string Address() const;
+    QComboBox* Combo() const { return combo_; }
     // The file dialog's filter, in the order shown.
     static QString BrowseFilter();
 

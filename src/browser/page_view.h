@@ -21,19 +21,19 @@ public:
     using LoadListener = std::function<void(const QString& address)>;
 
     virtual ~PageView() = default;
-    virtual QWidget* widget() = 0;
+    virtual QWidget* Widget() = 0;
     virtual void Navigate(const QString& address) = 0;
     // The address now shown ("" before the first page).
-    virtual QString address() const = 0;
+    virtual QString Address() const = 0;
 
     virtual void Back() {}
     virtual void Forward() {}
     virtual void Stop() {}
     virtual void Refresh() {}
     virtual void Print() {}
-    virtual void setLinkFilter(LinkFilter) {}
-    virtual void setHistoryListener(HistoryListener) {}
-    virtual void setLoadListener(LoadListener) {}
+    virtual void SetLinkFilter(LinkFilter) {}
+    virtual void SetHistoryListener(HistoryListener) {}
+    virtual void SetLoadListener(LoadListener) {}
 };
 
 }  // namespace myravia

@@ -42,9 +42,9 @@ public:
             if (load_) load_(view_->url().toString());
         });
     }
-    QWidget* widget() override { return view_; }
+    QWidget* Widget() override { return view_; }
     void Navigate(const QString& address) override { view_->setUrl(QUrl::fromUserInput(address)); }
-    QString address() const override { return view_->url().toString(); }
+    QString Address() const override { return view_->url().toString(); }
     void Back() override { view_->back(); }
     void Forward() override { view_->forward(); }
     void Stop() override { view_->stop(); }
@@ -59,12 +59,12 @@ public:
             view_, &QWebEngineView::printFinished, view_, [printer](bool) {}, Qt::SingleShotConnection);
         view_->print(printer.get());
     }
-    void setLinkFilter(LinkFilter filter) override { page_->filter = std::move(filter); }
-    void setHistoryListener(HistoryListener listener) override {
+    void SetLinkFilter(LinkFilter filter) override { page_->filter = std::move(filter); }
+    void SetHistoryListener(HistoryListener listener) override {
         history_ = std::move(listener);
         tellHistory();
     }
-    void setLoadListener(LoadListener listener) override { load_ = std::move(listener); }
+    void SetLoadListener(LoadListener listener) override { load_ = std::move(listener); }
 
 private:
     void tellHistory() {

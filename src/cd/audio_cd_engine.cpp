@@ -15,7 +15,7 @@ using namespace engine_ids;
 
 AudioCdEngine::AudioCdEngine(std::unique_ptr<CdService> service, std::function<std::string()> devicePath)
     : service_(std::move(service)), device_(*service_, std::move(devicePath)), mixer_(*service_) {
-    device_.setFader(&fader_);
+    device_.SetFader(&fader_);
 }
 
 AudioCdEngine::~AudioCdEngine() { service_->setNotify(nullptr); }
@@ -28,7 +28,7 @@ void AudioCdEngine::OnCreate() {
 
 void AudioCdEngine::OnDestroy() {
     service_->setNotify(nullptr);
-    if (device_.state() != CdAudioDevice::State::Closed) device_.Close();
+    if (device_.CurrentState() != CdAudioDevice::State::Closed) device_.Close();
     own_ = OwnState::None;
     ready_ = 0;
 }
@@ -41,14 +41,14 @@ bool AudioCdEngine::OpenDevice() {
 }
 
 int AudioCdEngine::TrackSeconds() const {
-    return CdTime::SecondsOfMsf(device_.TrackLength(device_.currentTrack()));
+    return CdTime::SecondsOfMsf(device_.TrackLength(device_.CurrentTrack()));
 }
 
 void AudioCdEngine::Play(bool fromStart) {
-    if (device_.state() == CdAudioDevice::State::Playing) return;
+    if (device_.CurrentState() == CdAudioDevice::State::Playing) return;
     if (fromStart) {
         if (!OpenDevice()) {
-            if (pane_) pane_->SetStatusText(device_.lastError());
+            if (pane_) pane_->SetStatusText(device_.LastError());
             return;
         }
         const int track = TrackAddress::Parse(address_);
@@ -61,7 +61,7 @@ void AudioCdEngine::Play(bool fromStart) {
             device_.Close();
             return;
         }
-        device_.setCurrentTrack(track);
+        device_.SetCurrentTrack(track);
         const int seconds = TrackSeconds();
         if (pane_) pane_->SetProgressRange(0, seconds);
         clipInfo_.Reset();
@@ -83,18 +83,18 @@ void AudioCdEngine::Play(bool fromStart) {
         }
         if (pane_) pane_->SetMuteLook(IsMuted());
     }
-    if (device_.state() == CdAudioDevice::State::Paused) {
-        if (!device_.Play(device_.Position(), device_.endPosition())) return;
+    if (device_.CurrentState() == CdAudioDevice::State::Paused) {
+        if (!device_.Play(device_.Position(), device_.EndPosition())) return;
     } else {
-        const int track = device_.currentTrack();
+        const int track = device_.CurrentTrack();
         const std::uint32_t end = CdTime::TmsfOf(track, device_.TrackLength(track));
-        device_.setEndPosition(end);
+        device_.SetEndPosition(end);
         if (!device_.Play(CdTime::Tmsf(track, 0, 0, 0), end)) {
-            if (pane_) pane_->SetStatusText(device_.lastError());
+            if (pane_) pane_->SetStatusText(device_.LastError());
             return;
         }
     }
-    device_.setState(CdAudioDevice::State::Playing);
+    device_.SetState(CdAudioDevice::State::Playing);
     own_ = OwnState::Playing;
     if (pane_) pane_->SetStatusText("Playing");
     if (window_) window_->StartTimer(EngineTimer::Position, kTimerPositionMs);
@@ -104,7 +104,7 @@ void AudioCdEngine::Pause() {
     if (own_ != OwnState::Playing) return;
     if (window_) window_->KillTimer(EngineTimer::Position);
     device_.StopDevice();
-    device_.setState(CdAudioDevice::State::Paused);
+    device_.SetState(CdAudioDevice::State::Paused);
     own_ = OwnState::Paused;
     if (pane_) pane_->SetStatusText("Paused");
 }
@@ -114,7 +114,7 @@ void AudioCdEngine::Stop() {
     if (own_ != OwnState::Playing) return;
     if (window_) window_->KillTimer(EngineTimer::Position);
     device_.StopDevice();
-    device_.setState(CdAudioDevice::State::Stopped);
+    device_.SetState(CdAudioDevice::State::Stopped);
     own_ = OwnState::Stopped;
     if (pane_) pane_->SetStatusText("Stopped");
 }
@@ -154,7 +154,7 @@ void AudioCdEngine::OnPositionTick() {
     if (!pane_) return;
     const std::uint32_t at = device_.Position();
     // Past the end of the track the place is counted in the next one.
-    const int p = CdTime::Track(at) == device_.currentTrack() ? CdTime::SecondsOfTmsf(at) : TrackSeconds();
+    const int p = CdTime::Track(at) == device_.CurrentTrack() ? CdTime::SecondsOfTmsf(at) : TrackSeconds();
     const int d = TrackSeconds();
     pane_->SetProgressPos(p);
     char text[64];
@@ -163,18 +163,18 @@ void AudioCdEngine::OnPositionTick() {
 }
 
 void AudioCdEngine::OnDeviceNotice(CdNotice notice) {
-    if (!(static_cast<std::uint32_t>(device_.state()) & CdAudioDevice::kOpenBit)) return;
-    if (device_.state() != CdAudioDevice::State::Playing) return;
+    if (!(static_cast<std::uint32_t>(device_.CurrentState()) & CdAudioDevice::kOpenBit)) return;
+    if (device_.CurrentState() != CdAudioDevice::State::Playing) return;
     if (notice == CdNotice::Successful) {
         // The track is over: the device and the engine rest, so that Play
         // starts the track again when nothing follows it.
         if (window_) window_->KillTimer(EngineTimer::Position);
         OnPositionTick();
-        device_.setState(CdAudioDevice::State::Stopped);
+        device_.SetState(CdAudioDevice::State::Stopped);
         own_ = OwnState::Stopped;
         if (pane_) pane_->OnPlaybackEvent(PlaybackEvent::Next);
     } else if (notice == CdNotice::Failure) {
-        const std::string why = device_.service().lastError();
+        const std::string why = device_.Service().lastError();
         if (pane_) pane_->OnPlaybackEvent(PlaybackEvent::CdDeviceFailure);
         Close();
         if (pane_ && !why.empty()) pane_->SetStatusText(why);

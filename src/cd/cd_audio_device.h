@@ -30,7 +30,7 @@ public:
     bool Open();
     // Stops and closes.
     void Close();
-    bool isOpen() const { return (static_cast<std::uint32_t>(state_) & kOpenBit) != 0 && service_.isOpen(); }
+    bool IsOpen() const { return (static_cast<std::uint32_t>(state_) & kOpenBit) != 0 && service_.isOpen(); }
 
     int TrackCount() const { return trackCount_; }
     std::uint32_t TrackLength(int track) const;  // MSF
@@ -39,19 +39,19 @@ public:
     bool Play(std::uint32_t fromTmsf, std::uint32_t toTmsf);
     void StopDevice();
 
-    State state() const { return state_; }
-    void setState(State state) { state_ = state; }
-    int currentTrack() const { return currentTrack_; }
-    void setCurrentTrack(int track) { currentTrack_ = track; }
-    std::uint32_t endPosition() const { return end_; }
-    void setEndPosition(std::uint32_t tmsf) { end_ = tmsf; }
+    State CurrentState() const { return state_; }
+    void SetState(State state) { state_ = state; }
+    int CurrentTrack() const { return currentTrack_; }
+    void SetCurrentTrack(int track) { currentTrack_ = track; }
+    std::uint32_t EndPosition() const { return end_; }
+    void SetEndPosition(std::uint32_t tmsf) { end_ = tmsf; }
     // The pane's volume fader, bound to the CD's line when the disc opens.
-    void setFader(MixerFader* fader) { fader_ = fader; }
-    MixerFader* fader() const { return fader_; }
+    void SetFader(MixerFader* fader) { fader_ = fader; }
+    MixerFader* Fader() const { return fader_; }
 
     // Why the last open or play failed.
-    const std::string& lastError() const { return lastError_; }
-    CdService& service() const { return service_; }
+    const std::string& LastError() const { return lastError_; }
+    CdService& Service() const { return service_; }
 
     // Frames from the start of the first track for a TMSF place.
     int FramesOf(std::uint32_t tmsf) const;

@@ -22,12 +22,12 @@ std::unique_ptr<MediaEntry> CdTrackList::PlainEntry(int track, int lengthSeconds
 
 CdTrackList::Disc CdTrackList::ReadDisc(CdAudioDevice& device) {
     Disc disc;
-    const bool ownOpen = !device.isOpen();
+    const bool ownOpen = !device.IsOpen();
     if (ownOpen && !device.Open()) {
-        disc.error = device.lastError();
+        disc.error = device.LastError();
         return disc;
     }
-    CdService& service = device.service();
+    CdService& service = device.Service();
     disc.trackCount = device.TrackCount();
     disc.toc.devicePath = service.devicePath();
     for (int t = 1; t <= disc.trackCount; ++t) {

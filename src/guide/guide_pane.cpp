@@ -48,26 +48,26 @@ GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), c
     bottom_->setObjectName(QStringLiteral("MV_GuideBottom"));
     // Queued: a request may replace the movie whose action is asking.
     connect(
-        top_, &SwfHostWindow::relayed, this,
+        top_, &SwfHostWindow::Relayed, this,
         [this](swf::RelayTarget t, const QString& text, AddressOrigin origin) {
             OnRelayed(true, t, text, origin);
         },
         Qt::QueuedConnection);
     connect(
-        bottom_, &SwfHostWindow::relayed, this,
+        bottom_, &SwfHostWindow::Relayed, this,
         [this](swf::RelayTarget t, const QString& text, AddressOrigin origin) {
             OnRelayed(false, t, text, origin);
         },
         Qt::QueuedConnection);
     for (SwfHostWindow* w : {top_, bottom_})
-        connect(w, &SwfHostWindow::commandRequested, this, &GuidePane::OnCommand, Qt::QueuedConnection);
+        connect(w, &SwfHostWindow::CommandRequested, this, &GuidePane::OnCommand, Qt::QueuedConnection);
     // Said once the first movies are in (the bottom one only where it holds a
     // movie): the process tests read what the player has loaded after it.
     auto told = std::make_shared<bool>(false);
     for (SwfHostWindow* w : {top_, bottom_}) {
-        connect(w, &SwfHostWindow::loadFinished, this, [this, told] {
-            if (*told || top_->loadedFile().empty()) return;
-            if (!bottom_->isHidden() && bottom_->loadedFile().empty()) return;
+        connect(w, &SwfHostWindow::LoadFinished, this, [this, told] {
+            if (*told || top_->LoadedFile().empty()) return;
+            if (!bottom_->isHidden() && bottom_->LoadedFile().empty()) return;
             *told = true;
             qInfo("mvplayer: guide drawn");
         });
@@ -78,17 +78,17 @@ GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), c
 
 GuidePane::~GuidePane() = default;
 
-void GuidePane::setCache(DownloadCache* cache) {
+void GuidePane::SetCache(DownloadCache* cache) {
     cache_ = cache;
-    top_->setCache(cache);
-    bottom_->setCache(cache);
+    top_->SetCache(cache);
+    bottom_->SetCache(cache);
 }
 
 void GuidePane::Start(const GuideLocations& locations, const std::string& programFolder) {
     programFolder_ = programFolder;
     const std::string fscommand = (std::filesystem::path(programFolder) / "fscommand").string();
-    top_->setProgramFolder(fscommand);
-    bottom_->setProgramFolder(fscommand);
+    top_->SetProgramFolder(fscommand);
+    bottom_->SetProgramFolder(fscommand);
     topBase_ = RelayRequest::DirectoryOf(locations.top);
     bottomBase_ = RelayRequest::DirectoryOf(locations.bottom);
     PlaceMovie(top_, locations.top);
@@ -101,7 +101,7 @@ std::string GuidePane::Resolve(const std::string& url) const {
     if (!cache_) return url;
     CacheEntry entry;
     std::error_code ec;
-    if (cache_->find(url, entry) && std::filesystem::is_regular_file(entry.localFile, ec))
+    if (cache_->Find(url, entry) && std::filesystem::is_regular_file(entry.localFile, ec))
         return entry.localFile;
     return url;
 }
@@ -109,15 +109,15 @@ std::string GuidePane::Resolve(const std::string& url) const {
 void GuidePane::PlaceMovie(SwfHostWindow* window, const std::string& url) {
     const std::string local = Resolve(url);
     // The cached copy plays as the address's movie, with the address's rights.
-    window->setLocation(url, local == url ? std::string() : local);
+    window->SetLocation(url, local == url ? std::string() : local);
     std::unique_ptr<CacheFreshness>& check = window == top_ ? topCheck_ : bottomCheck_;
     check.reset();
     if (local == url || !cache_) return;
     QPointer<SwfHostWindow> target(window);
     check = std::make_unique<CacheFreshness>(*cache_, url, [target, local, url] {
         // Still showing the old copy: fetch the new one over it.
-        if (!target || target->location() != url || target->cachedCopy() != local) return;
-        target->setLocation(url);
+        if (!target || target->Location() != url || target->CachedCopy() != local) return;
+        target->SetLocation(url);
         target->Load();
     });
     check->start();
@@ -136,12 +136,12 @@ void GuidePane::ShowPage(const std::string& url) {
     }
     pageAddress_ = QString::fromStdString(PageAddress(url));
     page_->Navigate(pageAddress_);
-    page_->widget()->show();
-    page_->widget()->raise();
+    page_->Widget()->show();
+    page_->Widget()->raise();
 }
 
 void GuidePane::ShowBottomArea(const std::string& url) {
-    if (page_) page_->widget()->hide();
+    if (page_) page_->Widget()->hide();
     bottom_->hide();
     const std::string ext = ExtensionOf(url);
     if (ext == "swf") {
@@ -161,7 +161,7 @@ void GuidePane::TakeRequestedBottomSize(int width, int height) {
     bottomWidth_ = width >= area.width() ? width : 0;
     bottomHeight_ = height >= area.height() ? height : 0;
     if (bottomWidth_ > 0 && bottomHeight_ > 0) {
-        emit growRequested(QSize(bottomWidth_ - bottom_->width(), bottomHeight_ - bottom_->height()));
+        emit GrowRequested(QSize(bottomWidth_ - bottom_->width(), bottomHeight_ - bottom_->height()));
         bottomWidth_ = bottomHeight_ = 0;
     }
 }
@@ -176,7 +176,7 @@ void GuidePane::ShowInBottom(const std::string& url) {
         ShowPage(url);
         return;
     }
-    if (page_) page_->widget()->hide();
+    if (page_) page_->Widget()->hide();
     pageAddress_.clear();
     TakeRequestedBottomSize(bottomWidth_, bottomHeight_);
     PlaceMovie(bottom_, url);
@@ -204,19 +204,19 @@ void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& 
     case swf::RelayTarget::Video:
         // The player's own gate decides what the movie's origin may play.
         if (!fromTop)
-            emit videoRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, whole)), origin);
+            emit VideoRequested(QString::fromStdString(RelayRequest::Resolve(bottomBase_, whole)), origin);
         return;
     case swf::RelayTarget::MiniBrowser: {
-        const std::string address = RelayRequest::Resolve(bottomBase_, request.address());
+        const std::string address = RelayRequest::Resolve(bottomBase_, request.Address());
         if (!fromTop && MayShow(address, origin))
-            emit browserRequested(QString::fromStdString(address), QSize(request.width(), request.height()));
+            emit BrowserRequested(QString::fromStdString(address), QSize(request.Width(), request.Height()));
         return;
     }
     case swf::RelayTarget::Guide: {
-        const std::string address = RelayRequest::Resolve(bottomBase_, request.address());
+        const std::string address = RelayRequest::Resolve(bottomBase_, request.Address());
         if (!MayShow(address, origin)) return;
-        bottomWidth_ = request.width();
-        bottomHeight_ = request.height();
+        bottomWidth_ = request.Width();
+        bottomHeight_ = request.Height();
         ShowInBottom(address);
         return;
     }
@@ -229,7 +229,7 @@ void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& 
 }
 
 void GuidePane::OnCommand(const QString& command, const QString&) {
-    if (command.compare(QLatin1String("library"), Qt::CaseInsensitive) == 0) emit libraryRequested();
+    if (command.compare(QLatin1String("library"), Qt::CaseInsensitive) == 0) emit LibraryRequested();
     else if (command == QLatin1String("layout"))
         LayOut();
 }
@@ -239,7 +239,7 @@ void GuidePane::LayOut() {
     top_->setGeometry(0, 0, w, kTopHeight);
     const QRect below(0, kTopHeight, w, std::max(0, h - kTopHeight));
     bottom_->setGeometry(below);
-    if (page_) page_->widget()->setGeometry(below);
+    if (page_) page_->Widget()->setGeometry(below);
 }
 
 void GuidePane::resizeEvent(QResizeEvent* event) {

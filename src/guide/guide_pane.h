@@ -37,9 +37,9 @@ public:
 
     // Chooses the locations and starts both movies (they load shortly after).
     void Start(const GuideLocations& locations, const std::string& programFolder);
-    void setPageViewFactory(PageViewFactory factory) { pageFactory_ = std::move(factory); }
+    void SetPageViewFactory(PageViewFactory factory) { pageFactory_ = std::move(factory); }
     // The download cache the movies come through (null: no downloads).
-    void setCache(DownloadCache* cache);
+    void SetCache(DownloadCache* cache);
 
     // The size the next bottom-area request asks for (0 = none).
     void RequestBottomSize(int width, int height) {
@@ -53,23 +53,23 @@ public:
     // The local copy of a cached address, or the address itself.
     std::string Resolve(const std::string& url) const;
 
-    SwfHostWindow* topWindow() const { return top_; }
-    SwfHostWindow* bottomWindow() const { return bottom_; }
-    QWidget* pageView() const { return page_ ? page_->widget() : nullptr; }
-    const std::string& topBase() const { return topBase_; }
-    const std::string& bottomBase() const { return bottomBase_; }
+    SwfHostWindow* TopWindow() const { return top_; }
+    SwfHostWindow* BottomWindow() const { return bottom_; }
+    QWidget* Page() const { return page_ ? page_->Widget() : nullptr; }
+    const std::string& TopBase() const { return topBase_; }
+    const std::string& BottomBase() const { return bottomBase_; }
     // The address of the page shown in the bottom area ("" while a movie shows).
-    const QString& pageAddress() const { return pageAddress_; }
+    const QString& ShownAddress() const { return pageAddress_; }
 
 signals:
     // "video": an address for the player pane, with the origin of the movie that asked.
-    void videoRequested(const QString& address, myravia::AddressOrigin origin);
+    void VideoRequested(const QString& address, myravia::AddressOrigin origin);
     // "minibrowser": an address for the browser pane, with the size asked for (0 = none).
-    void browserRequested(const QString& address, const QSize& size);
+    void BrowserRequested(const QString& address, const QSize& size);
     // The main window should grow by this much for a page or movie asked at a size.
-    void growRequested(const QSize& by);
+    void GrowRequested(const QSize& by);
     // FSCommand "library" of a guide movie.
-    void libraryRequested();
+    void LibraryRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

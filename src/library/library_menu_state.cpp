@@ -61,11 +61,11 @@ LibraryMenuState::Buttons LibraryMenuState::forListSelection(const LibraryTree::
     Buttons b;
     if (!entry) {
         b.play = b.moveUp = b.moveDown = 0;
-    } else if (entry->isFolderEntry()) {
+    } else if (entry->IsFolderEntry()) {
         b.moveUp = b.moveDown = 0;
         const LibraryTree::Node* sub = LibraryTree::findChild(shown, entry->title);
         b.playAll = sub && sub->folder.hasPlayableEntry() ? 1 : 0;
-    } else if (entry->isPlayable()) {
+    } else if (entry->IsPlayable()) {
         b.play = b.moveUp = b.moveDown = 1;
     }
     return b;

@@ -89,7 +89,7 @@ void writeNode(ArchiveWriter& out, const LibraryTree::Node* node) {
     }
     out.writeInt32(static_cast<std::int32_t>(node->folder.fileEntryCount()));
     for (const MediaEntry* e : node->folder.entries()) {
-        if (e->isFolderEntry()) continue;
+        if (e->IsFolderEntry()) continue;
         out.writeString(e->file);
         out.writeInt32(e->length);
         out.writeInt32(e->bitrate);

@@ -208,7 +208,7 @@ MediaEntry* LibraryTree::addEntryByFile(MediaFolder& folder, const std::string& 
                                         bool atHead) {
     if (folder.isAggregate()) return nullptr;
     for (const MediaEntry* e : folder.entries()) {
-        if (!e->isFolderEntry() && e->file == file) return nullptr;
+        if (!e->IsFolderEntry() && e->file == file) return nullptr;
     }
     auto e = std::make_unique<MediaEntry>();
     e->file = file;
@@ -228,7 +228,7 @@ MediaEntry* LibraryTree::addCopy(MediaFolder& folder, const MediaEntry& entry, b
 
 MediaEntry* LibraryTree::findEntry(const MediaFolder& folder, std::string_view name) {
     for (MediaEntry* e : folder.entries()) {
-        if (equalsNoCase(e->isFolderEntry() ? e->title : e->file, name)) return e;
+        if (equalsNoCase(e->IsFolderEntry() ? e->title : e->file, name)) return e;
     }
     return nullptr;
 }
@@ -291,7 +291,7 @@ void LibraryTree::rebuildAggregates() {
         for (const auto& c : cat->children) {
             if (c.get() == agg) continue;
             for (MediaEntry* e : c->folder.entries()) {
-                if (!e->isFolderEntry()) agg->folder.appendRef(e);
+                if (!e->IsFolderEntry()) agg->folder.appendRef(e);
             }
         }
     }
@@ -308,7 +308,7 @@ bool LibraryTree::addToRecentFiles(const MediaEntry& entry) {
     if (!usable) return false;
     MediaFolder& recent = recentFiles_->folder;
     for (MediaEntry* e : recent.entries()) {
-        if (!e->isFolderEntry() && e->file == entry.file) {
+        if (!e->IsFolderEntry() && e->file == entry.file) {
             if (recent.indexOf(e) == 0) return false;
             recent.prepend(recent.take(e));
             return true;
@@ -335,7 +335,7 @@ LibraryTree::Node* LibraryTree::newFolder(Node* parent, const std::string& name)
 void LibraryTree::renameNode(Node* node, const std::string& newName) {
     if (!node || !node->parent) return;
     for (MediaEntry* e : node->parent->folder.entries()) {
-        if (e->isFolderEntry() && e->title == node->name) {
+        if (e->IsFolderEntry() && e->title == node->name) {
             e->title = newName;
             break;
         }
@@ -348,7 +348,7 @@ bool LibraryTree::deleteChild(Node* parent, const std::string& name) {
     if (!child || child == audio_ || child == video_ || child == allAudio_ || child == allVideo_)
         return false;
     for (MediaEntry* e : parent->folder.entries()) {
-        if (e->isFolderEntry() && equalsNoCase(e->title, name)) {
+        if (e->IsFolderEntry() && equalsNoCase(e->title, name)) {
             aboutToFree({e});
             parent->folder.take(e);
             break;
@@ -421,7 +421,7 @@ LibraryTree::Node* LibraryTree::removeNode(Node* node, bool* removed) {
             }
         }
         for (MediaEntry* e : parent->folder.entries()) {
-            if (e->isFolderEntry() && e->title == node->name) {
+            if (e->IsFolderEntry() && e->title == node->name) {
                 aboutToFree({e});
                 parent->folder.take(e);
                 break;
@@ -449,7 +449,7 @@ LibraryTree::Node* LibraryTree::saveAsPlaylist(const std::string& name,
             node = insertChild(myFavorites_, name);
         }
         // CD tracks are kept too: they play from the disc in the drive.
-        if (c->isPlayable() || (c->flags & MediaEntry::kCdTrack)) {
+        if (c->IsPlayable() || (c->flags & MediaEntry::kCdTrack)) {
             resetRunTimeFields(*c);
             node->folder.append(std::move(c));
         }
@@ -462,7 +462,7 @@ LibraryTree::Node* LibraryTree::addToPlaylist(const std::string& name,
     if (!myFavorites_ || name.empty() || entries.empty()) return nullptr;
     std::vector<std::unique_ptr<MediaEntry>> copies;
     for (const MediaEntry* e : entries) {
-        if (e->isPlayable() || (e->flags & MediaEntry::kCdTrack)) copies.push_back(e->Copy());
+        if (e->IsPlayable() || (e->flags & MediaEntry::kCdTrack)) copies.push_back(e->Copy());
     }
     Node* node = findChild(myFavorites_, name);
     if (!node) {
@@ -525,7 +525,7 @@ void LibraryTree::fileSearchResults(const std::vector<SearchResult>& results) {
         auto [it, fresh] = known.try_emplace(node);
         if (fresh) {
             for (const MediaEntry* e : node->folder.entries()) {
-                if (!e->isFolderEntry()) it->second.insert(e->file);
+                if (!e->IsFolderEntry()) it->second.insert(e->file);
             }
         }
         if (it->second.count(r.path)) continue;

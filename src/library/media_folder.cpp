@@ -42,12 +42,12 @@ int MediaFolder::indexOf(const MediaEntry* entry) const {
 }
 
 bool MediaFolder::hasPlayableEntry() const {
-    return std::any_of(entries_.begin(), entries_.end(), [](const MediaEntry* e) { return e->isPlayable(); });
+    return std::any_of(entries_.begin(), entries_.end(), [](const MediaEntry* e) { return e->IsPlayable(); });
 }
 
 std::size_t MediaFolder::fileEntryCount() const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const MediaEntry* e) { return !e->isFolderEntry(); }));
+                                                  [](const MediaEntry* e) { return !e->IsFolderEntry(); }));
 }
 
 }  // namespace myravia

@@ -131,7 +131,7 @@ void MediaLibraryPane::createButtons() {
         stand->setText(QString::fromUtf8(b.tooltip.data(), static_cast<int>(b.tooltip.size())));
         stand->setToolTip(stand->text());
         const CommandId command = ToCommandId(b.command);
-        connect(stand, &QToolButton::clicked, this, [this, command] { onCommand(command, nullptr); });
+        connect(stand, &QToolButton::clicked, this, [this, command] { OnCommand(command, nullptr); });
         buttons_.insert(b.command, stand);
         auto* sb = new SkinButton(this);
         sb->setToolTip(stand->text());
@@ -145,7 +145,7 @@ void MediaLibraryPane::createButtons() {
 }
 
 void MediaLibraryPane::applyButtonSkin() {
-    const std::string& section = config().section;
+    const std::string& section = PaneConfig().section;
     const std::string barFile = ReadString(section, std::string(LibrarySkin::kButtonGraphicKey),
                                            std::string(SkinCatalogue::kLibraryButtonFile));
     QImage bar;
@@ -177,7 +177,7 @@ void MediaLibraryPane::applyButtonSkin() {
         SkinButton* sb = skinButtons_.value(b.command);
         QAbstractButton* stand = buttons_.value(b.command);
         const bool skinned = !image.isNull() && layout.width > 0 && layout.height > 0 &&
-                             (sb->hasCommand() ? sb->Apply(place.left, place.top, image, layout)
+                             (sb->HasCommand() ? sb->Apply(place.left, place.top, image, layout)
                                                : sb->Create(this, ToCommandId(b.command), place.left,
                                                             place.top, image, layout));
         sb->setVisible(skinned);
@@ -221,8 +221,8 @@ void MediaLibraryPane::applyButtons(const LibraryMenuState::Buttons& s) {
 
 void MediaLibraryPane::layoutChildren() {
     // The tree-and-lists area grows with the pane beyond its bitmap.
-    const SkinRect area = ReadRect(config().section, SkinCatalogue::libraryArea());
-    const QSize natural = naturalSize().isEmpty() ? QSize(area.right + 7, area.bottom + 7) : naturalSize();
+    const SkinRect area = ReadRect(PaneConfig().section, SkinCatalogue::libraryArea());
+    const QSize natural = NaturalSize().isEmpty() ? QSize(area.right + 7, area.bottom + 7) : NaturalSize();
     const int right = area.right + (width() - natural.width());
     const int bottom = area.bottom + (height() - natural.height());
     const QRect r(area.left + 4, area.top + 4, std::max(40, right - area.left - 8),
@@ -335,7 +335,7 @@ void MediaLibraryPane::forgetEntries(const std::vector<const MediaEntry*>& entri
     }
 }
 
-void MediaLibraryPane::onCommand(CommandId command, SkinButton* button) {
+void MediaLibraryPane::OnCommand(CommandId command, SkinButton* button) {
     switch (static_cast<LibraryCommand>(command)) {
     case LibraryCommand::Search: searchLocalMedia(); break;
     case LibraryCommand::Open: emit openFileRequested(); break;
@@ -353,7 +353,7 @@ void MediaLibraryPane::onCommand(CommandId command, SkinButton* button) {
         if (shown_) shown_->moveDown();
         break;
     case LibraryCommand::NewFolder: newFolder(); break;
-    default: SkinPane::onCommand(command, button); return;
+    default: SkinPane::OnCommand(command, button); return;
     }
     if (button) button->Release();
 }

@@ -96,7 +96,7 @@ public:
     void ReloadSkin() override;
 
     // Runs a button-bar command as a press would.
-    void onCommandForTest(LibraryCommand command) { onCommand(ToCommandId(command), nullptr); }
+    void onCommandForTest(LibraryCommand command) { OnCommand(ToCommandId(command), nullptr); }
     // Runs a modal dialog of the library; tests replace it.
     std::function<int(QDialog& dialog)> execDialog;
     // A message box with the library's titles; tests replace it.
@@ -128,7 +128,7 @@ signals:
     void entriesAboutToBeFreed(const std::vector<const myravia::MediaEntry*>& entries);
 
 protected:
-    void onCommand(CommandId command, SkinButton* button) override;
+    void OnCommand(CommandId command, SkinButton* button) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -44,7 +44,7 @@ std::string MediaList::columnText(const MediaEntry& e, int column) {
         std::snprintf(buf, sizeof buf, "%dKbps", e.bitrate);
         return buf;
     case kSize:
-        if (e.isFolderEntry()) return "Folder";
+        if (e.IsFolderEntry()) return "Folder";
         if (existsNow(e)) {
             std::snprintf(buf, sizeof buf, "%dKB", e.sizeKB);
             return buf;
@@ -55,13 +55,13 @@ std::string MediaList::columnText(const MediaEntry& e, int column) {
     case kLocation: return e.location;
     case kAuthor: return e.author;
     case kCopyright: return e.copyright;
-    case kLoop: return std::to_string(e.loopCount());
+    case kLoop: return std::to_string(e.LoopCount());
     default: return {};
     }
 }
 
 std::string MediaList::fullPath(const MediaEntry& e) {
-    if (e.isFolderEntry()) return e.title;
+    if (e.IsFolderEntry()) return e.title;
     return e.location + "/" + e.title;
 }
 
@@ -103,12 +103,12 @@ void MediaList::sort(int column) {
     std::vector<Keyed> keyed;
     keyed.reserve(entries_.size());
     for (MediaEntry* e : entries_) {
-        Keyed k{!e->isFolderEntry(), 0, {}, e};
+        Keyed k{!e->IsFolderEntry(), 0, {}, e};
         if (numeric) {
             k.number = column == kBitrate     ? e->bitrate
                        : column == kSize      ? e->sizeKB
                        : column == kPlayCount ? e->playCount
-                                              : e->loopCount();
+                                              : e->LoopCount();
         } else {
             // Length compares as it is displayed.
             k.text = column == kLength ? lengthText(e->length) : columnText(*e, column);
@@ -129,7 +129,7 @@ void MediaList::sort(int column) {
 
 int MediaList::moveUp(int row) {
     if (row <= 0 || row >= static_cast<int>(entries_.size())) return -1;
-    if (entries_[row]->isFolderEntry() || entries_[row - 1]->isFolderEntry()) return -1;
+    if (entries_[row]->IsFolderEntry() || entries_[row - 1]->IsFolderEntry()) return -1;
     std::swap(entries_[row], entries_[row - 1]);
     resorted_ = true;  // the new order waits for Save
     return row - 1;
@@ -137,7 +137,7 @@ int MediaList::moveUp(int row) {
 
 int MediaList::moveDown(int row) {
     if (row < 0 || row + 1 >= static_cast<int>(entries_.size())) return -1;
-    if (entries_[row]->isFolderEntry()) return -1;
+    if (entries_[row]->IsFolderEntry()) return -1;
     std::swap(entries_[row], entries_[row + 1]);
     resorted_ = true;
     return row + 1;

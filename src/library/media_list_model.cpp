@@ -70,15 +70,15 @@ QIcon MediaListModel::builtinIcon(int resource) {
 
 QIcon MediaListModel::iconFor(const MediaEntry& e) const {
     QString key;
-    if (e.isFolderEntry()) key = QStringLiteral("***");
-    else if (e.isPlayable())
+    if (e.IsFolderEntry()) key = QStringLiteral("***");
+    else if (e.IsPlayable())
         key = QString::fromStdString(e.extension).toLower();
     else
         key = QStringLiteral("!error");
     if (auto it = icons_.constFind(key); it != icons_.constEnd()) return *it;
     QIcon icon;
-    const int family = e.isPlayable() ? familyIcon(e.extension) : 0;
-    if (e.isFolderEntry()) {
+    const int family = e.IsPlayable() ? familyIcon(e.extension) : 0;
+    if (e.IsFolderEntry()) {
         icon = QIcon::fromTheme(QStringLiteral("folder"));
         if (icon.isNull()) icon = builtinIcon(LibrarySkin::kFolderBitmap);
         if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
@@ -87,7 +87,7 @@ QIcon MediaListModel::iconFor(const MediaEntry& e) const {
         icon = builtinIcon(family);
     }
     if (!icon.isNull()) {
-    } else if (e.isPlayable()) {
+    } else if (e.IsPlayable()) {
         // By MIME type of the name alone: no file is opened or created.
         static const QMimeDatabase db;
         const QMimeType mime = db.mimeTypeForFile(QStringLiteral("x.") + key, QMimeDatabase::MatchExtension);
@@ -191,7 +191,7 @@ QMimeData* MediaListModel::mimeData(const QModelIndexList& indexes) const {
     for (int r : decodeRows(block)) {
         if (r >= rowCount()) continue;
         const MediaEntry& e = *list_.at(static_cast<std::size_t>(r));
-        if (e.isFolderEntry()) continue;
+        if (e.IsFolderEntry()) continue;
         urls.push_back((e.flags & MediaEntry::kUrl) ? QUrl(QString::fromStdString(e.file))
                                                     : QUrl::fromLocalFile(QString::fromStdString(e.file)));
     }

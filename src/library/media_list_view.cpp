@@ -190,7 +190,7 @@ void MediaListView::deleteSelected() {
     for (int r : rows) {
         MediaEntry* e = model_.list().at(static_cast<std::size_t>(r));
         if (shown_->folder.indexOf(e) < 0) continue;
-        if (e->isFolderEntry()) {
+        if (e->IsFolderEntry()) {
             if (!pane_.tree().deleteChild(shown_, e->title)) continue;
             treeChanged = true;
         } else {
@@ -338,7 +338,7 @@ void MediaListView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!at.isValid()) return;
     for (MediaEntry* e : model_.list().entries()) e->playing = 0;
     MediaEntry* entry = model_.list().at(static_cast<std::size_t>(at.row()));
-    if (entry->isFolderEntry()) {
+    if (entry->IsFolderEntry()) {
         pane_.selectNode(LibraryTree::findChild(pane_.tree().selected(), entry->title));
         return;
     }

@@ -24,7 +24,7 @@ void PlayQueue::prepare(std::vector<MediaEntry*> entries, int position, PlayMode
     MediaFolder* from = link_.selectedFolder();
     for (MediaEntry* e : entries) {
         e->queuedFrom = from;
-        e->loopCounter = static_cast<std::int16_t>(e->loopCount());
+        e->loopCounter = static_cast<std::int16_t>(e->LoopCount());
     }
     queue_ = std::move(entries);
     position_ = position;
@@ -47,7 +47,7 @@ PlayQueue::PlayResult PlayQueue::playEntry(const std::vector<MediaEntry*>& list,
     if (style_ == Style::Playlist) {
         prepare(list, index, PlayMode::OneEntry);
     } else {
-        if (!entry->isPlayable()) return PlayResult::AskRemove;
+        if (!entry->IsPlayable()) return PlayResult::AskRemove;
         prepare({entry}, 0, PlayMode::OneEntry);
     }
     entry->playing = 1;
@@ -84,7 +84,7 @@ PlayQueue::PlayResult PlayQueue::playAll(const std::vector<MediaEntry*>& list) {
     for (MediaEntry* e : list) {
         // CD tracks play from the disc in the drive.
         const bool cdTrack = (e->flags & MediaEntry::kCdTrack) != 0;
-        if ((e->isPlayable() || cdTrack) && !(e->flags & MediaEntry::kUnknownOrMissing)) entries.push_back(e);
+        if ((e->IsPlayable() || cdTrack) && !(e->flags & MediaEntry::kUnknownOrMissing)) entries.push_back(e);
     }
     if (entries.empty()) return PlayResult::Nothing;
     prepare(std::move(entries), 0, PlayMode::PlayAll);
@@ -149,7 +149,7 @@ void PlayQueue::notice(PlaybackNotice notice, MediaEntry* entry) {
             if (entry->loopCounter > 0 && position_ >= 0 && position_ < size) {
                 next = position_;
             } else {
-                entry->loopCounter = static_cast<std::int16_t>(entry->loopCount());
+                entry->loopCounter = static_cast<std::int16_t>(entry->LoopCount());
                 next = position_ + 1 < size ? position_ + 1 : -1;
             }
         }

@@ -28,12 +28,12 @@ public:
     static std::optional<MediaAddress> Parse(std::string_view text, AddressOrigin origin,
                                              std::string* refusal = nullptr);
 
-    AddressKind kind() const { return kind_; }
-    AddressOrigin origin() const { return origin_; }
-    bool isLocalFile() const { return kind_ == AddressKind::LocalFile; }
-    bool isNetwork() const { return kind_ != AddressKind::LocalFile && kind_ != AddressKind::Cdda; }
+    AddressKind Kind() const { return kind_; }
+    AddressOrigin Origin() const { return origin_; }
+    bool IsLocalFile() const { return kind_ == AddressKind::LocalFile; }
+    bool IsNetwork() const { return kind_ != AddressKind::LocalFile && kind_ != AddressKind::Cdda; }
     // What the playback library is given: the absolute path of a local file, or the address.
-    const std::string& target() const { return target_; }
+    const std::string& Target() const { return target_; }
 
     // "file:" addresses (RFC 8089): "file:///p", "file://localhost/p" and
     // "file:/p", percent escapes decoded. nullopt for another host, a relative

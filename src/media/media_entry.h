@@ -43,10 +43,10 @@ struct MediaEntry {
     // Fills kind, title, location, extension, sizes and state flags from the file string.
     void Derive();
 
-    bool isPlayable() const { return (flags & (kLocalFile | kUrl)) != 0; }
-    bool isFolderEntry() const { return (flags & kFolderEntry) != 0; }
-    int loopCount() const { return static_cast<int>(static_cast<std::uint32_t>(loop) >> 16); }
-    void setLoopCount(int count) {
+    bool IsPlayable() const { return (flags & (kLocalFile | kUrl)) != 0; }
+    bool IsFolderEntry() const { return (flags & kFolderEntry) != 0; }
+    int LoopCount() const { return static_cast<int>(static_cast<std::uint32_t>(loop) >> 16); }
+    void SetLoopCount(int count) {
         loop = static_cast<std::int32_t>((static_cast<std::uint32_t>(count) << 16) |
                                          (static_cast<std::uint32_t>(loop) & 0xFFFFu));
     }

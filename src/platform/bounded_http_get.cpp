@@ -111,7 +111,7 @@ BoundedHttpGet::Result BoundedHttpGet::Get(const std::string& host, int port, co
             // Checked apart from the wait: a server that never stops always has bytes ready.
             if (Clock::now() >= deadline || !waitFor(socket->fd(), POLLIN, deadline)) break;
             // Never more than one byte past the limit: that byte says the answer is too large.
-            const std::size_t want = std::min(sizeof chunk, maxBytes_ - answer.bytesKept() + 1);
+            const std::size_t want = std::min(sizeof chunk, maxBytes_ - answer.BytesKept() + 1);
             const ssize_t n = ::recv(socket->fd(), chunk, want, 0);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (n <= 0) {
@@ -131,10 +131,10 @@ BoundedHttpGet::Result BoundedHttpGet::Get(const std::string& host, int port, co
             }
         }
     }
-    result.headersDone = answer.headersDone();
-    result.httpStatus = answer.status();
-    result.chunked = answer.chunked();
-    result.body = std::string(answer.body());
+    result.headersDone = answer.HeadersDone();
+    result.httpStatus = answer.Status();
+    result.chunked = answer.Chunked();
+    result.body = std::string(answer.Body());
     return result;
 }
 

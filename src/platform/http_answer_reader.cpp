@@ -93,7 +93,7 @@ void HttpAnswerReader::ReadHead() {
     if (status_ == 0) hasLength_ = false;
 }
 
-std::string_view HttpAnswerReader::body() const {
+std::string_view HttpAnswerReader::Body() const {
     if (!headersDone_) return {};
     std::string_view b = std::string_view(kept_).substr(bodyStart_);
     if (hasLength_ && b.size() > length_) b = b.substr(0, length_);

@@ -22,19 +22,19 @@ public:
 
     // Takes received bytes and tells whether to go on reading.
     State Add(std::string_view bytes);
-    State state() const { return state_; }
+    State CurrentState() const { return state_; }
 
     // Whether the blank line after the headers has come.
-    bool headersDone() const { return headersDone_; }
+    bool HeadersDone() const { return headersDone_; }
     // The status code of an "HTTP/x.y nnn" status line; 0 before the headers
     // are done or when the answer is not HTTP.
-    int status() const { return status_; }
+    int Status() const { return status_; }
     // A body in chunked transfer coding (never asked for: we speak HTTP/1.0).
-    bool chunked() const { return chunked_; }
+    bool Chunked() const { return chunked_; }
     // The body so far, cut to Content-Length when one was given.
-    std::string_view body() const;
-    std::size_t bytesKept() const { return kept_.size(); }
-    std::size_t maxBytes() const { return maxBytes_; }
+    std::string_view Body() const;
+    std::size_t BytesKept() const { return kept_.size(); }
+    std::size_t MaxBytes() const { return maxBytes_; }
 
 private:
     void ReadHead();

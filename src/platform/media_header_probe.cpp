@@ -46,7 +46,7 @@ bool MediaHeaderProbe::Probe(const std::string& path, MediaHeaderFacts& facts) {
         const std::optional<MidiFile> midi = MidiFile::Load(path);
         if (!midi) return false;
         facts.lengthSeconds = static_cast<std::int32_t>(midi->DurationSeconds());
-        if (!midi->copyright().empty()) facts.copyright = midi->copyright();
+        if (!midi->Copyright().empty()) facts.copyright = midi->Copyright();
         return true;
     }
 

@@ -29,12 +29,12 @@ public:
     static std::optional<MidiFile> Load(const std::string& path, std::string* error = nullptr);
 
     // The standard MIDI file bytes (without any RIFF wrapping).
-    const std::vector<unsigned char>& smf() const { return smf_; }
-    int format() const { return format_; }
-    int trackCount() const { return trackCount_; }
-    std::int64_t lastTick() const { return lastTick_; }
+    const std::vector<unsigned char>& Smf() const { return smf_; }
+    int Format() const { return format_; }
+    int TrackCount() const { return trackCount_; }
+    std::int64_t LastTick() const { return lastTick_; }
     // The text of the first copyright notice, if any (at most kMaxTextBytes).
-    const std::string& copyright() const { return copyright_; }
+    const std::string& Copyright() const { return copyright_; }
     static constexpr std::size_t kMaxTextBytes = 512;
 
     // Seconds from the start to the last event, at most kMaxSeconds.

@@ -114,7 +114,7 @@ bool MidiSynthStream::RestartAt(std::int64_t frame) {
     synthFresh_ = false;
     player_ = new_fluid_player(synth_);
     if (!player_) return false;
-    const auto& smf = midi_.smf();
+    const auto& smf = midi_.Smf();
     if (fluid_player_add_mem(player_, smf.data(), smf.size()) != FLUID_OK) return false;
     if (fluid_player_play(player_) != FLUID_OK) return false;
     synthFrame_ = 0;

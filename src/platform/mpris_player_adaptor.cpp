@@ -28,37 +28,37 @@ QVariantMap MprisPlayerAdaptor::MetadataOf(const RemoteTrack& track) {
     return map;
 }
 
-RemoteState MprisPlayerAdaptor::State() const { return service_->player()->State(); }
+RemoteState MprisPlayerAdaptor::State() const { return service_->Player()->State(); }
 
 QString MprisPlayerAdaptor::PlaybackStatus() const {
     return QString::fromLatin1(RemoteStatusName(State().status));
 }
 QVariantMap MprisPlayerAdaptor::Metadata() const { return MetadataOf(State().track); }
 double MprisPlayerAdaptor::Volume() const { return State().volume; }
-void MprisPlayerAdaptor::SetVolume(double volume) { service_->player()->SetVolume(volume); }
-qlonglong MprisPlayerAdaptor::Position() const { return service_->player()->PositionUs(); }
+void MprisPlayerAdaptor::SetVolume(double volume) { service_->Player()->SetVolume(volume); }
+qlonglong MprisPlayerAdaptor::Position() const { return service_->Player()->PositionUs(); }
 bool MprisPlayerAdaptor::CanGoNext() const { return State().canGoNext; }
 bool MprisPlayerAdaptor::CanGoPrevious() const { return State().canGoPrevious; }
 bool MprisPlayerAdaptor::CanPlay() const { return State().canPlay; }
 bool MprisPlayerAdaptor::CanPause() const { return State().canPause; }
 bool MprisPlayerAdaptor::CanSeek() const { return State().canSeek; }
 
-void MprisPlayerAdaptor::Next() { service_->player()->Command(RemoteCommand::Next); }
-void MprisPlayerAdaptor::Previous() { service_->player()->Command(RemoteCommand::Previous); }
-void MprisPlayerAdaptor::Pause() { service_->player()->Command(RemoteCommand::Pause); }
-void MprisPlayerAdaptor::PlayPause() { service_->player()->Command(RemoteCommand::PlayPause); }
-void MprisPlayerAdaptor::Stop() { service_->player()->Command(RemoteCommand::Stop); }
-void MprisPlayerAdaptor::Play() { service_->player()->Command(RemoteCommand::Play); }
-void MprisPlayerAdaptor::Seek(qlonglong Offset) { service_->player()->SeekBy(Offset); }
+void MprisPlayerAdaptor::Next() { service_->Player()->Command(RemoteCommand::Next); }
+void MprisPlayerAdaptor::Previous() { service_->Player()->Command(RemoteCommand::Previous); }
+void MprisPlayerAdaptor::Pause() { service_->Player()->Command(RemoteCommand::Pause); }
+void MprisPlayerAdaptor::PlayPause() { service_->Player()->Command(RemoteCommand::PlayPause); }
+void MprisPlayerAdaptor::Stop() { service_->Player()->Command(RemoteCommand::Stop); }
+void MprisPlayerAdaptor::Play() { service_->Player()->Command(RemoteCommand::Play); }
+void MprisPlayerAdaptor::Seek(qlonglong Offset) { service_->Player()->SeekBy(Offset); }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
-    service_->player()->SetPosition(TrackId.path().toStdString(), Position);
+    service_->Player()->SetPosition(TrackId.path().toStdString(), Position);
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString&, const QDBusMessage& message) {
     // No schemes are offered, so no address from the bus is opened.
     message.setDelayedReply(true);
-    service_->connection().send(message.createErrorReply(
+    service_->Connection().send(message.createErrorReply(
         QDBusError::NotSupported, QStringLiteral("Opening addresses over the bus is not supported")));
 }
 

@@ -8,8 +8,8 @@ namespace myravia {
 MprisRootAdaptor::MprisRootAdaptor(MprisService* service)
     : QDBusAbstractAdaptor(service), service_(service) {}
 
-void MprisRootAdaptor::Raise() { service_->player()->Raise(); }
+void MprisRootAdaptor::Raise() { service_->Player()->Raise(); }
 
-void MprisRootAdaptor::Quit() { service_->player()->Quit(); }
+void MprisRootAdaptor::Quit() { service_->Player()->Quit(); }
 
 }  // namespace myravia

@@ -31,9 +31,9 @@ public:
     // Started on the session bus; null when there is no session bus.
     static std::unique_ptr<MprisService> OnSessionBus(RemotePlayer* player);
 
-    const QString& serviceName() const { return name_; }
-    RemotePlayer* player() const { return player_; }
-    QDBusConnection& connection() { return connection_; }
+    const QString& ServiceName() const { return name_; }
+    RemotePlayer* Player() const { return player_; }
+    QDBusConnection& Connection() { return connection_; }
 
     // RemoteBus.
     void Changed(const RemoteState& now, unsigned changes) override;

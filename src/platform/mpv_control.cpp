@@ -626,8 +626,8 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
         FailOpen(refusal);
         return std::nullopt;
     }
-    if (!gated->isLocalFile()) return gated->target();
-    const std::string& path = gated->target();
+    if (!gated->IsLocalFile()) return gated->Target();
+    const std::string& path = gated->Target();
 
     if (!MidiFile::FileLooksLikeMidi(path)) return path;
 
@@ -644,7 +644,7 @@ std::optional<std::string> MpvControl::PlayableTarget(const std::string& address
         return std::nullopt;
     }
     midiPath_ = path;
-    midiBytes_ = midi->smf().size();
+    midiBytes_ = midi->Smf().size();
     std::lock_guard lock(midiMutex_);
     pendingMidi_ = std::move(midi);
     pendingSoundFont_ = soundFont;

@@ -22,7 +22,7 @@ bool SkinButton::Create(QWidget* owner, CommandId commandId, int x, int y, const
     commandId_ = commandId;
     if (!Apply(x, y, bitmap, layout)) return false;
     if (auto* pane = qobject_cast<SkinPane*>(owner))
-        connect(this, &SkinButton::commandIssued, pane, &SkinPane::onButtonCommand, Qt::UniqueConnection);
+        connect(this, &SkinButton::CommandIssued, pane, &SkinPane::OnButtonCommand, Qt::UniqueConnection);
     show();
     return true;
 }
@@ -35,21 +35,21 @@ bool SkinButton::Apply(int x, int y, const QImage& bitmap, const ButtonLayout& l
     layout_ = layout;
     wholeShape_ = shape;
     setGeometry(x, y, std::max(0, layout.width), std::max(0, layout.height));
-    refreshLook();
+    RefreshLook();
     update();
     return true;
 }
 
 void SkinButton::Enable(bool enabled) {
     setEnabled(enabled);
-    refreshLook();
+    RefreshLook();
     update();
 }
 
 void SkinButton::Release() {
     hover_ = false;
     if (mouseGrabber() == this) releaseMouse();
-    refreshLook();
+    RefreshLook();
     update();
 }
 
@@ -60,11 +60,11 @@ void SkinButton::SetRaisedLook(int x, int y) {
 
 void SkinButton::SetLatched(bool latched) {
     latched_ = latched;
-    refreshLook();
+    RefreshLook();
     update();
 }
 
-void SkinButton::refreshLook() {
+void SkinButton::RefreshLook() {
     // Someone else holds the mouse now: the pointer is no longer ours.
     if (hover_ && mouseGrabber() != this) hover_ = false;
     if (!isEnabled()) look_ = QPoint(layout_.disabledX, layout_.disabledY);
@@ -78,11 +78,11 @@ void SkinButton::refreshLook() {
     setMask(wholeShape_.translated(-look_.x(), -look_.y()).intersected(rect()));
 }
 
-void SkinButton::dropHover() {
+void SkinButton::DropHover() {
     if (!hover_ && mouseGrabber() != this) return;
     hover_ = false;
     if (mouseGrabber() == this) releaseMouse();
-    refreshLook();
+    RefreshLook();
     update();
 }
 
@@ -96,12 +96,12 @@ void SkinButton::mouseMoveEvent(QMouseEvent* e) {
         if (!rect().contains(e->position().toPoint())) return;
         grabMouse();
         hover_ = true;
-        refreshLook();
+        RefreshLook();
         update();
         return;
     }
     if (rect().contains(e->position().toPoint())) return;
-    dropHover();
+    DropHover();
 }
 
 void SkinButton::mousePressEvent(QMouseEvent* e) {
@@ -109,8 +109,8 @@ void SkinButton::mousePressEvent(QMouseEvent* e) {
         e->ignore();
         return;
     }
-    emit commandIssued(commandId_, this);
-    if (hover_) dropHover();
+    emit CommandIssued(commandId_, this);
+    if (hover_) DropHover();
 }
 
 void SkinButton::mouseReleaseEvent(QMouseEvent* e) {
@@ -124,20 +124,20 @@ void SkinButton::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void SkinButton::hideEvent(QHideEvent* e) {
-    dropHover();
+    DropHover();
     QWidget::hideEvent(e);
 }
 
 void SkinButton::leaveEvent(QEvent* e) {
     // Leave arrives when a pop-up or another window takes the pointer.
-    dropHover();
+    DropHover();
     QWidget::leaveEvent(e);
 }
 
 void SkinButton::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && !window()->isActiveWindow()) dropHover();
+    if (e->type() == QEvent::ActivationChange && !window()->isActiveWindow()) DropHover();
     if (e->type() == QEvent::EnabledChange) {
-        refreshLook();
+        RefreshLook();
         update();
     }
     QWidget::changeEvent(e);
@@ -145,7 +145,7 @@ void SkinButton::changeEvent(QEvent* e) {
 
 bool SkinButton::event(QEvent* e) {
     // Another window took the mouse away.
-    if (e->type() == QEvent::UngrabMouse) dropHover();
+    if (e->type() == QEvent::UngrabMouse) DropHover();
     return QWidget::event(e);
 }
 

@@ -33,17 +33,17 @@ public:
     void SetRaisedLook(int x, int y);
     void SetLatched(bool latched);
 
-    CommandId commandId() const { return commandId_; }
+    CommandId AssignedCommand() const { return commandId_; }
     // False for a button made without a command (not created yet).
-    bool hasCommand() const { return commandId_ != CommandId{}; }
-    bool isHover() const { return hover_; }
-    bool isLatched() const { return latched_; }
-    QPoint currentLook() const { return look_; }
-    const ButtonLayout& layout() const { return layout_; }
-    const QImage& bitmap() const { return bitmap_; }
+    bool HasCommand() const { return commandId_ != CommandId{}; }
+    bool IsHover() const { return hover_; }
+    bool IsLatched() const { return latched_; }
+    QPoint CurrentLook() const { return look_; }
+    const ButtonLayout& Layout() const { return layout_; }
+    const QImage& Bitmap() const { return bitmap_; }
 
 signals:
-    void commandIssued(myravia::CommandId commandId, myravia::SkinButton* button);
+    void CommandIssued(myravia::CommandId commandId, myravia::SkinButton* button);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -57,8 +57,8 @@ protected:
     bool event(QEvent*) override;
 
 private:
-    void refreshLook();
-    void dropHover();
+    void RefreshLook();
+    void DropHover();
 
     QImage bitmap_;
     ButtonLayout layout_;

@@ -17,13 +17,13 @@ SkinManager::~SkinManager() {
     if (g_override == this) g_override = nullptr;
 }
 
-SkinManager& SkinManager::instance() {
+SkinManager& SkinManager::Instance() {
     if (g_override) return *g_override;
     static SkinManager player(std::make_unique<SkinReader>(SettingsStore(), AppPaths::programFolder()));
     return player;
 }
 
-void SkinManager::setInstance(SkinManager* manager) { g_override = manager; }
+void SkinManager::SetInstance(SkinManager* manager) { g_override = manager; }
 
 bool SkinManager::ChangeSkin(QWidget* owner) {
     const std::string folder = SkinFolderDialog::choose(owner, reader_->GetSkinFolder());
@@ -36,9 +36,9 @@ void SkinManager::RemoveSkin() { ApplySkinFolder({}); }
 
 void SkinManager::ApplySkinFolder(const std::string& folder) {
     reader_->SetSkinFolder(folder);
-    emit aboutToReloadSkin();
-    emit reloadSkin();
-    emit skinReloaded();
+    emit AboutToReloadSkin();
+    emit ReloadSkin();
+    emit SkinReloaded();
 }
 
 bool SkinManager::ExecuteSkinCommand(SkinCommand command, QWidget* owner) {

@@ -28,13 +28,13 @@ public:
 
     // The player's manager: the user's settings and the program folder. Tests
     // may put their own in place (nullptr brings the default back).
-    static SkinManager& instance();
-    static void setInstance(SkinManager* manager);
+    static SkinManager& Instance();
+    static void SetInstance(SkinManager* manager);
 
-    SkinReader& reader() { return *reader_; }
-    const SkinReader& reader() const { return *reader_; }
+    SkinReader& Reader() { return *reader_; }
+    const SkinReader& Reader() const { return *reader_; }
     // Path of the current skin's description file.
-    std::string iniPath() const { return reader_->GetSkinIniPath(); }
+    std::string IniPath() const { return reader_->GetSkinIniPath(); }
 
     // "&Change Skin...": asks for a folder (OK only for a folder holding a
     // "mvplay*.ini" file) and applies it. False when the user cancels.
@@ -47,9 +47,9 @@ public:
     bool ExecuteSkinCommand(SkinCommand command, QWidget* owner);
 
 signals:
-    void aboutToReloadSkin();
-    void reloadSkin();
-    void skinReloaded();
+    void AboutToReloadSkin();
+    void ReloadSkin();
+    void SkinReloaded();
 
 private:
     std::unique_ptr<SkinReader> reader_;

@@ -20,20 +20,20 @@
 namespace myravia {
 
 SkinPane::SkinPane(Config config, QWidget* parent, SkinManager* manager)
-    : QWidget(parent), config_(std::move(config)), manager_(manager ? manager : &SkinManager::instance()) {
+    : QWidget(parent), config_(std::move(config)), manager_(manager ? manager : &SkinManager::Instance()) {
     setMouseTracking(true);
     if (!parent) setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    connect(manager_, &SkinManager::reloadSkin, this, &SkinPane::ReloadSkin);
-    loadWindowBitmap();
-    if (!bitmap_.isNull()) resize(naturalSize());
+    connect(manager_, &SkinManager::ReloadSkin, this, &SkinPane::ReloadSkin);
+    LoadWindowBitmap();
+    if (!bitmap_.isNull()) resize(NaturalSize());
 }
 
-std::string SkinPane::iniPath() const { return manager_->iniPath(); }
+std::string SkinPane::IniPath() const { return manager_->IniPath(); }
 
-void SkinPane::loadWindowBitmap() {
-    const std::string ini = iniPath();
+void SkinPane::LoadWindowBitmap() {
+    const std::string ini = IniPath();
     const std::string file = SkinReader::ReadSkinString(config_.section, "Graphic", config_.file, ini);
-    SkinBitmap::LoadSkinBitmap(bitmap_, manager_->reader(), file, config_.resource);
+    SkinBitmap::LoadSkinBitmap(bitmap_, manager_->Reader(), file, config_.resource);
     const SkinTears defaults =
         config_.tears ? *config_.tears : SkinCatalogue::middleTears(bitmap_.width(), bitmap_.height());
     SkinTears t = SkinReader::ReadSkinTears(config_.section, defaults, ini);
@@ -44,42 +44,42 @@ void SkinPane::loadWindowBitmap() {
     t.top = std::clamp(t.top, 0, std::max(0, bitmap_.height()));
     t.bottom = std::clamp(t.bottom, 0, std::max(0, bitmap_.height()));
     tears_ = t;
-    if (!parentWidget()) setMinimumSize(naturalSize());
+    if (!parentWidget()) setMinimumSize(NaturalSize());
 }
 
 void SkinPane::ReloadSkin() {
     extraX_ = 0;
     extraY_ = 0;
-    loadWindowBitmap();
-    rebuildShape();
+    LoadWindowBitmap();
+    RebuildShape();
     update();
 }
 
-QSize SkinPane::naturalSize() const {
+QSize SkinPane::NaturalSize() const {
     if (bitmap_.isNull()) return {0, 0};
     return {bitmap_.width() - 1, bitmap_.height() - 1};
 }
 
-QSize SkinPane::SnapToNatural(const QSize& proposed) const { return proposed.expandedTo(naturalSize()); }
+QSize SkinPane::SnapToNatural(const QSize& proposed) const { return proposed.expandedTo(NaturalSize()); }
 
 SkinRect SkinPane::ReadRect(const std::string& section, const SkinRect& defaults) const {
-    return SkinReader::ReadSkinRect(section, defaults, iniPath());
+    return SkinReader::ReadSkinRect(section, defaults, IniPath());
 }
 
 ButtonLayout SkinPane::ReadLayout(const std::string& section, const ButtonLayout& defaults) const {
-    return SkinReader::ReadButtonLayout(section, defaults, iniPath());
+    return SkinReader::ReadButtonLayout(section, defaults, IniPath());
 }
 
 std::string SkinPane::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-    return SkinReader::ReadSkinString(section, key, defaultValue, iniPath());
+    return SkinReader::ReadSkinString(section, key, defaultValue, IniPath());
 }
 
 bool SkinPane::LoadBitmap(QImage& target, const std::string& fileName, int resourceId) const {
-    return SkinBitmap::LoadSkinBitmap(target, manager_->reader(), fileName, resourceId);
+    return SkinBitmap::LoadSkinBitmap(target, manager_->Reader(), fileName, resourceId);
 }
 
-void SkinPane::rebuildShape() {
+void SkinPane::RebuildShape() {
     if (width() <= 0 || height() <= 0 || isMinimized()) return;
     if (bitmap_.isNull()) {
         // Without a bitmap the window keeps no outline.
@@ -117,7 +117,7 @@ void SkinPane::paintEvent(QPaintEvent*) {
 
 void SkinPane::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    rebuildShape();
+    RebuildShape();
 }
 
 void SkinPane::mousePressEvent(QMouseEvent* e) {
@@ -144,7 +144,7 @@ void SkinPane::mousePressEvent(QMouseEvent* e) {
 
 void SkinPane::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) {
-        contextMenuHook(e->globalPosition().toPoint());
+        ContextMenuHook(e->globalPosition().toPoint());
         return;
     }
     e->ignore();
@@ -164,20 +164,20 @@ void SkinPane::mouseMoveEvent(QMouseEvent* e) {
 void SkinPane::contextMenuEvent(QContextMenuEvent* e) {
     // The mouse's menu comes with the button's release; the keyboard's opens
     // at 5 pixels from the window's corner.
-    if (e->reason() == QContextMenuEvent::Keyboard) contextMenuHook(mapToGlobal(QPoint(5, 5)));
+    if (e->reason() == QContextMenuEvent::Keyboard) ContextMenuHook(mapToGlobal(QPoint(5, 5)));
 }
 
-void SkinPane::onButtonCommand(CommandId commandId, SkinButton* button) { onCommand(commandId, button); }
+void SkinPane::OnButtonCommand(CommandId commandId, SkinButton* button) { OnCommand(commandId, button); }
 
-void SkinPane::onCommand(CommandId id, SkinButton*) {
+void SkinPane::OnCommand(CommandId id, SkinButton*) {
     switch (CommandOf<SkinCommand>(id)) {
     case SkinCommand::ChangeSkin:
     case SkinCommand::RemoveSkin:
-    case SkinCommand::CheckNewSkins: emit commandToMainWindow(id); return;
-    default: emit command(id);
+    case SkinCommand::CheckNewSkins: emit CommandToMainWindow(id); return;
+    default: emit CommandRequested(id);
     }
 }
 
-void SkinPane::contextMenuHook(const QPoint& globalPos) { emit contextMenuRequested(globalPos); }
+void SkinPane::ContextMenuHook(const QPoint& globalPos) { emit ContextMenuRequested(globalPos); }
 
 }  // namespace myravia

@@ -45,21 +45,21 @@ public:
     // Derived windows extend it to re-read their elements (call this first).
     virtual void ReloadSkin();
 
-    const Config& config() const { return config_; }
-    SkinManager& manager() const { return *manager_; }
-    std::string iniPath() const;
-    const QImage& windowBitmap() const { return bitmap_; }
-    const SkinTears& tears() const { return tears_; }
-    int extraX() const { return extraX_; }
-    int extraY() const { return extraY_; }
+    const Config& PaneConfig() const { return config_; }
+    SkinManager& Manager() const { return *manager_; }
+    std::string IniPath() const;
+    const QImage& WindowBitmap() const { return bitmap_; }
+    const SkinTears& Tears() const { return tears_; }
+    int ExtraX() const { return extraX_; }
+    int ExtraY() const { return extraY_; }
     // Bitmap size less its margin row and column.
-    QSize naturalSize() const;
+    QSize NaturalSize() const;
     // A proposed size widened and heightened to at least the natural size.
     QSize SnapToNatural(const QSize& proposed) const;
     // The outline now set (also when the platform does not clip to it).
-    const QRegion& shape() const { return shape_; }
-    QSize currentSize() const { return currentSize_; }
-    QRect gripRect() const { return grip_; }
+    const QRegion& Shape() const { return shape_; }
+    QSize CurrentSize() const { return currentSize_; }
+    QRect GripRect() const { return grip_; }
 
     // Skin readers on this window's description file.
     SkinRect ReadRect(const std::string& section, const SkinRect& defaults) const;
@@ -70,22 +70,22 @@ public:
 
 signals:
     // A skin command (change, remove, look for new skins) for the main window.
-    void commandToMainWindow(myravia::CommandId commandId);
+    void CommandToMainWindow(myravia::CommandId commandId);
     // The main window's context menu is wanted at this screen position.
-    void contextMenuRequested(const QPoint& globalPos);
+    void ContextMenuRequested(const QPoint& globalPos);
     // A button command the pane does not handle itself.
-    void command(myravia::CommandId commandId);
+    void CommandRequested(myravia::CommandId commandId);
 
 public slots:
-    void onButtonCommand(myravia::CommandId commandId, myravia::SkinButton* button);
+    void OnButtonCommand(myravia::CommandId commandId, myravia::SkinButton* button);
 
 protected:
     // Buttons and menus arrive here; the skin commands go on to the main window.
-    virtual void onCommand(CommandId id, SkinButton* button);
+    virtual void OnCommand(CommandId id, SkinButton* button);
     // Right-button release on the face, or the keyboard's menu key.
-    virtual void contextMenuHook(const QPoint& globalPos);
+    virtual void ContextMenuHook(const QPoint& globalPos);
     // Builds outline and grip for the current size.
-    void rebuildShape();
+    void RebuildShape();
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -95,7 +95,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
-    void loadWindowBitmap();
+    void LoadWindowBitmap();
 
     Config config_;
     SkinManager* manager_;

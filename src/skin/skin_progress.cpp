@@ -75,7 +75,7 @@ void SkinProgress::PaintTrack(QPainter& p, const QImage& track, int c1, int c2, 
     p.drawImage(QPoint(end, 0), track, QRect(c2 + 1, 0, iw - c2 - 1, ih));
 }
 
-QRect SkinProgress::thumbRect() const {
+QRect SkinProgress::ThumbRect() const {
     const int tw = thumb_.isNull() ? kDefaultThumbWidth : thumb_.width();
     const int span = std::max(0, width() - tw);
     const int range = maximum() - minimum();
@@ -83,7 +83,7 @@ QRect SkinProgress::thumbRect() const {
     return QRect(x, 0, tw, height());
 }
 
-int SkinProgress::valueAt(int x) const {
+int SkinProgress::ValueAt(int x) const {
     const int tw = thumb_.isNull() ? kDefaultThumbWidth : thumb_.width();
     const int span = std::max(1, width() - tw);
     const qint64 range = qint64(maximum()) - minimum();
@@ -100,7 +100,7 @@ void SkinProgress::paintEvent(QPaintEvent*) {
         marksKnown_ = true;
     }
     PaintTrack(p, track_, c1_, c2_, width());
-    if (!thumb_.isNull()) p.drawImage(thumbRect(), thumb_);
+    if (!thumb_.isNull()) p.drawImage(ThumbRect(), thumb_);
 }
 
 void SkinProgress::mousePressEvent(QMouseEvent* e) {
@@ -109,12 +109,12 @@ void SkinProgress::mousePressEvent(QMouseEvent* e) {
         return;
     }
     const QPoint pos = e->position().toPoint();
-    const QRect thumb = thumbRect();
+    const QRect thumb = ThumbRect();
     if (thumb.contains(pos)) {
         grabOffset_ = pos.x() - thumb.x();
     } else {
         grabOffset_ = thumb.width() / 2;
-        setValue(valueAt(pos.x() - grabOffset_));
+        setValue(ValueAt(pos.x() - grabOffset_));
     }
     dragging_ = true;
     setSliderDown(true);
@@ -122,14 +122,14 @@ void SkinProgress::mousePressEvent(QMouseEvent* e) {
 
 void SkinProgress::mouseMoveEvent(QMouseEvent* e) {
     if (!dragging_) return;
-    setSliderPosition(valueAt(e->position().toPoint().x() - grabOffset_));
+    setSliderPosition(ValueAt(e->position().toPoint().x() - grabOffset_));
 }
 
 void SkinProgress::mouseReleaseEvent(QMouseEvent* e) {
     if (!dragging_ || e->button() != Qt::LeftButton) return;
     dragging_ = false;
     setSliderDown(false);
-    emit releasedCapture();
+    emit ReleasedCapture();
 }
 
 }  // namespace myravia

@@ -29,13 +29,13 @@ public:
     void SetPosition(int position) { setValue(position); }
     int GetPosition() const { return value(); }
 
-    const QImage& trackImage() const { return track_; }
-    const QImage& thumbImage() const { return thumb_; }
+    const QImage& TrackImage() const { return track_; }
+    const QImage& ThumbImage() const { return thumb_; }
     // The stretch columns (-1 until the first paint or when there are none).
-    int firstMark() const { return c1_; }
-    int secondMark() const { return c2_; }
-    QRect thumbRect() const;
-    SkinRect skinRect() const { return place_; }
+    int FirstMark() const { return c1_; }
+    int SecondMark() const { return c2_; }
+    QRect ThumbRect() const;
+    SkinRect SkinArea() const { return place_; }
 
     // First two cyan pixels of the image's top row (-1 when missing).
     static std::pair<int, int> FindStretchColumns(const QImage& track);
@@ -44,7 +44,7 @@ public:
 
 signals:
     // The user let go of the thumb; read the position now.
-    void releasedCapture();
+    void ReleasedCapture();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -53,7 +53,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    int valueAt(int x) const;
+    int ValueAt(int x) const;
 
     QImage track_;
     QImage thumb_;

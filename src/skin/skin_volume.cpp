@@ -23,7 +23,7 @@ SkinVolume::SkinVolume(QWidget* parent) : QAbstractSlider(parent) {
     setMouseTracking(true);
     hoverTimer_.setInterval(skin_ids::kVolumeHoverPeriodMs);
     hoverTimer_.setObjectName(QString::number(skin_ids::kVolumeHoverTimer));
-    connect(&hoverTimer_, &QTimer::timeout, this, &SkinVolume::checkHover);
+    connect(&hoverTimer_, &QTimer::timeout, this, &SkinVolume::CheckHover);
     hoverTimer_.start();
 }
 
@@ -70,7 +70,7 @@ int SkinVolume::LevelFor(int position, std::string_view direction) {
     return position;
 }
 
-QRect SkinVolume::thumbRect() const {
+QRect SkinVolume::ThumbRect() const {
     const int across = thumb_.isNull() ? thumbLength_ : thumb_.height() / 2;
     const bool vertical = orientation() == Qt::Vertical;
     const int length = vertical ? height() : width();
@@ -81,7 +81,7 @@ QRect SkinVolume::thumbRect() const {
     return QRect(along, (height() - across) / 2, thumbLength_, across);
 }
 
-int SkinVolume::valueAt(const QPoint& p) const {
+int SkinVolume::ValueAt(const QPoint& p) const {
     const bool vertical = orientation() == Qt::Vertical;
     const int length = vertical ? height() : width();
     const int span = std::max(1, length - thumbLength_);
@@ -95,12 +95,12 @@ void SkinVolume::paintEvent(QPaintEvent*) {
     if (thumb_.isNull()) return;
     const int half = thumb_.height() / 2;
     const QRect source(0, hover_ ? half : 0, thumb_.width(), half);
-    p.drawImage(thumbRect().topLeft(), thumb_, source);
+    p.drawImage(ThumbRect().topLeft(), thumb_, source);
 }
 
-void SkinVolume::checkHover() {
+void SkinVolume::CheckHover() {
     if (!hover_) return;
-    if (thumbRect().contains(mapFromGlobal(QCursor::pos()))) return;
+    if (ThumbRect().contains(mapFromGlobal(QCursor::pos()))) return;
     hover_ = false;
     unsetCursor();
     update();
@@ -113,28 +113,28 @@ void SkinVolume::mousePressEvent(QMouseEvent* e) {
     }
     dragging_ = true;
     setSliderDown(true);
-    setSliderPosition(valueAt(e->position().toPoint()));
+    setSliderPosition(ValueAt(e->position().toPoint()));
 }
 
 void SkinVolume::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
-    if (dragging_) setSliderPosition(valueAt(pos));
-    const bool over = thumbRect().contains(pos);
+    if (dragging_) setSliderPosition(ValueAt(pos));
+    const bool over = ThumbRect().contains(pos);
     if (over != hover_) {
         hover_ = over;
         if (over) setCursor(Qt::PointingHandCursor);
         else
             unsetCursor();
     }
-    update(thumbRect().adjusted(-thumbLength_, -thumbLength_, thumbLength_, thumbLength_));
+    update(ThumbRect().adjusted(-thumbLength_, -thumbLength_, thumbLength_, thumbLength_));
 }
 
 void SkinVolume::mouseReleaseEvent(QMouseEvent* e) {
     if (!dragging_ || e->button() != Qt::LeftButton) return;
     dragging_ = false;
     setSliderDown(false);
-    emit releasedCapture();
-    emit clicked();
+    emit ReleasedCapture();
+    emit Clicked();
 }
 
 }  // namespace myravia

@@ -33,17 +33,17 @@ public:
     // Volume level for a slider position: 0 loudest, 13 silent.
     static int LevelFor(int position, std::string_view direction);
 
-    bool isThumbHover() const { return hover_; }
-    QRect thumbRect() const;
-    int thumbLength() const { return thumbLength_; }
-    const QImage& backgroundImage() const { return background_; }
-    const QImage& thumbImage() const { return thumb_; }
-    SkinRect skinRect() const { return place_; }
-    const QTimer& hoverTimer() const { return hoverTimer_; }
+    bool IsThumbHover() const { return hover_; }
+    QRect ThumbRect() const;
+    int ThumbLength() const { return thumbLength_; }
+    const QImage& BackgroundImage() const { return background_; }
+    const QImage& ThumbImage() const { return thumb_; }
+    SkinRect SkinArea() const { return place_; }
+    const QTimer& HoverTimer() const { return hoverTimer_; }
 
 signals:
-    void releasedCapture();
-    void clicked();
+    void ReleasedCapture();
+    void Clicked();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -52,8 +52,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    void checkHover();
-    int valueAt(const QPoint& p) const;
+    void CheckHover();
+    int ValueAt(const QPoint& p) const;
 
     QImage background_;
     QImage thumb_;

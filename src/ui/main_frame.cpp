@@ -53,25 +53,25 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     paneArea_ = ReadRect(std::string(SkinCatalogue::navigator().section), SkinCatalogue::navigator().place);
     guide_ = new GuidePane(nullptr, this);
     guide_->setObjectName(QStringLiteral("MV_Navigator"));
-    connect(guide_, &GuidePane::videoRequested, this, [this](const QString& address, AddressOrigin origin) {
+    connect(guide_, &GuidePane::VideoRequested, this, [this](const QString& address, AddressOrigin origin) {
         OpenLocation(address.toStdString(), origin);
     });
-    connect(guide_, &GuidePane::browserRequested, this, [this](const QString& address, const QSize& size) {
+    connect(guide_, &GuidePane::BrowserRequested, this, [this](const QString& address, const QSize& size) {
         ShowBrowserWith(address.toStdString(), size);
     });
-    connect(guide_, &GuidePane::libraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
-    connect(guide_, &GuidePane::growRequested, this, [this](const QSize& by) {
+    connect(guide_, &GuidePane::LibraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
+    connect(guide_, &GuidePane::GrowRequested, this, [this](const QSize& by) {
         if (isMaximized()) return;
         resize(SnapToNatural(size() + by));
     });
-    player_ = new PlayerPane(this, settings_, std::move(controlFactory), this, &this->manager());
+    player_ = new PlayerPane(this, settings_, std::move(controlFactory), this, &this->Manager());
     player_->setObjectName(QStringLiteral("MV_Play"));
     player_->hide();
-    library_ = new MediaLibraryPane(settings_ ? *settings_ : SettingsStore(), {}, this, &this->manager());
+    library_ = new MediaLibraryPane(settings_ ? *settings_ : SettingsStore(), {}, this, &this->Manager());
     library_->setObjectName(QStringLiteral("MV_MediaLib"));
     library_->hide();
     ConnectLibrary();
-    browser_ = new BrowserPane(settings_, this, &this->manager());
+    browser_ = new BrowserPane(settings_, this, &this->Manager());
     browser_->setHomeAddress(QString::fromStdString(MakerPageAddress("/")));
     connect(browser_, &BrowserPane::mediaLinkOpened, this,
             [this](const QString& address, AddressOrigin origin) {
@@ -81,15 +81,15 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
     connect(browser_, &BrowserPane::hiddenByClose, this, [this] { SetToggle("ToggleBrowser", true); });
 
     for (SkinPane* pane : {static_cast<SkinPane*>(player_), static_cast<SkinPane*>(library_)}) {
-        connect(pane, &SkinPane::commandToMainWindow, this,
+        connect(pane, &SkinPane::CommandToMainWindow, this,
                 [this](CommandId id) { RunCommand(CommandOf<FrameCommand>(id)); });
-        connect(pane, &SkinPane::contextMenuRequested, this, [this](const QPoint& p) { contextMenuHook(p); });
+        connect(pane, &SkinPane::ContextMenuRequested, this, [this](const QPoint& p) { ContextMenuHook(p); });
     }
-    connect(this, &SkinPane::commandToMainWindow, this,
+    connect(this, &SkinPane::CommandToMainWindow, this,
             [this](CommandId id) { RunCommand(CommandOf<FrameCommand>(id)); });
     // A skin change: restored before the skinned windows reload, resized after.
-    connect(&this->manager(), &SkinManager::aboutToReloadSkin, this, &MainFrame::LeaveMaximizedForSkin);
-    connect(&this->manager(), &SkinManager::skinReloaded, this, &MainFrame::TakeNaturalSize);
+    connect(&this->Manager(), &SkinManager::AboutToReloadSkin, this, &MainFrame::LeaveMaximizedForSkin);
+    connect(&this->Manager(), &SkinManager::SkinReloaded, this, &MainFrame::TakeNaturalSize);
 
     CreateButtons();
     // Search pages come from the guide server; without one the button is off,
@@ -202,7 +202,7 @@ void MainFrame::SetToggle(const char* section, bool enabled) {
     }
 }
 
-void MainFrame::onCommand(CommandId command, SkinButton*) { RunCommand(static_cast<FrameCommand>(command)); }
+void MainFrame::OnCommand(CommandId command, SkinButton*) { RunCommand(static_cast<FrameCommand>(command)); }
 
 void MainFrame::RunCommand(FrameCommand command) {
     if (RunPaneCommand(command) || RunWindowCommand(command) || RunBrowserCommand(command)) return;
@@ -245,7 +245,7 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     return menu;
 }
 
-void MainFrame::contextMenuHook(const QPoint& globalPos) {
+void MainFrame::ContextMenuHook(const QPoint& globalPos) {
     std::unique_ptr<QMenu> menu = BuildContextMenu();
     menu->exec(globalPos);
 }
@@ -256,7 +256,7 @@ void MainFrame::OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) {
     if (!actions.any) return;
     if (actions.countPlay && entry) ++entry->playCount;
     if (actions.goBack) {
-        const QRect remembered = player_->rememberedFrameRect();
+        const QRect remembered = player_->RememberedFrameRect();
         if (remembered.isValid()) MoveFrame(remembered);
         const FrameCommand command = actions.postCommand;
         QMetaObject::invokeMethod(
@@ -289,14 +289,14 @@ void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
         settings_ ? settings_->readString("Options", "GuideServer", "") : std::string();
     const GuideLocations locations =
         GuideLocations::Choose(server, haveProfile ? &profile : nullptr, connected, folder);
-    guide_->setCache(cache);
+    guide_->SetCache(cache);
     guide_->Start(locations, folder);
 }
 
 bool MainFrame::RefuseAddress(const std::string& address, AddressOrigin origin) {
     const std::optional<MediaAddress> gated = MediaAddress::Parse(address, origin);
     std::error_code ec;
-    if (gated && (!gated->isLocalFile() || std::filesystem::exists(gated->target(), ec))) return false;
+    if (gated && (!gated->IsLocalFile() || std::filesystem::exists(gated->Target(), ec))) return false;
     const QString text = QStringLiteral("Failed to open %1.").arg(QString::fromStdString(address));
     if (failureMessage_) failureMessage_(text);
     else

@@ -101,7 +101,7 @@ public:
     QRect FrameRect() const override { return geometry(); }
     bool IsFrameMaximized() const override { return isMaximized(); }
     void RestoreFrame() override { showNormal(); }
-    QSize FrameNaturalSize() const override { return naturalSize(); }
+    QSize FrameNaturalSize() const override { return NaturalSize(); }
     QSize SnapFrameSize(const QSize& proposed) const override { return SnapToNatural(proposed); }
     void MoveFrame(const QRect& rect) override;
     void OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) override;
@@ -116,8 +116,8 @@ public:
 
 protected:
     // SkinPane and QWidget overrides keep their bases' names.
-    void onCommand(CommandId command, SkinButton* button) override;
-    void contextMenuHook(const QPoint& globalPos) override;
+    void OnCommand(CommandId command, SkinButton* button) override;
+    void ContextMenuHook(const QPoint& globalPos) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

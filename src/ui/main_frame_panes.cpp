@@ -51,7 +51,7 @@ void MainFrame::ShowPane(FrameCommand command) {
     if (after == before) return;
     PaneWidget(before)->hide();
     if (before == PaneSwitch::kPlayer && after == PaneSwitch::kGuide) {
-        const QRect remembered = player_->rememberedFrameRect();
+        const QRect remembered = player_->RememberedFrameRect();
         if (remembered.isValid()) MoveFrame(remembered);
         player_->ForgetRememberedFrame();
     }
@@ -62,9 +62,9 @@ void MainFrame::ShowPane(FrameCommand command) {
         {PaneSwitch::kLibrary, "ToggleFavorites"}};
     SetToggle(toggles.at(after), false);
     SetToggle(toggles.at(before), true);
-    if (after == PaneSwitch::kPlayer && player_->mediaSize().isValid())
-        player_->OnPictureSize(PictureSizeKind::Native, player_->mediaSize().width(),
-                               player_->mediaSize().height());
+    if (after == PaneSwitch::kPlayer && player_->MediaSize().isValid())
+        player_->OnPictureSize(PictureSizeKind::Native, player_->MediaSize().width(),
+                               player_->MediaSize().height());
     PaneWidget(after)->show();
     PaneWidget(after)->raise();
     if (after == PaneSwitch::kPlayer) CloseThumbnail();
@@ -72,7 +72,7 @@ void MainFrame::ShowPane(FrameCommand command) {
 
 void MainFrame::OpenThumbnail() {
     CloseThumbnail();
-    MediaView* view = player_->mediaView();
+    MediaView* view = player_->View();
     if (view->GetPlayState() != PlayState::Playing || Setting("Settings", "ShowThumbnails", 1) == 0 ||
         !view->HasPicture())
         return;

@@ -27,7 +27,7 @@ bool MainFrame::RunToolCommand(FrameCommand command) {
     case FrameCommand::OpenFile:
         if (settings_) {
             OpenLocationDialog dialog(*settings_, this);
-            if (dialog.exec() == QDialog::Accepted) OpenLocation(dialog.address());
+            if (dialog.exec() == QDialog::Accepted) OpenLocation(dialog.Address());
         }
         return true;
     case FrameCommand::ShowThumbnail:
@@ -38,7 +38,7 @@ bool MainFrame::RunToolCommand(FrameCommand command) {
         return true;
     case FrameCommand::ChangeSkin:
     case FrameCommand::RemoveSkin:
-        manager().ExecuteSkinCommand(CommandOf<SkinCommand>(ToCommandId(command)), this);
+        Manager().ExecuteSkinCommand(CommandOf<SkinCommand>(ToCommandId(command)), this);
         return true;
     case FrameCommand::Options:
         if (options_) options_->OpenOptions(OptionsPage::General);

@@ -25,7 +25,7 @@ bool MainFrame::RunWindowCommand(FrameCommand command) {
         if (isMaximized()) {
             if (firstRestore_) {
                 firstRestore_ = false;
-                const QSize n = naturalSize();
+                const QSize n = NaturalSize();
                 int left = Setting("Settings", "Left", 0);
                 int top = Setting("Settings", "Top", 0);
                 int right = Setting("Settings", "Right", left + n.width());
@@ -62,7 +62,7 @@ bool MainFrame::RunWindowCommand(FrameCommand command) {
             showMinimized();
         return true;
     case FrameCommand::FullScreen:
-        if (isVisible() && player_->mediaView()->CurrentEngine())
+        if (isVisible() && player_->View()->CurrentEngine())
             player_->OnPictureSize(PictureSizeKind::FullScreen, 0, 0);
         return true;
     case FrameCommand::Close:
@@ -76,7 +76,7 @@ bool MainFrame::RunWindowCommand(FrameCommand command) {
 void MainFrame::PlaceWindow() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize natural = naturalSize();
+    const QSize natural = NaturalSize();
     const int left = Setting("Settings", "Left", 0);
     const int top = Setting("Settings", "Top", 0);
     const int right = Setting("Settings", "Right", left + natural.width());
@@ -106,7 +106,7 @@ void MainFrame::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton && gripRect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && GripRect().contains(event->position().toPoint()))
         OnSizingStarts();
     SkinPane::mousePressEvent(event);
 }
@@ -116,7 +116,7 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
         auto* pane = qobject_cast<SkinPane*>(watched);
         auto* press = static_cast<QMouseEvent*>(event);
         if (pane && press->button() == Qt::LeftButton &&
-            pane->gripRect().contains(press->position().toPoint()))
+            pane->GripRect().contains(press->position().toPoint()))
             OnSizingStarts();
     }
     return SkinPane::eventFilter(watched, event);
@@ -143,7 +143,7 @@ void MainFrame::moveEvent(QMoveEvent* event) {
     SkinPane::moveEvent(event);
     HoldOnWorkArea();
     if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
-    if (player_) player_->mediaView()->Reposition();
+    if (player_) player_->View()->Reposition();
 }
 
 void MainFrame::resizeEvent(QResizeEvent* event) {
@@ -154,15 +154,15 @@ void MainFrame::resizeEvent(QResizeEvent* event) {
 
 void MainFrame::LayoutChildren() {
     if (!player_) return;
-    const QRect area(paneArea_.left, paneArea_.top, paneArea_.width() + extraX(),
-                     paneArea_.height() + extraY());
+    const QRect area(paneArea_.left, paneArea_.top, paneArea_.width() + ExtraX(),
+                     paneArea_.height() + ExtraY());
     for (QWidget* pane :
          {static_cast<QWidget*>(guide_), static_cast<QWidget*>(player_), static_cast<QWidget*>(library_)})
         pane->setGeometry(area);
     for (const FrameButton& b : buttons_) {
         if (b.section == "Help" || b.section == "Minimize" || b.section == "Maximize" ||
             b.section == "NavigatorClose")
-            b.button->move(b.rect.left + (b.rect.left > tears().right ? extraX() : 0), b.rect.top);
+            b.button->move(b.rect.left + (b.rect.left > Tears().right ? ExtraX() : 0), b.rect.top);
     }
 }
 
@@ -210,8 +210,8 @@ void MainFrame::LeaveMaximizedForSkin() {
 void MainFrame::TakeNaturalSize() {
     // The new window bitmap at its own size: no growth is carried over from
     // the old skin. The resize alone would not rebuild an unchanged size.
-    resize(naturalSize());
-    rebuildShape();
+    resize(NaturalSize());
+    RebuildShape();
     LayoutChildren();
     if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
     update();

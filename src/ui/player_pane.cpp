@@ -65,13 +65,13 @@ PlayerPane::PlayerPane(PlayerPaneFrameLink* owner, const SettingsStore* settings
 
     volume_ = new SkinVolume(this);
     volume_->setProperty("controlId", kIdVolumeSlider);
-    volume_->LoadSkin(this->manager().reader(), iniPath());
-    volumeDirection_ = SkinReader::ReadVolumeDirection(iniPath());
+    volume_->LoadSkin(this->Manager().Reader(), IniPath());
+    volumeDirection_ = SkinReader::ReadVolumeDirection(IniPath());
     volume_->SetPosition(settings_ ? settings_->readInt("Player", "Volume", 9) : 9);
     volume_->setToolTip(QStringLiteral("Volume"));
     volume_->installEventFilter(this);
-    connect(volume_, &SkinVolume::releasedCapture, this, &PlayerPane::ApplyVolume);
-    connect(volume_, &SkinVolume::clicked, this, &PlayerPane::ApplyVolume);
+    connect(volume_, &SkinVolume::ReleasedCapture, this, &PlayerPane::ApplyVolume);
+    connect(volume_, &SkinVolume::Clicked, this, &PlayerPane::ApplyVolume);
 
     view_ = new MediaView(this, owner_, settings_, std::move(controlFactory), this);
     view_->setProperty("controlId", kIdMediaView);
@@ -88,8 +88,8 @@ PlayerPane::PlayerPane(PlayerPaneFrameLink* owner, const SettingsStore* settings
 
     progress_ = new SkinProgress(this);
     progress_->setProperty("controlId", kIdPositionSlider);
-    progress_->LoadSkin(this->manager().reader(), iniPath());
-    connect(progress_, &SkinProgress::releasedCapture, this, &PlayerPane::SeekToSlider);
+    progress_->LoadSkin(this->Manager().Reader(), IniPath());
+    connect(progress_, &SkinProgress::ReleasedCapture, this, &PlayerPane::SeekToSlider);
 
     bandwidthTimer_ = startTimer(kTimerBandwidthMs);
 
@@ -148,7 +148,7 @@ PlayerPane::Element* PlayerPane::FindElement(const std::string& section) {
     return nullptr;
 }
 
-SkinButton* PlayerPane::button(const std::string& section) const {
+SkinButton* PlayerPane::Button(const std::string& section) const {
     for (const Element& e : elements_)
         if (e.section == section) return qobject_cast<SkinButton*>(e.widget);
     return nullptr;
@@ -164,9 +164,9 @@ void PlayerPane::ReadElementRects() {
 }
 
 void PlayerPane::LayoutElements() {
-    const int ex = extraX();
-    const int ey = extraY();
-    const SkinTears& t = tears();
+    const int ex = ExtraX();
+    const int ey = ExtraY();
+    const SkinTears& t = Tears();
     const Element* play = FindElement("MoviePlay");
     const Element* forward = FindElement("MovieForward");
     const SkinRect playRect = play ? play->rect : SkinRect{};
@@ -185,12 +185,12 @@ void PlayerPane::LayoutElements() {
         }
     }
     if (progress_)
-        progress_->setGeometry(toQRect(PlayerPaneLayout::Progress(progress_->skinRect(), t, ex, ey)));
+        progress_->setGeometry(toQRect(PlayerPaneLayout::Progress(progress_->SkinArea(), t, ex, ey)));
     if (volume_) {
-        const std::string ini = iniPath();
+        const std::string ini = IniPath();
         const bool moveX = SkinReader::ReadSkinInt("VolumeLine", "MoveX", 1, ini) != 0;
         const bool moveY = SkinReader::ReadSkinInt("VolumeLine", "MoveY", 1, ini) != 0;
-        volume_->setGeometry(toQRect(PlayerPaneLayout::Volume(volume_->skinRect(), t, ex, ey, moveX, moveY)));
+        volume_->setGeometry(toQRect(PlayerPaneLayout::Volume(volume_->SkinArea(), t, ex, ey, moveX, moveY)));
     }
 }
 
@@ -215,11 +215,11 @@ void PlayerPane::ReloadSkin() {
         LoadBitmap(bitmap, ReadString(e.section, "Graphic", std::string(def->file)), def->resource);
         b->Apply(e.rect.left, e.rect.top, bitmap, ReadLayout(e.section, def->layout));
     }
-    if (SkinButton* mute = button("MovieMute"); mute && muted_)
-        mute->SetRaisedLook(mute->layout().pushedX, mute->layout().raisedY);
-    volume_->LoadSkin(manager().reader(), iniPath());
-    volumeDirection_ = SkinReader::ReadVolumeDirection(iniPath());
-    progress_->LoadSkin(manager().reader(), iniPath());
+    if (SkinButton* mute = Button("MovieMute"); mute && muted_)
+        mute->SetRaisedLook(mute->Layout().pushedX, mute->Layout().raisedY);
+    volume_->LoadSkin(Manager().Reader(), IniPath());
+    volumeDirection_ = SkinReader::ReadVolumeDirection(IniPath());
+    progress_->LoadSkin(Manager().Reader(), IniPath());
     LayoutElements();
     update();
     ApplyVolume();
@@ -229,7 +229,7 @@ bool PlayerPane::EngineReady() const {
     return view_ && view_->CurrentEngine() && view_->CurrentEngine()->IsReady();
 }
 
-void PlayerPane::onCommand(CommandId command, SkinButton* button) {
+void PlayerPane::OnCommand(CommandId command, SkinButton* button) {
     switch (static_cast<PlayerPaneCommand>(command)) {
     case PlayerPaneCommand::Play:
         if (EngineReady()) view_->Play(false);
@@ -263,14 +263,14 @@ void PlayerPane::onCommand(CommandId command, SkinButton* button) {
         if (button) button->Release();
         return;
     case PlayerPaneCommand::Statistics: view_->ShowStatistics(); return;
-    default: SkinPane::onCommand(command, button);
+    default: SkinPane::OnCommand(command, button);
     }
 }
 
 void PlayerPane::SetMuteLook(bool muted) {
     muted_ = muted;
-    if (SkinButton* mute = button("MovieMute")) {
-        const ButtonLayout& l = mute->layout();
+    if (SkinButton* mute = Button("MovieMute")) {
+        const ButtonLayout& l = mute->Layout();
         // Muting replaced the raised look: unmuting takes the skin's own again.
         const SkinCatalogue::Button* def = SkinCatalogue::findButton("MovieMute");
         const int raisedX = def ? ReadLayout("MovieMute", def->layout).raisedX : l.raisedX;
@@ -436,7 +436,7 @@ void PlayerPane::ResizeFrameFor(int w, int h) {
 }
 
 void PlayerPane::ApplyVolume() {
-    const std::string direction = SkinReader::ReadVolumeDirection(iniPath());
+    const std::string direction = SkinReader::ReadVolumeDirection(IniPath());
     view_->SetVolume(SkinVolume::LevelFor(volume_->GetPosition(), direction));
 }
 

@@ -35,7 +35,7 @@ public:
     ~PlayerPane() override;
 
     // False when a required element could not be made.
-    bool isValid() const { return valid_; }
+    bool IsValid() const { return valid_; }
 
     // Plays a path or address opened directly.
     void OpenMedia(const std::string& address) override;
@@ -76,19 +76,19 @@ public:
     void OnPlaybackEvent(PlaybackEvent event) override;
     void OnPictureSize(PictureSizeKind kind, int width, int height) override;
     void OnStopAll() override { StopAll(); }
-    void OnMuteCommand() override { onCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr); }
+    void OnMuteCommand() override { OnCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr); }
 
-    MediaView* mediaView() const { return view_; }
-    SkinButton* button(const std::string& section) const;
-    SkinLabel* statusDisplay() const { return status_; }
-    SkinLabel* clipDisplay() const { return clip_; }
-    SkinLabel* timeDisplay() const { return time_; }
-    SkinLabel* bandwidthDisplay() const { return bandwidth_; }
-    SkinProgress* positionSlider() const { return progress_; }
-    SkinVolume* volumeSlider() const { return volume_; }
-    bool isMuted() const { return muted_; }
-    const std::string& currentAddress() const { return address_; }
-    QRect rememberedFrameRect() const { return rememberedFrame_; }
+    MediaView* View() const { return view_; }
+    SkinButton* Button(const std::string& section) const;
+    SkinLabel* StatusDisplay() const { return status_; }
+    SkinLabel* ClipDisplay() const { return clip_; }
+    SkinLabel* TimeDisplay() const { return time_; }
+    SkinLabel* BandwidthDisplay() const { return bandwidth_; }
+    SkinProgress* PositionSlider() const { return progress_; }
+    SkinVolume* VolumeSlider() const { return volume_; }
+    bool IsMuted() const { return muted_; }
+    const std::string& CurrentAddress() const { return address_; }
+    QRect RememberedFrameRect() const { return rememberedFrame_; }
     void ForgetRememberedFrame() { rememberedFrame_ = QRect(); }
     // A library list starts playing: the window's rectangle to go back to.
     void RememberFrameRect(const QRect& rect) { rememberedFrame_ = rect; }
@@ -97,10 +97,10 @@ public:
     void ForgetEntries(const std::vector<const MediaEntry*>& entries);
     // The media view comes back from the thumbnail player to its place here.
     void TakeBackMediaView();
-    QSize mediaSize() const { return mediaSize_; }
+    QSize MediaSize() const { return mediaSize_; }
 
 protected:
-    void onCommand(CommandId command, SkinButton* button) override;
+    void OnCommand(CommandId command, SkinButton* button) override;
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -34,12 +34,12 @@ PlayerFacts RemoteControl::Facts() const {
     PlayerFacts f;
     PlayerPane* pane = frame_ ? frame_->Player() : nullptr;
     if (!pane) return f;
-    MediaView* view = pane->mediaView();
+    MediaView* view = pane->View();
     f.engineReady = view && view->CurrentEngine() && view->CurrentEngine()->IsReady();
     f.playMode = pane->GetPlayMode();
-    f.address = pane->currentAddress();
+    f.address = pane->CurrentAddress();
     f.volumeLevel = pane->VolumeLevel();
-    f.muted = pane->isMuted();
+    f.muted = pane->IsMuted();
     if (f.engineReady) {
         f.playState = view->GetPlayState();
         f.durationSeconds = view->GetDuration();
@@ -66,8 +66,8 @@ RemoteState RemoteControl::State() {
 
 std::int64_t RemoteControl::PositionUs() {
     PlayerPane* pane = frame_ ? frame_->Player() : nullptr;
-    if (!pane || !pane->mediaView()) return 0;
-    const double seconds = pane->mediaView()->GetPosition();
+    if (!pane || !pane->View()) return 0;
+    const double seconds = pane->View()->GetPosition();
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
     return std::llround(std::min(seconds, 1e9) * 1e6);
 }
@@ -92,7 +92,7 @@ void RemoteControl::Refresh() {
 
 void RemoteControl::Press(PlayerPaneCommand command) {
     if (PlayerPane* pane = frame_ ? frame_->Player() : nullptr)
-        pane->onButtonCommand(ToCommandId(command), nullptr);
+        pane->OnButtonCommand(ToCommandId(command), nullptr);
     Refresh();
 }
 

@@ -26,8 +26,8 @@ public:
                           QWidget* parent = nullptr);
     ~ThumbnailPlayerDialog() override;
 
-    bool isFullScreenForm() const { return fullScreen_; }
-    MediaView* mediaView() const { return view_; }
+    bool IsFullScreenForm() const { return fullScreen_; }
+    MediaView* View() const { return view_; }
     // A picture size while the dialog holds the view: the picture keeps filling it.
     void OnPictureSize();
     // Puts the thumbnail beside a main window: left edge at its right edge,

@@ -43,7 +43,7 @@ void TimeSyncCommand::Report(const TimeSync::Result& result, bool showResult) {
             }
         }
     }
-    emit finished(result.outcome);
+    emit Finished(result.outcome);
 }
 
 }  // namespace myravia

@@ -28,14 +28,14 @@ public:
     void Start(bool showResult);
 
     // Replaces the message box (tests).
-    void setMessageShow(MessageShow show) { show_ = std::move(show); }
-    void setClock(std::shared_ptr<SystemClock> clock) { clock_ = std::move(clock); }
-    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    void SetMessageShow(MessageShow show) { show_ = std::move(show); }
+    void SetClock(std::shared_ptr<SystemClock> clock) { clock_ = std::move(clock); }
+    void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     // Threads started and not yet reported back.
-    int running() const { return running_; }
+    int Running() const { return running_; }
 
 signals:
-    void finished(TimeSync::Outcome outcome);
+    void Finished(TimeSync::Outcome outcome);
 
 private:
     void Report(const TimeSync::Result& result, bool showResult);

@@ -162,7 +162,7 @@ TEST_P(EndingTest, SignalEndsThroughTheNormalClose) {
     app.setMainWindowFactory([&](PlayerApp& player, const CommandLine&) {
         auto* f =
             new MainFrame(&player.settings(), [] { return std::make_unique<FakeMediaPlayerControl>(); });
-        f->setGeometry(37, 41, f->naturalSize().width() + 20, f->naturalSize().height() + 10);
+        f->setGeometry(37, 41, f->NaturalSize().width() + 20, f->NaturalSize().height() + 10);
         f->show();
         frame = f;
         held = f->geometry();

@@ -105,7 +105,7 @@ TEST_F(RunningPlayersTest, EveryHolderCountsTheOthersUntilTheyLeave) {
             // Before joining, everyone already in counts.
             EXPECT_EQ(players.back()->CountOthers(), i);
             ASSERT_TRUE(players.back()->Join());
-            EXPECT_TRUE(players.back()->joined());
+            EXPECT_TRUE(players.back()->Joined());
         }
         for (const auto& p : players) EXPECT_EQ(p->CountOthers(), c.holders - 1);
         EXPECT_EQ(files().size(), size_t(c.holders));
@@ -114,10 +114,10 @@ TEST_F(RunningPlayersTest, EveryHolderCountsTheOthersUntilTheyLeave) {
         for (int index : c.leaveOrder) {
             players[index]->Leave();
             --left;
-            EXPECT_FALSE(players[index]->joined());
+            EXPECT_FALSE(players[index]->Joined());
             EXPECT_EQ(players[index]->CountOthers(), left) << "one that left counts everyone still in";
             for (int i = 0; i < c.holders; ++i) {
-                if (!players[i]->joined()) continue;
+                if (!players[i]->Joined()) continue;
                 EXPECT_EQ(players[i]->CountOthers(), left - 1) << "holder " << i;
             }
             EXPECT_EQ(files().size(), size_t(left));
@@ -187,7 +187,7 @@ TEST_F(RunningPlayersTest, FolderThatCannotBeMadeLeavesThePlayerOutButCounting) 
     const std::string blocked = (root / "runtime" / "blocked" / "myravia-players").string();
     RunningPlayers player(blocked, "one");
     EXPECT_FALSE(player.Join());
-    EXPECT_FALSE(player.joined());
+    EXPECT_FALSE(player.Joined());
     EXPECT_EQ(player.CountOthers(), 0);
     player.Leave();  // nothing to let go
 }

@@ -12,9 +12,9 @@ TEST(SplashScreen, GoesOnTheFirstPressWhichIsSwallowed) {
     edit.show();
     SplashScreen splash;
     splash.show();
-    EXPECT_TRUE(splash.isShowing());
+    EXPECT_TRUE(splash.IsShowing());
     QTest::keyClick(&edit, Qt::Key_A);
-    EXPECT_FALSE(splash.isShowing());
+    EXPECT_FALSE(splash.IsShowing());
     EXPECT_EQ(edit.text(), "");
     QTest::keyClick(&edit, Qt::Key_B);
     EXPECT_EQ(edit.text(), "b");
@@ -24,7 +24,7 @@ TEST(SplashScreen, GoesAfterItsTime) {
     SplashScreen splash;
     splash.show();
     bool gone = false;
-    QObject::connect(&splash, &SplashScreen::gone, [&] { gone = true; });
+    QObject::connect(&splash, &SplashScreen::Gone, [&] { gone = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return gone; }, 4000));
-    EXPECT_FALSE(splash.isShowing());
+    EXPECT_FALSE(splash.IsShowing());
 }

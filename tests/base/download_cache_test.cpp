@@ -80,9 +80,9 @@ TEST_F(DownloadCacheTest, ExpiryAndNumberingOnLoad) {
 
     DownloadCache cache(folder.string(), lock);
     cache.LoadCacheIndex(now);
-    ASSERT_EQ(cache.entries().size(), 2u);
-    EXPECT_EQ(cache.entries()[0].localFile, fresh);
-    EXPECT_EQ(cache.entries()[1].localFile, alsoFresh);
+    ASSERT_EQ(cache.Entries().size(), 2u);
+    EXPECT_EQ(cache.Entries()[0].localFile, fresh);
+    EXPECT_EQ(cache.Entries()[1].localFile, alsoFresh);
     EXPECT_FALSE(fs::exists(old)) << "an expired entry's file is deleted";
     EXPECT_FALSE(fs::exists(folder / "mvCache.csf")) << "the index is written again at exit";
     // The expired mvtmp_12 no longer counts: the next file follows mvtmp_7.
@@ -91,7 +91,7 @@ TEST_F(DownloadCacheTest, ExpiryAndNumberingOnLoad) {
     ASSERT_TRUE(cache.SaveCacheIndex());
     DownloadCache again(folder.string(), lock);
     again.LoadCacheIndex(now);
-    EXPECT_EQ(again.entries(), cache.entries());
+    EXPECT_EQ(again.Entries(), cache.Entries());
 }
 
 TEST_F(DownloadCacheTest, NextNumberFollowsTheHighestEntry) {
@@ -134,7 +134,7 @@ TEST_F(DownloadCacheTest, DamagedIndexesKeepTheRecordsBeforeTheDamage) {
         writeIndex(c.bytes);
         DownloadCache cache(folder.string(), lock);
         cache.LoadCacheIndex(now);
-        EXPECT_EQ(cache.entries().size(), c.kept) << c.what;
+        EXPECT_EQ(cache.Entries().size(), c.kept) << c.what;
         EXPECT_TRUE(fs::exists(a)) << c.what;
     }
 }
@@ -151,7 +151,7 @@ TEST_F(DownloadCacheTest, HostileIndexNeverTouchesFilesOutsideTheCache) {
     writeIndex(bytes);
     DownloadCache cache(folder.string(), lock);
     cache.LoadCacheIndex(now);
-    EXPECT_TRUE(cache.entries().empty()) << "files outside the cache folder are not cache entries";
+    EXPECT_TRUE(cache.Entries().empty()) << "files outside the cache folder are not cache entries";
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_TRUE(fs::exists(sneaky));
     EXPECT_TRUE(fs::exists("/etc/passwd"));
@@ -173,22 +173,22 @@ TEST_F(DownloadCacheTest, DeleteEverythingAndNumberingOverflow) {
     writeIndex(DownloadCache::EncodeRecord(entryFor(a, now)));
     DownloadCache cache(folder.string(), lock);
     cache.LoadCacheIndex(now);
-    ASSERT_EQ(cache.entries().size(), 1u);
+    ASSERT_EQ(cache.Entries().size(), 1u);
     cache.AllocateCacheFile();
     cache.SaveCacheIndex();
     cache.DeleteEverything();
-    EXPECT_TRUE(cache.entries().empty());
+    EXPECT_TRUE(cache.Entries().empty());
     EXPECT_FALSE(fs::exists(a));
     EXPECT_FALSE(fs::exists(folder / "mvCache.csf"));
     EXPECT_EQ(fs::path(cache.AllocateCacheFile()).filename(), "mvtmp_1");
 
     const std::string b = touch("mvtmp_2");
-    cache.append(entryFor(b, now));
-    cache.nextNumber() = 999899;
+    cache.Append(entryFor(b, now));
+    cache.NextNumber() = 999899;
     EXPECT_FALSE(cache.CheckNumberingOverflow());
-    cache.nextNumber() = 999900;
+    cache.NextNumber() = 999900;
     EXPECT_TRUE(cache.CheckNumberingOverflow());
-    EXPECT_TRUE(cache.entries().empty());
+    EXPECT_TRUE(cache.Entries().empty());
     EXPECT_FALSE(fs::exists(b));
     EXPECT_EQ(fs::path(cache.AllocateCacheFile()).filename(), "mvtmp_1");
 }
@@ -196,8 +196,8 @@ TEST_F(DownloadCacheTest, DeleteEverythingAndNumberingOverflow) {
 TEST_F(DownloadCacheTest, SaveSkipsVanishedFilesAndEmptyIndexGivesEmptyFile) {
     DownloadCache cache(folder.string(), lock);
     cache.LoadCacheIndex(now);
-    cache.append(entryFor(touch("mvtmp_1"), now));
-    cache.append(entryFor((folder / "mvtmp_2").string(), now));
+    cache.Append(entryFor(touch("mvtmp_1"), now));
+    cache.Append(entryFor((folder / "mvtmp_2").string(), now));
     ASSERT_TRUE(cache.SaveCacheIndex());
     std::ifstream in(folder / "mvCache.csf", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -211,7 +211,7 @@ TEST_F(DownloadCacheTest, SaveSkipsVanishedFilesAndEmptyIndexGivesEmptyFile) {
 // The index names the addresses the user visited: for the user alone.
 TEST_F(DownloadCacheTest, ANewIndexIsReadableByItsOwnerOnly) {
     DownloadCache cache(folder.string(), lock);
-    cache.append(entryFor(touch("mvtmp_1"), now));
+    cache.Append(entryFor(touch("mvtmp_1"), now));
     const mode_t old = ::umask(022);
     const bool saved = cache.SaveCacheIndex();
     ::umask(old);

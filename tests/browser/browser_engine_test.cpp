@@ -42,7 +42,7 @@ TEST(BrowserEngine, AClickedMediaLinkGoesToThePlayerAndThePageStays) {
         << clip.toStdString();
     EXPECT_TRUE(clip.endsWith(".wmv")) << clip.toStdString();
     QTest::qWait(300);
-    EXPECT_EQ(pane.pageView()->address(), page);
+    EXPECT_EQ(pane.pageView()->Address(), page);
     EXPECT_EQ(pane.currentAddress(), page);
 }
 

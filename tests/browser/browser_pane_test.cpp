@@ -133,7 +133,7 @@ TEST_F(BrowserFixture, TheBrowserCommandGoesHomeOnlyWhenNothingWasShown) {
     auto pane = Make();
     pane->showAsLastLeft();
     EXPECT_TRUE(pane->isVisible());
-    EXPECT_EQ(page->address(), kHome);
+    EXPECT_EQ(page->Address(), kHome);
     pane->showWith("http://a.test/x.html");
     pane->hide();
     page->calls.clear();
@@ -158,7 +158,7 @@ TEST_F(BrowserFixture, ShowWithAddressResizesOnlyToASizeNotBelowItsOwn) {
         pane->showWith("http://a.test/first.html");
         const QRect before = pane->geometry();
         pane->showWith("http://a.test/help.html", c.requested);
-        EXPECT_EQ(page->address(), "http://a.test/help.html") << c.what;
+        EXPECT_EQ(page->Address(), "http://a.test/help.html") << c.what;
         EXPECT_EQ(pane->currentAddress(), "http://a.test/help.html") << c.what;
         EXPECT_EQ(pane->geometry().topLeft(), before.topLeft()) << c.what;
         EXPECT_EQ(pane->size(), c.resized ? c.requested : before.size()) << c.what;
@@ -170,7 +170,7 @@ TEST_F(BrowserFixture, ALinkToMediaGoesToThePlayerAndThePageStays) {
     QSignalSpy handed(pane.get(), &BrowserPane::mediaLinkOpened);
     pane->showWith("http://a.test/page.html");
     EXPECT_FALSE(page->ClickLink("http://a.test/clips/trailer.wmv"));
-    EXPECT_EQ(page->address(), "http://a.test/page.html");
+    EXPECT_EQ(page->Address(), "http://a.test/page.html");
     EXPECT_TRUE(handed.isEmpty());  // told after the page has refused the link
     QCoreApplication::processEvents();
     ASSERT_EQ(handed.size(), 1);
@@ -224,7 +224,7 @@ TEST_F(BrowserFixture, SearchGoesToTheSearchPage) {
 TEST_F(BrowserFixture, FirstShownBelowTheMainWindowDockedAndFollowingIt) {
     auto pane = Make();
     pane->showAsLastLeft();
-    const QSize natural = pane->naturalSize();
+    const QSize natural = pane->NaturalSize();
     EXPECT_EQ(pane->geometry(), QRect(100, 384, std::max(481, natural.width()), natural.height()));
     EXPECT_EQ(pane->state().parentSide, 4);
     EXPECT_EQ(pane->state().thisSide, 1);
@@ -269,7 +269,7 @@ TEST_F(BrowserFixture, ClosedAndMadeAgainItComesBackWhereItWasAndStillDocked) {
     pane->showAsLastLeft();
     // Docked to the main window's top-right corner wherever that is now.
     EXPECT_EQ(pane->pos(), QPoint(601, 130));
-    EXPECT_EQ(pane->size(), pane->naturalSize());
+    EXPECT_EQ(pane->size(), pane->NaturalSize());
 }
 
 TEST_F(BrowserFixture, MaximizeTogglesWithItsTipAndIsRememberedAcrossClose) {
@@ -300,7 +300,7 @@ TEST_F(BrowserFixture, TheRichTextViewHandsMediaLinksOnToo) {
     QTextBrowser* text = nullptr;
     pane.setPageViewFactory([&text](QWidget* owner) {
         auto view = std::make_unique<LocalPageView>(owner);
-        text = qobject_cast<QTextBrowser*>(view->widget());
+        text = qobject_cast<QTextBrowser*>(view->Widget());
         return view;
     });
     QSignalSpy handed(&pane, &BrowserPane::mediaLinkOpened);
@@ -311,5 +311,5 @@ TEST_F(BrowserFixture, TheRichTextViewHandsMediaLinksOnToo) {
     QCoreApplication::processEvents();
     ASSERT_EQ(handed.size(), 1);
     EXPECT_TRUE(handed.at(0).at(0).toString().endsWith("/clip.wmv"));
-    EXPECT_EQ(pane.pageView()->address(), shown);
+    EXPECT_EQ(pane.pageView()->Address(), shown);
 }

@@ -122,8 +122,8 @@ TEST(BrowserState, RoundTripsThroughTheSettings) {
     const SettingsStore settings(QDir(dir.path()).filePath("s.ini").toStdString());
     const BrowserState fresh = BrowserState::Read(settings);
     EXPECT_EQ(fresh, BrowserState{});
-    EXPECT_FALSE(fresh.hasRect());
-    EXPECT_FALSE(fresh.docked());
+    EXPECT_FALSE(fresh.HasRect());
+    EXPECT_FALSE(fresh.Docked());
 
     const BrowserState stored{-40, 30, 434, 320, true, 4, 1};
     stored.Write(settings);
@@ -134,12 +134,12 @@ TEST(BrowserState, RoundTripsThroughTheSettings) {
     EXPECT_EQ(settings.readInt("Settings", "ThisDockedSide", 0), 1);
     const BrowserState back = BrowserState::Read(settings);
     EXPECT_EQ(back, stored);
-    EXPECT_TRUE(back.hasRect());
-    EXPECT_TRUE(back.docked());
+    EXPECT_TRUE(back.HasRect());
+    EXPECT_TRUE(back.Docked());
 
     // A corner number nobody wrote is no docking.
     settings.writeInt("Settings", "ThisDockedSide", 9);
-    EXPECT_FALSE(BrowserState::Read(settings).docked());
+    EXPECT_FALSE(BrowserState::Read(settings).Docked());
 }
 
 TEST(MediaLinkRule, AnyMediaExtensionInTheAddressMakesAMediaLink) {

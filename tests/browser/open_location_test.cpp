@@ -57,12 +57,12 @@ TEST_F(HistoryFixture, DialogShowsTheHistoryAndSavesTheChoice) {
     store.writeString("MRU", "2", "newer.avi");
     OpenLocationDialog dialog(store);
     EXPECT_EQ(dialog.windowTitle(), "Open");
-    ASSERT_EQ(dialog.combo()->count(), 2);
-    EXPECT_EQ(dialog.combo()->itemText(0), "newer.avi");
-    EXPECT_EQ(dialog.address(), "newer.avi");
+    ASSERT_EQ(dialog.Combo()->count(), 2);
+    EXPECT_EQ(dialog.Combo()->itemText(0), "newer.avi");
+    EXPECT_EQ(dialog.Address(), "newer.avi");
     dialog.show();
-    dialog.combo()->setFocus();
-    dialog.combo()->setEditText("http://example.test/live.asf");
+    dialog.Combo()->setFocus();
+    dialog.Combo()->setEditText("http://example.test/live.asf");
     dialog.accept();
     EXPECT_EQ(key(3), "http://example.test/live.asf");
     EXPECT_TRUE(OpenLocationDialog::BrowseFilter().startsWith("Quicktime (*.mov, *.qt) (*.mov *.qt);;"));

@@ -86,7 +86,7 @@ TEST_F(CdEngineTest, EveryFormOfTheAddressPlaysItsTrackFromStartToEnd) {
         EXPECT_EQ(lastPlay(), c.play) << c.address;
         EXPECT_EQ(cd->calls.front(), "open:/discs/test.cue");
         EXPECT_EQ(engine->State(), Own::Playing) << c.address;
-        EXPECT_EQ(engine->Device().state(), DeviceState::Playing) << c.address;
+        EXPECT_EQ(engine->Device().CurrentState(), DeviceState::Playing) << c.address;
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(CdEngineTest, PauseAndPlayResumeWhereItWasAndStillStopAtTheTrackEnd) {
     cd->at = 225 + 100;
     engine->Pause();
     EXPECT_EQ(engine->State(), Own::Paused);
-    EXPECT_EQ(engine->Device().state(), DeviceState::Paused);
+    EXPECT_EQ(engine->Device().CurrentState(), DeviceState::Paused);
     EXPECT_EQ(pane.status, "Paused");
     EXPECT_FALSE(window.running(EngineTimer::Position));
     EXPECT_EQ(count("stop"), 1);
@@ -135,7 +135,7 @@ TEST_F(CdEngineTest, StopWhilePausedLeavesThePause) {
     engine->Pause();
     engine->Stop();
     EXPECT_EQ(engine->State(), Own::Paused);
-    EXPECT_EQ(engine->Device().state(), DeviceState::Paused);
+    EXPECT_EQ(engine->Device().CurrentState(), DeviceState::Paused);
     EXPECT_EQ(count("stop"), 1);
     EXPECT_EQ(pane.status, "Paused");
 }
@@ -144,7 +144,7 @@ TEST_F(CdEngineTest, StopWhilePlaying) {
     Start("Track02.cda");
     engine->Stop();
     EXPECT_EQ(engine->State(), Own::Stopped);
-    EXPECT_EQ(engine->Device().state(), DeviceState::Stopped);
+    EXPECT_EQ(engine->Device().CurrentState(), DeviceState::Stopped);
     EXPECT_EQ(pane.status, "Stopped");
     EXPECT_FALSE(window.running(EngineTimer::Position));
     // Play again starts the track from its start.
@@ -201,7 +201,7 @@ TEST_F(CdEngineTest, DeviceFailureClosesAndShowsThePlainPicture) {
     cd->Send(CdNotice::Failure);
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::CdDeviceFailure), 1);
     EXPECT_EQ(engine->State(), Own::None);
-    EXPECT_EQ(engine->Device().state(), DeviceState::Closed);
+    EXPECT_EQ(engine->Device().CurrentState(), DeviceState::Closed);
     EXPECT_TRUE(window.visible);
     EXPECT_EQ(window.bitmap, engine_ids::kBitmapAudioEngine);
     EXPECT_TRUE(engine->MoreInfoArea().empty());
@@ -222,7 +222,7 @@ TEST_F(CdEngineTest, TracksTheDiscCannotPlayAreRefused) {
         Start(address);
         EXPECT_EQ(lastPlay(), "") << address;
         EXPECT_NE(pane.status.find("not an audio track"), std::string::npos) << address;
-        EXPECT_EQ(engine->Device().state(), DeviceState::Closed) << address;
+        EXPECT_EQ(engine->Device().CurrentState(), DeviceState::Closed) << address;
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(CdEngineTest, CloseStopsAndClosesTheDevice) {
     Start("Track01.cda");
     engine->Close();
     EXPECT_EQ(engine->State(), Own::None);
-    EXPECT_EQ(engine->Device().state(), DeviceState::Closed);
+    EXPECT_EQ(engine->Device().CurrentState(), DeviceState::Closed);
     EXPECT_EQ(cd->calls.back(), "close");
     EXPECT_FALSE(cd->isOpen());
     EXPECT_EQ(pane.clip, "");

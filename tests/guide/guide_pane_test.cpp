@@ -38,14 +38,14 @@ protected:
     // Pages as rich text: the web engine is not what these tests are about.
     void MakePane() {
         pane = std::make_unique<GuidePane>(cache.get(), nullptr);
-        pane->setPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
+        pane->SetPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
         pane->resize(379, 223);
         pane->show();
     }
     // Starts the pane on the fall-back movies, main-d.swf being bottomMovie.
     void Start(const QByteArray& bottomMovie) {
         ASSERT_TRUE(TestMovies::Write(dir.filePath("main-d.swf"), bottomMovie));
-        QSignalSpy bottomDone(pane->bottomWindow(), &SwfHostWindow::loadFinished);
+        QSignalSpy bottomDone(pane->BottomWindow(), &SwfHostWindow::LoadFinished);
         pane->Start(GuideLocations::Choose("", nullptr, false, folder), folder);
         ASSERT_TRUE(bottomDone.wait(5000));
         // What the movie asked for as it started arrives queued.
@@ -63,11 +63,11 @@ protected:
 
 TEST_F(GuidePaneTest, FallBackMoviesFillTheTopStripAndTheAreaBelow) {
     Start(TestMovies::Red(379, 193));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->topWindow()->loadedFile().empty(); }, 5000));
-    EXPECT_EQ(pane->topWindow()->geometry(), QRect(0, 0, 379, 30));
-    EXPECT_EQ(pane->bottomWindow()->geometry(), QRect(0, 30, 379, 193));
-    EXPECT_EQ(pane->topWindow()->loadedFile(), folder + "top-d.swf");
-    EXPECT_EQ(pane->bottomWindow()->loadedFile(), folder + "main-d.swf");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->TopWindow()->LoadedFile().empty(); }, 5000));
+    EXPECT_EQ(pane->TopWindow()->geometry(), QRect(0, 0, 379, 30));
+    EXPECT_EQ(pane->BottomWindow()->geometry(), QRect(0, 30, 379, 193));
+    EXPECT_EQ(pane->TopWindow()->LoadedFile(), folder + "top-d.swf");
+    EXPECT_EQ(pane->BottomWindow()->LoadedFile(), folder + "main-d.swf");
     EXPECT_EQ(qRed(pane->grab().toImage().pixel(100, 100)), 220);
 }
 
@@ -95,10 +95,10 @@ TEST_F(GuidePaneTest, WhatTheBottomMovieAsksForGoesWhereItsTargetSays) {
     };
     for (const Case& c : cases) {
         MakePane();
-        QSignalSpy video(pane.get(), &GuidePane::videoRequested);
-        QSignalSpy browser(pane.get(), &GuidePane::browserRequested);
-        QSignalSpy library(pane.get(), &GuidePane::libraryRequested);
-        QSignalSpy grow(pane.get(), &GuidePane::growRequested);
+        QSignalSpy video(pane.get(), &GuidePane::VideoRequested);
+        QSignalSpy browser(pane.get(), &GuidePane::BrowserRequested);
+        QSignalSpy library(pane.get(), &GuidePane::LibraryRequested);
+        QSignalSpy grow(pane.get(), &GuidePane::GrowRequested);
         Start(TestMovies::WithAction(379, 193, c.url, c.target));
         const std::string expectedVideo = *c.video ? (c.video[0] == '/' ? c.video : f + c.video) : "";
         ASSERT_EQ(video.count(), *c.video ? 1 : 0) << c.url;
@@ -111,20 +111,20 @@ TEST_F(GuidePaneTest, WhatTheBottomMovieAsksForGoesWhereItsTargetSays) {
         }
         EXPECT_EQ(library.count(), c.library ? 1 : 0) << c.url;
         if (*c.page) {
-            ASSERT_NE(pane->pageView(), nullptr) << c.url;
-            EXPECT_TRUE(pane->pageView()->isVisible()) << c.url;
-            EXPECT_EQ(pane->pageView()->geometry(), QRect(0, 30, 379, 193));
-            EXPECT_EQ(pane->pageAddress().toStdString(), "file://" + f + c.page) << c.url;
-            EXPECT_FALSE(pane->bottomWindow()->isVisible() && std::string(c.target) == "guide");
+            ASSERT_NE(pane->Page(), nullptr) << c.url;
+            EXPECT_TRUE(pane->Page()->isVisible()) << c.url;
+            EXPECT_EQ(pane->Page()->geometry(), QRect(0, 30, 379, 193));
+            EXPECT_EQ(pane->ShownAddress().toStdString(), "file://" + f + c.page) << c.url;
+            EXPECT_FALSE(pane->BottomWindow()->isVisible() && std::string(c.target) == "guide");
         } else {
-            EXPECT_TRUE(pane->pageView() == nullptr || !pane->pageView()->isVisible()) << c.url;
+            EXPECT_TRUE(pane->Page() == nullptr || !pane->Page()->isVisible()) << c.url;
         }
         if (std::string(c.target) == "top") {
-            EXPECT_FALSE(pane->topWindow()->isVisible());
+            EXPECT_FALSE(pane->TopWindow()->isVisible());
         }
         if (std::string(c.url) == "other.swf") {
-            EXPECT_EQ(pane->bottomWindow()->loadedFile(), f + "other.swf");
-            EXPECT_EQ(pane->bottomBase(), f);
+            EXPECT_EQ(pane->BottomWindow()->LoadedFile(), f + "other.swf");
+            EXPECT_EQ(pane->BottomBase(), f);
         }
         if (std::string(c.url).find("height='400'") != std::string::npos) {
             ASSERT_EQ(grow.count(), 1);
@@ -137,22 +137,22 @@ TEST_F(GuidePaneTest, WhatTheBottomMovieAsksForGoesWhereItsTargetSays) {
 
 TEST_F(GuidePaneTest, ACachedAddressResolvesToItsCopyAndTheClockRestsWhileHidden) {
     const std::string copy = cache->AllocateCacheFile();
-    QDir().mkpath(QString::fromStdString(cache->folder()));
+    QDir().mkpath(QString::fromStdString(cache->Folder()));
     ASSERT_TRUE(TestMovies::Write(QString::fromStdString(copy), TestMovies::Red(10, 10)));
     CacheEntry entry;
     entry.address = "http://guide.test/v2/main.swf";
     entry.localFile = copy;
-    cache->append(entry);
+    cache->Append(entry);
     EXPECT_EQ(pane->Resolve("http://guide.test/v2/main.swf"), copy);
     EXPECT_EQ(pane->Resolve("http://guide.test/v2/top.swf"), "http://guide.test/v2/top.swf");
 
     Start(TestMovies::Red(379, 193));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->bottomWindow()->clockRunning(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->BottomWindow()->ClockRunning(); }, 2000));
     pane->hide();
-    EXPECT_FALSE(pane->bottomWindow()->clockRunning());
-    EXPECT_FALSE(pane->topWindow()->clockRunning());
+    EXPECT_FALSE(pane->BottomWindow()->ClockRunning());
+    EXPECT_FALSE(pane->TopWindow()->ClockRunning());
     pane->show();
-    EXPECT_TRUE(pane->bottomWindow()->clockRunning());
+    EXPECT_TRUE(pane->BottomWindow()->ClockRunning());
 }
 
 // A movie from the guide server asks as a network document: it may send the
@@ -182,16 +182,16 @@ TEST_F(GuidePaneTest, WhatAMovieFromTheServerAsksForStaysOnTheWeb) {
         MakePane();
         server.ServeRaw("/v2/main.swf",
                         TestMovies::HttpAnswer(TestMovies::WithAction(379, 193, c.url, c.target)));
-        QSignalSpy video(pane.get(), &GuidePane::videoRequested);
-        QSignalSpy browser(pane.get(), &GuidePane::browserRequested);
-        QSignalSpy bottomDone(pane->bottomWindow(), &SwfHostWindow::loadFinished);
+        QSignalSpy video(pane.get(), &GuidePane::VideoRequested);
+        QSignalSpy browser(pane.get(), &GuidePane::BrowserRequested);
+        QSignalSpy bottomDone(pane->BottomWindow(), &SwfHostWindow::LoadFinished);
         pane->Start(GuideLocations::Choose("http://127.0.0.1:" + std::to_string(server.port()), nullptr, true,
                                            folder),
                     folder);
         ASSERT_TRUE(bottomDone.wait(10000)) << c.url;
         QTest::qWait(50);
-        const std::string loaded = pane->bottomWindow()->loadedFile();
-        EXPECT_EQ(pane->bottomWindow()->origin(), AddressOrigin::NetworkDocument);
+        const std::string loaded = pane->BottomWindow()->LoadedFile();
+        EXPECT_EQ(pane->BottomWindow()->Origin(), AddressOrigin::NetworkDocument);
         ASSERT_EQ(video.count(), c.video ? 1 : 0) << c.url;
         if (c.video) {
             EXPECT_EQ(video[0][0].toString().toStdString(), base + c.url);
@@ -201,9 +201,9 @@ TEST_F(GuidePaneTest, WhatAMovieFromTheServerAsksForStaysOnTheWeb) {
         if (c.browser) {
             EXPECT_EQ(browser[0][0].toString().left(4), QStringLiteral("http")) << c.url;
         }
-        EXPECT_EQ(pane->bottomWindow()->loadedFile(), loaded) << c.url;
-        EXPECT_TRUE(pane->pageView() == nullptr || !pane->pageView()->isVisible()) << c.url;
-        EXPECT_TRUE(pane->topWindow()->isVisible()) << c.url;
+        EXPECT_EQ(pane->BottomWindow()->LoadedFile(), loaded) << c.url;
+        EXPECT_TRUE(pane->Page() == nullptr || !pane->Page()->isVisible()) << c.url;
+        EXPECT_TRUE(pane->TopWindow()->isVisible()) << c.url;
         cache->DeleteEverything();
     }
 }

@@ -160,7 +160,7 @@ TEST(LibraryStore, LoadRebuildsAggregatesAndRestoresViewState) {
     auto* mp3 = LibraryTree::findChild(tree->audio(), "mp3");
     ASSERT_NE(mp3, nullptr);
     EXPECT_EQ(tree->allAudio()->folder.at(0), mp3->folder.at(0));
-    EXPECT_EQ(mp3->folder.at(0)->loopCount(), 3);
+    EXPECT_EQ(mp3->folder.at(0)->LoopCount(), 3);
     EXPECT_EQ(mp3->folder.at(0)->playCount, 3);
     EXPECT_EQ(tree->selected(), tree->findPath("|My Favorites|Road|"));
     EXPECT_EQ(tree->firstVisible(), tree->localMedia());

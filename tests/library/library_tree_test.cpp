@@ -410,7 +410,7 @@ TEST(LibraryTree, FreeHookSeesEveryEntryBeforeItGoes) {
     std::vector<std::string> freed;
     tree.setFreeHook([&freed](const std::vector<const MediaEntry*>& entries) {
         for (const MediaEntry* e : entries)
-            freed.push_back(e->isFolderEntry() ? "[" + e->title + "]" : e->title);
+            freed.push_back(e->IsFolderEntry() ? "[" + e->title + "]" : e->title);
     });
     for (int i = 0; i < 22; ++i) tree.addToRecentFiles(*url("r" + std::to_string(i) + ".mp3"));
     EXPECT_EQ(freed, (std::vector<std::string>{"r0.mp3"}));

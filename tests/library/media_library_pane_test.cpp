@@ -819,14 +819,14 @@ TEST_F(PaneTest, ButtonBarTakesItsPlacesAndLooksFromTheSkin) {
         ASSERT_NE(b, nullptr);
         EXPECT_TRUE(b->isVisibleTo(pane.get()));
         EXPECT_EQ(b->geometry(), QRect(7 + 30 * static_cast<int>(i), 7, 30, 26));
-        EXPECT_EQ(b->layout().normalX, 30 * static_cast<int>(i));
-        EXPECT_EQ(b->bitmap().size(), QSize(210, 78));
+        EXPECT_EQ(b->Layout().normalX, 30 * static_cast<int>(i));
+        EXPECT_EQ(b->Bitmap().size(), QSize(210, 78));
         EXPECT_EQ(b->toolTip().toStdString(), std::string(bar[i].tooltip));
     }
     SkinButton* newFolder = pane->skinButton(LibraryCommand::NewFolder);
-    EXPECT_EQ(newFolder->currentLook(), QPoint(180, 26));  // disabled on Local Media
+    EXPECT_EQ(newFolder->CurrentLook(), QPoint(180, 26));  // disabled on Local Media
     pane->selectNode(pane->tree().myFavorites());
-    EXPECT_EQ(newFolder->currentLook(), QPoint(180, 0));
+    EXPECT_EQ(newFolder->CurrentLook(), QPoint(180, 0));
     pane.reset();
 
     // A skin places a button by its element and may bring its own image;
@@ -840,8 +840,8 @@ TEST_F(PaneTest, ButtonBarTakesItsPlacesAndLooksFromTheSkin) {
     makePane();
     newFolder = pane->skinButton(LibraryCommand::NewFolder);
     EXPECT_EQ(newFolder->geometry(), QRect(300, 5, 12, 11));
-    EXPECT_EQ(newFolder->layout().normalX, 3);
-    EXPECT_EQ(newFolder->bitmap().size(), QSize(140, 60));
+    EXPECT_EQ(newFolder->Layout().normalX, 3);
+    EXPECT_EQ(newFolder->Bitmap().size(), QSize(140, 60));
     // Without a size of its own, a button keeps the look size of the image's cells.
     EXPECT_EQ(pane->skinButton(LibraryCommand::MoveUp)->geometry(), QRect(250, 6, 20, 20));
     EXPECT_EQ(pane->skinButton(LibraryCommand::Search)->geometry(), QRect(7, 13, 20, 20));
@@ -859,7 +859,7 @@ TEST_F(PaneTest, ButtonBarTakesItsPlacesAndLooksFromTheSkin) {
     std::ofstream(dir / "MVPlayer.ini") << "[MoveUp]\nLeft=250\nTop=6\n";
     pane->ReloadSkin();
     EXPECT_EQ(newFolder->geometry(), QRect(7 + 6 * 20, 13, 20, 20));
-    EXPECT_EQ(newFolder->layout().normalX, 120);
+    EXPECT_EQ(newFolder->Layout().normalX, 120);
     EXPECT_FALSE(newFolder->isHidden());
 }
 

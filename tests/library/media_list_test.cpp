@@ -19,7 +19,7 @@ std::unique_ptr<MediaEntry> entry(const std::string& file, int length, int bitra
     e->length = length;
     e->bitrate = bitrate;
     e->playCount = plays;
-    e->setLoopCount(loops);
+    e->SetLoopCount(loops);
     return e;
 }
 

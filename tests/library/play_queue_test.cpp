@@ -53,7 +53,7 @@ std::vector<std::unique_ptr<MediaEntry>> makeEntries(const std::vector<Item>& it
         e->title = s.name;
         e->file = "http://media.test/" + s.name;
         e->flags = s.flags;
-        e->setLoopCount(s.loop);
+        e->SetLoopCount(s.loop);
         out.push_back(std::move(e));
     }
     return out;

@@ -87,8 +87,8 @@ TEST(MediaAddress, StreamingProtocolsAndLocalFilesPassEveryOtherSchemeIsRefused)
             EXPECT_FALSE(why.empty()) << c.address;
             continue;
         }
-        EXPECT_EQ(gated->kind(), c.kind) << c.address;
-        EXPECT_EQ(gated->target(), c.target ? std::string(c.target) : std::string(c.address)) << c.address;
+        EXPECT_EQ(gated->Kind(), c.kind) << c.address;
+        EXPECT_EQ(gated->Target(), c.target ? std::string(c.target) : std::string(c.address)) << c.address;
     }
 }
 
@@ -130,8 +130,8 @@ TEST(MediaAddress, LocalPathsComeOutAbsoluteSoNoNameReadsAsAProtocol) {
     for (const Case& c : cases) {
         const auto gated = MediaAddress::Parse(c.address, AddressOrigin::User);
         ASSERT_TRUE(gated) << c.address;
-        EXPECT_EQ(gated->target(), c.target) << c.address;
-        EXPECT_EQ(gated->target().front(), '/');
+        EXPECT_EQ(gated->Target(), c.target) << c.address;
+        EXPECT_EQ(gated->Target().front(), '/');
     }
 }
 
@@ -141,7 +141,7 @@ TEST(MediaAddress, AnExistingFileWhoseNameLooksLikeASchemeOpens) {
     { std::ofstream("track:1.mp3") << "x"; }
     const auto gated = MediaAddress::Parse("track:1.mp3", AddressOrigin::User);
     ASSERT_TRUE(gated);
-    EXPECT_EQ(gated->target(), Cwd() + "/track:1.mp3");
+    EXPECT_EQ(gated->Target(), Cwd() + "/track:1.mp3");
     std::remove("track:1.mp3");
     EXPECT_FALSE(MediaAddress::Parse("track:1.mp3", AddressOrigin::User));
     // A name with "://" is never a file name here, whatever exists.

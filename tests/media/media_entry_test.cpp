@@ -22,7 +22,7 @@ TEST(MediaEntry, DerivesLocalFilesAddressesTracksAndMissingFiles) {
     EXPECT_EQ(e->flags, 0x20000200u | MediaEntry::kLocalFile);
     EXPECT_EQ(e->size, 3000);
     EXPECT_EQ(e->sizeKB, 2);
-    EXPECT_TRUE(e->isPlayable());
+    EXPECT_TRUE(e->IsPlayable());
 
     auto url = MediaEntry::Create("http://example.test/clips/show.wmv");
     EXPECT_EQ(url->title, "show.wmv");
@@ -33,7 +33,7 @@ TEST(MediaEntry, DerivesLocalFilesAddressesTracksAndMissingFiles) {
     auto track = MediaEntry::Create("Track03");
     EXPECT_EQ(track->flags, MediaEntry::kCdTrack);
     EXPECT_EQ(track->title, "Track03");
-    EXPECT_FALSE(track->isPlayable());
+    EXPECT_FALSE(track->IsPlayable());
 
     auto missing = MediaEntry::Create((dir / "gone.avi").string());
     EXPECT_EQ(missing->flags, 0x40000100u | MediaEntry::kUnknownOrMissing);
@@ -64,11 +64,11 @@ TEST(MediaEntry, NoDotKeepsExtensionAndCopyCopiesEverything) {
     EXPECT_EQ(e.location, "plainname");
 
     e.playCount = 4;
-    e.setLoopCount(3);
+    e.SetLoopCount(3);
     e.loop |= 0x12;
     auto c = e.Copy();
     EXPECT_EQ(c->playCount, 4);
-    EXPECT_EQ(c->loopCount(), 3);
+    EXPECT_EQ(c->LoopCount(), 3);
     EXPECT_EQ(c->loop & 0xFFFF, 0x12);
     EXPECT_EQ(c->title, "Kept");
     EXPECT_EQ(c->flags, e.flags);

@@ -218,8 +218,8 @@ TEST_F(SheetFixture, DeleteFilesEmptiesTheCacheAndNothingElse) {
 
     std::mutex lock;
     DownloadCache cache(cacheFolder.string(), lock);
-    cache.append(CacheEntry{"http://guide.test/top.swf", (cacheFolder / "mvtmp_1").string(), {}, {}});
-    cache.nextNumber() = 2;
+    cache.Append(CacheEntry{"http://guide.test/top.swf", (cacheFolder / "mvtmp_1").string(), {}, {}});
+    cache.NextNumber() = 2;
     services.cache = &cache;
     GeneralPage page(services);
     page.deleteFilesButton()->click();
@@ -230,7 +230,7 @@ TEST_F(SheetFixture, DeleteFilesEmptiesTheCacheAndNothingElse) {
     EXPECT_TRUE(fs::exists(cacheFolder / "keep.txt"));
     EXPECT_TRUE(fs::exists(outside / "precious"));
     EXPECT_TRUE(fs::exists(outside / "mvtmp_9"));
-    EXPECT_TRUE(cache.snapshot().empty());
+    EXPECT_TRUE(cache.Snapshot().empty());
     EXPECT_EQ(cache.AllocateCacheFile(), (cacheFolder / "mvtmp_1").string());
 
     // A cache folder that is itself a link is not followed.

@@ -54,10 +54,10 @@ TEST(HttpAnswerReader, ReadsStatusLengthAndBodyInAnyChunks) {
             for (std::size_t at = 0; at < c.bytes.size() && state == State::Reading; at += chunk)
                 state = reader.Add(std::string_view(c.bytes).substr(at, chunk));
             EXPECT_EQ(state, c.state);
-            EXPECT_EQ(reader.headersDone(), c.headersDone);
-            EXPECT_EQ(reader.status(), c.status);
-            EXPECT_EQ(reader.body(), c.body);
-            EXPECT_EQ(reader.chunked(), c.chunked);
+            EXPECT_EQ(reader.HeadersDone(), c.headersDone);
+            EXPECT_EQ(reader.Status(), c.status);
+            EXPECT_EQ(reader.Body(), c.body);
+            EXPECT_EQ(reader.Chunked(), c.chunked);
         }
     }
 }
@@ -67,17 +67,17 @@ TEST(HttpAnswerReader, KeepsNoMoreThanItsLimit) {
     const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
     EXPECT_EQ(reader.Add(head), State::Reading);
     EXPECT_EQ(reader.Add(std::string(64 - head.size(), 'x')), State::Reading);
-    EXPECT_EQ(reader.bytesKept(), 64u);
+    EXPECT_EQ(reader.BytesKept(), 64u);
     EXPECT_EQ(reader.Add("y"), State::TooLarge);
     EXPECT_EQ(reader.Add(std::string(1 << 20, 'z')), State::TooLarge);
-    EXPECT_EQ(reader.bytesKept(), 64u);
-    EXPECT_EQ(reader.body(), std::string(64 - head.size(), 'x'));
+    EXPECT_EQ(reader.BytesKept(), 64u);
+    EXPECT_EQ(reader.Body(), std::string(64 - head.size(), 'x'));
 
     // A head that never ends is held to the limit too.
     HttpAnswerReader endlessHead(64);
     EXPECT_EQ(endlessHead.Add("HTTP/1.0 200 OK\r\nX-" + std::string(100, 'a')), State::TooLarge);
-    EXPECT_FALSE(endlessHead.headersDone());
-    EXPECT_EQ(endlessHead.bytesKept(), 64u);
+    EXPECT_FALSE(endlessHead.HeadersDone());
+    EXPECT_EQ(endlessHead.BytesKept(), 64u);
 }
 
 // Waits up to ten seconds for a condition another thread makes true.

@@ -32,8 +32,8 @@ TEST(MidiFile, DurationAndTickTimesFollowTheTempoMap) {
     std::string error;
     auto midi = parse(tempoChangeFile(), &error);
     ASSERT_TRUE(midi) << error;
-    EXPECT_EQ(midi->trackCount(), 2);
-    EXPECT_EQ(midi->lastTick(), 192);
+    EXPECT_EQ(midi->TrackCount(), 2);
+    EXPECT_EQ(midi->LastTick(), 192);
     EXPECT_DOUBLE_EQ(midi->DurationSeconds(), 1.25);
 
     struct Case {
@@ -70,14 +70,14 @@ TEST(MidiFile, RunningStatusRiffWrappingAndCopyright) {
     auto plain = parse(w.Bytes());
     ASSERT_TRUE(plain);
     EXPECT_DOUBLE_EQ(plain->DurationSeconds(), 1.0);
-    EXPECT_EQ(plain->copyright(), "(c) Test Makers");
+    EXPECT_EQ(plain->Copyright(), "(c) Test Makers");
 
     const std::string riff = w.RiffBytes();
     EXPECT_TRUE(MidiFile::LooksLikeMidi(reinterpret_cast<const unsigned char*>(riff.data()), riff.size()));
     auto wrapped = parse(riff);
     ASSERT_TRUE(wrapped);
     const std::string smf = w.Bytes();
-    EXPECT_EQ(std::string(wrapped->smf().begin(), wrapped->smf().end()), smf);
+    EXPECT_EQ(std::string(wrapped->Smf().begin(), wrapped->Smf().end()), smf);
     EXPECT_DOUBLE_EQ(wrapped->DurationSeconds(), 1.0);
 }
 
@@ -144,8 +144,8 @@ TEST(MidiFile, TruncatedFilesKeepOnlyTheirWholeTracks) {
         EXPECT_EQ(static_cast<bool>(midi), n >= firstTrackEnd && n < firstTrackEnd + 8) << n;
         if (!midi) continue;
         // The synthesiser is told of the one whole track only.
-        EXPECT_EQ(midi->trackCount(), 1);
-        EXPECT_EQ(midi->smf()[10] * 256 + midi->smf()[11], 1);
+        EXPECT_EQ(midi->TrackCount(), 1);
+        EXPECT_EQ(midi->Smf()[10] * 256 + midi->Smf()[11], 1);
     }
 }
 
@@ -156,7 +156,7 @@ TEST(MidiFile, AbsurdLengthsAreCut) {
     auto midi = parse(w.Bytes());
     ASSERT_TRUE(midi);
     EXPECT_DOUBLE_EQ(midi->DurationSeconds(), MidiFile::kMaxSeconds);
-    EXPECT_LE(midi->TickAtSeconds(MidiFile::kMaxSeconds), midi->lastTick());
+    EXPECT_LE(midi->TickAtSeconds(MidiFile::kMaxSeconds), midi->LastTick());
 
     // Past the synthesiser's tick counter: refused.
     MidiWriter longer(1, 0);
@@ -171,7 +171,7 @@ TEST(MidiFile, AbsurdLengthsAreCut) {
     two.Track().Note(0, 0, 60, 96).End().Track().Note(0, 1, 62, 192).End();
     auto declared = parse(two.Bytes(9));
     ASSERT_TRUE(declared);
-    EXPECT_EQ(declared->trackCount(), 2);
+    EXPECT_EQ(declared->TrackCount(), 2);
     EXPECT_DOUBLE_EQ(declared->DurationSeconds(), 1.0);
 }
 

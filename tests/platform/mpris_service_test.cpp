@@ -71,7 +71,7 @@ QVariantMap MapOf(const QVariant& v) {
 }  // namespace
 
 TEST_F(ServiceFixture, WhoThePlayerIs) {
-    EXPECT_EQ(service->serviceName(), kName);
+    EXPECT_EQ(service->ServiceName(), kName);
     struct Case {
         const char* property;
         QVariant value;
@@ -244,7 +244,7 @@ TEST_F(ServiceFixture, ASecondPlayerTakesItsOwnName) {
     std::unique_ptr<MprisService> other = Make(&second, QStringLiteral("service-b"));
     ASSERT_TRUE(other->Start());
     const QString own = kName + QStringLiteral(".instance") + QString::number(::getpid());
-    EXPECT_EQ(other->serviceName(), own);
+    EXPECT_EQ(other->ServiceName(), own);
     EXPECT_TRUE(client->Names().contains(own));
     // The first still answers under the plain name; the second under its own.
     EXPECT_EQ(client->Get(kPlayer, QStringLiteral("PlaybackStatus")), QStringLiteral("Playing"));
@@ -266,7 +266,7 @@ TEST(MprisServiceWithoutBus, StartsNothing) {
     MprisService dead(&player, QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                              QStringLiteral("dead-bus")));
     EXPECT_FALSE(dead.Start());
-    EXPECT_TRUE(dead.serviceName().isEmpty());
+    EXPECT_TRUE(dead.ServiceName().isEmpty());
     dead.Changed(player.state, kRemoteStatus);  // announcing into nothing is harmless
     dead.Seeked(1);
     QDBusConnection::disconnectFromBus(QStringLiteral("dead-bus"));

@@ -94,7 +94,7 @@ TEST(BuiltinSkin, ButtonLooksDiffer) {
 
 TEST(BitmapRule, SkinFileFirstBuiltinSecond) {
     SkinFixture fx;
-    const SkinReader& reader = fx.manager().reader();
+    const SkinReader& reader = fx.manager().Reader();
     QImage img;
     // No skin chosen and nothing beside the program: the built-in bitmap.
     ASSERT_TRUE(SkinBitmap::LoadSkinBitmap(img, reader, "mv_player.bmp", skin_ids::kPlayerBitmap));
@@ -119,7 +119,7 @@ TEST(BitmapRule, SkinFileFirstBuiltinSecond) {
 TEST(BitmapRule, HostileFilesGiveWayToTheBuiltinBitmap) {
     SkinFixture fx;
     fx.useSkinFolder();
-    const SkinReader& reader = fx.manager().reader();
+    const SkinReader& reader = fx.manager().Reader();
     QByteArray valid;
     {
         QBuffer buf(&valid);
@@ -160,14 +160,14 @@ TEST(BitmapRule, TruncatedBitmapStaysWithinItsHeader) {
         fx.writeSkinFile(QStringLiteral("mv_frame.bmp"), valid.left(cut));
         QImage img;
         EXPECT_TRUE(
-            SkinBitmap::LoadSkinBitmap(img, fx.manager().reader(), "mv_frame.bmp", skin_ids::kFrameBitmap));
+            SkinBitmap::LoadSkinBitmap(img, fx.manager().Reader(), "mv_frame.bmp", skin_ids::kFrameBitmap));
         EXPECT_TRUE(img.size() == QSize(64, 64) || img.size() == QSize(481, 284)) << cut;
     }
 }
 
 TEST(BitmapRule, PositionSliderImages) {
     SkinFixture fx;
-    const SkinReader& reader = fx.manager().reader();
+    const SkinReader& reader = fx.manager().Reader();
     // The program's own folder always gives the built-in images, even with a file there.
     solid(10, 10, 0xFF112233)
         .save(QString::fromStdString(fx.path("program")) + QStringLiteral("/progressbar.bmp"));

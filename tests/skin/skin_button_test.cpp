@@ -45,40 +45,40 @@ struct Board {
 TEST(SkinButton, LookChoice) {
     Board board;
     SkinButton& a = board.a;
-    EXPECT_EQ(a.currentLook(), QPoint(0, 0));
+    EXPECT_EQ(a.CurrentLook(), QPoint(0, 0));
     a.SetLatched(true);
-    EXPECT_EQ(a.currentLook(), QPoint(20, 0));
+    EXPECT_EQ(a.CurrentLook(), QPoint(20, 0));
     QTest::mouseMove(&a, QPoint(7, 7));
-    EXPECT_TRUE(a.isHover());
-    EXPECT_EQ(a.currentLook(), QPoint(10, 0));  // raised even when latched
+    EXPECT_TRUE(a.IsHover());
+    EXPECT_EQ(a.CurrentLook(), QPoint(10, 0));  // raised even when latched
     // The outline follows the look: the raised look's cut-away corner is not part of the button.
     EXPECT_FALSE(a.mask().contains(QPoint(2, 2)));
     EXPECT_TRUE(a.mask().contains(QPoint(7, 7)));
     a.Enable(false);
-    EXPECT_EQ(a.currentLook(), QPoint(30, 0));
+    EXPECT_EQ(a.CurrentLook(), QPoint(30, 0));
     EXPECT_TRUE(a.mask().contains(QPoint(2, 2)));
     a.Enable(true);
     a.Release();
-    EXPECT_FALSE(a.isHover());
-    EXPECT_EQ(a.currentLook(), QPoint(20, 0));
+    EXPECT_FALSE(a.IsHover());
+    EXPECT_EQ(a.CurrentLook(), QPoint(20, 0));
     a.SetLatched(false);
-    EXPECT_EQ(a.currentLook(), QPoint(0, 0));
+    EXPECT_EQ(a.CurrentLook(), QPoint(0, 0));
 }
 
 TEST(SkinButton, MovingOntoTheNeighbourHandsHoverOver) {
     Board board;
     QTest::mouseMove(&board.a, QPoint(5, 5));
-    ASSERT_TRUE(board.a.isHover());
+    ASSERT_TRUE(board.a.IsHover());
     EXPECT_EQ(QWidget::mouseGrabber(), &board.a);
     // The move onto b still reaches a, which holds the mouse: a lets go first.
     QTest::mouseMove(&board.window, QPoint(25, 15));
-    EXPECT_FALSE(board.a.isHover());
+    EXPECT_FALSE(board.a.IsHover());
     EXPECT_NE(QWidget::mouseGrabber(), &board.a);
-    EXPECT_EQ(board.a.currentLook(), QPoint(0, 0));
+    EXPECT_EQ(board.a.CurrentLook(), QPoint(0, 0));
     // The next move over b gives b the hover.
     QTest::mouseMove(&board.window, QPoint(26, 15));
-    EXPECT_TRUE(board.b.isHover());
-    EXPECT_FALSE(board.a.isHover());
+    EXPECT_TRUE(board.b.IsHover());
+    EXPECT_FALSE(board.a.IsHover());
     EXPECT_EQ(QWidget::mouseGrabber(), &board.b);
     board.b.Release();
 }
@@ -86,23 +86,23 @@ TEST(SkinButton, MovingOntoTheNeighbourHandsHoverOver) {
 TEST(SkinButton, DisabledUnderTheMouseShowsTheDisabledLook) {
     Board board;
     QTest::mouseMove(&board.a, QPoint(5, 5));
-    ASSERT_TRUE(board.a.isHover());
+    ASSERT_TRUE(board.a.IsHover());
     board.a.Enable(false);
-    EXPECT_EQ(board.a.currentLook(), QPoint(30, 0));
+    EXPECT_EQ(board.a.CurrentLook(), QPoint(30, 0));
     QTest::mouseMove(&board.window, QPoint(16, 16));
     QTest::mouseMove(&board.window, QPoint(17, 16));
-    EXPECT_EQ(board.a.currentLook(), QPoint(30, 0));
+    EXPECT_EQ(board.a.CurrentLook(), QPoint(30, 0));
 }
 
 TEST(SkinButton, ThePressFiresAndDraggingAwayDoesNotCancel) {
     Board board;
-    QSignalSpy fired(&board.a, &SkinButton::commandIssued);
+    QSignalSpy fired(&board.a, &SkinButton::CommandIssued);
     QTest::mouseMove(&board.a, QPoint(5, 5));
     QTest::mousePress(&board.a, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(fired.count(), 1);
     EXPECT_EQ(fired.at(0).at(0).value<CommandId>(), CommandId{1});
     EXPECT_EQ(fired.at(0).at(1).value<SkinButton*>(), &board.a);
-    EXPECT_FALSE(board.a.isHover());  // the press drops the hover
+    EXPECT_FALSE(board.a.IsHover());  // the press drops the hover
     QTest::mouseMove(&board.window, QPoint(90, 35));
     QTest::mouseRelease(&board.window, Qt::LeftButton, {}, QPoint(90, 35));
     EXPECT_EQ(fired.count(), 1);
@@ -124,6 +124,6 @@ TEST(SkinButton, RaisedLookCanBeMoved) {
     Board board;
     board.a.SetRaisedLook(20, 0);
     QTest::mouseMove(&board.a, QPoint(5, 5));
-    EXPECT_EQ(board.a.currentLook(), QPoint(20, 0));
+    EXPECT_EQ(board.a.CurrentLook(), QPoint(20, 0));
     board.a.Release();
 }

@@ -50,7 +50,7 @@ TEST(SkinFolderDialog, ChangeSkinStoresTheChosenFolder) {
     SkinFixture fx;
     fx.writeIni("[Navigator]\n");
     int reloads = 0;
-    QObject::connect(&fx.manager(), &SkinManager::reloadSkin, [&] { ++reloads; });
+    QObject::connect(&fx.manager(), &SkinManager::ReloadSkin, [&] { ++reloads; });
     fx.useSkinFolder();
     // Answer the dialog as a user would: OK on the folder it opened in.
     ModalAnswer ok([](QWidget* w) {
@@ -84,7 +84,7 @@ TEST(SecondSkin, EveryBitmapIsFoundAndHasItsSize) {
     ASSERT_TRUE(SkinReader::HoldsSkinDescription(folder));
     SkinFixture fx;
     fx.manager().ApplySkinFolder(folder);
-    const SkinReader& reader = fx.manager().reader();
+    const SkinReader& reader = fx.manager().Reader();
     for (const auto& b : SkinCatalogue::builtinBitmaps()) {
         ASSERT_FALSE(reader.FindSkinFile(b.file).empty()) << b.file;
         QImage img = SkinBitmap::ReadFile(QString::fromStdString(reader.FindSkinFile(b.file)));

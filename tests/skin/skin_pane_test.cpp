@@ -36,15 +36,15 @@ TEST(SkinPane, NaturalSizeShapeAndGrip) {
     fx.useSkinFolder();
     fx.writeBitmap(QStringLiteral("TestPane.bmp"), paneBitmap());
     SkinPane pane(testConfig(), nullptr, &fx.manager());
-    EXPECT_EQ(pane.naturalSize(), QSize(40, 30));
+    EXPECT_EQ(pane.NaturalSize(), QSize(40, 30));
     EXPECT_EQ(pane.size(), QSize(40, 30));
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    EXPECT_EQ(pane.currentSize(), QSize(40, 30));
-    EXPECT_FALSE(pane.shape().contains(QPoint(37, 2)));  // the notch
-    EXPECT_TRUE(pane.shape().contains(QPoint(37, 6)));
-    EXPECT_EQ(pane.gripRect(), QRect(19, 9, 20, 20));
-    EXPECT_EQ(pane.mask(), pane.shape());
+    EXPECT_EQ(pane.CurrentSize(), QSize(40, 30));
+    EXPECT_FALSE(pane.Shape().contains(QPoint(37, 2)));  // the notch
+    EXPECT_TRUE(pane.Shape().contains(QPoint(37, 6)));
+    EXPECT_EQ(pane.GripRect(), QRect(19, 9, 20, 20));
+    EXPECT_EQ(pane.mask(), pane.Shape());
 }
 
 TEST(SkinPane, StretchesAtItsTearsAndSnapsBack) {
@@ -55,19 +55,19 @@ TEST(SkinPane, StretchesAtItsTearsAndSnapsBack) {
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
     pane.resize(50, 42);
-    EXPECT_EQ(pane.extraX(), 10);
-    EXPECT_EQ(pane.extraY(), 12);
-    EXPECT_EQ(pane.currentSize(), QSize(50, 42));
+    EXPECT_EQ(pane.ExtraX(), 10);
+    EXPECT_EQ(pane.ExtraY(), 12);
+    EXPECT_EQ(pane.CurrentSize(), QSize(50, 42));
     // The notch is right of the tear: it moves 10 to the right.
-    EXPECT_FALSE(pane.shape().contains(QPoint(47, 2)));
-    EXPECT_TRUE(pane.shape().contains(QPoint(37, 2)));
-    EXPECT_EQ(pane.gripRect(), QRect(29, 21, 20, 20));
+    EXPECT_FALSE(pane.Shape().contains(QPoint(47, 2)));
+    EXPECT_TRUE(pane.Shape().contains(QPoint(37, 2)));
+    EXPECT_EQ(pane.GripRect(), QRect(29, 21, 20, 20));
     // Smaller than the natural size: back to the natural size.
     pane.resize(20, 10);
     EXPECT_EQ(pane.size(), QSize(40, 30));
     EXPECT_EQ(pane.SnapToNatural(QSize(10, 100)), QSize(40, 100));
-    EXPECT_EQ(pane.extraX(), 0);
-    EXPECT_EQ(pane.currentSize(), QSize(40, 30));
+    EXPECT_EQ(pane.ExtraX(), 0);
+    EXPECT_EQ(pane.CurrentSize(), QSize(40, 30));
 }
 
 TEST(SkinPane, MainWindowGrowsEvenly) {
@@ -76,13 +76,13 @@ TEST(SkinPane, MainWindowGrowsEvenly) {
     fx.writeBitmap(QStringLiteral("testpane.bmp"), paneBitmap());
     fx.writeIni("[TestPane]\nTearLeft=10\nTearRight=30\n");
     SkinPane window(testConfig(SkinPane::Kind::MainWindow), nullptr, &fx.manager());
-    EXPECT_EQ(window.tears(), (SkinTears{10, 15, 30, 15}));
+    EXPECT_EQ(window.Tears(), (SkinTears{10, 15, 30, 15}));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.resize(47, 30);  // 7 wider than natural
-    EXPECT_EQ(window.extraX(), 6);
-    EXPECT_EQ(window.currentSize().width(), 46);
-    EXPECT_EQ(window.gripRect(), QRect(46 - 28, 30 - 21, 27, 20));
+    EXPECT_EQ(window.ExtraX(), 6);
+    EXPECT_EQ(window.CurrentSize().width(), 46);
+    EXPECT_EQ(window.GripRect(), QRect(46 - 28, 30 - 21, 27, 20));
 }
 
 TEST(SkinPane, DefaultTearsAreTheMiddleOfTheBitmap) {
@@ -92,7 +92,7 @@ TEST(SkinPane, DefaultTearsAreTheMiddleOfTheBitmap) {
     SkinPane::Config c = testConfig();
     c.tears.reset();
     SkinPane pane(c, nullptr, &fx.manager());
-    EXPECT_EQ(pane.tears(), (SkinTears{20, 15, 20, 15}));
+    EXPECT_EQ(pane.Tears(), (SkinTears{20, 15, 20, 15}));
 }
 
 TEST(SkinPane, HostileTearsAndMissingBitmaps) {
@@ -101,22 +101,22 @@ TEST(SkinPane, HostileTearsAndMissingBitmaps) {
     fx.writeBitmap(QStringLiteral("testpane.bmp"), paneBitmap());
     fx.writeIni("[TestPane]\nTearLeft=-2147483648\nTearTop=2147483647\nTearRight=99999999\n");
     SkinPane pane(testConfig(), nullptr, &fx.manager());
-    EXPECT_EQ(pane.tears().left, 0);
-    EXPECT_EQ(pane.tears().top, 31);
+    EXPECT_EQ(pane.Tears().left, 0);
+    EXPECT_EQ(pane.Tears().top, 31);
     pane.show();
     pane.resize(300, 300);
-    EXPECT_FALSE(pane.shape().isEmpty());
+    EXPECT_FALSE(pane.Shape().isEmpty());
     pane.grab();
     // A bitmap that is not an image: the built-in one is used.
     fx.writeSkinFile(QStringLiteral("testpane.bmp"), "BM garbage");
     fx.manager().ApplySkinFolder(fx.skinDir().toStdString());
-    EXPECT_EQ(pane.windowBitmap().size(), QSize(380, 224));
+    EXPECT_EQ(pane.WindowBitmap().size(), QSize(380, 224));
     // No bitmap at all: the window keeps no outline.
     SkinPane bare(SkinPane::Config{"Bare", "bare.bmp", 0, std::nullopt, SkinPane::Kind::Pane}, nullptr,
                   &fx.manager());
     bare.resize(50, 50);
     bare.show();
-    EXPECT_TRUE(bare.shape().isEmpty());
+    EXPECT_TRUE(bare.Shape().isEmpty());
     EXPECT_TRUE(bare.mask().isEmpty());
     bare.grab();
 }
@@ -128,25 +128,25 @@ TEST(SkinPane, ReloadsWhenTheSkinChanges) {
     SkinPane pane(
         SkinPane::Config{"Player", "mv_player.bmp", skin_ids::kPlayerBitmap, SkinTears{190, 154, 190, 154}},
         &host, &fx.manager());
-    EXPECT_EQ(pane.naturalSize(), QSize(379, 223));  // built-in
+    EXPECT_EQ(pane.NaturalSize(), QSize(379, 223));  // built-in
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     pane.resize(420, 260);
-    EXPECT_EQ(pane.extraX(), 41);
-    QSignalSpy about(&fx.manager(), &SkinManager::aboutToReloadSkin);
-    QSignalSpy done(&fx.manager(), &SkinManager::skinReloaded);
+    EXPECT_EQ(pane.ExtraX(), 41);
+    QSignalSpy about(&fx.manager(), &SkinManager::AboutToReloadSkin);
+    QSignalSpy done(&fx.manager(), &SkinManager::SkinReloaded);
     fx.writeBitmap(QStringLiteral("mv_player.bmp"), paneBitmap(0xFF884422));
     fx.writeIni("[Player]\nTearLeft=3\n");
     fx.manager().ApplySkinFolder(fx.skinDir().toStdString());
     EXPECT_EQ(about.count(), 1);
     EXPECT_EQ(done.count(), 1);
-    EXPECT_EQ(pane.naturalSize(), QSize(40, 30));
-    EXPECT_EQ(pane.tears().left, 3);
-    EXPECT_EQ(pane.extraX(), 420 - 40);
+    EXPECT_EQ(pane.NaturalSize(), QSize(40, 30));
+    EXPECT_EQ(pane.Tears().left, 3);
+    EXPECT_EQ(pane.ExtraX(), 420 - 40);
     EXPECT_EQ(SettingsStore(fx.path("settings.ini")).readString("Settings", "SkinFolder"),
               fx.skinDir().toStdString());
     fx.manager().RemoveSkin();
-    EXPECT_EQ(pane.naturalSize(), QSize(379, 223));
+    EXPECT_EQ(pane.NaturalSize(), QSize(379, 223));
     EXPECT_EQ(SettingsStore(fx.path("settings.ini")).readString("Settings", "SkinFolder", "x"), "");
 }
 
@@ -154,8 +154,8 @@ TEST(SkinPane, SkinCommandsGoToTheMainWindow) {
     SkinFixture fx;
     QWidget host;
     SkinPane pane(testConfig(), &host, &fx.manager());
-    QSignalSpy toMain(&pane, &SkinPane::commandToMainWindow);
-    QSignalSpy own(&pane, &SkinPane::command);
+    QSignalSpy toMain(&pane, &SkinPane::CommandToMainWindow);
+    QSignalSpy own(&pane, &SkinPane::CommandRequested);
     SkinButton change;
     ASSERT_TRUE(change.Create(&pane, ToCommandId(SkinCommand::ChangeSkin), 5, 5, solid(10, 10, 0xFF555555),
                               ButtonLayout{10, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -166,7 +166,7 @@ TEST(SkinPane, SkinCommandsGoToTheMainWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     QTest::mousePress(&change, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mousePress(&play, Qt::LeftButton, {}, QPoint(3, 3));
-    pane.onButtonCommand(ToCommandId(SkinCommand::RemoveSkin), nullptr);
+    pane.OnButtonCommand(ToCommandId(SkinCommand::RemoveSkin), nullptr);
     ASSERT_EQ(toMain.count(), 2);
     EXPECT_EQ(toMain.at(0).at(0).value<CommandId>(), ToCommandId(SkinCommand::ChangeSkin));
     EXPECT_EQ(toMain.at(1).at(0).value<CommandId>(), ToCommandId(SkinCommand::RemoveSkin));
@@ -181,7 +181,7 @@ TEST(SkinPane, RightButtonReleaseAsksForTheContextMenu) {
     SkinPane pane(testConfig(), &host, &fx.manager());
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QSignalSpy menu(&pane, &SkinPane::contextMenuRequested);
+    QSignalSpy menu(&pane, &SkinPane::ContextMenuRequested);
     QTest::mousePress(&pane, Qt::RightButton, {}, QPoint(30, 40));
     EXPECT_EQ(menu.count(), 0);
     QTest::mouseRelease(&pane, Qt::RightButton, {}, QPoint(30, 40));

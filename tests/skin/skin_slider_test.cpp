@@ -82,31 +82,31 @@ TEST(SkinProgress, TracksWithoutUsableMarksAreStretchedWhole) {
 TEST(SkinProgress, MarksFoundOnFirstPaintAndThumbFollowsPosition) {
     SkinFixture fx;
     SkinProgress progress;
-    progress.LoadSkin(fx.manager().reader(), fx.manager().iniPath());
-    EXPECT_EQ(progress.skinRect(), (SkinRect{12, 182, 248, 190}));
+    progress.LoadSkin(fx.manager().Reader(), fx.manager().IniPath());
+    EXPECT_EQ(progress.SkinArea(), (SkinRect{12, 182, 248, 190}));
     progress.resize(236, 8);
     progress.SetRange(0, 100);
-    EXPECT_EQ(progress.firstMark(), -1);
+    EXPECT_EQ(progress.FirstMark(), -1);
     progress.grab();  // paints once
-    EXPECT_EQ(progress.firstMark(), 33);
-    EXPECT_EQ(progress.secondMark(), 46);
+    EXPECT_EQ(progress.FirstMark(), 33);
+    EXPECT_EQ(progress.SecondMark(), 46);
     progress.SetPosition(50);
     EXPECT_EQ(progress.GetPosition(), 50);
-    EXPECT_EQ(progress.thumbRect(), QRect((236 - 11) / 2, 0, 11, 8));
+    EXPECT_EQ(progress.ThumbRect(), QRect((236 - 11) / 2, 0, 11, 8));
     progress.SetPosition(100);
-    EXPECT_EQ(progress.thumbRect().right(), 235);
+    EXPECT_EQ(progress.ThumbRect().right(), 235);
 }
 
 TEST(SkinProgress, LettingGoOfTheThumbTellsTheOwner) {
     SkinFixture fx;
     QWidget window;
     SkinProgress progress(&window);
-    progress.LoadSkin(fx.manager().reader(), fx.manager().iniPath());
+    progress.LoadSkin(fx.manager().Reader(), fx.manager().IniPath());
     progress.setGeometry(0, 0, 236, 8);
     progress.SetRange(0, 225);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy released(&progress, &SkinProgress::releasedCapture);
+    QSignalSpy released(&progress, &SkinProgress::ReleasedCapture);
     QTest::mousePress(&progress, Qt::LeftButton, {}, QPoint(105, 4));
     QTest::mouseMove(&progress, QPoint(155, 4));
     EXPECT_TRUE(released.isEmpty());
@@ -130,28 +130,28 @@ TEST(SkinVolume, LevelForEachDirection) {
 TEST(SkinVolume, ReadsItsPlaceImagesAndThumb) {
     SkinFixture fx;
     SkinVolume volume;
-    volume.LoadSkin(fx.manager().reader(), fx.manager().iniPath());
+    volume.LoadSkin(fx.manager().Reader(), fx.manager().IniPath());
     EXPECT_EQ(volume.minimum(), 0);
     EXPECT_EQ(volume.maximum(), 13);
     EXPECT_EQ(volume.orientation(), Qt::Horizontal);
     // Right and bottom edges become exclusive.
     EXPECT_EQ(volume.geometry(), QRect(290, 192, 88, 31));
-    EXPECT_EQ(volume.backgroundImage().size(), QSize(100, 32));
-    EXPECT_EQ(volume.thumbImage().size(), QSize(11, 24));
-    EXPECT_EQ(volume.thumbLength(), 11);
-    EXPECT_EQ(volume.hoverTimer().interval(), 1000);
-    EXPECT_TRUE(volume.hoverTimer().isActive());
+    EXPECT_EQ(volume.BackgroundImage().size(), QSize(100, 32));
+    EXPECT_EQ(volume.ThumbImage().size(), QSize(11, 24));
+    EXPECT_EQ(volume.ThumbLength(), 11);
+    EXPECT_EQ(volume.HoverTimer().interval(), 1000);
+    EXPECT_TRUE(volume.HoverTimer().isActive());
 
     fx.useSkinFolder();
     fx.writeIni(
         "[VolumeLine]\nLeft=5\nTop=6\nRight=14\nBottom=106\nVertical=1\n[VolumeThumb]\nHeight=15\nWidth=3\n");
     fx.writeBitmap(QStringLiteral("VOLLINE.BMP"), solid(10, 101, 0xFF223344));
-    volume.LoadSkin(fx.manager().reader(), fx.manager().iniPath());
+    volume.LoadSkin(fx.manager().Reader(), fx.manager().IniPath());
     EXPECT_EQ(volume.orientation(), Qt::Vertical);
     EXPECT_EQ(volume.geometry(), QRect(5, 6, 10, 101));
-    EXPECT_EQ(volume.backgroundImage().size(), QSize(10, 101));
-    EXPECT_EQ(volume.thumbImage().size(), QSize(11, 24));  // no thumb file: built-in
-    EXPECT_EQ(volume.thumbLength(), 15);
+    EXPECT_EQ(volume.BackgroundImage().size(), QSize(10, 101));
+    EXPECT_EQ(volume.ThumbImage().size(), QSize(11, 24));  // no thumb file: built-in
+    EXPECT_EQ(volume.ThumbLength(), 15);
 }
 
 // The colour key around a thumb's knob shows the track beneath, in every skin.
@@ -165,7 +165,7 @@ TEST(SkinVolume, TheThumbsColourKeyShowsTheTrack) {
     volume.SetThumbLength(4);
     volume.resize(40, 8);
     volume.SetPosition(0);
-    const QRect at = volume.thumbRect();
+    const QRect at = volume.ThumbRect();
     const QImage shot = volume.grab().toImage();
     EXPECT_EQ(shot.pixel(at.topLeft() + QPoint(1, 1)), qRgb(200, 10, 10));
     EXPECT_EQ(shot.pixel(at.topLeft()), qRgb(0x22, 0x33, 0x44)) << "the key shows the track";
@@ -177,34 +177,34 @@ TEST(SkinVolume, ThumbHoverAndItsTimer) {
     QWidget window;
     window.resize(200, 60);
     SkinVolume volume(&window);
-    volume.LoadSkin(fx.manager().reader(), fx.manager().iniPath());
+    volume.LoadSkin(fx.manager().Reader(), fx.manager().IniPath());
     volume.setGeometry(0, 0, 100, 32);
     volume.SetPosition(0);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QRect thumb = volume.thumbRect();
+    const QRect thumb = volume.ThumbRect();
     EXPECT_EQ(thumb.height(), 12);  // half the thumb image
     QTest::mouseMove(&volume, thumb.center());
-    EXPECT_TRUE(volume.isThumbHover());
+    EXPECT_TRUE(volume.IsThumbHover());
     QTest::mouseMove(&volume, QPoint(90, 16));
-    EXPECT_FALSE(volume.isThumbHover());
+    EXPECT_FALSE(volume.IsThumbHover());
     QTest::mouseMove(&volume, thumb.center());
-    ASSERT_TRUE(volume.isThumbHover());
+    ASSERT_TRUE(volume.IsThumbHover());
     // The pointer leaves without a move reaching the slider: the timer notices.
     QCursor::setPos(window.mapToGlobal(QPoint(190, 55)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !volume.isThumbHover(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !volume.IsThumbHover(); }, 3000));
 }
 
 TEST(SkinVolume, ClickAndReleaseNotifyTheOwner) {
     SkinFixture fx;
     QWidget window;
     SkinVolume volume(&window);
-    volume.LoadSkin(fx.manager().reader(), fx.manager().iniPath());
+    volume.LoadSkin(fx.manager().Reader(), fx.manager().IniPath());
     volume.setGeometry(0, 0, 100, 32);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy released(&volume, &SkinVolume::releasedCapture);
-    QSignalSpy clicked(&volume, &SkinVolume::clicked);
+    QSignalSpy released(&volume, &SkinVolume::ReleasedCapture);
+    QSignalSpy clicked(&volume, &SkinVolume::Clicked);
     QTest::mouseClick(&volume, Qt::LeftButton, {}, QPoint(99, 16));
     EXPECT_EQ(released.count(), 1);
     EXPECT_EQ(clicked.count(), 1);

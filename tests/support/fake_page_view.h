@@ -13,7 +13,7 @@ namespace myravia::test {
 class FakePageView : public PageView {
 public:
     explicit FakePageView(QWidget* parent) : label_(new QLabel(parent)) {}
-    QWidget* widget() override { return label_; }
+    QWidget* Widget() override { return label_; }
     void Navigate(const QString& address) override {
         calls << "Navigate " + address;
         if (filter_ && filter_(address)) return;
@@ -21,15 +21,15 @@ public:
         label_->setText(address);
         if (load_) load_(address);
     }
-    QString address() const override { return address_; }
+    QString Address() const override { return address_; }
     void Back() override { calls << "Back"; }
     void Forward() override { calls << "Forward"; }
     void Stop() override { calls << "Stop"; }
     void Refresh() override { calls << "Refresh"; }
     void Print() override { calls << "Print"; }
-    void setLinkFilter(LinkFilter filter) override { filter_ = std::move(filter); }
-    void setHistoryListener(HistoryListener listener) override { history_ = std::move(listener); }
-    void setLoadListener(LoadListener listener) override { load_ = std::move(listener); }
+    void SetLinkFilter(LinkFilter filter) override { filter_ = std::move(filter); }
+    void SetHistoryListener(HistoryListener listener) override { history_ = std::move(listener); }
+    void SetLoadListener(LoadListener listener) override { load_ = std::move(listener); }
 
     // A page's link clicked: offered to the filter, followed unless refused.
     bool ClickLink(const QString& address) {

@@ -25,9 +25,9 @@ public:
         QDir(dir_.path()).mkpath(QStringLiteral("skin"));
         manager_ = std::make_unique<SkinManager>(
             std::make_unique<SkinReader>(SettingsStore(path("settings.ini")), path("program")));
-        SkinManager::setInstance(manager_.get());
+        SkinManager::SetInstance(manager_.get());
     }
-    ~SkinFixture() { SkinManager::setInstance(nullptr); }
+    ~SkinFixture() { SkinManager::SetInstance(nullptr); }
 
     std::string path(const char* name) const {
         return QDir(dir_.path()).filePath(QString::fromLatin1(name)).toStdString();
@@ -36,7 +36,7 @@ public:
     SkinManager& manager() { return *manager_; }
 
     // Switches to the scratch skin folder (without a reload notice).
-    void useSkinFolder() { manager_->reader().SetSkinFolder(skinDir().toStdString()); }
+    void useSkinFolder() { manager_->Reader().SetSkinFolder(skinDir().toStdString()); }
     void writeSkinFile(const QString& name, const QByteArray& bytes) const {
         QFile f(QDir(skinDir()).filePath(name));
         f.open(QIODevice::WriteOnly);

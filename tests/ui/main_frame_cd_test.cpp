@@ -66,7 +66,7 @@ protected:
     }
 
     AudioCdEngine* cdEngine() const {
-        return dynamic_cast<AudioCdEngine*>(frame->Player()->mediaView()->Engine(EngineKind::AudioCd));
+        return dynamic_cast<AudioCdEngine*>(frame->Player()->View()->Engine(EngineKind::AudioCd));
     }
     // The event loop runs until the CD engine plays this track.
     bool WaitForTrack(int track, int timeoutMs = 15000) {
@@ -75,7 +75,7 @@ protected:
         while (t.elapsed() < timeoutMs) {
             QTest::qWait(20);
             AudioCdEngine* e = cdEngine();
-            if (e && e->State() == AudioCdEngine::OwnState::Playing && e->Device().currentTrack() == track)
+            if (e && e->State() == AudioCdEngine::OwnState::Playing && e->Device().CurrentTrack() == track)
                 return true;
         }
         return false;
@@ -210,9 +210,9 @@ TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
     for (const char* line : {"/Play Track02.cda", "/Play \"/elsewhere/Track02.cda\""}) {
         frame->ActOnCommandLine(line);
         ASSERT_TRUE(WaitForTrack(2)) << line << ": " << frame->Player()->GetStatusText();
-        EXPECT_EQ(frame->Player()->mediaView()->GetEngineKind(), EngineKind::AudioCd);
+        EXPECT_EQ(frame->Player()->View()->GetEngineKind(), EngineKind::AudioCd);
         EXPECT_EQ(frame->Player()->GetStatusText(), "Playing");
-        frame->Player()->mediaView()->Close();
+        frame->Player()->View()->Close();
     }
 }
 

@@ -71,7 +71,7 @@ protected:
     bool BothLoaded() {
         GuidePane* g = frame->Guide();
         return QTest::qWaitFor(
-            [&] { return !g->topWindow()->loadedFile().empty() && !g->bottomWindow()->loadedFile().empty(); },
+            [&] { return !g->TopWindow()->LoadedFile().empty() && !g->BottomWindow()->LoadedFile().empty(); },
             10000);
     }
     void WriteProfile(const std::string& top, const std::string& bottom) {
@@ -96,9 +96,9 @@ TEST_F(FrameGuideFixture, AFreshHomeShowsOurOwnGuideMoviesDrawnByOurEngine) {
     Start(true);
     ASSERT_TRUE(BothLoaded());
     GuidePane* g = frame->Guide();
-    EXPECT_EQ(std::filesystem::path(g->topWindow()->loadedFile()).filename(), "top-d.swf");
-    EXPECT_EQ(std::filesystem::path(g->bottomWindow()->loadedFile()).filename(), "main-d.swf");
-    EXPECT_FALSE(g->bottomWindow()->notFound());
+    EXPECT_EQ(std::filesystem::path(g->TopWindow()->LoadedFile()).filename(), "top-d.swf");
+    EXPECT_EQ(std::filesystem::path(g->BottomWindow()->LoadedFile()).filename(), "main-d.swf");
+    EXPECT_FALSE(g->BottomWindow()->NotFound());
     // Something other than one flat colour is drawn.
     const QImage shot = g->grab().toImage();
     std::set<QRgb> colours;
@@ -119,21 +119,21 @@ TEST_F(FrameGuideFixture, AProfileNamingALocalServerIsDownloadedCachedAndShownUn
     GuidePane* g = frame->Guide();
     for (const char* path : {"/top.swf", "/main.swf"}) {
         CacheEntry entry;
-        ASSERT_TRUE(cache->find(server.Url(path), entry)) << path;
-        EXPECT_TRUE(DownloadCache::IsInsideFolder(cache->folder(), entry.localFile));
+        ASSERT_TRUE(cache->Find(server.Url(path), entry)) << path;
+        EXPECT_TRUE(DownloadCache::IsInsideFolder(cache->Folder(), entry.localFile));
     }
     CacheEntry main;
-    ASSERT_TRUE(cache->find(server.Url("/main.swf"), main));
-    EXPECT_EQ(g->bottomWindow()->loadedFile(), main.localFile);
+    ASSERT_TRUE(cache->Find(server.Url("/main.swf"), main));
+    EXPECT_EQ(g->BottomWindow()->LoadedFile(), main.localFile);
     EXPECT_EQ(qRed(g->grab().toImage().pixel(100, 100)), 220);
-    EXPECT_EQ(g->bottomBase(), server.Url("/"));
+    EXPECT_EQ(g->BottomBase(), server.Url("/"));
 
     // Off line the same profile gives way to the fall-back movies.
     const int asked = server.requests();
     frame.reset();
     Start(false);
     ASSERT_TRUE(BothLoaded());
-    EXPECT_EQ(std::filesystem::path(frame->Guide()->bottomWindow()->loadedFile()).filename(), "main-d.swf");
+    EXPECT_EQ(std::filesystem::path(frame->Guide()->BottomWindow()->LoadedFile()).filename(), "main-d.swf");
     EXPECT_EQ(server.requests(), asked);
 }
 
@@ -205,9 +205,9 @@ TEST_F(FrameGuideFixture, AGuideMovieFromTheServerSendsNoLocalFileOutNowOrFromTh
             EXPECT_FALSE(request.contains("TOPSECRET")) << request.toStdString();
     }
     CacheEntry main;
-    ASSERT_TRUE(cache->find(server.Url("/main.swf"), main));
-    EXPECT_EQ(frame->Guide()->bottomWindow()->loadedFile(), main.localFile);
-    EXPECT_EQ(frame->Guide()->bottomWindow()->origin(), AddressOrigin::NetworkDocument);
+    ASSERT_TRUE(cache->Find(server.Url("/main.swf"), main));
+    EXPECT_EQ(frame->Guide()->BottomWindow()->LoadedFile(), main.localFile);
+    EXPECT_EQ(frame->Guide()->BottomWindow()->Origin(), AddressOrigin::NetworkDocument);
 }
 
 TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
@@ -227,7 +227,7 @@ TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
     settings->writeString("Options", "GuideServer", "http://127.0.0.1:9");
     frame.reset();
     Start(true);
-    frame->Guide()->setPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
+    frame->Guide()->SetPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
     EXPECT_TRUE(frame->Button("ToggleSearch")->isEnabled());
     EXPECT_TRUE(frame->Button("ToggleSearch")->isVisible());
     EXPECT_TRUE(menuItem("Check for &New Skins"));
@@ -235,8 +235,8 @@ TEST_F(FrameGuideFixture, SearchAndTheMakersPagesNeedAGuideServer) {
     frame->RunCommand(FrameCommand::Library);
     frame->RunCommand(FrameCommand::ToggleSearch);
     EXPECT_TRUE(frame->Guide()->isVisible());
-    EXPECT_EQ(frame->Guide()->pageAddress(), "http://127.0.0.1:9/mv/search_top.html");
-    EXPECT_EQ(frame->Guide()->topWindow()->location(), "http://127.0.0.1:9/v2/search_top.swf");
+    EXPECT_EQ(frame->Guide()->ShownAddress(), "http://127.0.0.1:9/mv/search_top.html");
+    EXPECT_EQ(frame->Guide()->TopWindow()->Location(), "http://127.0.0.1:9/v2/search_top.swf");
     // The search pages ask for a wider area (485 for 379): the window grew to give it.
     EXPECT_EQ(frame->Guide()->width(), 485);
 }
@@ -254,7 +254,7 @@ TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheSe
     Start(true);
     ASSERT_TRUE(BothLoaded());
     CacheEntry first;
-    ASSERT_TRUE(cache->find(server.Url("/main.swf"), first));
+    ASSERT_TRUE(cache->Find(server.Url("/main.swf"), first));
 
     struct Step {
         const char* name;
@@ -282,13 +282,13 @@ TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheSe
         frame.reset();
         Start(true);
         ASSERT_TRUE(BothLoaded());
-        EXPECT_EQ(frame->Guide()->bottomWindow()->loadedFile(), first.localFile) << "the copy at once";
+        EXPECT_EQ(frame->Guide()->BottomWindow()->LoadedFile(), first.localFile) << "the copy at once";
         const bool green200 =
             QTest::qWaitFor([&] { return qGreen(frame->Guide()->grab().toImage().pixel(100, 100)) == 200; },
                             s.fetchedAgain ? 5000 : 500);
         EXPECT_EQ(green200, s.fetchedAgain);
         CacheEntry now;
-        ASSERT_TRUE(cache->find(server.Url("/main.swf"), now));
+        ASSERT_TRUE(cache->Find(server.Url("/main.swf"), now));
         EXPECT_EQ(now.localFile, first.localFile) << "the same file is written again";
         EXPECT_EQ(now.lastModified.day, s.fetchedAgain ? 13 : 12);
     }

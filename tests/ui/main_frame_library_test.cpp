@@ -116,7 +116,7 @@ protected:
 std::vector<std::string> RecentFiles(MediaLibraryPane* library) {
     std::vector<std::string> files;
     for (const MediaEntry* e : library->tree().recentFiles()->folder.entries())
-        if (!e->isFolderEntry()) files.push_back(e->file);
+        if (!e->IsFolderEntry()) files.push_back(e->file);
     return files;
 }
 
@@ -183,7 +183,7 @@ TEST_F(FrameLibraryFixture, LibraryRequestsPlayInThePlayerAndNoticesComeBack) {
     EXPECT_EQ(frame->Player()->GetPlayMode(), PlayMode::PlayAll);
     EXPECT_EQ(frame->Player()->GetCurrentEntry()->file, a);
     // The list kept the window's rectangle from before it started.
-    EXPECT_EQ(frame->Player()->rememberedFrameRect(), frame->geometry());
+    EXPECT_EQ(frame->Player()->RememberedFrameRect(), frame->geometry());
 
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
@@ -327,19 +327,19 @@ TEST_F(FrameLibraryFixture, DraggingKeepsAStripOnTheWorkAreaAndSizingForgetsTheR
     // A clip remembered the rectangle from before it sized the window; the
     // user's sizing from the grip forgets it.
     frame->OpenPath("/media/clip.avi");
-    ASSERT_TRUE(frame->Player()->rememberedFrameRect().isValid());
-    QTest::mousePress(frame.get(), Qt::LeftButton, {}, frame->gripRect().center());
-    EXPECT_FALSE(frame->Player()->rememberedFrameRect().isValid());
-    QTest::mouseRelease(frame.get(), Qt::LeftButton, {}, frame->gripRect().center());
+    ASSERT_TRUE(frame->Player()->RememberedFrameRect().isValid());
+    QTest::mousePress(frame.get(), Qt::LeftButton, {}, frame->GripRect().center());
+    EXPECT_FALSE(frame->Player()->RememberedFrameRect().isValid());
+    QTest::mouseRelease(frame.get(), Qt::LeftButton, {}, frame->GripRect().center());
     // The same from the player pane's own grip.
     frame->OpenPath("/media/clip.avi");
-    ASSERT_TRUE(frame->Player()->rememberedFrameRect().isValid());
-    QTest::mousePress(frame->Player(), Qt::LeftButton, {}, frame->Player()->gripRect().center());
-    EXPECT_FALSE(frame->Player()->rememberedFrameRect().isValid());
+    ASSERT_TRUE(frame->Player()->RememberedFrameRect().isValid());
+    QTest::mousePress(frame->Player(), Qt::LeftButton, {}, frame->Player()->GripRect().center());
+    EXPECT_FALSE(frame->Player()->RememberedFrameRect().isValid());
     // A press on the face elsewhere is a move, not a size.
     frame->OpenPath("/media/clip.avi");
     QTest::mousePress(frame->Player(), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_TRUE(frame->Player()->rememberedFrameRect().isValid());
+    EXPECT_TRUE(frame->Player()->RememberedFrameRect().isValid());
 }
 
 TEST_F(FrameLibraryFixture, MaximisedFrameIsNotHeldOrMoved) {
@@ -380,10 +380,10 @@ TEST_F(FrameLibraryPlayback, DirectFilePlaysToItsEndAndPlayAllPlaysAPlaylistInOr
     frame->RunCommand(FrameCommand::Library);
     ShowPlaylist("Road", {first, second});
     library()->onCommandForTest(LibraryCommand::PlayAll);
-    EXPECT_EQ(frame->Player()->currentAddress(), first);
+    EXPECT_EQ(frame->Player()->CurrentAddress(), first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty() && requests.back() == "ListEnded"; }, 20000));
     EXPECT_EQ(requests, (std::vector<std::string>{"PlayAll:first.wav", "PlayAll:second.wav", "ListEnded"}));
-    EXPECT_EQ(frame->Player()->currentAddress(), second);
+    EXPECT_EQ(frame->Player()->CurrentAddress(), second);
     EXPECT_EQ(RecentFiles(library()), (std::vector<std::string>{second, first, tone}));
     QApplication::processEvents();
     EXPECT_TRUE(library()->isVisible());
@@ -397,9 +397,9 @@ TEST_F(FrameLibraryPlayback, HandOverPlaysTheFile) {
     frame->ReceiveHandOver(tone);
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_TRUE(frame->Player()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return frame->Player()->mediaView()->GetPlayState() == PlayState::Playing; }, 10000));
-    EXPECT_EQ(frame->Player()->currentAddress(), tone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Player()->View()->GetPlayState() == PlayState::Playing; },
+                                10000));
+    EXPECT_EQ(frame->Player()->CurrentAddress(), tone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !RecentFiles(library()).empty(); }, 15000));
 }
 
@@ -435,7 +435,7 @@ TEST_F(FrameLibraryFixture, EmberSkinHasTheLibraryButtonBar) {
     const QImage file(QDir(ember).filePath(QStringLiteral("LIBRARYBTN.BMP")));
     ASSERT_FALSE(file.isNull());
     Make();
-    const QImage builtIn = library()->skinButton(LibraryCommand::Play)->bitmap();
+    const QImage builtIn = library()->skinButton(LibraryCommand::Play)->Bitmap();
     frame.reset();
 
     for (const QFileInfo& f : QDir(ember).entryInfoList(QDir::Files))
@@ -445,7 +445,7 @@ TEST_F(FrameLibraryFixture, EmberSkinHasTheLibraryButtonBar) {
     frame->RunCommand(FrameCommand::Library);
     SkinButton* play = library()->skinButton(LibraryCommand::Play);
     ASSERT_TRUE(play->isVisible());
-    const QImage shown = play->bitmap().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = play->Bitmap().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, file.convertToFormat(QImage::Format_RGB32));
     EXPECT_NE(shown, builtIn.convertToFormat(QImage::Format_RGB32));
 }

@@ -179,13 +179,13 @@ TEST_F(FrameFixture, SyncToAtomicTimeSetsTheClockFromTheServer) {
         settings->writeString("Settings", "TimeServer", server.address());
         auto clock = std::make_shared<myravia::test::FakeSystemClock>(c.refusal);
         TimeSyncCommand* command = frame->AtomicTime();
-        command->setClock(clock);
+        command->SetClock(clock);
         // Only the silent server has to be waited out; a reply that arrives gets
         // a deadline a loaded machine keeps.
-        command->setTimeout(std::chrono::milliseconds(c.behaviour == B::Stall ? 400 : 5000));
+        command->SetTimeout(std::chrono::milliseconds(c.behaviour == B::Stall ? 400 : 5000));
         std::vector<std::string> shown;
-        command->setMessageShow([&shown](const TimeSync::Message& m) { shown.push_back(m.text); });
-        QSignalSpy done(command, &TimeSyncCommand::finished);
+        command->SetMessageShow([&shown](const TimeSync::Message& m) { shown.push_back(m.text); });
+        QSignalSpy done(command, &TimeSyncCommand::Finished);
 
         std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
         QAction* item = nullptr;
@@ -198,7 +198,7 @@ TEST_F(FrameFixture, SyncToAtomicTimeSetsTheClockFromTheServer) {
         ASSERT_TRUE(done.wait(5000));
         EXPECT_EQ(shown, std::vector<std::string>{c.message});
         EXPECT_EQ(static_cast<int>(clock->set().size()), c.clockSets);
-        EXPECT_EQ(command->running(), 0);
+        EXPECT_EQ(command->Running(), 0);
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(FrameFixture, EndOfMediaGoesBackWhenStayOnEndIsSet) {
     control->width = 640;
     control->height = 480;
     control->RaiseOpenState(OpenState::Open);  // the picture grows the window
-    EXPECT_EQ(frame->size(), frame->naturalSize() + QSize(410, 310));
+    EXPECT_EQ(frame->size(), frame->NaturalSize() + QSize(410, 310));
     control->RaisePlayState(PlayState::Playing);
     control->RaiseEndOfStream();
     EXPECT_EQ(frame->geometry(), before);
@@ -281,7 +281,7 @@ TEST_F(FrameFixture, MissingPlayerPageGoesToTheBrowserWindow) {
     frame->OpenPath("/media/clip.rm");
     EXPECT_TRUE(frame->Browser()->isVisible());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->address(), "http://guide.test:8080/addsoft/real.html");
+    EXPECT_EQ(page->Address(), "http://guide.test:8080/addsoft/real.html");
 }
 
 TEST_F(FrameFixture, HelpShowsTheSupportPageAndTheBrowserHandsMediaLinksToThePlayer) {
@@ -291,14 +291,14 @@ TEST_F(FrameFixture, HelpShowsTheSupportPageAndTheBrowserHandsMediaLinksToThePla
     BrowserPane* browser = frame->Browser();
     ASSERT_TRUE(browser->isVisible());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->address(), "http://guide.test:8080/support/");
+    EXPECT_EQ(page->Address(), "http://guide.test:8080/support/");
     EXPECT_EQ(browser->size(), QSize(700, 350));
     EXPECT_TRUE(frame->Button("ToggleBrowser")->isEnabled());
 
     EXPECT_FALSE(page->ClickLink("http://guide.test:8080/clips/trailer.wmv"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->Player()->isVisible());
-    EXPECT_EQ(page->address(), "http://guide.test:8080/support/");
+    EXPECT_EQ(page->Address(), "http://guide.test:8080/support/");
 
     // The browser command leaves the toggle pressed; the window's own Close releases it.
     frame->RunCommand(FrameCommand::ToggleBrowser);
@@ -341,7 +341,7 @@ TEST_F(FrameFixture, ScreenshotShowsTheVideoFrame) {
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     frame->OpenPath(clip);
-    MediaView* view = frame->Player()->mediaView();
+    MediaView* view = frame->Player()->View();
     // Until mpv has decoded a frame, a picture may be drawn black: wait for the
     // clip's own colour in the picture, then look for it in the window.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -387,7 +387,7 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     Make();
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
-    MediaView* view = frame->Player()->mediaView();
+    MediaView* view = frame->Player()->View();
 
     frame->RunCommand(FrameCommand::Guide);
     ASSERT_NE(frame->Thumbnail(), nullptr);
@@ -432,14 +432,14 @@ TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
     EXPECT_NE(frame->Thumbnail(), nullptr);
     frame->RunCommand(FrameCommand::ShowThumbnail);  // switching closes it
     EXPECT_EQ(frame->Thumbnail(), nullptr);
-    EXPECT_EQ(frame->Player()->mediaView()->parentWidget(), frame->Player());
+    EXPECT_EQ(frame->Player()->View()->parentWidget(), frame->Player());
 }
 
 TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
     Make();
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
-    MediaView* view = frame->Player()->mediaView();
+    MediaView* view = frame->Player()->View();
     ModalAnswer fullScreen([&](QWidget* dialog) {
         EXPECT_EQ(view->parentWidget(), dialog);
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
@@ -468,7 +468,7 @@ TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
     settings->writeInt("Settings", "Bottom", 620);
     frame->RunCommand(FrameCommand::MaximizeRestore);
     EXPECT_FALSE(frame->isMaximized());
-    EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->naturalSize().width(), 600));
+    EXPECT_EQ(frame->geometry(), QRect(0, 20, frame->NaturalSize().width(), 600));
     EXPECT_EQ(frame->Button("Maximize")->toolTip(), "Maximize");
 }
 
@@ -492,7 +492,7 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
     skins.writeBitmap(QStringLiteral("frame.bmp"), frameBitmap(561, 331));
     skins.writeIni("[Navigator]\nGraphic=frame.bmp\nLeft=90\nTop=45\nRight=500\nBottom=300\n");
     Make();
-    const QSize builtIn = frame->naturalSize();
+    const QSize builtIn = frame->NaturalSize();
     // A clip plays with the guide shown: the thumbnail player is open.
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
@@ -518,8 +518,8 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
             skins.manager().ApplySkinFolder(step.toSkinFolder ? std::string()
                                                               : skins.skinDir().toStdString());
             if (before == Before::Grown) {
-                frame->resize(frame->naturalSize() + QSize(60, 40));
-                ASSERT_EQ(frame->extraX(), 60);
+                frame->resize(frame->NaturalSize() + QSize(60, 40));
+                ASSERT_EQ(frame->ExtraX(), 60);
             } else {
                 frame->RunCommand(FrameCommand::MaximizeRestore);
                 ASSERT_TRUE(frame->isMaximized());
@@ -531,13 +531,13 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
                 skins.manager().RemoveSkin();
 
             EXPECT_FALSE(frame->isMaximized());
-            EXPECT_EQ(frame->naturalSize(), step.natural);
+            EXPECT_EQ(frame->NaturalSize(), step.natural);
             // The platform may report the restored rectangle late; the window ends at its natural size.
             EXPECT_TRUE(QTest::qWaitFor([&] { return frame->size() == step.natural; }, 2000))
                 << frame->width() << "x" << frame->height();
-            EXPECT_EQ(frame->extraX(), 0);
-            EXPECT_EQ(frame->extraY(), 0);
-            EXPECT_EQ(frame->shape().boundingRect(), QRect(QPoint(0, 0), step.natural));
+            EXPECT_EQ(frame->ExtraX(), 0);
+            EXPECT_EQ(frame->ExtraY(), 0);
+            EXPECT_EQ(frame->Shape().boundingRect(), QRect(QPoint(0, 0), step.natural));
             EXPECT_EQ(frame->Button("Maximize")->toolTip(), "Maximize");
             for (QWidget* pane :
                  {static_cast<QWidget*>(frame->Guide()), static_cast<QWidget*>(frame->Player()),
@@ -611,7 +611,7 @@ TEST_F(FrameFixture, WithoutItsServicesTheServiceCommandsDoNothing) {
         QCoreApplication::processEvents();
         EXPECT_EQ(opened, nullptr);
     }
-    EXPECT_EQ(frame->AtomicTime()->running(), 0);
+    EXPECT_EQ(frame->AtomicTime()->Running(), 0);
 }
 
 TEST_F(FrameFixture, ApplyingTheGeneralPageSetsAlwaysOnTop) {

@@ -89,15 +89,15 @@ TEST_F(PanePlaybackFixture, WavPlaysThroughThePaneToTheMainWindow) {
     EXPECT_EQ(owner.calls, std::vector<std::string>{"ClipAboutToStart"});
 
     // The time display runs while the clip plays.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->timeDisplay()->text().isEmpty(); }, 10000));
-    const std::string time = pane->timeDisplay()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->TimeDisplay()->text().isEmpty(); }, 10000));
+    const std::string time = pane->TimeDisplay()->text().toStdString();
     EXPECT_TRUE(std::regex_match(time, std::regex("00:0[0-3] / 00:03"))) << time;
-    EXPECT_EQ(pane->positionSlider()->maximum(), 3);
+    EXPECT_EQ(pane->PositionSlider()->maximum(), 3);
 
     // Seeking by the slider.
-    pane->positionSlider()->SetPosition(2);
+    pane->PositionSlider()->SetPosition(2);
     pane->SeekToSlider();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaView()->GetPosition() >= 2.0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->View()->GetPosition() >= 2.0; }, 3000));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(PlaybackEvent::EndOfMedia) > 0; }, 10000));
     EXPECT_EQ(owner.events.front(), PlaybackEvent::PlayStateChanged);  // play state first
@@ -110,7 +110,7 @@ TEST_F(PanePlaybackFixture, VideoFitsTheWindowToItsPicture) {
     ASSERT_FALSE(clip.empty());
     pane->OpenMedia(clip);
     // 320 by 240 in the 230 by 170 video area: 90 by 70 more than the natural size.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaSize() == QSize(320, 240); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->MediaSize() == QSize(320, 240); }, 10000));
     EXPECT_EQ(owner.frame.size(), owner.natural + QSize(90, 70));
     ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(PlaybackEvent::EndOfMedia) > 0; }, 10000));
 }
@@ -133,9 +133,9 @@ TEST_F(PanePlaybackFixture, ASmallRealClipIsDrawnInTheMiddleOfTheVideoArea) {
         "-c:v rv20 -c:a ac3");
     ASSERT_FALSE(clip.empty());
     pane->OpenMedia(clip);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mediaSize() == QSize(176, 144); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->MediaSize() == QSize(176, 144); }, 10000));
     EXPECT_EQ(owner.frame.size(), owner.natural);
-    MediaView* view = pane->mediaView();
+    MediaView* view = pane->View();
     ASSERT_GT(view->width(), 176);
     ASSERT_GT(view->height(), 144);
     EngineWidget* widget = view->CurrentEngineWidget();
@@ -159,21 +159,20 @@ TEST_F(PanePlaybackFixture, ASmallRealClipIsDrawnInTheMiddleOfTheVideoArea) {
 TEST_F(PanePlaybackFixture, StopAndMissingFile) {
     const std::string wav = media.SineWav("tone.wav", 5.0);
     pane->OpenMedia(wav);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return pane->mediaView()->GetPlayState() == PlayState::Playing; }, 10000));
-    pane->onButtonCommand(ToCommandId(PlayerPaneCommand::Stop), nullptr);  // Stop
-    pane->onButtonCommand(ToCommandId(PlayerPaneCommand::Stop), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->View()->GetPlayState() == PlayState::Playing; }, 10000));
+    pane->OnButtonCommand(ToCommandId(PlayerPaneCommand::Stop), nullptr);  // Stop
+    pane->OnButtonCommand(ToCommandId(PlayerPaneCommand::Stop), nullptr);
     EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 1);
 
     // A missing file: the engine reports mpv's error for it. mpv's notices
     // come in order, so the stopped clip's own end has arrived before it.
-    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->Engine(EngineKind::WindowsMedia));
+    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->View()->Engine(EngineKind::WindowsMedia));
     ASSERT_NE(engine, nullptr);
     pane->OpenMedia(media.Path("nowhere.wav"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->LastError().empty(); }, 10000));
     EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 1);
     EXPECT_EQ(owner.count(PlaybackEvent::EndOfMedia), 0);
-    EXPECT_EQ(pane->mediaView()->GetPlayState(), PlayState::Stopped);
+    EXPECT_EQ(pane->View()->GetPlayState(), PlayState::Stopped);
 }
 
 TEST_F(PanePlaybackFixture, UnplayableClipInAPlaylistRunIsLoggedAndTheRunPlaysOn) {
@@ -183,22 +182,22 @@ TEST_F(PanePlaybackFixture, UnplayableClipInAPlaylistRunIsLoggedAndTheRunPlaysOn
     const std::string garbage = media.WriteBytes("garbage.mp4", bytes);
     const std::string wav = media.SineWav("tone.wav", 2.0);
     ASSERT_FALSE(wav.empty());
-    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->mediaView()->Engine(EngineKind::WindowsMedia));
+    auto* engine = dynamic_cast<WindowsMediaEngine*>(pane->View()->Engine(EngineKind::WindowsMedia));
     ASSERT_NE(engine, nullptr);
 
     MediaEntry bad = *MediaEntry::Create(garbage);
     pane->PlayEntry(PlayMode::PlayAll, &bad);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->LastError().empty(); }, 10000));
     const QString why = QStringLiteral("The file is not in a format that can be played, or it is damaged.");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->statusDisplay()->text() == why; }, 3000))
-        << pane->statusDisplay()->text().toStdString();
-    const auto rows = PlayerErrorLog(pane->mediaView()->ErrorLogPath()).Read();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->StatusDisplay()->text() == why; }, 3000))
+        << pane->StatusDisplay()->text().toStdString();
+    const auto rows = PlayerErrorLog(pane->View()->ErrorLogPath()).Read();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].second,
               garbage + ": The file is not in a format that can be played, or it is damaged.");
 
     MediaEntry good = *MediaEntry::Create(wav);
     pane->PlayEntry(PlayMode::PlayAll, &good);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->statusDisplay()->text() == "Playing"; }, 10000));
-    EXPECT_EQ(PlayerErrorLog(pane->mediaView()->ErrorLogPath()).Read().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->StatusDisplay()->text() == "Playing"; }, 10000));
+    EXPECT_EQ(PlayerErrorLog(pane->View()->ErrorLogPath()).Read().size(), 1u);
 }

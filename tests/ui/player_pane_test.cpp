@@ -98,22 +98,22 @@ protected:
 
 TEST_F(PaneFixture, BuiltInSkinMakesEveryElement) {
     Make();
-    ASSERT_TRUE(pane->isValid());
+    ASSERT_TRUE(pane->IsValid());
     for (const char* section : {"MoviePlay", "MovieStop", "MoviePause", "MovieRewind", "MovieForward",
                                 "MovieStart", "MovieEnd", "MovieMute", "MovieZoomOut", "MovieZoomIn"})
-        EXPECT_NE(pane->button(section), nullptr) << section;
-    EXPECT_EQ(pane->button("MovieRecord"), nullptr);  // all-zero rectangle on the built-in skin
-    EXPECT_EQ(pane->mediaView()->geometry(), QRect(15, 6, 230, 170));
-    EXPECT_EQ(pane->bandwidthDisplay()->text(), " ");
-    EXPECT_EQ(pane->volumeSlider()->GetPosition(), 9);
-    EXPECT_EQ(pane->button("MoviePlay")->toolTip(), "Play");
-    EXPECT_EQ(pane->timeDisplay()->toolTip(), "Elapsed Time");
+        EXPECT_NE(pane->Button(section), nullptr) << section;
+    EXPECT_EQ(pane->Button("MovieRecord"), nullptr);  // all-zero rectangle on the built-in skin
+    EXPECT_EQ(pane->View()->geometry(), QRect(15, 6, 230, 170));
+    EXPECT_EQ(pane->BandwidthDisplay()->text(), " ");
+    EXPECT_EQ(pane->VolumeSlider()->GetPosition(), 9);
+    EXPECT_EQ(pane->Button("MoviePlay")->toolTip(), "Play");
+    EXPECT_EQ(pane->TimeDisplay()->toolTip(), "Elapsed Time");
 }
 
 TEST_F(PaneFixture, PlayWithNothingOpenedDoesNothing) {
     Make();
-    pane->onButtonCommand(Command(PlayerPaneCommand::Play), pane->button("MoviePlay"));
-    pane->onButtonCommand(Command(PlayerPaneCommand::Pause), pane->button("MoviePause"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Play), pane->Button("MoviePlay"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Pause), pane->Button("MoviePause"));
     EXPECT_EQ(control, nullptr);  // no engine was even made
     EXPECT_TRUE(owner.events.empty());
 }
@@ -122,7 +122,7 @@ TEST_F(PaneFixture, OpeningDirectlyTellsTheLibraryAndStartsTheEngine) {
     Make();
     pane->OpenMedia("/media/clip.avi");
     EXPECT_EQ(library.calls, std::vector<std::string>{"DirectOpen"});
-    EXPECT_EQ(pane->rememberedFrameRect(), QRect(10, 20, 400, 300));
+    EXPECT_EQ(pane->RememberedFrameRect(), QRect(10, 20, 400, 300));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->opened, std::vector<std::string>{"/media/clip.avi"});
     EXPECT_EQ(pane->GetPlayMode(), PlayMode::Direct);
@@ -145,14 +145,14 @@ TEST_F(PaneFixture, EndOfMediaGoesToTheMainWindowWithTheEntryFilledIn) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->author, "Someone");
     EXPECT_EQ(entry->length, 61);
-    EXPECT_EQ(pane->statusDisplay()->text(), "");
+    EXPECT_EQ(pane->StatusDisplay()->text(), "");
 }
 
 TEST_F(PaneFixture, NextAndPreviousGoToTheMainWindowOrTheLibrary) {
     Make();
     pane->OpenMedia("/media/clip.avi");
-    pane->onButtonCommand(Command(PlayerPaneCommand::Next), pane->button("MovieEnd"));
-    pane->onButtonCommand(Command(PlayerPaneCommand::Previous), pane->button("MovieStart"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Next), pane->Button("MovieEnd"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Previous), pane->Button("MovieStart"));
     ASSERT_EQ(owner.events.size(), 2u);
     EXPECT_EQ(owner.events[0].first, (PlaybackNotice{PlayMode::Direct, PlaybackEvent::Next}));
     EXPECT_EQ(owner.events[1].first, (PlaybackNotice{PlayMode::Direct, PlaybackEvent::Previous}));
@@ -160,7 +160,7 @@ TEST_F(PaneFixture, NextAndPreviousGoToTheMainWindowOrTheLibrary) {
     MediaEntry entry = *MediaEntry::Create("/media/song.mp3");
     pane->PlayEntry(PlayMode::OneEntry, &entry);
     library.calls.clear();
-    pane->onButtonCommand(Command(PlayerPaneCommand::Next), pane->button("MovieEnd"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Next), pane->Button("MovieEnd"));
     EXPECT_EQ(library.calls, std::vector<std::string>{"Notice:OneEntry:Next"});
     EXPECT_EQ(owner.events.size(), 2u);
 }
@@ -168,9 +168,9 @@ TEST_F(PaneFixture, NextAndPreviousGoToTheMainWindowOrTheLibrary) {
 TEST_F(PaneFixture, PlaylistRunDeletesTheLogAndShowsItAtTheEnd) {
     Make();
     std::vector<std::string> viewed;
-    pane->mediaView()->SetPrompt([](const QString&) { return true; });
-    pane->mediaView()->SetLogViewer([&](const std::string& p) { viewed.push_back(p); });
-    PlayerErrorLog log(pane->mediaView()->ErrorLogPath());
+    pane->View()->SetPrompt([](const QString&) { return true; });
+    pane->View()->SetLogViewer([&](const std::string& p) { viewed.push_back(p); });
+    PlayerErrorLog log(pane->View()->ErrorLogPath());
     log.Append("old", "left over");
 
     MediaEntry a = *MediaEntry::Create("/media/a.mp3");
@@ -205,7 +205,7 @@ TEST_F(PaneFixture, EngineErrorsSayWhyAndAreLoggedInAPlaylistRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Make();
-        PlayerErrorLog log(pane->mediaView()->ErrorLogPath());
+        PlayerErrorLog log(pane->View()->ErrorLogPath());
         log.Delete();
         auto open = [&](MediaEntry& entry) {
             if (c.mode == PlayMode::Direct) pane->OpenMedia(entry.file);
@@ -225,7 +225,7 @@ TEST_F(PaneFixture, EngineErrorsSayWhyAndAreLoggedInAPlaylistRun) {
             control->RaiseError(kBadFormat);
             control->RaisePlayState(PlayState::Stopped);
         }
-        EXPECT_EQ(pane->statusDisplay()->text().toStdString(), c.status);
+        EXPECT_EQ(pane->StatusDisplay()->text().toStdString(), c.status);
         std::vector<std::string> logged;
         for (const auto& [date, description] : log.Read()) {
             EXPECT_FALSE(date.empty());
@@ -238,11 +238,11 @@ TEST_F(PaneFixture, EngineErrorsSayWhyAndAreLoggedInAPlaylistRun) {
 TEST_F(PaneFixture, StopAllEndsTheRunAndReportsAStop) {
     Make();
     pane->OpenMedia("/media/clip.avi");
-    pane->statusDisplay()->setText("Playing");
+    pane->StatusDisplay()->setText("Playing");
     pane->StopAll();
     EXPECT_EQ(library.calls.back(), "stop-run");
     EXPECT_EQ(owner.events.back().first, (PlaybackNotice{PlayMode::Direct, PlaybackEvent::StoppedByUser}));
-    EXPECT_EQ(pane->statusDisplay()->text(), "");
+    EXPECT_EQ(pane->StatusDisplay()->text(), "");
 }
 
 TEST_F(PaneFixture, NativePictureSizeGrowsTheWindow) {
@@ -253,11 +253,11 @@ TEST_F(PaneFixture, NativePictureSizeGrowsTheWindow) {
     pane->OnPictureSize(PictureSizeKind::Native, 640, 480);
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"restore", "move"}));
     EXPECT_EQ(owner.frame, QRect(10, 20, 379 + 410, 223 + 310));
-    EXPECT_EQ(pane->mediaSize(), QSize(640, 480));
+    EXPECT_EQ(pane->MediaSize(), QSize(640, 480));
 
     pane->OnPictureSize(PictureSizeKind::Chosen, 100, 80);
     EXPECT_EQ(owner.frame.size(), QSize(379, 223));
-    EXPECT_EQ(pane->mediaSize(), QSize());  // forgotten, and not stored for a chosen size
+    EXPECT_EQ(pane->MediaSize(), QSize());  // forgotten, and not stored for a chosen size
 
     settings->writeInt("Options", "ResizeToOriginal", 0);
     owner.calls.clear();
@@ -272,20 +272,20 @@ TEST_F(PaneFixture, ZoomGrowsAndShrinksButNotWhenMaximised) {
     Make();
     owner.frame = QRect(0, 0, 500, 400);
     owner.maximized = true;
-    pane->onButtonCommand(Command(PlayerPaneCommand::ZoomIn), pane->button("MovieZoomIn"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::ZoomIn), pane->Button("MovieZoomIn"));
     EXPECT_TRUE(owner.calls.empty());
 
     owner.maximized = false;
-    pane->onButtonCommand(Command(PlayerPaneCommand::ZoomIn), pane->button("MovieZoomIn"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::ZoomIn), pane->Button("MovieZoomIn"));
     EXPECT_EQ(owner.frame.size(), QSize(550, 440));
 
     owner.maximized = true;
-    pane->onButtonCommand(Command(PlayerPaneCommand::ZoomOut), pane->button("MovieZoomOut"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::ZoomOut), pane->Button("MovieZoomOut"));
     EXPECT_EQ(owner.calls.front(), "move");
     EXPECT_EQ(owner.calls[1], "restore");
     EXPECT_EQ(owner.frame.size(), QSize(495, 396));
     owner.frame = QRect(0, 0, 380, 230);
-    pane->onButtonCommand(Command(PlayerPaneCommand::ZoomOut), pane->button("MovieZoomOut"));
+    pane->OnButtonCommand(Command(PlayerPaneCommand::ZoomOut), pane->Button("MovieZoomOut"));
     EXPECT_EQ(owner.frame.size(), QSize(379, 223));  // never below the natural size
 }
 
@@ -306,7 +306,7 @@ TEST_F(PaneFixture, VolumeFollowsTheSkinsDirection) {
         skins.writeIni(c.ini);
         Make();
         pane->OpenMedia("/media/clip.avi");
-        pane->volumeSlider()->SetPosition(c.position);
+        pane->VolumeSlider()->SetPosition(c.position);
         pane->ApplyVolume();
         EXPECT_EQ(control->volume, c.volume) << c.ini;
         pane.reset();
@@ -317,32 +317,32 @@ TEST_F(PaneFixture, VolumeFollowsTheSkinsDirection) {
 TEST_F(PaneFixture, MutedStaysMutedForTheNextClip) {
     Make();
     pane->OpenMedia("/media/a.avi");
-    SkinButton* mute = pane->button("MovieMute");
+    SkinButton* mute = pane->Button("MovieMute");
     // The button shows its state in the look under the pointer: the pushed
     // column while muted, its own raised look otherwise.
-    const QPoint raised(mute->layout().raisedX, mute->layout().raisedY);
-    const QPoint mutedLook(mute->layout().pushedX, raised.y());
+    const QPoint raised(mute->Layout().raisedX, mute->Layout().raisedY);
+    const QPoint mutedLook(mute->Layout().pushedX, raised.y());
     ASSERT_NE(mutedLook, raised);
-    auto lookUnderThePointer = [mute] { return QPoint(mute->layout().raisedX, mute->layout().raisedY); };
-    pane->onButtonCommand(Command(PlayerPaneCommand::Mute), mute);
-    EXPECT_TRUE(pane->isMuted());
+    auto lookUnderThePointer = [mute] { return QPoint(mute->Layout().raisedX, mute->Layout().raisedY); };
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Mute), mute);
+    EXPECT_TRUE(pane->IsMuted());
     EXPECT_TRUE(control->mute);
-    EXPECT_FALSE(pane->volumeSlider()->isEnabled());
+    EXPECT_FALSE(pane->VolumeSlider()->isEnabled());
     EXPECT_EQ(lookUnderThePointer(), mutedLook);
 
     control->mute = false;
     pane->OpenMedia("/media/b.avi");
     EXPECT_TRUE(control->mute);
-    EXPECT_FALSE(pane->volumeSlider()->isEnabled());
+    EXPECT_FALSE(pane->VolumeSlider()->isEnabled());
     EXPECT_EQ(lookUnderThePointer(), mutedLook);
 
-    pane->onButtonCommand(Command(PlayerPaneCommand::Mute), mute);
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Mute), mute);
     EXPECT_FALSE(control->mute);
-    EXPECT_TRUE(pane->volumeSlider()->isEnabled());
+    EXPECT_TRUE(pane->VolumeSlider()->isEnabled());
     EXPECT_EQ(lookUnderThePointer(), raised);
 
     pane->SetMuteLook(true);  // the look only: the engine is not told
-    EXPECT_TRUE(pane->isMuted());
+    EXPECT_TRUE(pane->IsMuted());
     EXPECT_FALSE(control->mute);
     EXPECT_EQ(lookUnderThePointer(), mutedLook);
 }
@@ -351,29 +351,29 @@ TEST_F(PaneFixture, WideningMovesTheTransportGroupByHalf) {
     Make();
     pane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
-    const QSize natural = pane->naturalSize();
-    const int playX = pane->button("MoviePlay")->x();
-    const int muteX = pane->button("MovieMute")->x();
+    const QSize natural = pane->NaturalSize();
+    const int playX = pane->Button("MoviePlay")->x();
+    const int muteX = pane->Button("MovieMute")->x();
     pane->resize(natural + QSize(40, 0));
-    EXPECT_EQ(pane->extraX(), 40);
-    EXPECT_EQ(pane->button("MoviePlay")->x(), playX + 20);
-    EXPECT_EQ(pane->button("MovieMute")->x(), muteX + 40);
-    EXPECT_EQ(pane->mediaView()->width(), 230 + 40);
-    EXPECT_EQ(pane->positionSlider()->width(), 236 + 40);
+    EXPECT_EQ(pane->ExtraX(), 40);
+    EXPECT_EQ(pane->Button("MoviePlay")->x(), playX + 20);
+    EXPECT_EQ(pane->Button("MovieMute")->x(), muteX + 40);
+    EXPECT_EQ(pane->View()->width(), 230 + 40);
+    EXPECT_EQ(pane->PositionSlider()->width(), 236 + 40);
 }
 
 TEST_F(PaneFixture, BandwidthDisplayAndSeeking) {
     Make();
     pane->OpenMedia("/media/clip.avi");
     pane->UpdateBandwidth();
-    EXPECT_EQ(pane->bandwidthDisplay()->text(), " ");
+    EXPECT_EQ(pane->BandwidthDisplay()->text(), " ");
     control->bandwidth = 102400;
     control->duration = 100;
     control->RaiseBuffering(false);
     pane->UpdateBandwidth();
-    EXPECT_EQ(pane->bandwidthDisplay()->text(), "100.0 Kbps");
+    EXPECT_EQ(pane->BandwidthDisplay()->text(), "100.0 Kbps");
 
-    pane->positionSlider()->SetPosition(40);
+    pane->PositionSlider()->SetPosition(40);
     pane->SeekToSlider();
     EXPECT_EQ(control->seeks, std::vector<double>{40});
     control->duration = 0;

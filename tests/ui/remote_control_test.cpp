@@ -105,7 +105,7 @@ protected:
         return QTest::qWaitFor([&] { return Announced(property, value); }, 10000);
     }
     double Position() { return client->Get(kPlayer, QStringLiteral("Position")).toLongLong() / 1e6; }
-    MediaView* view() const { return frame->Player()->mediaView(); }
+    MediaView* view() const { return frame->Player()->View(); }
 
     TestMedia media;
     SkinFixture skins;
@@ -227,7 +227,7 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     EXPECT_TRUE(client->Set(kPlayer, QStringLiteral("Volume"), 1.0));
     EXPECT_EQ(frame->Player()->VolumeLevel(), 0);
     EXPECT_EQ(client->Get(kPlayer, QStringLiteral("Volume")), 1.0);
-    frame->Player()->onButtonCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr);
+    frame->Player()->OnButtonCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr);
     client->Set(kPlayer, QStringLiteral("Volume"), 0.0);
     EXPECT_EQ(frame->Player()->VolumeLevel(), 0);
 
@@ -395,12 +395,12 @@ TEST_F(RemoteRulesFixture, RequestsTheButtonsWouldRefuse) {
     remote->SetVolume(0.0);
     EXPECT_EQ(frame->Player()->VolumeLevel(), 13);
     EXPECT_TRUE(ChangesSeen() & kRemoteVolume);
-    frame->Player()->onButtonCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr);
+    frame->Player()->OnButtonCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr);
     const size_t puts = control->volumePuts.size();
     remote->SetVolume(1.0);
     EXPECT_EQ(frame->Player()->VolumeLevel(), 13);
     EXPECT_EQ(control->volumePuts.size(), puts);
-    frame->Player()->onButtonCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr);
+    frame->Player()->OnButtonCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr);
     remote->SetVolume(1.0);
     EXPECT_EQ(frame->Player()->VolumeLevel(), 0);
     EXPECT_GT(control->volumePuts.size(), puts);

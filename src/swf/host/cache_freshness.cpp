@@ -55,14 +55,14 @@ void CacheFreshness::onMetaData() {
     if (modified.year == 0 || date.year == 0) return;
     bool stale = false;
     {
-        std::lock_guard guard(cache_.lock());
-        for (CacheEntry& e : cache_.entries()) {
+        std::lock_guard guard(cache_.Lock());
+        for (CacheEntry& e : cache_.Entries()) {
             if (e.address != address_) continue;
             if (modified.toLocalTimeT() > e.lastModified.toLocalTimeT() + kSlackSeconds) {
                 e.lastModified = modified;
                 e.serverDate = date;
-                cache_.reuseFlag() = true;
-                cache_.reusePath() = e.localFile;
+                cache_.ReuseFlag() = true;
+                cache_.ReusePath() = e.localFile;
                 stale = true;
             }
             break;

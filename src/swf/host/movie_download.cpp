@@ -71,13 +71,13 @@ void MovieDownload::onMetaData() {
 bool MovieDownload::chooseFile() {
     cache_.CheckNumberingOverflow();
     {
-        std::lock_guard guard(cache_.lock());
-        if (cache_.reuseFlag()) {
-            localFile_ = cache_.reusePath();
-            cache_.reuseFlag() = false;
-            cache_.reusePath().clear();
+        std::lock_guard guard(cache_.Lock());
+        if (cache_.ReuseFlag()) {
+            localFile_ = cache_.ReusePath();
+            cache_.ReuseFlag() = false;
+            cache_.ReusePath().clear();
         }
-        for (CacheEntry& e : cache_.entries()) {
+        for (CacheEntry& e : cache_.Entries()) {
             if (e.address != address_) continue;
             hadEntry_ = true;
             if (localFile_.empty()) localFile_ = e.localFile;
@@ -86,10 +86,10 @@ bool MovieDownload::chooseFile() {
             break;
         }
     }
-    if (localFile_.empty() || !DownloadCache::IsInsideFolder(cache_.folder(), localFile_))
+    if (localFile_.empty() || !DownloadCache::IsInsideFolder(cache_.Folder(), localFile_))
         localFile_ = cache_.AllocateCacheFile();
     std::error_code ec;
-    std::filesystem::create_directories(cache_.folder(), ec);
+    std::filesystem::create_directories(cache_.Folder(), ec);
     file_.setFileName(QString::fromStdString(localFile_));
     return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
@@ -128,7 +128,7 @@ void MovieDownload::onFinished() {
         entry.localFile = localFile_;
         entry.lastModified = CacheTime::fromHttpDate(lastModified_);
         entry.serverDate = CacheTime::fromHttpDate(serverDate_);
-        cache_.append(std::move(entry));
+        cache_.Append(std::move(entry));
     }
     reply_->deleteLater();
     if (done_) done_(true, localFile_);

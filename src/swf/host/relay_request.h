@@ -11,10 +11,10 @@ class RelayRequest {
 public:
     static RelayRequest Parse(std::string_view text);
 
-    int width() const { return width_; }    // 0 when absent
-    int height() const { return height_; }  // 0 when absent
+    int Width() const { return width_; }    // 0 when absent
+    int Height() const { return height_; }  // 0 when absent
     // The "link" value, or the whole text when there is none.
-    const std::string& address() const { return address_; }
+    const std::string& Address() const { return address_; }
 
     // True when url names no scheme and no absolute path, so it is taken
     // relative to the folder its movie came from.

@@ -68,12 +68,12 @@ SwfHostWindow::~SwfHostWindow() {
     player_.reset();
 }
 
-void SwfHostWindow::setLocation(const std::string& location, const std::string& cachedCopy) {
+void SwfHostWindow::SetLocation(const std::string& location, const std::string& cachedCopy) {
     location_ = location;
     cachedCopy_ = IsHttp(location) ? cachedCopy : std::string();
 }
 
-AddressOrigin SwfHostWindow::origin() const {
+AddressOrigin SwfHostWindow::Origin() const {
     return fromNetwork_ || IsHttp(location_) ? AddressOrigin::NetworkDocument : AddressOrigin::LocalDocument;
 }
 
@@ -141,7 +141,7 @@ void SwfHostWindow::ShowNotFound() {
     notFound_ = true;
     UnloadAll();
     update();
-    emit loadFinished();
+    emit LoadFinished();
 }
 
 void SwfHostWindow::LoadLocal(const std::string& path) {
@@ -157,7 +157,7 @@ void SwfHostWindow::LoadLocal(const std::string& path) {
     player_->RecomputeView();
     player_->Render();
     update();
-    emit loadFinished();
+    emit LoadFinished();
 }
 
 void SwfHostWindow::MakePlayer() {
@@ -175,7 +175,7 @@ void SwfHostWindow::UnloadAll() {
     loadedFile_.clear();
 }
 
-bool SwfHostWindow::clockRunning() const { return tick_->isActive(); }
+bool SwfHostWindow::ClockRunning() const { return tick_->isActive(); }
 
 void SwfHostWindow::PauseClock() {
     clockPaused_ = true;
@@ -370,7 +370,7 @@ void SwfHostWindow::FSCommand(const std::string& command, const std::string& arg
             setGeometry(parentWidget()->rect());
             raise();
         } else {
-            emit commandRequested(QStringLiteral("layout"), {});
+            emit CommandRequested(QStringLiteral("layout"), {});
         }
     } else if (is("allowscale")) {
         player_->SetScaleMode(Truthy(arguments) ? swf::ScaleMode::ShowAll : swf::ScaleMode::NoScale);
@@ -381,7 +381,7 @@ void SwfHostWindow::FSCommand(const std::string& command, const std::string& arg
     } else if (is("showmenu")) {
         // A child window has no menu of its own to show or hide.
     } else {
-        emit commandRequested(QString::fromStdString(command), QString::fromStdString(arguments));
+        emit CommandRequested(QString::fromStdString(command), QString::fromStdString(arguments));
     }
 }
 
@@ -400,7 +400,7 @@ void SwfHostWindow::ExecProgram(const std::string& arguments) {
 }
 
 void SwfHostWindow::HostMessage(swf::RelayTarget target, const std::string& url) {
-    emit relayed(target, QString::fromStdString(url), origin());
+    emit Relayed(target, QString::fromStdString(url), Origin());
 }
 
 }  // namespace myravia

@@ -40,16 +40,16 @@ public:
     SwfHostWindow(DownloadCache* cache, QWidget* parent);
     ~SwfHostWindow() override;
 
-    void setCache(DownloadCache* cache) { cache_ = cache; }
+    void SetCache(DownloadCache* cache) { cache_ = cache; }
     // A URL or a local path; Load() fetches and plays it. cachedCopy, when
     // given, is the download cache's copy of the URL, played instead of a
     // download: it is still the URL's movie, with the URL's rights.
-    void setLocation(const std::string& location, const std::string& cachedCopy = {});
-    const std::string& location() const { return location_; }
-    const std::string& cachedCopy() const { return cachedCopy_; }
+    void SetLocation(const std::string& location, const std::string& cachedCopy = {});
+    const std::string& Location() const { return location_; }
+    const std::string& CachedCopy() const { return cachedCopy_; }
     // A movie from a server (or the cache's copy of one) is a network document
     // for life: it reads nothing from this disk and starts no program.
-    AddressOrigin origin() const;
+    AddressOrigin Origin() const;
     // Loads after the delay the window waits when it is first made.
     void LoadSoon(int delayMs = 500);
     void Load();
@@ -59,24 +59,24 @@ public:
     void PauseClock();
     void ResumeClock();
 
-    bool notFound() const { return notFound_; }
-    bool downloading() const { return download_ != nullptr; }
-    bool clockRunning() const;
+    bool NotFound() const { return notFound_; }
+    bool Downloading() const { return download_ != nullptr; }
+    bool ClockRunning() const;
     // The local file the movie was loaded from ("" before a load).
-    const std::string& loadedFile() const { return loadedFile_; }
-    swf::MoviePlayer& player() { return *player_; }
+    const std::string& LoadedFile() const { return loadedFile_; }
+    swf::MoviePlayer& Player() { return *player_; }
     // The folder FSCommand "exec" may start programs from ("" for none).
-    void setProgramFolder(const std::string& folder) { programFolder_ = folder; }
+    void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
 
 signals:
     // A getURL to "video", "minibrowser", "guide" or "top", as the movie wrote it,
     // with the origin of the movie that asked; sent from inside the engine, so
     // a receiver that replaces the movie must take it queued.
-    void relayed(swf::RelayTarget target, const QString& text, myravia::AddressOrigin origin);
+    void Relayed(swf::RelayTarget target, const QString& text, myravia::AddressOrigin origin);
     // An FSCommand this window does not carry out itself.
-    void commandRequested(const QString& command, const QString& arguments);
+    void CommandRequested(const QString& command, const QString& arguments);
     // A movie was loaded (or the load failed: notFound()).
-    void loadFinished();
+    void LoadFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,7 +33,7 @@ protected:
     int FilesInCache() const {
         int files = 0;
         std::error_code ec;
-        for (const auto& f : std::filesystem::directory_iterator(cache->folder(), ec))
+        for (const auto& f : std::filesystem::directory_iterator(cache->Folder(), ec))
             files += f.is_regular_file();
         return files;
     }
@@ -86,7 +86,7 @@ TEST_F(MovieDownloadTest, EveryDownloadEndsWhateverTheServerDoes) {
         ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.called; }, 10000));  // Qt's own: 30 s
         EXPECT_EQ(outcome.ok, c.ok);
         CacheEntry entry;
-        EXPECT_EQ(cache->find(address, entry), c.ok);
+        EXPECT_EQ(cache->Find(address, entry), c.ok);
         if (c.ok) {
             EXPECT_EQ(std::filesystem::file_size(outcome.file), static_cast<std::uintmax_t>(kLength));
         }

@@ -22,9 +22,9 @@ TEST(RelayRequest, ParametersAreQuotedValuesAfterTheirKeys) {
     };
     for (const Case& c : cases) {
         const RelayRequest r = RelayRequest::Parse(c.text);
-        EXPECT_EQ(r.width(), c.width) << c.text;
-        EXPECT_EQ(r.height(), c.height) << c.text;
-        EXPECT_EQ(r.address(), c.address) << c.text;
+        EXPECT_EQ(r.Width(), c.width) << c.text;
+        EXPECT_EQ(r.Height(), c.height) << c.text;
+        EXPECT_EQ(r.Address(), c.address) << c.text;
     }
 }
 

@@ -41,8 +41,8 @@ protected:
     }
     // Loads and waits for the window to say it is done.
     bool LoadAndWait(const std::string& location, int timeoutMs = 10000) {
-        QSignalSpy done(window.get(), &SwfHostWindow::loadFinished);
-        window->setLocation(location);
+        QSignalSpy done(window.get(), &SwfHostWindow::LoadFinished);
+        window->SetLocation(location);
         window->Load();
         return done.count() > 0 || done.wait(timeoutMs);
     }
@@ -60,12 +60,12 @@ TEST_F(SwfHostWindowTest, LocalMovieIsDrawnScaledToTheWindowAndAMissingOneSaysSo
     const QString path = dir.filePath("red.swf");
     ASSERT_TRUE(TestMovies::Write(path, TestMovies::Red(40, 30)));
     ASSERT_TRUE(LoadAndWait(path.toStdString()));
-    EXPECT_FALSE(window->notFound());
+    EXPECT_FALSE(window->NotFound());
     EXPECT_EQ(qRed(Centre()), 220);
     EXPECT_EQ(qRed(window->grab().toImage().pixel(78, 58)), 220) << "scaled to the whole window";
 
     ASSERT_TRUE(LoadAndWait(dir.filePath("none.swf").toStdString()));
-    EXPECT_TRUE(window->notFound());
+    EXPECT_TRUE(window->NotFound());
     EXPECT_EQ(window->grab().toImage().pixel(70, 55), qRgb(255, 255, 255)) << "white below the text";
 }
 
@@ -96,34 +96,34 @@ TEST_F(SwfHostWindowTest, DownloadsGoThroughTheCacheAndBadAnswersShowNotFound) {
     for (const Case& c : cases) {
         const std::string url = server.Url(c.path);
         ASSERT_TRUE(LoadAndWait(url)) << c.path;
-        EXPECT_EQ(window->notFound(), c.notFound) << c.path;
+        EXPECT_EQ(window->NotFound(), c.notFound) << c.path;
         CacheEntry entry;
-        EXPECT_EQ(cache->find(url, entry), c.cached) << c.path;
+        EXPECT_EQ(cache->Find(url, entry), c.cached) << c.path;
         if (c.cached) {
-            EXPECT_TRUE(DownloadCache::IsInsideFolder(cache->folder(), entry.localFile)) << entry.localFile;
+            EXPECT_TRUE(DownloadCache::IsInsideFolder(cache->Folder(), entry.localFile)) << entry.localFile;
             EXPECT_EQ(entry.lastModified.year, 2026);
         }
         EXPECT_EQ(qRed(Centre()) == 220, c.red) << c.path;
     }
     // Every file in the cache folder belongs to an entry.
     int files = 0;
-    for (const auto& f : std::filesystem::directory_iterator(cache->folder())) files += f.is_regular_file();
+    for (const auto& f : std::filesystem::directory_iterator(cache->Folder())) files += f.is_regular_file();
     EXPECT_EQ(files, 2);
 }
 
 TEST_F(SwfHostWindowTest, AStalledServerLeavesTheWindowWorkingAndClosingCancelsTheDownload) {
     LocalHttpServer server;
     server.Stall("/stall.swf");
-    window->setLocation(server.Url("/stall.swf"));
+    window->SetLocation(server.Url("/stall.swf"));
     window->Load();
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, 5000));
     QTest::qWait(200);
-    EXPECT_TRUE(window->downloading());
+    EXPECT_TRUE(window->Downloading());
     window.reset();
     QTest::qWait(50);
     int files = 0;
     std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(cache->folder(), ec))
+    for (const auto& f : std::filesystem::directory_iterator(cache->Folder(), ec))
         files += f.is_regular_file();
     EXPECT_EQ(files, 0);
 }
@@ -134,7 +134,7 @@ TEST_F(SwfHostWindowTest, ButtonsTakeTheMouseAndOwnTargetsGoToTheOwner) {
     // The clip lies beside the movie: it is for the player, not for this window.
     ASSERT_TRUE(TestMovies::Write(dir.filePath("clip.mp4"), QByteArray(4096, 'c')));
     ASSERT_TRUE(LoadAndWait(path.toStdString()));
-    QSignalSpy relayed(window.get(), &SwfHostWindow::relayed);
+    QSignalSpy relayed(window.get(), &SwfHostWindow::Relayed);
     QTest::mouseMove(window.get(), QPoint(40, 30));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(40, 30));
     ASSERT_EQ(relayed.count(), 1);
@@ -155,7 +155,7 @@ TEST_F(SwfHostWindowTest, ExecStartsOnlyABareNameFromTheProgramFolderForALocalMo
         script.write("#!/bin/sh\necho \"$@\" >> '" + marker.toUtf8() + "'\n");
     }
     QFile::setPermissions(programs + "/hello", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    window->setProgramFolder(programs.toStdString());
+    window->SetProgramFolder(programs.toStdString());
 
     LocalHttpServer server;
     server.ServeRaw("/exec.swf", Answer(TestMovies::WithAction(40, 30, "FSCommand:exec", "hello x")));
@@ -207,9 +207,9 @@ TEST_F(SwfHostWindowTest, AMovieFromAServerNeverReadsThisDiskNotEvenFromTheCache
 
     // What the movie sent with its "video" request, or "" when it sent nothing.
     auto sent = [&](const std::string& location, const std::string& cachedCopy) {
-        QSignalSpy relayed(window.get(), &SwfHostWindow::relayed);
-        QSignalSpy done(window.get(), &SwfHostWindow::loadFinished);
-        window->setLocation(location, cachedCopy);
+        QSignalSpy relayed(window.get(), &SwfHostWindow::Relayed);
+        QSignalSpy done(window.get(), &SwfHostWindow::LoadFinished);
+        window->SetLocation(location, cachedCopy);
         window->Load();
         EXPECT_TRUE(done.count() > 0 || done.wait(10000)) << location;
         EXPECT_TRUE(relayed.count() > 0 || relayed.wait(5000)) << location;
@@ -226,14 +226,14 @@ TEST_F(SwfHostWindowTest, AMovieFromAServerNeverReadsThisDiskNotEvenFromTheCache
         const std::string url = server.Url(path);
         const QString first = sent(url, {});
         EXPECT_FALSE(first.contains("TOPSECRET")) << path << ": " << first.toStdString();
-        EXPECT_EQ(window->origin(), AddressOrigin::NetworkDocument);
+        EXPECT_EQ(window->Origin(), AddressOrigin::NetworkDocument);
         CacheEntry entry;
-        ASSERT_TRUE(cache->find(url, entry)) << path;
+        ASSERT_TRUE(cache->Find(url, entry)) << path;
         // The next start plays the cache's copy: still the server's movie.
         const QString again = sent(url, entry.localFile);
         EXPECT_FALSE(again.contains("TOPSECRET")) << path << ": " << again.toStdString();
-        EXPECT_EQ(window->loadedFile(), entry.localFile) << "played from the cache";
-        EXPECT_EQ(window->origin(), AddressOrigin::NetworkDocument);
+        EXPECT_EQ(window->LoadedFile(), entry.localFile) << "played from the cache";
+        EXPECT_EQ(window->Origin(), AddressOrigin::NetworkDocument);
     }
     for (const QString& request : server.received())
         EXPECT_FALSE(request.contains("TOPSECRET")) << request.toStdString();
