@@ -52,8 +52,8 @@ int CheckEnvironment::showUpgradeNotifySetting() {
 bool CheckEnvironment::showUpgradeNotice() {
     bool yes = false;
     onUiThread([&] {
-        PromptDialog dialog(PromptDialog::Upgrade, settings_);
-        yes = dialog.exec() == PromptDialog::Yes;
+        PromptDialog dialog(PromptDialog::Kind::Upgrade, settings_);
+        yes = dialog.run() == PromptDialog::Result::Yes;
     });
     return yes;
 }

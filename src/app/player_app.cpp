@@ -111,7 +111,7 @@ bool PlayerApp::startUp() {
     associations_->registerHandler();
     if (settings.readInt("Options", "ShowDefaultDialog", 1) != 0 && !associations_->isDefaultPlayer() &&
         options_.askQuestions) {
-        PromptDialog prompt(PromptDialog::DefaultPlayer, settings);
+        PromptDialog prompt(PromptDialog::Kind::DefaultPlayer, settings);
         // "More ..." opens the options sheet before the cache and the window exist.
         OptionsServices services;
         services.settings = &settings;
@@ -119,7 +119,7 @@ bool PlayerApp::startUp() {
         services.cacheFolder = options_.cacheFolder.empty() ? AppPaths::cacheDir() : options_.cacheFolder;
         services.ownVersion = MYRAVIA_VERSION;
         prompt.setOptionsServices(&services);
-        if (prompt.run() == PromptDialog::Yes && !ending_) associations_->makeDefaultPlayer();
+        if (prompt.run() == PromptDialog::Result::Yes && !ending_) associations_->makeDefaultPlayer();
     }
     settings.writeBackStartupDefaults();
     if (ending_) {

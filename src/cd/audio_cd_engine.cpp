@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cd/track_address.h"
+#include "media/track_address.h"
 #include "engines/engine_ids.h"
 #include "engines/engine_window.h"
 #include "engines/player_pane_link.h"

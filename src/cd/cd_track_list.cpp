@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cd/cd_audio_device.h"
-#include "cd/track_address.h"
+#include "media/track_address.h"
 #include "media/cd_time.h"
 
 namespace myravia {

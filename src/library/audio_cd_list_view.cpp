@@ -3,7 +3,7 @@
 #include "cd/cd_audio_device.h"
 #include "cd/cd_track_list.h"
 #include "cd/disc_lookup_service.h"
-#include "cd/track_address.h"
+#include "media/track_address.h"
 #include "library/media_library_pane.h"
 #include "media/cd_service.h"
 

@@ -15,13 +15,13 @@ namespace myravia {
 
 QString PromptDialog::messageFor(Kind kind) {
     switch (kind) {
-    case DefaultPlayer:
+    case Kind::DefaultPlayer:
         return QStringLiteral(
             "Myravia is not the default player. Would you like to make Myravia the default player?");
-    case PlayerErrors:
+    case Kind::PlayerErrors:
         return QStringLiteral(
             "Errors were encountered while running playlist.  Would you like to view the error log?");
-    case Upgrade:
+    case Kind::Upgrade:
         return QStringLiteral("A newer version of Myravia is now available.  Would you like to upgrade?");
     }
     return {};
@@ -29,9 +29,9 @@ QString PromptDialog::messageFor(Kind kind) {
 
 const char* PromptDialog::keyFor(Kind kind) {
     switch (kind) {
-    case DefaultPlayer: return "ShowDefaultDialog";
-    case PlayerErrors: return "AskToShowPlayerErrors";
-    case Upgrade: return "ShowUpgradeNotify";
+    case Kind::DefaultPlayer: return "ShowDefaultDialog";
+    case Kind::PlayerErrors: return "AskToShowPlayerErrors";
+    case Kind::Upgrade: return "ShowUpgradeNotify";
     }
     return "";
 }
@@ -48,8 +48,8 @@ PromptDialog::PromptDialog(Kind kind, const SettingsStore& settings, QWidget* pa
     auto* no = new QPushButton(QStringLiteral("No"), this);
     more_ = new QPushButton(QStringLiteral("More ..."), this);
     yes->setDefault(true);
-    more_->setEnabled(kind == DefaultPlayer);
-    check_->setVisible(kind != PlayerErrors);
+    more_->setEnabled(kind == Kind::DefaultPlayer);
+    check_->setVisible(kind != Kind::PlayerErrors);
 
     auto* top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
@@ -64,30 +64,30 @@ PromptDialog::PromptDialog(Kind kind, const SettingsStore& settings, QWidget* pa
     layout->addWidget(check_);
     layout->addLayout(buttons);
 
-    connect(yes, &QPushButton::clicked, this, [this] { finishWith(Yes); });
-    connect(no, &QPushButton::clicked, this, [this] { finishWith(No); });
+    connect(yes, &QPushButton::clicked, this, [this] { finishWith(Result::Yes); });
+    connect(no, &QPushButton::clicked, this, [this] { finishWith(Result::No); });
     connect(more_, &QPushButton::clicked, this, [this] {
         // Written as an unchecked box would be, then closed as No.
         settings_.writeInt("Options", keyFor(kind_), check_->isChecked() ? 0 : 1);
         moreChosen_ = true;
-        done(No);
+        done(static_cast<int>(Result::No));
     });
 }
 
 void PromptDialog::finishWith(Result result) {
     const bool checked = check_->isChecked();
     settings_.writeInt("Options", keyFor(kind_), checked ? 0 : 1);
-    if (kind_ == PlayerErrors && checked)
-        settings_.writeInt("Options", "ShowPlayerErrors", result == Yes ? 1 : 0);
-    done(result);
+    if (kind_ == Kind::PlayerErrors && checked)
+        settings_.writeInt("Options", "ShowPlayerErrors", result == Result::Yes ? 1 : 0);
+    done(static_cast<int>(result));
 }
 
 }  // namespace myravia
 
 namespace myravia {
 
-int PromptDialog::run() {
-    const int result = exec();
+PromptDialog::Result PromptDialog::run() {
+    const Result result = exec() == static_cast<int>(Result::Yes) ? Result::Yes : Result::No;
     if (moreChosen_ && services_) {
         OptionsSheet sheet(*services_, OptionsPage::Associations, parentWidget());
         sheet.exec();

@@ -16,8 +16,8 @@ struct OptionsServices;
 class PromptDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Kind { DefaultPlayer = 0, PlayerErrors = 2, Upgrade = 3 };
-    enum Result { Yes = 1, No = 2 };
+    enum class Kind { DefaultPlayer = 0, PlayerErrors = 2, Upgrade = 3 };
+    enum class Result { Yes = 1, No = 2 };
     static constexpr int kCheckBoxId = 1023;
     static constexpr int kMoreId = 1033;
 
@@ -38,8 +38,8 @@ public:
     // "More ..." only closes the prompt.
     void setOptionsServices(const OptionsServices* services) { services_ = services; }
     // Shows the prompt; after "More ..." the options sheet follows at its
-    // Associations page. Returns Yes or No.
-    int run();
+    // Associations page. Closing it any other way counts as No.
+    Result run();
 
 private:
     Kind kind_;

@@ -222,9 +222,9 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
         a->setCheckable(true);
         a->setChecked(on);
     };
-    check(add(tr("&Guide"), FrameCommand::Guide, true), panes_.Visible() == PaneSwitch::kGuide);
-    check(add(tr("&Player"), FrameCommand::Player, true), panes_.Visible() == PaneSwitch::kPlayer);
-    check(add(tr("&Library"), FrameCommand::Library, true), panes_.Visible() == PaneSwitch::kLibrary);
+    check(add(tr("&Guide"), FrameCommand::Guide, true), panes_.Visible() == PaneSwitch::Pane::Guide);
+    check(add(tr("&Player"), FrameCommand::Player, true), panes_.Visible() == PaneSwitch::Pane::Player);
+    check(add(tr("&Library"), FrameCommand::Library, true), panes_.Visible() == PaneSwitch::Pane::Library);
     check(add(tr("&Browser"), FrameCommand::Browser, true), browser_->isVisible());
     menu->addSeparator();
     // Items that work on the settings stay disabled without them.

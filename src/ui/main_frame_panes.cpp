@@ -26,8 +26,8 @@ bool MainFrame::RunPaneCommand(FrameCommand command) {
         const PaneSwitch::Pane after = panes_.Apply(command);
         PaneWidget(before)->hide();
         PaneWidget(after)->show();
-        if (after == PaneSwitch::kPlayer) CloseThumbnail();
-        if (after == PaneSwitch::kLibrary) {
+        if (after == PaneSwitch::Pane::Player) CloseThumbnail();
+        if (after == PaneSwitch::Pane::Library) {
             SetToggle("ToggleFavorites", false);
             SetToggle("TogglePlay", true);
         }
@@ -39,8 +39,8 @@ bool MainFrame::RunPaneCommand(FrameCommand command) {
 
 QWidget* MainFrame::PaneWidget(PaneSwitch::Pane pane) const {
     switch (pane) {
-    case PaneSwitch::kPlayer: return player_;
-    case PaneSwitch::kLibrary: return library_;
+    case PaneSwitch::Pane::Player: return player_;
+    case PaneSwitch::Pane::Library: return library_;
     default: return guide_;
     }
 }
@@ -50,24 +50,24 @@ void MainFrame::ShowPane(FrameCommand command) {
     const PaneSwitch::Pane after = panes_.Apply(command);
     if (after == before) return;
     PaneWidget(before)->hide();
-    if (before == PaneSwitch::kPlayer && after == PaneSwitch::kGuide) {
+    if (before == PaneSwitch::Pane::Player && after == PaneSwitch::Pane::Guide) {
         const QRect remembered = player_->RememberedFrameRect();
         if (remembered.isValid()) MoveFrame(remembered);
         player_->ForgetRememberedFrame();
     }
-    if (before == PaneSwitch::kPlayer) OpenThumbnail();
+    if (before == PaneSwitch::Pane::Player) OpenThumbnail();
     static const std::map<PaneSwitch::Pane, const char*> toggles = {
-        {PaneSwitch::kPlayer, "TogglePlay"},
-        {PaneSwitch::kGuide, "ToggleGuide"},
-        {PaneSwitch::kLibrary, "ToggleFavorites"}};
+        {PaneSwitch::Pane::Player, "TogglePlay"},
+        {PaneSwitch::Pane::Guide, "ToggleGuide"},
+        {PaneSwitch::Pane::Library, "ToggleFavorites"}};
     SetToggle(toggles.at(after), false);
     SetToggle(toggles.at(before), true);
-    if (after == PaneSwitch::kPlayer && player_->MediaSize().isValid())
+    if (after == PaneSwitch::Pane::Player && player_->MediaSize().isValid())
         player_->OnPictureSize(PictureSizeKind::Native, player_->MediaSize().width(),
                                player_->MediaSize().height());
     PaneWidget(after)->show();
     PaneWidget(after)->raise();
-    if (after == PaneSwitch::kPlayer) CloseThumbnail();
+    if (after == PaneSwitch::Pane::Player) CloseThumbnail();
 }
 
 void MainFrame::OpenThumbnail() {

@@ -6,7 +6,7 @@
 
 #include "base/settings_store.h"
 #include "browser/open_location_dialog.h"
-#include "cd/track_address.h"
+#include "media/track_address.h"
 #include "media/media_kinds.h"
 #include "library/audio_cd_list_view.h"
 #include "library/media_library_pane.h"

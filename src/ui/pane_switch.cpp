@@ -4,28 +4,28 @@ namespace myravia {
 
 FrameCommand PaneSwitch::CommandForVisible() const {
     switch (visible_) {
-    case kPlayer: return FrameCommand::Player;
-    case kLibrary: return FrameCommand::Library;
+    case Pane::Player: return FrameCommand::Player;
+    case Pane::Library: return FrameCommand::Library;
     default: return FrameCommand::Guide;
     }
 }
 
 PaneSwitch::Pane PaneSwitch::Apply(FrameCommand command) {
     switch (command) {
-    case FrameCommand::Guide: visible_ = kGuide; break;
-    case FrameCommand::Player: visible_ = kPlayer; break;
-    case FrameCommand::Library: visible_ = kLibrary; break;
+    case FrameCommand::Guide: visible_ = Pane::Guide; break;
+    case FrameCommand::Player: visible_ = Pane::Player; break;
+    case FrameCommand::Library: visible_ = Pane::Library; break;
     case FrameCommand::Favorites:
-        if (visible_ == kPlayer || visible_ == kGuide) visible_ = kLibrary;
+        if (visible_ == Pane::Player || visible_ == Pane::Guide) visible_ = Pane::Library;
         break;
     case FrameCommand::SwapPlayerLibrary:
-        if (visible_ == kGuide) visible_ = kPlayer;
-        visible_ = visible_ == kPlayer ? kLibrary : kPlayer;
+        if (visible_ == Pane::Guide) visible_ = Pane::Player;
+        visible_ = visible_ == Pane::Player ? Pane::Library : Pane::Player;
         break;
     case FrameCommand::GuidePlayer:
-        if (visible_ == kPlayer) visible_ = kGuide;
-        else if (visible_ == kGuide)
-            visible_ = kPlayer;
+        if (visible_ == Pane::Player) visible_ = Pane::Guide;
+        else if (visible_ == Pane::Guide)
+            visible_ = Pane::Player;
         break;
     default: break;
     }

@@ -9,7 +9,7 @@ namespace myravia {
 // media ends: the decisions behind the pane commands and the media events.
 class PaneSwitch {
 public:
-    enum Pane { kGuide, kPlayer, kLibrary };
+    enum class Pane { Guide, Player, Library };
 
     Pane Visible() const { return visible_; }
     FrameCommand ReturnCommand() const { return returnCommand_; }
@@ -32,7 +32,7 @@ public:
     MediaEventActions OnMediaEvent(PlaybackEvent event, bool stayOnEnd, bool stayOnStop);
 
 private:
-    Pane visible_ = kGuide;
+    Pane visible_ = Pane::Guide;
     FrameCommand returnCommand_ = FrameCommand::Guide;
 };
 

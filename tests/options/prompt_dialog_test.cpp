@@ -27,13 +27,13 @@ TEST(PromptDialog, ClosingWritesTheKindsKey) {
         int showErrors;  // -1: not written
     };
     const Case cases[] = {
-        {PromptDialog::DefaultPlayer, true, PromptDialog::Yes, "ShowDefaultDialog", 0, -1},
-        {PromptDialog::DefaultPlayer, false, PromptDialog::No, "ShowDefaultDialog", 1, -1},
-        {PromptDialog::Upgrade, true, PromptDialog::No, "ShowUpgradeNotify", 0, -1},
-        {PromptDialog::Upgrade, false, PromptDialog::Yes, "ShowUpgradeNotify", 1, -1},
-        {PromptDialog::PlayerErrors, true, PromptDialog::Yes, "AskToShowPlayerErrors", 0, 1},
-        {PromptDialog::PlayerErrors, true, PromptDialog::No, "AskToShowPlayerErrors", 0, 0},
-        {PromptDialog::PlayerErrors, false, PromptDialog::Yes, "AskToShowPlayerErrors", 1, -1},
+        {PromptDialog::Kind::DefaultPlayer, true, PromptDialog::Result::Yes, "ShowDefaultDialog", 0, -1},
+        {PromptDialog::Kind::DefaultPlayer, false, PromptDialog::Result::No, "ShowDefaultDialog", 1, -1},
+        {PromptDialog::Kind::Upgrade, true, PromptDialog::Result::No, "ShowUpgradeNotify", 0, -1},
+        {PromptDialog::Kind::Upgrade, false, PromptDialog::Result::Yes, "ShowUpgradeNotify", 1, -1},
+        {PromptDialog::Kind::PlayerErrors, true, PromptDialog::Result::Yes, "AskToShowPlayerErrors", 0, 1},
+        {PromptDialog::Kind::PlayerErrors, true, PromptDialog::Result::No, "AskToShowPlayerErrors", 0, 0},
+        {PromptDialog::Kind::PlayerErrors, false, PromptDialog::Result::Yes, "AskToShowPlayerErrors", 1, -1},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -41,7 +41,7 @@ TEST(PromptDialog, ClosingWritesTheKindsKey) {
         PromptDialog dialog(c.kind, settings);
         dialog.checkBox()->setChecked(c.checked);
         dialog.finishWith(c.result);
-        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_EQ(dialog.result(), static_cast<int>(c.result));
         EXPECT_EQ(settings.readInt("Options", c.key, -1), c.keyValue) << c.key;
         EXPECT_EQ(settings.readInt("Options", "ShowPlayerErrors", -1), c.showErrors) << c.key;
     }
@@ -50,28 +50,29 @@ TEST(PromptDialog, ClosingWritesTheKindsKey) {
 TEST(PromptDialog, MoreIsOnlyForTheDefaultPlayerQuestionAndClosesAsNo) {
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath("t.ini").toStdString());
-    PromptDialog upgrade(PromptDialog::Upgrade, settings);
+    PromptDialog upgrade(PromptDialog::Kind::Upgrade, settings);
     EXPECT_FALSE(upgrade.moreButton()->isEnabled());
-    PromptDialog errors(PromptDialog::PlayerErrors, settings);
+    PromptDialog errors(PromptDialog::Kind::PlayerErrors, settings);
     EXPECT_TRUE(errors.checkBox()->isHidden());
 
-    PromptDialog dialog(PromptDialog::DefaultPlayer, settings);
+    PromptDialog dialog(PromptDialog::Kind::DefaultPlayer, settings);
     EXPECT_TRUE(dialog.moreButton()->isEnabled());
     EXPECT_EQ(dialog.windowTitle(), "Myravia");
     dialog.checkBox()->setChecked(true);
     dialog.moreButton()->click();
     EXPECT_TRUE(dialog.moreChosen());
-    EXPECT_EQ(dialog.result(), PromptDialog::No);
+    EXPECT_EQ(dialog.result(), static_cast<int>(PromptDialog::Result::No));
     EXPECT_EQ(settings.readInt("Options", "ShowDefaultDialog", -1), 0);
 }
 
 TEST(PromptDialog, ReturnAnswersYes) {
-    for (auto kind : {PromptDialog::DefaultPlayer, PromptDialog::PlayerErrors, PromptDialog::Upgrade}) {
+    for (auto kind :
+         {PromptDialog::Kind::DefaultPlayer, PromptDialog::Kind::PlayerErrors, PromptDialog::Kind::Upgrade}) {
         QTemporaryDir dir;
         SettingsStore settings(dir.filePath("t.ini").toStdString());
         PromptDialog dialog(kind, settings);
         myravia::test::ModalAnswer answer([](QWidget* window) { QTest::keyClick(window, Qt::Key_Return); });
-        EXPECT_EQ(dialog.run(), PromptDialog::Yes) << kind;
+        EXPECT_EQ(dialog.run(), PromptDialog::Result::Yes) << PromptDialog::keyFor(kind);
         EXPECT_TRUE(answer.answered());
     }
 }
@@ -83,7 +84,7 @@ TEST(PromptDialog, MoreOpensTheOptionsSheetAtTheAssociationsPage) {
     myravia::OptionsServices services;
     services.settings = &settings;
     services.associations = &associations;
-    PromptDialog dialog(PromptDialog::DefaultPlayer, settings);
+    PromptDialog dialog(PromptDialog::Kind::DefaultPlayer, settings);
     dialog.setOptionsServices(&services);
 
     std::unique_ptr<myravia::test::ModalAnswer> sheetAnswer;
@@ -99,7 +100,7 @@ TEST(PromptDialog, MoreOpensTheOptionsSheetAtTheAssociationsPage) {
         });
         dialog.moreButton()->click();
     });
-    EXPECT_EQ(dialog.run(), PromptDialog::No);
+    EXPECT_EQ(dialog.run(), PromptDialog::Result::No);
     EXPECT_EQ(sheetTitle, "Options");
     EXPECT_EQ(sheetPage, static_cast<int>(myravia::OptionsPage::Associations));
     EXPECT_EQ(settings.readInt("Options", "ShowDefaultDialog", -1), 1);

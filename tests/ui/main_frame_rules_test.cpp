@@ -48,18 +48,18 @@ TEST(FramePlacement, DraggingKeepsTwentyPixelsOnScreen) {
 
 TEST(PaneSwitch, F6AndTheSwapCommands) {
     PaneSwitch s;
-    EXPECT_EQ(s.Visible(), PaneSwitch::kGuide);
-    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::kPlayer);
-    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::kGuide);
+    EXPECT_EQ(s.Visible(), PaneSwitch::Pane::Guide);
+    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::Pane::Player);
+    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::Pane::Guide);
     s.Apply(FrameCommand::Library);
-    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::kLibrary);  // F6 on the library: nothing
+    EXPECT_EQ(s.Apply(FrameCommand::GuidePlayer), PaneSwitch::Pane::Library);  // F6 on the library: nothing
 
-    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::kPlayer);
-    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::kLibrary);
+    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::Pane::Player);
+    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::Pane::Library);
     s.Apply(FrameCommand::Guide);
-    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::kLibrary);  // via the player
+    EXPECT_EQ(s.Apply(FrameCommand::SwapPlayerLibrary), PaneSwitch::Pane::Library);  // via the player
     s.Apply(FrameCommand::Player);
-    EXPECT_EQ(s.Apply(FrameCommand::Favorites), PaneSwitch::kLibrary);
+    EXPECT_EQ(s.Apply(FrameCommand::Favorites), PaneSwitch::Pane::Library);
     EXPECT_EQ(s.CommandForVisible(), FrameCommand::Library);
 }
 

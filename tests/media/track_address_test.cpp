@@ -1,4 +1,4 @@
-#include "cd/track_address.h"
+#include "media/track_address.h"
 
 #include <gtest/gtest.h>
 
