@@ -28,8 +28,6 @@
 using namespace myravia;
 
 int main(int argc, char** argv) {
-    // The web engine, loaded when a page is first shown, shares its contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const CommandLine startLine = CommandLine::fromArguments(args);

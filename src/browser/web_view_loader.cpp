@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
 
 #ifndef MYRAVIA_WEB_VIEW_INSTALLED
 #define MYRAVIA_WEB_VIEW_INSTALLED ""
@@ -18,9 +19,27 @@
 #define MYRAVIA_WEB_VIEW_BUILT ""
 #endif
 
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
 namespace myravia {
 
 namespace {
+
+// The web engine draws through OpenGL in a context it shares with Qt's. Made
+// here, before the engine loads, rather than by the application attribute at
+// start: a player that never shows a page never loads a GL driver (with a
+// software renderer that alone is tens of megabytes and part of every start).
+void MakeShareContext() {
+    if (!QCoreApplication::instance() || QOpenGLContext::globalShareContext()) return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    if (!context->create()) {
+        delete context;
+        return;
+    }
+    qt_gl_set_global_share_context(context);
+}
 
 using Factory = PageView* (*)(QWidget*);
 Factory g_factory = nullptr;
@@ -55,6 +74,7 @@ std::unique_ptr<PageView> WebViewLoader::Create(QWidget* parent) {
         g_tried = true;
         const std::string path = ModulePath();
         if (!path.empty()) {
+            MakeShareContext();
             QLibrary module(QString::fromStdString(path));
             g_factory = reinterpret_cast<Factory>(module.resolve(kFactorySymbol));
             if (!g_factory)

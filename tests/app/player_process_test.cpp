@@ -405,8 +405,13 @@ INSTANTIATE_TEST_SUITE_P(Orders, LastToCloseTest,
                          });
 
 // The guide opens on movies drawn by our own engine: a start that shows no
-// page and plays nothing loads neither the web engine nor libmpv and FFmpeg.
+// page and plays nothing loads neither the web engine nor libmpv and FFmpeg,
+// nor an OpenGL driver (the web engine's, made when a page is first shown).
+// Run on an X server (MYRAVIA_TEST_ON_X) the player draws there, where Qt
+// could reach for OpenGL.
 TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibrariesUnloaded) {
+    if (!qEnvironmentVariableIsEmpty("MYRAVIA_TEST_ON_X") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        env.insert("QT_QPA_PLATFORM", "xcb");
     QProcess* player = start({});
     QByteArray seen;
     // The guide's movies load half a second after the window opens.
@@ -418,6 +423,8 @@ TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibraries
     EXPECT_FALSE(mapped.contains("WebEngine")) << "the web engine was loaded at start";
     EXPECT_FALSE(mapped.contains("libmpv")) << "libmpv was loaded at start";
     EXPECT_FALSE(mapped.contains("libavformat")) << "FFmpeg was loaded at start";
+    EXPECT_FALSE(mapped.contains("libGLX_mesa") || mapped.contains("_dri.so") || mapped.contains("libLLVM"))
+        << "an OpenGL driver was loaded at start";
     sendSignal(player, SIGTERM);
     ASSERT_TRUE(player->waitForFinished(10000));
 }
