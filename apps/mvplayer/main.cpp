@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&players] { players.Leave(); });
     player.setMainWindowFactory([&splash, &players](PlayerApp& playerApp, const CommandLine& commandLine) {
         players.Join();
+        // A start with something to play needs libmpv at once: it loads while the window is made.
+        if (!commandLine.playTarget().empty()) MediaModule::Preload();
         if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
         auto* frame = new MainFrame(&playerApp.settings(), [&playerApp] {
             MpvControl::Options options;

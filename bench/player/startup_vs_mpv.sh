@@ -4,7 +4,9 @@
 #   - exec to the first viewable main window, and to the first painted one
 #     (the window shows the skin; with a clip, the first video frame);
 #   - resident (RSS) and proportional (PSS) memory 4 s after the window.
-# Runs alternate (ours, mpv, ours, ...) in fresh homes; prints medians.
+# Runs alternate (ours, mpv, ours, ...) in fresh homes; prints medians. Both
+# play with their default audio output; mpv draws with --vo=x11, its lightest
+# output on an X server without a GPU.
 # Usage: bench/player/startup_vs_mpv.sh [build-dir] [pairs]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -64,7 +66,7 @@ for i in $(seq "$pairs"); do
   runs[ours_idle]+="$(measure "Myravia Player" 8 "$player")"$'\n'
   runs[mpv_idle]+="$(measure mpvbench 1 mpv --no-config --idle=yes --force-window=yes --vo=x11 --ao=null --title=mpvbench)"$'\n'
   runs[ours_clip]+="$(measure "Myravia Player" "#ff00ff" "$player" "$clip")"$'\n'
-  runs[mpv_clip]+="$(measure mpvbench "#ff00ff" mpv --no-config --vo=x11 --ao=null --title=mpvbench "$clip")"$'\n'
+  runs[mpv_clip]+="$(measure mpvbench "#ff00ff" mpv --no-config --vo=x11 --title=mpvbench "$clip")"$'\n'
   for o in ${others[@]+"${others[@]}"}; do
     case "$o" in
       audacious) runs[audacious]+="$(measure Audacious 8 audacious)"$'\n' ;;

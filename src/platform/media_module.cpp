@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QThreadPool>
 
 #include <atomic>
 #include <mutex>
@@ -76,6 +77,12 @@ std::string MediaModule::ModulePath() {
 }
 
 bool MediaModule::Loaded() { return g_loaded; }
+
+void MediaModule::Preload() {
+    // ModulePath looks beside the program, which needs the application.
+    if (!QCoreApplication::instance() || g_loaded) return;
+    QThreadPool::globalInstance()->start([] { entry(); });
+}
 
 std::unique_ptr<MediaPlayerControl> MediaModule::CreateControl(const MpvControl::Options& options) {
     const Entry& e = entry();

@@ -31,6 +31,9 @@ public:
     static std::string ModulePath();
     // True once the module has been loaded into this process.
     static bool Loaded();
+    // Starts loading the module on a worker, for a start that will play at
+    // once: the libraries load while the window is being made.
+    static void Preload();
 };
 
 }  // namespace myravia

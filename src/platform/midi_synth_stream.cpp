@@ -1,6 +1,6 @@
 #include "midi_synth_stream.h"
 
-#include <fluidsynth.h>
+#include "synth_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +30,11 @@ void putLe16(unsigned char* p, std::uint16_t v) {
 }
 
 // The synthesiser prints to the terminal by default; the player reports errors itself.
-void silenceSynthLog() {
+void silenceSynthLog(const SynthLibrary& lib) {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&lib] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, nullptr, nullptr);
+            lib.fluid_set_log_function(level, nullptr, nullptr);
     });
 }
 
@@ -64,7 +64,7 @@ MidiSynthStream::MidiSynthStream(MidiFile midi) : midi_(std::move(midi)) {}
 
 MidiSynthStream::~MidiSynthStream() {
     StopSynth();
-    if (settings_) delete_fluid_settings(settings_);
+    if (settings_) lib_->delete_fluid_settings(settings_);
 }
 
 bool MidiSynthStream::Init(const std::string& soundFont, std::string* error) {
@@ -72,16 +72,18 @@ bool MidiSynthStream::Init(const std::string& soundFont, std::string* error) {
         if (error) *error = why;
         return false;
     };
-    silenceSynthLog();
+    lib_ = SynthLibrary::Get();
+    if (!lib_) return failed("the MIDI synthesiser (FluidSynth) is not installed");
+    silenceSynthLog(*lib_);
     const double seconds = std::min(MidiFile::kMaxSeconds, midi_.DurationSeconds()) + kTailSeconds;
     frames_ = static_cast<std::int64_t>(std::ceil(seconds * kSampleRate));
 
-    settings_ = new_fluid_settings();
+    settings_ = lib_->new_fluid_settings();
     if (!settings_) return failed("the MIDI synthesiser cannot be started");
-    fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    lib_->fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
+    lib_->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     // Sample-accurate timing: the player advances with the samples written, not the clock.
-    fluid_settings_setstr(settings_, "player.timing-source", "sample");
+    lib_->fluid_settings_setstr(settings_, "player.timing-source", "sample");
     if (soundFont.empty()) return failed("no General MIDI soundfont is installed");
     soundFont_ = soundFont;
     if (!StartSynth()) return failed("the General MIDI soundfont cannot be loaded");
@@ -112,11 +114,11 @@ bool MidiSynthStream::Init(const std::string& soundFont, std::string* error) {
 bool MidiSynthStream::RestartAt(std::int64_t frame) {
     if (!synthFresh_ && !StartSynth()) return false;
     synthFresh_ = false;
-    player_ = new_fluid_player(synth_);
+    player_ = lib_->new_fluid_player(synth_);
     if (!player_) return false;
     const auto& smf = midi_.Smf();
-    if (fluid_player_add_mem(player_, smf.data(), smf.size()) != FLUID_OK) return false;
-    if (fluid_player_play(player_) != FLUID_OK) return false;
+    if (lib_->fluid_player_add_mem(player_, smf.data(), smf.size()) != FLUID_OK) return false;
+    if (lib_->fluid_player_play(player_) != FLUID_OK) return false;
     synthFrame_ = 0;
     std::vector<std::int16_t> scratch(kBlockFrames * kChannels);
     const std::int64_t runUpStart = frame - kRunUpFrames;
@@ -126,14 +128,14 @@ bool MidiSynthStream::RestartAt(std::int64_t frame) {
         // first block; the block after the seek sounds at the tick's time.
         if (tick > 0 && tick <= INT32_MAX) {
             if (!Render(kSynthBlockFrames, scratch.data())) return false;
-            if (fluid_player_seek(player_, static_cast<int>(tick)) == FLUID_OK) {
+            if (lib_->fluid_player_seek(player_, static_cast<int>(tick)) == FLUID_OK) {
                 synthFrame_ =
                     std::min(frame, static_cast<std::int64_t>(midi_.SecondsAtTick(tick) * kSampleRate));
             } else {
                 // The synthesiser's own reading ends the file before that tick
                 // (a track without its end event loses its last times there):
                 // nothing more sounds, and hours of silence are not worked through.
-                fluid_player_stop(player_);
+                lib_->fluid_player_stop(player_);
                 synthFrame_ = frame;
             }
         }
@@ -147,25 +149,25 @@ bool MidiSynthStream::RestartAt(std::int64_t frame) {
 // it again for a restart reads only its preset tables.
 bool MidiSynthStream::StartSynth() {
     StopSynth();
-    synth_ = new_fluid_synth(settings_);
-    synthFresh_ = synth_ && fluid_synth_sfload(synth_, soundFont_.c_str(), 1) != FLUID_FAILED;
+    synth_ = lib_->new_fluid_synth(settings_);
+    synthFresh_ = synth_ && lib_->fluid_synth_sfload(synth_, soundFont_.c_str(), 1) != FLUID_FAILED;
     return synthFresh_;
 }
 
 void MidiSynthStream::StopSynth() {
     if (player_) {
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
+        lib_->fluid_player_stop(player_);
+        lib_->delete_fluid_player(player_);
         player_ = nullptr;
     }
     if (synth_) {
-        delete_fluid_synth(synth_);
+        lib_->delete_fluid_synth(synth_);
         synth_ = nullptr;
     }
 }
 
 bool MidiSynthStream::Render(std::int64_t frames, std::int16_t* out) {
-    if (fluid_synth_write_s16(synth_, static_cast<int>(frames), out, 0, 2, out, 1, 2) != FLUID_OK)
+    if (lib_->fluid_synth_write_s16(synth_, static_cast<int>(frames), out, 0, 2, out, 1, 2) != FLUID_OK)
         return false;
     synthFrame_ += frames;
     return true;

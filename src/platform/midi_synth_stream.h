@@ -13,6 +13,8 @@ struct _fluid_player_t;
 
 namespace myravia {
 
+class SynthLibrary;
+
 // A MIDI file played by a soundfont synthesiser, offered as the bytes of a
 // 16-bit stereo WAV file that is synthesised as it is read. The player reads
 // it like any audio file: its length is known up front, and a seek starts the
@@ -64,6 +66,7 @@ private:
     std::int64_t blockFrames_ = 0;
     unsigned char header_[kHeaderBytes] = {};
 
+    const SynthLibrary* lib_ = nullptr;
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;

@@ -7,6 +7,7 @@
 #include "support/fake_http_server.h"
 #include "support/foreign_listener.h"
 #include "support/private_session_bus.h"
+#include "support/test_media.h"
 
 #include <gtest/gtest.h>
 
@@ -425,6 +426,25 @@ TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibraries
     EXPECT_FALSE(mapped.contains("libavformat")) << "FFmpeg was loaded at start";
     EXPECT_FALSE(mapped.contains("libGLX_mesa") || mapped.contains("_dri.so") || mapped.contains("libLLVM"))
         << "an OpenGL driver was loaded at start";
+    sendSignal(player, SIGTERM);
+    ASSERT_TRUE(player->waitForFinished(10000));
+}
+
+// Playing a clip loads libmpv and FFmpeg, but the soundfont synthesiser only
+// comes with a MIDI file.
+TEST_F(PlayerProcessTest, PlayingAClipLeavesTheMidiSynthesiserUnloaded) {
+    myravia::test::TestMedia media;
+    const std::string clip = media.SineWav("tone.wav", 5);
+    ASSERT_FALSE(clip.empty());
+    QProcess* player = start({QString::fromStdString(clip)});
+    QByteArray mapped;
+    const auto readMaps = [&] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(player->processId()));
+        mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+        return mapped.contains("libmpv");
+    };
+    ASSERT_TRUE(waitUntil(readMaps)) << "libmpv never loaded for the clip";
+    EXPECT_FALSE(mapped.contains("libfluidsynth")) << "the MIDI synthesiser was loaded for a WAV file";
     sendSignal(player, SIGTERM);
     ASSERT_TRUE(player->waitForFinished(10000));
 }
