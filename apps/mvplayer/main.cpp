@@ -66,7 +66,10 @@ int main(int argc, char** argv) {
         });
         FrameAssembler::Assemble(*frame, &playerApp.settings())
             .SetServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
-        frame->StartGuide(playerApp.cache(), ConnectionState::isConnected());
+        if (commandLine.playTarget().empty())
+            frame->StartGuide(playerApp.cache(), ConnectionState::isConnected());
+        else
+            frame->StartGuideWhenShown(playerApp.cache(), ConnectionState::isConnected());
         // Media keys and the desktop's sound applet; without a session bus the player runs as before.
         auto* remote = new RemoteControl(frame, frame);
         if (std::unique_ptr<MprisService> bus = MprisService::OnSessionBus(remote)) {

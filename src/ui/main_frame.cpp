@@ -267,8 +267,20 @@ void MainFrame::OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) {
 
 void MainFrame::ActOnCommandLine(const std::string& text) {
     const std::string path = CommandLine(text).playTarget();
-    if (path.empty()) return;
-    OpenPath(path);
+    if (!path.empty()) OpenPath(path);
+    // Nothing took the window away from the guide: it is wanted now.
+    if (panes_.Visible() == PaneSwitch::Pane::Guide) StartPendingGuide();
+}
+
+void MainFrame::StartGuideWhenShown(DownloadCache* cache, bool connected) {
+    pendingGuide_ = [this, cache, connected] { StartGuide(cache, connected); };
+}
+
+void MainFrame::StartPendingGuide() {
+    if (!pendingGuide_) return;
+    const std::function<void()> start = std::move(pendingGuide_);
+    pendingGuide_ = nullptr;
+    start();
 }
 
 void MainFrame::StartGuide(DownloadCache* cache, bool connected) {

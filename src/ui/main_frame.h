@@ -59,6 +59,9 @@ public:
     // Chooses the guide's movies (by the machine's connected state) and
     // starts them (through cache when it is given).
     void StartGuide(DownloadCache* cache, bool connected);
+    // The same, put off until the guide is the pane shown: a start that plays
+    // at once shows the player, where the movies would only compete with the clip.
+    void StartGuideWhenShown(DownloadCache* cache, bool connected);
     // The process's command line.
     void ActOnCommandLine(const std::string& text);
     // A hand-over from another start, or the command line's path; a missing
@@ -126,6 +129,8 @@ protected:
     void ReloadSkin() override;
 
 private:
+    void StartPendingGuide();
+    std::function<void()> pendingGuide_;
     struct FrameButton {
         std::string section;
         SkinButton* button;

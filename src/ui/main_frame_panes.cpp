@@ -68,6 +68,7 @@ void MainFrame::ShowPane(FrameCommand command) {
     PaneWidget(after)->show();
     PaneWidget(after)->raise();
     if (after == PaneSwitch::Pane::Player) CloseThumbnail();
+    if (after == PaneSwitch::Pane::Guide) StartPendingGuide();
 }
 
 void MainFrame::OpenThumbnail() {

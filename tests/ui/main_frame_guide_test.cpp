@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 
@@ -53,7 +54,7 @@ protected:
         frame.reset();
         AppPaths::overrideRoot({});
     }
-    void Start(bool connected) {
+    void Start(bool connected, bool later = false) {
         control = nullptr;
         frame = std::make_unique<MainFrame>(
             settings.get(),
@@ -66,7 +67,9 @@ protected:
         FrameAssembler::Assemble(*frame, settings.get());
         frame->SetFailureMessage([this](const QString& text) { failures.push_back(text.toStdString()); });
         frame->show();
-        frame->StartGuide(cache.get(), connected);
+        if (later) frame->StartGuideWhenShown(cache.get(), connected);
+        else
+            frame->StartGuide(cache.get(), connected);
     }
     bool BothLoaded() {
         GuidePane* g = frame->Guide();
@@ -105,6 +108,26 @@ TEST_F(FrameGuideFixture, AFreshHomeShowsOurOwnGuideMoviesDrawnByOurEngine) {
     for (int y = 0; y < shot.height(); y += 7)
         for (int x = 0; x < shot.width(); x += 7) colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20u);
+}
+
+// A start that plays shows the player; the guide's movies wait for the guide.
+TEST_F(FrameGuideFixture, AStartThatPlaysLoadsTheGuideWhenTheGuideIsFirstShown) {
+    const std::string clip = skins.path("clip.wav");
+    std::ofstream(clip) << "RIFF";
+    struct Case {
+        const char* what;
+        std::string commandLine;
+        bool guideAtOnce;
+    } cases[] = {{"a clip to play", clip, false}, {"nothing to play", "", true}};
+    for (const Case& c : cases) {
+        Start(true, true);
+        frame->ActOnCommandLine(c.commandLine);
+        GuidePane* g = frame->Guide();
+        EXPECT_EQ(!g->TopWindow()->Location().empty(), c.guideAtOnce) << c.what;
+        frame->RunCommand(FrameCommand::Guide);
+        EXPECT_FALSE(g->TopWindow()->Location().empty()) << c.what;
+        EXPECT_TRUE(BothLoaded()) << c.what;
+    }
 }
 
 TEST_F(FrameGuideFixture, AProfileNamingALocalServerIsDownloadedCachedAndShownUnlessOffLine) {
