@@ -111,22 +111,31 @@ void MpvRenderThread::Run() {
         back_.resize(static_cast<std::size_t>(width) * height);
         int size[2] = {width, height};
         std::size_t pitch = static_cast<std::size_t>(width) * 4;
-        char format[] = "bgr0";
+        // With an alpha channel the converter writes opaque pixels itself;
+        // libmpv builds without it get the padded format, made opaque here
+        // (a translucent window would otherwise show what lies behind it).
+        char alphaFormat[] = "bgra";
+        char paddedFormat[] = "bgr0";
         // Never wait for the frame's display time inside libmpv: the frame is
         // handed on as soon as it is drawn.
         int block = 0;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_SW_SIZE, size},
-            {MPV_RENDER_PARAM_SW_FORMAT, format},
+            {MPV_RENDER_PARAM_SW_FORMAT, padded_ ? paddedFormat : alphaFormat},
             {MPV_RENDER_PARAM_SW_STRIDE, &pitch},
             {MPV_RENDER_PARAM_SW_POINTER, back_.data()},
             {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        if (mpv_render_context_render(context_, params) < 0) continue;
-        // libmpv leaves the fourth byte as padding; the picture is opaque
-        // (a translucent window would otherwise show what lies behind it).
-        for (std::uint32_t& pixel : back_) pixel |= 0xFF000000u;
+        int drawn = mpv_render_context_render(context_, params);
+        if (drawn == MPV_ERROR_INVALID_PARAMETER && !padded_) {
+            padded_ = true;
+            params[1].data = paddedFormat;
+            drawn = mpv_render_context_render(context_, params);
+        }
+        if (drawn < 0) continue;
+        if (padded_)
+            for (std::uint32_t& pixel : back_) pixel |= 0xFF000000u;
         {
             std::lock_guard lock(mutex_);
             if (generation != generation_) continue;

@@ -50,7 +50,9 @@ private:
     bool sizeChanged_ = false;
     int wantWidth_ = 0;
     int wantHeight_ = 0;
-    std::uint64_t generation_ = 0;  // raised by Forget: frames drawn before are dropped
+    std::uint64_t generation_ = 0;
+    bool padded_ = false;  // libmpv draws no alpha channel: it is set by hand  // raised by Forget: frames
+                           // drawn before are dropped
     // The latest finished frame (guarded by mutex_).
     std::vector<std::uint32_t> front_;
     int frontWidth_ = 0;
