@@ -15,6 +15,8 @@ ThumbnailPlayerDialog::ThumbnailPlayerDialog(MediaView* view, bool fullScreen, s
     : QDialog(parent, FlagsFor(fullScreen, parent)), view_(view), fullScreen_(fullScreen),
       giveBack_(std::move(giveBack)) {
     setProperty("dialogId", fullScreen ? kFullScreenTemplate : kThumbnailTemplate);
+    // A dialog is made a window whatever it is given; inside the owner it is a child.
+    if (FlagsFor(fullScreen, parent) == Qt::Widget) setWindowFlags(Qt::Widget);
     setStyleSheet(QStringLiteral("background: black;"));
     if (fullScreen) {
         const QScreen* screen = QGuiApplication::primaryScreen();

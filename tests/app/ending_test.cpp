@@ -74,11 +74,13 @@ bool twoModalsOpen() {
 
 // The thumbnail or full-screen player, shown with a picture drawn.
 ThumbnailPlayerDialog* pictureHolder(bool fullScreen) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    // A window of its own, or a child of the main window where the window
+    // system places top-level windows itself.
+    for (QWidget* w : QApplication::allWidgets()) {
         auto* dialog = qobject_cast<ThumbnailPlayerDialog*>(w);
         if (!dialog || !dialog->isVisible() || dialog->isFullScreenForm() != fullScreen) continue;
         EngineWidget* engine = dialog->mediaView() ? dialog->mediaView()->CurrentEngineWidget() : nullptr;
-        if (engine && engine->isVisible() && engine->window() == dialog && !engine->Picture().isNull())
+        if (engine && engine->isVisible() && dialog->isAncestorOf(engine) && !engine->Picture().isNull())
             return dialog;
     }
     return nullptr;

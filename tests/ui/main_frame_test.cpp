@@ -26,6 +26,7 @@
 #include "options/general_page.h"
 #include "options/options_sheet.h"
 #include "options/diagnostics_sheet.h"
+#include "skin/window_system.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -393,12 +394,28 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     ASSERT_NE(frame->Thumbnail(), nullptr);
     EXPECT_EQ(view->parentWidget(), frame->Thumbnail());
     EXPECT_EQ(view->size(), frame->Thumbnail()->size());
-    const QRect outer = frame->frameGeometry();
-    EXPECT_EQ(frame->Thumbnail()->x(), outer.right() + 1);
-    EXPECT_EQ(frame->Thumbnail()->geometry().bottom(), outer.bottom());
-
-    frame->move(frame->x() + 30, frame->y() + 10);  // the thumbnail follows
-    EXPECT_EQ(frame->Thumbnail()->x(), frame->frameGeometry().right() + 1);
+    if (WindowSystem::PlacesTopLevels()) {
+        // Beside the main window, bottoms aligned, and following it.
+        const QRect outer = frame->frameGeometry();
+        EXPECT_TRUE(frame->Thumbnail()->isWindow());
+        EXPECT_EQ(frame->Thumbnail()->x(), outer.right() + 1);
+        EXPECT_EQ(frame->Thumbnail()->geometry().bottom(), outer.bottom());
+        frame->move(frame->x() + 30, frame->y() + 10);
+        EXPECT_EQ(frame->Thumbnail()->x(), frame->frameGeometry().right() + 1);
+    } else {
+        // Inside the main window, in the corner of the pane shown and above it.
+        EXPECT_EQ(frame->Thumbnail()->parentWidget(), frame.get());
+        EXPECT_FALSE(frame->Thumbnail()->isWindow());
+        EXPECT_EQ(frame->Thumbnail()->geometry().bottomRight(), frame->Guide()->geometry().bottomRight());
+        QWidget* seen = frame->childAt(frame->Thumbnail()->geometry().center());
+        EXPECT_TRUE(seen == frame->Thumbnail() || frame->Thumbnail()->isAncestorOf(seen));
+        // A larger window: the corner moves with the pane.
+        const QSize before = frame->size();
+        frame->resize(frame->width() + 40, frame->height() + 30);
+        EXPECT_EQ(frame->Thumbnail()->geometry().bottomRight(), frame->Guide()->geometry().bottomRight());
+        frame->resize(before);
+        EXPECT_TRUE(frame->Thumbnail()->isVisible());
+    }
 
     // A picture-size report keeps the picture filling the thumbnail.
     control->width = 640;
