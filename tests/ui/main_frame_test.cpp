@@ -309,7 +309,31 @@ TEST_F(FrameFixture, HelpShowsTheSupportPageAndTheBrowserHandsMediaLinksToThePla
     EXPECT_TRUE(frame->Button("ToggleBrowser")->isEnabled());
 }
 
+// Where the compositor places windows, a session learns the browser window's
+// size only: the place and docking an X11 session stored are kept for it.
+TEST_F(FrameFixture, TheBrowserWindowsStoredPlaceOutlivesASessionThatCannotPlaceIt) {
+    if (WindowSystem::PlacesTopLevels()) GTEST_SKIP() << "this window system places windows";
+    settings->writeInts("Settings", {{"BrowserLeft", 100},
+                                     {"BrowserTop", 200},
+                                     {"BrowserRight", 700},
+                                     {"BrowserBottom", 600},
+                                     {"ParentDockedSide", 2},
+                                     {"ThisDockedSide", 3}});
+    Make();
+    frame->RunCommand(FrameCommand::ToggleBrowser);
+    ASSERT_TRUE(frame->Browser()->isVisible());
+    const QSize shown = frame->Browser()->size();
+    frame->close();
+    EXPECT_EQ(settings->readInt("Settings", "BrowserLeft", -1), 100);
+    EXPECT_EQ(settings->readInt("Settings", "BrowserTop", -1), 200);
+    EXPECT_EQ(settings->readInt("Settings", "BrowserRight", -1), 100 + shown.width());
+    EXPECT_EQ(settings->readInt("Settings", "BrowserBottom", -1), 200 + shown.height());
+    EXPECT_EQ(settings->readInt("Settings", "ParentDockedSide", -1), 2);
+    EXPECT_EQ(settings->readInt("Settings", "ThisDockedSide", -1), 3);
+}
+
 TEST_F(FrameFixture, TheBrowserWindowsPlaceIsStoredWhenThePlayerCloses) {
+    if (!WindowSystem::PlacesTopLevels()) GTEST_SKIP() << "the compositor places the window";
     Make();
     frame->RunCommand(FrameCommand::ToggleBrowser);
     const QRect placed = frame->Browser()->geometry();
