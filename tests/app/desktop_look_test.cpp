@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -214,23 +216,42 @@ bool ColourBarsShown(const QImage& shot) {
     return false;
 }
 
-// The guide's entries each start with a round blue icon: some column of the
-// screen crosses at least four of them.
-bool GuideEntriesShown(const QImage& shot) {
+// The guide's entries each start with a round blue icon, one under the other
+// at equal steps: some column of the screen crosses four such icons of one
+// height. That height is given; 0 when no column does.
+int GuideIconHeight(const QImage& shot) {
     auto iconBlue = [](QRgb c) {
         return qBlue(c) > 190 && qGreen(c) > 110 && qGreen(c) < 185 && qRed(c) < 100;
     };
+    struct Run {
+        int start;
+        int length;
+    };
+    int best = 0;
     for (int x = 0; x < shot.width(); ++x) {
-        int icons = 0;
+        std::vector<Run> runs;
         int run = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            run = iconBlue(shot.pixel(x, y)) ? run + 1 : 0;
-            if (run == 12) ++icons;
+        for (int y = 0; y <= shot.height(); ++y) {
+            if (y < shot.height() && iconBlue(shot.pixel(x, y))) {
+                ++run;
+                continue;
+            }
+            if (run >= 12) runs.push_back({y - run, run});
+            run = 0;
         }
-        if (icons >= 4) return true;
+        for (std::size_t i = 0; i + 3 < runs.size(); ++i) {
+            const int step = runs[i + 1].start - runs[i].start;
+            bool even = true;
+            for (std::size_t k = i; k < i + 3; ++k) {
+                even = even && std::abs(runs[k + 1].start - runs[k].start - step) <= 3 &&
+                       std::abs(runs[k + 1].length - runs[i].length) <= 4;
+            }
+            if (even) best = std::max(best, runs[i].length);
+        }
     }
-    return false;
+    return best;
 }
+bool GuideEntriesShown(const QImage& shot) { return GuideIconHeight(shot) > 0; }
 
 int ColourKeyPixels(const QImage& shot) {
     int n = 0;
@@ -272,7 +293,7 @@ protected:
         }
     }
 
-    void StartPlayer(const QStringList& args) {
+    void StartPlayer(const QStringList& args, const QString& scale = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("XDG_CACHE_HOME", home.filePath("cache"));
@@ -280,6 +301,7 @@ protected:
         env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("runtime/no-bus"));
         env.remove("QT_SCALE_FACTOR");
+        if (!scale.isEmpty()) env.insert("QT_SCALE_FACTOR", scale);
         desktop->AddTo(env);
         player = std::make_unique<QProcess>();
         player->setProcessEnvironment(env);
@@ -317,6 +339,23 @@ TEST_P(DesktopLookTest, TheGuideIsDrawnWithoutTheColourKey) {
     EXPECT_EQ(ColourKeyPixels(shot), 0) << "the skin's colour key shows";
     EXPECT_FALSE(ColourBarsShown(shot)) << "the bars test sees bars where there are none";
     player->readAll();
+}
+
+// A HiDPI screen: the same guide at twice the size, its outline still cut.
+TEST_P(DesktopLookTest, AtScaleTwoTheWindowsAreTwiceTheSize) {
+    StartPlayer({});
+    const QImage single = WaitFor({"guide-scale-1", GuideEntriesShown});
+    player->kill();
+    player->waitForFinished(5000);
+    StartPlayer({}, QStringLiteral("2"));
+    const QImage twice = WaitFor({"guide-scale-2", GuideEntriesShown});
+    ASSERT_FALSE(single.isNull() || twice.isNull()) << "no screenshot";
+    const int h1 = GuideIconHeight(single);
+    const int h2 = GuideIconHeight(twice);
+    ASSERT_GT(h1, 0) << "no guide at scale 1";
+    ASSERT_GT(h2, 0) << "no guide at scale 2";
+    EXPECT_NEAR(double(h2) / h1, 2.0, 0.2) << "icons " << h1 << " and " << h2 << " pixels high";
+    EXPECT_EQ(ColourKeyPixels(twice), 0) << "the skin's colour key shows";
 }
 
 TEST_P(DesktopLookTest, TheSampleClipsBarsAreSeen) {
