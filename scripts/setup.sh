@@ -18,6 +18,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   clang-format   # the format check among the tests
   xvfb xauth
+  qt6-wayland   # Qt's Wayland platform: the player on a Wayland desktop
+  weston        # a headless Wayland compositor for the tests that look at the player there
   dbus-daemon   # the remote-control tests start a private session bus
   fonts-dejavu-core   # the built-in skin and the guide movies draw their text with it
   shared-mime-info    # file associations map extensions to MIME types through it

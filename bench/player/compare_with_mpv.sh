@@ -47,3 +47,23 @@ echo "ours: \$ours_play"
 echo "mpv:  cpu_s=\$mpv_cpu"
 INNER
 xvfb-run -a -s '-screen 0 1920x1080x24' bash "$work/inner.sh"
+
+# The same playback in a headless Wayland compositor (software drawing), against
+# mpv's own software output there (wlshm).
+if command -v weston >/dev/null && command -v mpv >/dev/null; then
+  runtime="$work/wayland-runtime"; mkdir -m 700 -p "$runtime"
+  major=$(weston --version | awk '{print $2}' | cut -d. -f1)
+  pixman=--use-pixman; [ "$major" -ge 11 ] && pixman=--renderer=pixman
+  XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so "$pixman" --socket=bench \
+    --width=1920 --height=1080 --idle-time=0 >/dev/null 2>&1 &
+  weston_pid=$!
+  until [ -S "$runtime/bench" ]; do sleep 0.05; done
+  ours_wl=$(env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=bench \
+    QT_QPA_PLATFORM=wayland "$bench" play "$clip" "$secs" 2>/dev/null | tail -1)
+  env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=bench /usr/bin/time -f "%U %S" \
+    -o "$work/mpv_wl_time" mpv --no-config --vo=wlshm --ao=null --length="$secs" "$clip" >/dev/null 2>&1 || true
+  kill "$weston_pid"; wait "$weston_pid" 2>/dev/null || true
+  echo "wayland ours: $ours_wl"
+  echo "wayland mpv (wlshm): cpu_s=$(tail -1 "$work/mpv_wl_time" | awk '{print $1 + $2}')"
+fi
+echo "load: $(uptime)"

@@ -1,5 +1,7 @@
 #include "browser/browser_pane.h"
 
+#include "skin/window_system.h"
+
 #include "base/settings_store.h"
 #include "browser/browser_docking.h"
 #include "browser/media_link_rule.h"
@@ -16,6 +18,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 static void registerBrowserResources() { Q_INIT_RESOURCE(builtin_browser); }
 
@@ -341,26 +344,27 @@ void BrowserPane::closeEvent(QCloseEvent* event) {
     emit hiddenByClose();
 }
 
+// Where the window system keeps top-level positions to itself, only the size
+// is learnt: the stored position (and docking) stays as an X11 session left it.
+void BrowserPane::takeRect(BrowserState& s) const {
+    const QRect r = isMaximized() && normalGeometry().isValid() ? normalGeometry() : geometry();
+    if (WindowSystem::PlacesTopLevels() || !s.HasRect()) {
+        s.left = r.left();
+        s.top = r.top();
+    }
+    s.right = s.left + r.width();
+    s.bottom = s.top + r.height();
+    s.zoomed = isMaximized();
+}
+
 void BrowserPane::rememberNormal() {
     if (!placed_) return;
-    const QRect r = isMaximized() && normalGeometry().isValid() ? normalGeometry() : geometry();
-    state_.left = r.left();
-    state_.top = r.top();
-    state_.right = r.left() + r.width();
-    state_.bottom = r.top() + r.height();
-    state_.zoomed = isMaximized();
+    takeRect(state_);
 }
 
 BrowserState BrowserPane::state() const {
     BrowserState s = state_;
-    if (placed_ && isVisible()) {
-        const QRect r = isMaximized() && normalGeometry().isValid() ? normalGeometry() : geometry();
-        s.left = r.left();
-        s.top = r.top();
-        s.right = r.left() + r.width();
-        s.bottom = r.top() + r.height();
-        s.zoomed = isMaximized();
-    }
+    if (placed_ && isVisible()) takeRect(s);
     return s;
 }
 
@@ -374,6 +378,14 @@ QRect BrowserPane::workArea() const {
 void BrowserPane::placeFromState() {
     if (!state_.HasRect()) return;  // placed below the main window when first shown
     const QSize natural = NaturalSize();
+    if (!WindowSystem::PlacesTopLevels()) {
+        // The compositor places the window, beside its main window.
+        adjusting_ = true;
+        resize(natural);
+        adjusting_ = false;
+        placed_ = true;
+        return;
+    }
     BrowserDocking::Rect r{state_.left, state_.top, state_.left + natural.width(),
                            state_.top + natural.height()};
     if (state_.Docked() && main_)
@@ -387,7 +399,18 @@ void BrowserPane::placeFromState() {
 }
 
 void BrowserPane::showEvent(QShowEvent* event) {
-    if (!placed_) {
+    if (!WindowSystem::PlacesTopLevels()) {
+        // The nearest Wayland has to docking: a window that belongs to the
+        // main window, kept above it and placed with it by the compositor.
+        if (main_ && windowHandle() && main_->windowHandle())
+            windowHandle()->setTransientParent(main_->windowHandle());
+        if (!placed_) {
+            placed_ = true;
+            adjusting_ = true;
+            resize(NaturalSize());
+            adjusting_ = false;
+        }
+    } else if (!placed_) {
         placed_ = true;
         const int height = NaturalSize().height();
         const BrowserDocking::Rect r =
@@ -416,6 +439,7 @@ void BrowserPane::resizeEvent(QResizeEvent* event) {
 void BrowserPane::moveEvent(QMoveEvent* event) {
     SkinPane::moveEvent(event);
     if (adjusting_ || !isVisible() || isMaximized() || isMinimized()) return;
+    if (!WindowSystem::PlacesTopLevels()) return;  // positions are the compositor's
     BrowserDocking::Rect now = toRect(frameGeometry());
     std::optional<BrowserDocking::Dock> dock;
     if (main_ && main_->isVisible()) dock = BrowserDocking::Snap(now, toRect(main_->frameGeometry()));
@@ -437,6 +461,7 @@ void BrowserPane::moveEvent(QMoveEvent* event) {
 
 void BrowserPane::followMainWindow() {
     if (!main_ || !state_.Docked() || isHidden() || isMaximized() || isMinimized()) return;
+    if (!WindowSystem::PlacesTopLevels()) return;  // the compositor keeps it with the main window
     const BrowserDocking::Rect now = toRect(frameGeometry());
     const BrowserDocking::Rect target =
         BrowserDocking::Follow(now, toRect(main_->frameGeometry()), state_.parentSide, state_.thisSide);

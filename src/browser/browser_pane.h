@@ -114,6 +114,7 @@ private:
     void enableControl(Command command, bool enabled);
     void showMaximizeLooks(bool maximized);
     void rememberNormal();
+    void takeRect(BrowserState& s) const;
     void followMainWindow();
     void placeFromState();
     QRect workArea() const;

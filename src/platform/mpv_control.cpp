@@ -12,6 +12,9 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -33,6 +36,8 @@ constexpr const char* kLavfProtocols =
     "hls,data";
 
 constexpr int kReverseStepMs = 250;
+// How long closing waits for libmpv's own shutdown.
+constexpr int kShutdownLimitMs = 1000;
 constexpr const char* kMidiScheme = "myravia-midi";
 
 // Callbacks of a synthesised MIDI stream, run on mpv's threads.
@@ -138,9 +143,12 @@ bool MpvControl::Init(const Options& options) {
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        if (mpv_render_context_create(&render_, mpv_, params) < 0) render_ = nullptr;
-        else
-            mpv_render_context_set_update_callback(render_, &MpvControl::OnMpvRenderUpdate, this);
+        if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+            render_ = nullptr;
+        } else {
+            renderThread_ = std::make_unique<MpvRenderThread>(render_, [this] { PostFrameReady(); });
+            mpv_render_context_set_update_callback(render_, &MpvRenderThread::OnUpdate, renderThread_.get());
+        }
     }
     // Kept out of the player's displays, but not dropped.
     mpv_request_log_messages(mpv_, "warn");
@@ -156,18 +164,34 @@ bool MpvControl::Init(const Options& options) {
 
 MpvControl::~MpvControl() {
     events_ = nullptr;
-    if (render_) {
-        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-        mpv_render_context_free(render_);
-    }
-    if (mpv_) {
-        mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-        mpv_terminate_destroy(mpv_);
-    }
+    // No render call runs after this; the callback then finds nobody.
+    if (renderThread_) renderThread_->Stop();
+    if (render_) mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+    renderThread_.reset();
+    if (!mpv_) return;
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    // libmpv's own shutdown (the video chain, the demuxer, the audio output)
+    // runs on a thread of its own; the window thread waits for it only so long.
+    struct Ending {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    auto ending = std::make_shared<Ending>();
+    std::thread([ending, render = render_, mpv = mpv_] {
+        if (render) mpv_render_context_free(render);
+        mpv_terminate_destroy(mpv);
+        std::lock_guard lock(ending->mutex);
+        ending->finished = true;
+        ending->done.notify_all();
+    }).detach();
+    std::unique_lock lock(ending->mutex);
+    if (!ending->done.wait_for(lock, std::chrono::milliseconds(kShutdownLimitMs),
+                               [&] { return ending->finished; }))
+        qCWarning(mpvLog) << "libmpv did not end in time; the player goes on without it";
 }
 
 void MpvControl::OnMpvWakeup(void* self) { static_cast<MpvControl*>(self)->PostWakeup(); }
-void MpvControl::OnMpvRenderUpdate(void* self) { static_cast<MpvControl*>(self)->PostRenderUpdate(); }
 
 // Both callbacks run on mpv's threads; the work is posted to ours. A posted
 // call dies with this object, so none can arrive after destruction.
@@ -176,12 +200,14 @@ void MpvControl::PostWakeup() {
         this, [this] { ProcessEvents(); }, Qt::QueuedConnection);
 }
 
-void MpvControl::PostRenderUpdate() {
+// Runs on the render thread; one notice waits at a time however fast frames come.
+void MpvControl::PostFrameReady() {
+    if (framePosted_.exchange(true)) return;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (render_ && (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) && events_)
-                events_->OnVideoFrame();
+            framePosted_ = false;
+            if (events_) events_->OnVideoFrame();
         },
         Qt::QueuedConnection);
 }
@@ -550,6 +576,7 @@ void MpvControl::Stop() {
     awaitingStart_ = false;
     loaded_ = false;
     awaitingPicture_ = false;
+    if (renderThread_) renderThread_->Forget();
     if (buffering_) {
         buffering_ = false;
         if (events_) events_->OnBuffering(false);
@@ -565,6 +592,7 @@ void MpvControl::Open(const std::string& address) {
     errorDescription_.clear();
     loaded_ = false;
     awaitingPicture_ = false;
+    if (renderThread_) renderThread_->Forget();
     bufferingProgress_ = 0;
     int off = 0;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
@@ -700,16 +728,9 @@ std::optional<std::string> MpvControl::GetMediaInfoString(MediaInfoKind kind) co
 }
 
 bool MpvControl::RenderVideo(int width, int height, int stride, void* pixels) {
-    if (!render_ || width <= 0 || height <= 0 || !pixels || !loaded_) return false;
-    int size[2] = {width, height};
-    std::size_t pitch = static_cast<std::size_t>(stride);
-    char format[] = "bgr0";
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, size},     {MPV_RENDER_PARAM_SW_FORMAT, format},
-        {MPV_RENDER_PARAM_SW_STRIDE, &pitch}, {MPV_RENDER_PARAM_SW_POINTER, pixels},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    return mpv_render_context_render(render_, params) >= 0;
+    if (!renderThread_ || width <= 0 || height <= 0 || !pixels || !loaded_) return false;
+    renderThread_->RequestSize(width, height);
+    return renderThread_->CopyLatest(width, height, stride, pixels);
 }
 
 }  // namespace myravia

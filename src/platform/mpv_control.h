@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,7 @@
 
 #include "media/media_player_control.h"
 #include "platform/midi_file.h"
+#include "platform/mpv_render_thread.h"
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -25,7 +28,8 @@ class MpvControl : public QObject, public MediaPlayerControl {
     Q_OBJECT
 public:
     struct Options {
-        // True: frames are drawn through the software renderer (RenderVideo);
+        // True: frames are drawn by the software renderer on a thread of
+        // their own and copied out by RenderVideo;
         // false: no video output at all (headless runs).
         bool videoOutput = true;
         // True: audio goes nowhere (headless runs).
@@ -104,7 +108,7 @@ private:
     void ReportOpen();
     void ReverseStep();
     void PostWakeup();
-    void PostRenderUpdate();
+    void PostFrameReady();
     void FailOpen(const std::string& description);
     // The error description for mpv's error code of a clip that failed to play.
     static std::string DescribeError(int mpvError, const std::string& address);
@@ -119,6 +123,9 @@ private:
 
     mpv_handle* mpv_ = nullptr;
     mpv_render_context* render_ = nullptr;
+    std::unique_ptr<MpvRenderThread> renderThread_;
+    // A frame notice is on its way to our thread (one at a time).
+    std::atomic<bool> framePosted_{false};
     MediaPlayerControlEvents* events_ = nullptr;
     std::string address_;
     int volume_ = 0;
@@ -146,7 +153,6 @@ private:
     std::string pendingSoundFont_;
 
     static void OnMpvWakeup(void* self);
-    static void OnMpvRenderUpdate(void* self);
     static int OpenMidiStream(void* self, char* uri, mpv_stream_cb_info* info);
 };
 

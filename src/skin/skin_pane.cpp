@@ -9,6 +9,7 @@
 #include "skin/skin_painter.h"
 #include "skin/skin_reader.h"
 #include "skin/skin_shape.h"
+#include "skin/window_system.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -22,7 +23,13 @@ namespace myravia {
 SkinPane::SkinPane(Config config, QWidget* parent, SkinManager* manager)
     : QWidget(parent), config_(std::move(config)), manager_(manager ? manager : &SkinManager::Instance()) {
     setMouseTracking(true);
-    if (!parent) setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (!parent) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        // Where a window's mask limits only its input, the keyed pixels are
+        // cut from the face instead: the window is translucent and they stay
+        // fully transparent.
+        if (!WindowSystem::MaskClipsPixels()) setAttribute(Qt::WA_TranslucentBackground);
+    }
     connect(manager_, &SkinManager::ReloadSkin, this, &SkinPane::ReloadSkin);
     LoadWindowBitmap();
     if (!bitmap_.isNull()) resize(NaturalSize());
@@ -106,8 +113,11 @@ void SkinPane::RebuildShape() {
         setMask(shape_);
 }
 
+bool SkinPane::KeyedByTransparency() const { return testAttribute(Qt::WA_TranslucentBackground); }
+
 void SkinPane::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (KeyedByTransparency() && !shape_.isEmpty()) p.setClipRegion(shape_);
     if (config_.kind == Kind::MainWindow)
         SkinPainter::PaintStretchedMainWindow(p, bitmap_, tears_.left, tears_.right, tears_.top, extraX_,
                                               extraY_);

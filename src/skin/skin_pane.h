@@ -59,6 +59,9 @@ public:
     // The outline now set (also when the platform does not clip to it).
     const QRegion& Shape() const { return shape_; }
     QSize CurrentSize() const { return currentSize_; }
+    // The colour key is shown as fully transparent pixels of a translucent
+    // window (the mask still limits input).
+    bool KeyedByTransparency() const;
     QRect GripRect() const { return grip_; }
 
     // Skin readers on this window's description file.

@@ -25,6 +25,7 @@
 #include "ui/library_pane_link.h"
 #include "ui/player_pane.h"
 #include "ui/thumbnail_player_dialog.h"
+#include "skin/window_system.h"
 #include "ui/time_sync_command.h"
 
 namespace myravia {
@@ -351,14 +352,21 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     // Asked now, not at start: players opened or closed since then count.
     if (openFrames_ == 1 && settings_ && !OtherPlayersRunning()) {
         const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-        settings_->writeInts("Settings", {{"Left", r.left()},
-                                          {"Top", r.top()},
-                                          {"Right", r.left() + r.width()},
-                                          {"Bottom", r.top() + r.height()},
+        // Where the compositor keeps positions to itself, the stored one stays.
+        QPoint at = r.topLeft();
+        if (!WindowSystem::PlacesTopLevels())
+            at = QPoint(Setting("Settings", "Left", r.left()), Setting("Settings", "Top", r.top()));
+        settings_->writeInts("Settings", {{"Left", at.x()},
+                                          {"Top", at.y()},
+                                          {"Right", at.x() + r.width()},
+                                          {"Bottom", at.y() + r.height()},
                                           {"IsZoomed", isMaximized() ? 1 : 0}});
         browser_->saveState(*settings_);
     }
     browser_->closeForGood();
+    // The thumbnail goes with the window: left open it would keep the
+    // program running with no window to close it from.
+    CloseThumbnail();
     event->accept();
 }
 

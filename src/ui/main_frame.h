@@ -169,6 +169,7 @@ private:
     // While moving, at least a strip of the window stays on the work area.
     void HoldOnWorkArea();
     void CloseThumbnail();
+    void PlaceThumbnail();
     // A skin change: first out of the maximised state, last the new skin's
     // own size and outline.
     void LeaveMaximizedForSkin();

@@ -68,6 +68,8 @@ void MainFrame::ShowPane(FrameCommand command) {
     PaneWidget(after)->show();
     PaneWidget(after)->raise();
     if (after == PaneSwitch::Pane::Player) CloseThumbnail();
+    else
+        PlaceThumbnail();  // inside the window it stays above the pane shown
     if (after == PaneSwitch::Pane::Guide) StartPendingGuide();
 }
 
@@ -78,8 +80,17 @@ void MainFrame::OpenThumbnail() {
         !view->HasPicture())
         return;
     thumbnail_ = std::make_unique<ThumbnailPlayerDialog>(view, false, nullptr, this);
-    thumbnail_->PlaceBeside(frameGeometry());
+    PlaceThumbnail();
     thumbnail_->show();
+}
+
+// Beside the window where the window system lets us place it; otherwise in
+// the corner of the pane shown, inside the window.
+void MainFrame::PlaceThumbnail() {
+    if (!thumbnail_) return;
+    if (thumbnail_->isWindow()) thumbnail_->PlaceBeside(frameGeometry());
+    else
+        thumbnail_->PlaceInside(PaneWidget(panes_.Visible())->geometry());
 }
 
 void MainFrame::CloseThumbnail() {

@@ -142,14 +142,14 @@ void MainFrame::HoldOnWorkArea() {
 void MainFrame::moveEvent(QMoveEvent* event) {
     SkinPane::moveEvent(event);
     HoldOnWorkArea();
-    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
+    PlaceThumbnail();
     if (player_) player_->View()->Reposition();
 }
 
 void MainFrame::resizeEvent(QResizeEvent* event) {
     SkinPane::resizeEvent(event);
     LayoutChildren();
-    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
+    PlaceThumbnail();
 }
 
 void MainFrame::LayoutChildren() {
@@ -213,7 +213,7 @@ void MainFrame::TakeNaturalSize() {
     resize(NaturalSize());
     RebuildShape();
     LayoutChildren();
-    if (thumbnail_) thumbnail_->PlaceBeside(frameGeometry());
+    PlaceThumbnail();
     update();
 }
 

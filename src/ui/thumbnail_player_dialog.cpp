@@ -6,20 +6,24 @@
 #include <QScreen>
 
 #include "engines/media_view.h"
+#include "skin/window_system.h"
 
 namespace myravia {
 
 ThumbnailPlayerDialog::ThumbnailPlayerDialog(MediaView* view, bool fullScreen, std::function<void()> giveBack,
                                              QWidget* parent)
-    : QDialog(parent, fullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Tool | Qt::FramelessWindowHint),
-      view_(view), fullScreen_(fullScreen), giveBack_(std::move(giveBack)) {
+    : QDialog(parent, FlagsFor(fullScreen, parent)), view_(view), fullScreen_(fullScreen),
+      giveBack_(std::move(giveBack)) {
     setProperty("dialogId", fullScreen ? kFullScreenTemplate : kThumbnailTemplate);
+    // A dialog is made a window whatever it is given; inside the owner it is a child.
+    if (FlagsFor(fullScreen, parent) == Qt::Widget) setWindowFlags(Qt::Widget);
     setStyleSheet(QStringLiteral("background: black;"));
     if (fullScreen) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         const QRect whole = screen ? screen->geometry() : work;
         setGeometry(whole.left(), whole.top(), work.width(), work.height() + 28);
+        if (!WindowSystem::PlacesTopLevels()) setWindowState(Qt::WindowFullScreen);
     } else {
         resize(kThumbnailWidth, kThumbnailHeight);
     }
@@ -37,6 +41,17 @@ void ThumbnailPlayerDialog::GiveBack() {
         giveBack_ = nullptr;
         giveBack();
     }
+}
+
+Qt::WindowFlags ThumbnailPlayerDialog::FlagsFor(bool fullScreen, QWidget* parent) {
+    if (fullScreen) return Qt::Window | Qt::FramelessWindowHint;
+    if (!WindowSystem::PlacesTopLevels() && parent) return Qt::Widget;
+    return Qt::Tool | Qt::FramelessWindowHint;
+}
+
+void ThumbnailPlayerDialog::PlaceInside(const QRect& area) {
+    move(area.right() + 1 - width(), area.bottom() + 1 - height());
+    raise();
 }
 
 void ThumbnailPlayerDialog::OnPictureSize() {

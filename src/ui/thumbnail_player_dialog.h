@@ -11,6 +11,9 @@ class MediaView;
 // Carries the playing picture while the player pane is hidden (thumbnail
 // form, beside the main window) or over the whole screen (full-screen form).
 // It borrows the player pane's media view and gives it back when it goes.
+// Where the window system places top-level windows itself (Wayland), the
+// thumbnail form sits inside the main window and the full-screen form asks
+// for the whole screen.
 class ThumbnailPlayerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +36,9 @@ public:
     // Puts the thumbnail beside a main window: left edge at its right edge,
     // bottoms aligned.
     void PlaceBeside(const QRect& frame);
+    // Where top-level windows cannot be placed, the thumbnail is a child of
+    // the main window: it goes into the bottom-right corner of an area of it.
+    void PlaceInside(const QRect& area);
     // Gives the view back now (before the dialog goes).
     void GiveBack();
 
@@ -42,6 +48,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static Qt::WindowFlags FlagsFor(bool fullScreen, QWidget* parent);
+
     MediaView* view_;
     bool fullScreen_;
     std::function<void()> giveBack_;

@@ -1,19 +1,26 @@
-// A termination signal ends the player through its normal close whatever is
-// open: each case opens a modal state inside the running player, raises the
-// signal from inside that state's own event loop, and checks that the event
-// loop returns with the shutdown saves on disk.
+// A termination signal or the close button ends the player through its
+// normal close whatever is open: each case opens a state inside the running
+// player (a modal loop, or a clip playing through libmpv), ends the player from
+// inside that state's own event loop, and checks that the event loop returns
+// with the shutdown saves on disk.
 #include "app/player_app.h"
 #include "base/app_paths.h"
 #include "base/settings_store.h"
+#include "engines/engine_widget.h"
+#include "engines/media_view.h"
 #include "library/library_ids.h"
 #include "library/library_store.h"
 #include "library/library_tree.h"
 #include "library/media_library_pane.h"
 #include "options/association_service.h"
+#include "platform/mpv_control.h"
+#include "support/test_media.h"
 #include "support/fake_media_player_control.h"
 #include "ui/main_frame.h"
 #include "ui/main_frame_adapter.h"
 #include "ui/main_window_link.h"
+#include "ui/player_pane.h"
+#include "ui/thumbnail_player_dialog.h"
 #include "ui/ui_ids.h"
 
 #include <QApplication>
@@ -26,6 +33,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,6 +46,7 @@
 
 using namespace myravia;
 using myravia::test::FakeMediaPlayerControl;
+using myravia::test::TestMedia;
 
 namespace {
 
@@ -63,6 +72,65 @@ bool twoModalsOpen() {
     return n >= 2;
 }
 
+// The thumbnail or full-screen player, shown with a picture drawn.
+ThumbnailPlayerDialog* pictureHolder(bool fullScreen) {
+    // A window of its own, or a child of the main window where the window
+    // system places top-level windows itself.
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<ThumbnailPlayerDialog*>(w);
+        if (!dialog || !dialog->isVisible() || dialog->IsFullScreenForm() != fullScreen) continue;
+        EngineWidget* engine = dialog->View() ? dialog->View()->CurrentEngineWidget() : nullptr;
+        if (engine && engine->isVisible() && dialog->isAncestorOf(engine) && !engine->Picture().isNull())
+            return dialog;
+    }
+    return nullptr;
+}
+bool thumbnailPlaying() { return pictureHolder(false) && !modalOpen(); }
+bool fullScreenPlaying() { return pictureHolder(true) != nullptr; }
+
+// A clip with a picture, long enough to play through every case.
+std::string playableClip() {
+    static TestMedia media;
+    static const std::string clip =
+        TestMedia::FfmpegAvailable()
+            ? media.Encode("bars.mp4", "-f lavfi -i testsrc=size=320x240:rate=25:duration=60",
+                           "-c:v mpeg4 -q:v 6 -pix_fmt yuv420p")
+            : std::string();
+    return clip;
+}
+
+// Plays the clip in the player pane and waits until its picture is drawn.
+bool playClip(MainFrame* frame) {
+    const std::string clip = playableClip();
+    if (clip.empty()) return false;
+    frame->OpenPath(clip);
+    MediaView* view = frame->Player()->View();
+    return QTest::qWaitFor(
+        [view] {
+            EngineWidget* w = view->CurrentEngineWidget();
+            return w && !w->Picture().isNull() && view->GetPlayState() == PlayState::Playing;
+        },
+        15000);
+}
+
+// The library's first-run question comes once the pane is up (in a loop of
+// its own): it is dismissed from there.
+void dismissLibraryQuestion() {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+}
+
+// How the player is told to end.
+enum class Ending { Signal, CloseButton };
+
 struct Case {
     const char* name;
     int signalNumber;
@@ -72,6 +140,8 @@ struct Case {
     std::function<bool()> isOpen;
     bool beforeTheWindow = false;  // the state belongs to start-up
     bool libraryShown = false;     // the library was loaded, so its store is saved
+    bool realPlayer = false;       // clips play through libmpv, not a stand-in
+    Ending ending = Ending::Signal;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -124,6 +194,37 @@ const Case kCases[] = {
      },
      twoModalsOpen},
     {"default-player question at start-up", SIGTERM, nullptr, modalOpen, true},
+    // The thumbnail player draws the picture while libmpv plays on; the
+    // library's first-run question is dismissed first.
+    {"video playing in the thumbnail player", SIGTERM,
+     [](MainFrame* frame, std::string& answer) {
+         if (!playClip(frame)) {
+             answer = "no picture";
+             return;
+         }
+         dismissLibraryQuestion();
+         frame->RunCommand(FrameCommand::Library);
+     },
+     thumbnailPlaying, false, true, true},
+    {"video playing in the thumbnail player, close button", 0,
+     [](MainFrame* frame, std::string& answer) {
+         if (!playClip(frame)) {
+             answer = "no picture";
+             return;
+         }
+         dismissLibraryQuestion();
+         frame->RunCommand(FrameCommand::Library);
+     },
+     thumbnailPlaying, false, true, true, Ending::CloseButton},
+    {"full screen", SIGTERM,
+     [](MainFrame* frame, std::string& answer) {
+         if (!playClip(frame)) {
+             answer = "no picture";
+             return;
+         }
+         frame->RunCommand(FrameCommand::FullScreen);
+     },
+     fullScreenPlaying, false, false, true},
 };
 
 class EndingTest : public ::testing::TestWithParam<Case> {
@@ -160,8 +261,17 @@ TEST_P(EndingTest, SignalEndsThroughTheNormalClose) {
     QRect held;
     std::string answer = "none";
     app.setMainWindowFactory([&](PlayerApp& player, const CommandLine&) {
-        auto* f =
-            new MainFrame(&player.settings(), [] { return std::make_unique<FakeMediaPlayerControl>(); });
+        WindowsMediaEngine::ControlFactory controls = [] {
+            return std::make_unique<FakeMediaPlayerControl>();
+        };
+        if (c.realPlayer) {
+            controls = [] {
+                MpvControl::Options mpv;
+                mpv.nullAudio = true;
+                return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(mpv));
+            };
+        }
+        auto* f = new MainFrame(&player.settings(), controls);
         f->setGeometry(37, 41, f->NaturalSize().width() + 20, f->NaturalSize().height() + 10);
         f->show();
         frame = f;
@@ -182,18 +292,25 @@ TEST_P(EndingTest, SignalEndsThroughTheNormalClose) {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QCoreApplication::exit(1);
     });
+    QElapsedTimer sinceEnd;
     QTimer watcher;
     watcher.setInterval(10);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (raised || !c.isOpen()) return;
         raised = true;
-        ::raise(c.signalNumber);
+        // The window as it is now (playing a clip may have resized it).
+        if (frame) held = frame->geometry();
+        sinceEnd.start();
+        if (c.ending == Ending::CloseButton) frame->RunCommand(FrameCommand::Close);
+        else
+            ::raise(c.signalNumber);
         hangGuard.start();
     });
     watcher.start();
     if (c.open) {
         QTimer::singleShot(0, [&] {
             if (frame) c.open(frame, answer);
+            if (answer == "no picture") QCoreApplication::exit(1);
         });
     }
 
@@ -201,12 +318,15 @@ TEST_P(EndingTest, SignalEndsThroughTheNormalClose) {
     clock.start();
     const int code = app.exec();
     const qint64 elapsed = clock.elapsed();
-    std::printf("%s: ended %lld ms after start\n", c.name, static_cast<long long>(elapsed));
+    std::printf("%s: ended %lld ms after start, %lld ms after it was told to\n", c.name,
+                static_cast<long long>(elapsed),
+                static_cast<long long>(sinceEnd.isValid() ? sinceEnd.elapsed() : -1));
 
     EXPECT_TRUE(raised) << "the state never opened";
     EXPECT_FALSE(hung) << "still running 5 s after the signal";
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(app.ending());
+    EXPECT_EQ(app.ending(), c.ending == Ending::Signal);
+    EXPECT_NE(answer, "no picture");
     EXPECT_NE(answer, "Yes");
     EXPECT_NE(answer, "Accepted");
     EXPECT_NE(answer, "an item");

@@ -26,6 +26,7 @@
 #include "options/general_page.h"
 #include "options/options_sheet.h"
 #include "options/diagnostics_sheet.h"
+#include "skin/window_system.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -308,7 +309,31 @@ TEST_F(FrameFixture, HelpShowsTheSupportPageAndTheBrowserHandsMediaLinksToThePla
     EXPECT_TRUE(frame->Button("ToggleBrowser")->isEnabled());
 }
 
+// Where the compositor places windows, a session learns the browser window's
+// size only: the place and docking an X11 session stored are kept for it.
+TEST_F(FrameFixture, TheBrowserWindowsStoredPlaceOutlivesASessionThatCannotPlaceIt) {
+    if (WindowSystem::PlacesTopLevels()) GTEST_SKIP() << "this window system places windows";
+    settings->writeInts("Settings", {{"BrowserLeft", 100},
+                                     {"BrowserTop", 200},
+                                     {"BrowserRight", 700},
+                                     {"BrowserBottom", 600},
+                                     {"ParentDockedSide", 2},
+                                     {"ThisDockedSide", 3}});
+    Make();
+    frame->RunCommand(FrameCommand::ToggleBrowser);
+    ASSERT_TRUE(frame->Browser()->isVisible());
+    const QSize shown = frame->Browser()->size();
+    frame->close();
+    EXPECT_EQ(settings->readInt("Settings", "BrowserLeft", -1), 100);
+    EXPECT_EQ(settings->readInt("Settings", "BrowserTop", -1), 200);
+    EXPECT_EQ(settings->readInt("Settings", "BrowserRight", -1), 100 + shown.width());
+    EXPECT_EQ(settings->readInt("Settings", "BrowserBottom", -1), 200 + shown.height());
+    EXPECT_EQ(settings->readInt("Settings", "ParentDockedSide", -1), 2);
+    EXPECT_EQ(settings->readInt("Settings", "ThisDockedSide", -1), 3);
+}
+
 TEST_F(FrameFixture, TheBrowserWindowsPlaceIsStoredWhenThePlayerCloses) {
+    if (!WindowSystem::PlacesTopLevels()) GTEST_SKIP() << "the compositor places the window";
     Make();
     frame->RunCommand(FrameCommand::ToggleBrowser);
     const QRect placed = frame->Browser()->geometry();
@@ -393,12 +418,28 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     ASSERT_NE(frame->Thumbnail(), nullptr);
     EXPECT_EQ(view->parentWidget(), frame->Thumbnail());
     EXPECT_EQ(view->size(), frame->Thumbnail()->size());
-    const QRect outer = frame->frameGeometry();
-    EXPECT_EQ(frame->Thumbnail()->x(), outer.right() + 1);
-    EXPECT_EQ(frame->Thumbnail()->geometry().bottom(), outer.bottom());
-
-    frame->move(frame->x() + 30, frame->y() + 10);  // the thumbnail follows
-    EXPECT_EQ(frame->Thumbnail()->x(), frame->frameGeometry().right() + 1);
+    if (WindowSystem::PlacesTopLevels()) {
+        // Beside the main window, bottoms aligned, and following it.
+        const QRect outer = frame->frameGeometry();
+        EXPECT_TRUE(frame->Thumbnail()->isWindow());
+        EXPECT_EQ(frame->Thumbnail()->x(), outer.right() + 1);
+        EXPECT_EQ(frame->Thumbnail()->geometry().bottom(), outer.bottom());
+        frame->move(frame->x() + 30, frame->y() + 10);
+        EXPECT_EQ(frame->Thumbnail()->x(), frame->frameGeometry().right() + 1);
+    } else {
+        // Inside the main window, in the corner of the pane shown and above it.
+        EXPECT_EQ(frame->Thumbnail()->parentWidget(), frame.get());
+        EXPECT_FALSE(frame->Thumbnail()->isWindow());
+        EXPECT_EQ(frame->Thumbnail()->geometry().bottomRight(), frame->Guide()->geometry().bottomRight());
+        QWidget* seen = frame->childAt(frame->Thumbnail()->geometry().center());
+        EXPECT_TRUE(seen == frame->Thumbnail() || frame->Thumbnail()->isAncestorOf(seen));
+        // A larger window: the corner moves with the pane.
+        const QSize before = frame->size();
+        frame->resize(frame->width() + 40, frame->height() + 30);
+        EXPECT_EQ(frame->Thumbnail()->geometry().bottomRight(), frame->Guide()->geometry().bottomRight());
+        frame->resize(before);
+        EXPECT_TRUE(frame->Thumbnail()->isVisible());
+    }
 
     // A picture-size report keeps the picture filling the thumbnail.
     control->width = 640;

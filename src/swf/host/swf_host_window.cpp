@@ -209,9 +209,14 @@ void SwfHostWindow::Invalidate(const swf::Rect& rect) {
     const QRect r =
         QRect(rect.xmin, rect.ymin, int(rect.Width()), int(rect.Height())).intersected(frame_.rect());
     if (r.isEmpty()) return;
-    for (int y = r.top(); y <= r.bottom(); ++y)
+    // The stage is opaque: the engine's fourth byte is not kept (a translucent
+    // window would show what lies behind it through the movie).
+    for (int y = r.top(); y <= r.bottom(); ++y) {
         std::memcpy(frame_.scanLine(y) + r.left() * 4, buffer->Row(y) + r.left() * 4,
                     std::size_t(r.width()) * 4);
+        auto* row = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) row[x] |= 0xFF000000u;
+    }
     update(r);
 }
 

@@ -1,0 +1,150 @@
+#include "mpv_render_thread.h"
+
+#include <mpv/render.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace myravia {
+
+MpvRenderThread::MpvRenderThread(mpv_render_context* context, std::function<void()> frameReady)
+    : context_(context), frameReady_(std::move(frameReady)) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+MpvRenderThread::~MpvRenderThread() { Stop(); }
+
+void MpvRenderThread::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void MpvRenderThread::OnUpdate(void* self) {
+    auto* thread = static_cast<MpvRenderThread*>(self);
+    {
+        std::lock_guard lock(thread->mutex_);
+        thread->updatePending_ = true;
+    }
+    thread->wake_.notify_all();
+}
+
+void MpvRenderThread::RequestSize(int width, int height) {
+    {
+        std::lock_guard lock(mutex_);
+        if (width == wantWidth_ && height == wantHeight_) return;
+        wantWidth_ = width;
+        wantHeight_ = height;
+        sizeChanged_ = true;
+    }
+    wake_.notify_all();
+}
+
+void MpvRenderThread::Forget() {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    front_.clear();
+    frontWidth_ = 0;
+    frontHeight_ = 0;
+}
+
+bool MpvRenderThread::CopyLatest(int width, int height, int stride, void* pixels) const {
+    std::lock_guard lock(mutex_);
+    if (front_.empty() || width <= 0 || height <= 0 || stride < width * 4) return false;
+    auto* out = static_cast<unsigned char*>(pixels);
+    if (width == frontWidth_ && height == frontHeight_) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(out + static_cast<std::size_t>(y) * stride,
+                        &front_[static_cast<std::size_t>(y) * width], static_cast<std::size_t>(width) * 4);
+        return true;
+    }
+    // Until the frame is drawn at the new size: the old one, stretched.
+    for (int y = 0; y < height; ++y) {
+        const int sy = static_cast<int>(static_cast<std::int64_t>(y) * frontHeight_ / height);
+        const std::uint32_t* row = &front_[static_cast<std::size_t>(sy) * frontWidth_];
+        auto* dst = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) dst[x] = row[static_cast<std::int64_t>(x) * frontWidth_ / width];
+    }
+    return true;
+}
+
+void MpvRenderThread::Run() {
+    for (;;) {
+        bool update = false;
+        bool resized = false;
+        int width = 0;
+        int height = 0;
+        std::uint64_t generation = 0;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || updatePending_ || sizeChanged_; });
+            if (quit_) return;
+            update = updatePending_;
+            resized = sizeChanged_;
+            updatePending_ = false;
+            sizeChanged_ = false;
+            width = wantWidth_;
+            height = wantHeight_;
+            generation = generation_;
+        }
+        bool newFrame = false;
+        if (update) newFrame = (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME) != 0;
+        if (!newFrame && !resized) continue;
+        if (width <= 0 || height <= 0) {
+            // Nobody has asked for a size yet: the frame is taken without
+            // drawing (libmpv's output would wait for it), and the window is
+            // told that one waits.
+            int skip = 1;
+            int noBlock = 0;
+            mpv_render_param skipParams[] = {
+                {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+                {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noBlock},
+                {MPV_RENDER_PARAM_INVALID, nullptr},
+            };
+            mpv_render_context_render(context_, skipParams);
+            if (frameReady_) frameReady_();
+            continue;
+        }
+        back_.resize(static_cast<std::size_t>(width) * height);
+        int size[2] = {width, height};
+        std::size_t pitch = static_cast<std::size_t>(width) * 4;
+        // With an alpha channel the converter writes opaque pixels itself;
+        // libmpv builds without it get the padded format, made opaque here
+        // (a translucent window would otherwise show what lies behind it).
+        char alphaFormat[] = "bgra";
+        char paddedFormat[] = "bgr0";
+        // Never wait for the frame's display time inside libmpv: the frame is
+        // handed on as soon as it is drawn.
+        int block = 0;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SW_SIZE, size},
+            {MPV_RENDER_PARAM_SW_FORMAT, padded_ ? paddedFormat : alphaFormat},
+            {MPV_RENDER_PARAM_SW_STRIDE, &pitch},
+            {MPV_RENDER_PARAM_SW_POINTER, back_.data()},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        int drawn = mpv_render_context_render(context_, params);
+        if (drawn == MPV_ERROR_INVALID_PARAMETER && !padded_) {
+            padded_ = true;
+            params[1].data = paddedFormat;
+            drawn = mpv_render_context_render(context_, params);
+        }
+        if (drawn < 0) continue;
+        if (padded_)
+            for (std::uint32_t& pixel : back_) pixel |= 0xFF000000u;
+        {
+            std::lock_guard lock(mutex_);
+            if (generation != generation_) continue;
+            front_.swap(back_);
+            frontWidth_ = width;
+            frontHeight_ = height;
+        }
+        if (frameReady_) frameReady_();
+    }
+}
+
+}  // namespace myravia
