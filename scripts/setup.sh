@@ -18,6 +18,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   clang-format   # the format check among the tests
   xvfb xauth
+  openbox x11-utils   # window tests: a window manager decides the stacking; xprop sees it start
+  xdotool             # clicking through the real player on a virtual screen
   dbus-daemon   # the remote-control tests start a private session bus
   fonts-dejavu-core   # the built-in skin and the guide movies draw their text with it
   shared-mime-info    # file associations map extensions to MIME types through it

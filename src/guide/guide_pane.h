@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "guide/guide_locations.h"
 #include "browser/page_view.h"
 #include "media/media_address.h"
 #include "swf/movie_player_link.h"
+
+class QMenu;
 
 namespace myravia {
 
@@ -52,6 +55,18 @@ public:
     void ShowBottomArea(const std::string& url);
     // The local copy of a cached address, or the address itself.
     std::string Resolve(const std::string& url) const;
+
+    // Back one step: within the page shown, else to what the bottom area
+    // showed before. False when there is nothing to go back to.
+    bool GoBack();
+    bool CanGoBack() const;
+    // Both areas as the guide started.
+    void ShowStart();
+    bool IsAtStart() const;
+    // True while a page (not a movie) fills the bottom area.
+    bool ShowsPage() const { return page_ && !pageAddress_.isEmpty() && !page_->widget()->isHidden(); }
+    // The menu a page of the guide opens (Back, Guide Start).
+    std::unique_ptr<QMenu> BuildPageMenu();
 
     SwfHostWindow* topWindow() const { return top_; }
     SwfHostWindow* bottomWindow() const { return bottom_; }
@@ -99,6 +114,14 @@ private:
     std::string bottomBase_;
     std::string guideUrl_;
     QString pageAddress_;
+    // Where the guide started, what it shows now, and what it showed before.
+    std::string startTop_;
+    std::string startBottom_;
+    std::string topNow_;
+    std::string bottomNow_;
+    std::vector<std::string> backStack_;
+    bool goingBack_ = false;
+    bool pageCanGoBack_ = false;
     int bottomWidth_ = 0;
     int bottomHeight_ = 0;
     bool hiddenOnce_ = false;

@@ -1,7 +1,11 @@
 #include "skin/skin_label.h"
 
 #include <QFontDatabase>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QTextLayout>
+#include <QToolTip>
 
 namespace myravia {
 
@@ -30,6 +34,80 @@ void SkinLabel::setBorder(bool border) {
     border_ = border;
     setFrameStyle(border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
     setLineWidth(1);
+}
+
+QStringList SkinLabel::ShownLines() const {
+    const QRect box = contentsRect();
+    const QFontMetrics metrics(font());
+    const int width = std::max(1, box.width());
+    // Every paragraph wrapped at the display's width, or as one line each.
+    QStringList lines;
+    for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+        if (!wordWrap() || paragraph.isEmpty()) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    const int fit = std::max(1, box.height() / std::max(1, metrics.lineSpacing()));
+    if (lines.size() > fit) {
+        // The last line shown carries on into what is cut, so it ends in an ellipsis.
+        QString rest = lines.mid(fit - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, fit - 1);
+        lines << metrics.elidedText(rest, Qt::ElideRight, width);
+    }
+    for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, width);
+    return lines;
+}
+
+bool SkinLabel::IsElided() const {
+    const QStringList shown = ShownLines();
+    const QString whole = text();
+    // Wrapping drops the spaces at the breaks: compare the words only.
+    auto words = [](const QString& t) { return t.simplified(); };
+    return words(shown.join(QLatin1Char(' '))) !=
+           words(QString(whole).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+QString SkinLabel::ShownToolTip() const { return IsElided() ? text() : toolTip(); }
+
+void SkinLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect box = contentsRect();
+    p.setClipRect(box);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    const QFontMetrics metrics(font());
+    const QStringList lines = ShownLines();
+    const int used = int(lines.size()) * metrics.lineSpacing();
+    int y = box.top();
+    if (alignment() & Qt::AlignVCenter) y += std::max(0, box.height() - used) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        y += std::max(0, box.height() - used);
+    for (const QString& line : lines) {
+        const QRect row(box.left(), y, box.width(), metrics.lineSpacing());
+        p.drawText(row, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
+                   line);
+        y += metrics.lineSpacing();
+    }
+}
+
+bool SkinLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QString tip = ShownToolTip();
+        if (tip.isEmpty()) QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 }  // namespace myravia

@@ -26,7 +26,10 @@ SkinManager& SkinManager::instance() {
 void SkinManager::setInstance(SkinManager* manager) { g_override = manager; }
 
 bool SkinManager::ChangeSkin(QWidget* owner) {
-    const std::string folder = SkinFolderDialog::choose(owner, reader_->GetSkinFolder());
+    // The skins the player comes with (or the user's own folder of them).
+    std::string skins = AppPaths::findAsset("skins");
+    if (skins.empty()) skins = AppPaths::dataDir();
+    const std::string folder = SkinFolderDialog::choose(owner, reader_->GetSkinFolder(), skins);
     if (folder.empty()) return false;
     ApplySkinFolder(folder);
     return true;

@@ -1,25 +1,43 @@
 #include "thumbnail_player_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include "engines/media_view.h"
 
 namespace myravia {
 
+namespace {
+
+Qt::WindowFlags flagsFor(bool fullScreen) {
+    // Full screen stays above every window of ours, the main window's
+    // "Always on top" included.
+    return fullScreen ? Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                      : Qt::Tool | Qt::FramelessWindowHint;
+}
+
+}  // namespace
+
 ThumbnailPlayerDialog::ThumbnailPlayerDialog(MediaView* view, bool fullScreen, std::function<void()> giveBack,
                                              QWidget* parent)
-    : QDialog(parent, fullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Tool | Qt::FramelessWindowHint),
-      view_(view), fullScreen_(fullScreen), giveBack_(std::move(giveBack)) {
+    : QDialog(parent, flagsFor(fullScreen)), view_(view), fullScreen_(fullScreen),
+      giveBack_(std::move(giveBack)) {
     setProperty("dialogId", fullScreen ? kFullScreenTemplate : kThumbnailTemplate);
-    setStyleSheet(QStringLiteral("background: black;"));
+    // Painted black by hand: a style sheet would reach the context menus
+    // opened over the picture and paint them black too.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (fullScreen) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        const QRect whole = screen ? screen->geometry() : work;
-        setGeometry(whole.left(), whole.top(), work.width(), work.height() + 28);
+        const QScreen* screen =
+            parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+        setWindowState(Qt::WindowFullScreen);
+        // Keys and double-clicks reach the picture's widgets first.
+        qApp->installEventFilter(this);
     } else {
         resize(kThumbnailWidth, kThumbnailHeight);
     }
@@ -29,7 +47,10 @@ ThumbnailPlayerDialog::ThumbnailPlayerDialog(MediaView* view, bool fullScreen, s
     view_->show();
 }
 
-ThumbnailPlayerDialog::~ThumbnailPlayerDialog() { GiveBack(); }
+ThumbnailPlayerDialog::~ThumbnailPlayerDialog() {
+    if (fullScreen_) qApp->removeEventFilter(this);
+    GiveBack();
+}
 
 void ThumbnailPlayerDialog::GiveBack() {
     if (giveBack_) {
@@ -37,6 +58,10 @@ void ThumbnailPlayerDialog::GiveBack() {
         giveBack_ = nullptr;
         giveBack();
     }
+}
+
+void ThumbnailPlayerDialog::LeaveFullScreen() {
+    if (fullScreen_ && isVisible()) done(QDialog::Accepted);
 }
 
 void ThumbnailPlayerDialog::OnPictureSize() {
@@ -53,17 +78,44 @@ void ThumbnailPlayerDialog::closeEvent(QCloseEvent* event) {
 }
 
 void ThumbnailPlayerDialog::keyPressEvent(QKeyEvent* event) {
-    if (fullScreen_ && event->key() == Qt::Key_F8) {
-        done(QDialog::Accepted);
+    if (fullScreen_ && (event->key() == Qt::Key_F8 || event->key() == Qt::Key_Escape)) {
+        LeaveFullScreen();
         return;
     }
-    if (event->key() == Qt::Key_Escape) return;  // no closing by the keyboard either
+    if (event->key() == Qt::Key_Escape) return;  // the thumbnail is not closed by the keyboard
     QDialog::keyPressEvent(event);
+}
+
+bool ThumbnailPlayerDialog::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !isVisible()) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if (press->key() == Qt::Key_F8 || press->key() == Qt::Key_Escape) {
+            LeaveFullScreen();
+            return true;
+        }
+        if (keys_ && keys_(press->key(), press->modifiers())) return true;
+    } else if (event->type() == QEvent::MouseButtonDblClick &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        LeaveFullScreen();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ThumbnailPlayerDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (view_ && view_->parentWidget() == this) view_->setGeometry(0, 0, width(), height());
 }
+
+void ThumbnailPlayerDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!fullScreen_) return;
+    raise();
+    activateWindow();
+}
+
+void ThumbnailPlayerDialog::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }
 
 }  // namespace myravia
