@@ -3,6 +3,7 @@
 #include "skin/skin_reader.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -93,6 +94,14 @@ std::string SkinFolderDialog::choose(QWidget* owner, const std::string& currentS
         const QFileInfo skin(QString::fromStdString(currentSkin));
         start = skin.absolutePath();
         preselected = skin.fileName();
+    } else {
+        // The first skin there, so that Choose takes it at once.
+        for (const QString& name : QDir(start).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (canConfirm(QDir(start).filePath(name))) {
+                preselected = name;
+                break;
+            }
+        }
     }
     SkinFolderDialog dialog(owner, start, preselected);
     if (dialog.exec() != QDialog::Accepted) return {};

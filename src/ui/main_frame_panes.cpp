@@ -85,6 +85,8 @@ void MainFrame::ShowPane(FrameCommand command) {
 
 void MainFrame::OpenThumbnail() {
     CloseThumbnail();
+    // Full screen holds the picture until it ends.
+    if (fullScreen_) return;
     MediaView* view = player_->mediaView();
     if (view->GetPlayState() != PlayState::Playing || Setting("Settings", "ShowThumbnails", 1) == 0 ||
         !view->HasPicture())

@@ -63,13 +63,14 @@ TEST(SkinFolderDialog, OpensOnTheSkinsFolderAndTakesATypedPath) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
-    // Nothing chosen yet: the skins folder itself.
+    // Nothing chosen yet: the skins folder itself, its first skin selected.
     ModalAnswer fresh([&](QWidget* w) {
         auto* d = qobject_cast<SkinFolderDialog*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->directory().absolutePath(), skins);
         ASSERT_NE(d->nameEdit(), nullptr);
-        d->nameEdit()->setText(QStringLiteral("Ember"));
+        EXPECT_EQ(d->nameEdit()->text(), QStringLiteral("Ember"));
+        EXPECT_TRUE(d->okButton()->isEnabled());
         d->accept();
     });
     EXPECT_EQ(SkinFolderDialog::choose(nullptr, "", skins.toStdString()), (skins + "/Ember").toStdString());
