@@ -103,6 +103,7 @@ void GuidePane::Start(const GuideLocations& locations, const std::string& progra
     startTop_ = topNow_ = locations.top;
     startBottom_ = bottomNow_ = locations.bottom;
     backStack_.clear();
+    emit placeChanged();
     PlaceMovie(top_, locations.top);
     top_->show();
     top_->LoadSoon();
@@ -144,7 +145,10 @@ std::string GuidePane::PageAddress(const std::string& url) const {
 void GuidePane::ShowPage(const std::string& url) {
     if (!page_) {
         page_ = pageFactory_(this);
-        page_->setHistoryListener([this](bool canGoBack, bool) { pageCanGoBack_ = canGoBack; });
+        page_->setHistoryListener([this](bool canGoBack, bool) {
+            pageCanGoBack_ = canGoBack;
+            emit placeChanged();
+        });
         QWidget* view = page_->widget();
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
@@ -197,6 +201,7 @@ void GuidePane::ShowInBottom(const std::string& url) {
         bottom_->hide();
         TakeRequestedBottomSize(bottomWidth_, bottomHeight_);
         ShowPage(url);
+        emit placeChanged();
         return;
     }
     if (page_) page_->widget()->hide();
@@ -205,6 +210,7 @@ void GuidePane::ShowInBottom(const std::string& url) {
     PlaceMovie(bottom_, url);
     bottom_->show();
     bottom_->Load();
+    emit placeChanged();
 }
 
 void GuidePane::ShowInTop(const std::string& url) {
@@ -214,11 +220,13 @@ void GuidePane::ShowInTop(const std::string& url) {
     if (ExtensionOf(url) != "swf") {
         top_->hide();
         ShowPage(url);
+        emit placeChanged();
         return;
     }
     PlaceMovie(top_, url);
     top_->show();
     top_->Load();
+    emit placeChanged();
 }
 
 bool GuidePane::CanGoBack() const { return (ShowsPage() && pageCanGoBack_) || !backStack_.empty(); }
@@ -256,6 +264,7 @@ void GuidePane::ShowStart() {
     bottomBase_ = RelayRequest::DirectoryOf(startBottom_);
     bottom_->UnloadAll();
     ShowBottomArea(startBottom_);
+    emit placeChanged();
 }
 
 std::unique_ptr<QMenu> GuidePane::BuildPageMenu() {

@@ -85,6 +85,8 @@ signals:
     void growRequested(const QSize& by);
     // FSCommand "library" of a guide movie.
     void libraryRequested();
+    // What the guide shows changed: it may have left its start or come back to it.
+    void placeChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

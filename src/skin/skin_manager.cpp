@@ -29,7 +29,8 @@ bool SkinManager::ChangeSkin(QWidget* owner) {
     // The skins the player comes with (or the user's own folder of them).
     std::string skins = AppPaths::findAsset("skins");
     if (skins.empty()) skins = AppPaths::dataDir();
-    const std::string folder = SkinFolderDialog::choose(owner, reader_->GetSkinFolder(), skins);
+    const std::string inUse = reader_->UsesProgramFolder() ? std::string() : reader_->GetSkinFolder();
+    const std::string folder = SkinFolderDialog::choose(owner, inUse, skins);
     if (folder.empty()) return false;
     ApplySkinFolder(folder);
     return true;

@@ -60,6 +60,10 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         ShowBrowserWith(address.toStdString(), size);
     });
     connect(guide_, &GuidePane::libraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
+    // Away from its start, the guide's own button takes the user back there.
+    connect(guide_, &GuidePane::placeChanged, this, [this] {
+        if (panes_.Visible() == PaneSwitch::kGuide) SetToggle("ToggleGuide", !guide_->IsAtStart());
+    });
     connect(guide_, &GuidePane::growRequested, this, [this](const QSize& by) {
         if (isMaximized()) return;
         resize(SnapToNatural(size() + by));

@@ -14,6 +14,7 @@
 #include "skin/skin_pane.h"
 #include "skin/skin_rect.h"
 #include "ui/pane_switch.h"
+#include "ui/thumbnail_player_dialog.h"
 #include "ui/player_pane_frame_link.h"
 #include "ui/ui_ids.h"
 

@@ -69,7 +69,8 @@ void MainFrame::ShowPane(FrameCommand command) {
         {PaneSwitch::kPlayer, "TogglePlay"},
         {PaneSwitch::kGuide, "ToggleGuide"},
         {PaneSwitch::kLibrary, "ToggleFavorites"}};
-    SetToggle(toggles.at(after), false);
+    // The guide's button stays on while the guide is away from its start: it goes back there.
+    SetToggle(toggles.at(after), after == PaneSwitch::kGuide && !guide_->IsAtStart());
     SetToggle(toggles.at(before), true);
     if (after == PaneSwitch::kPlayer && player_->mediaSize().isValid())
         player_->OnPictureSize(PictureSizeKind::Native, player_->mediaSize().width(),

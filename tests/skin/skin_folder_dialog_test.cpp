@@ -1,3 +1,4 @@
+#include "base/app_paths.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_folder_dialog.h"
@@ -114,6 +115,25 @@ TEST(SkinFolderDialog, OpensOnTheSkinsFolderAndTakesATypedPath) {
     d.accept();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.selectedFolder(), skins + "/more/Night");
+}
+
+// With the built-in skin in use, "Change Skin..." opens on the skins the
+// player comes with, the first of them selected and ready to be chosen.
+TEST(SkinFolderDialog, ChangeSkinOpensOnTheSkinsThePlayerComesWith) {
+    SkinFixture fx;
+    ASSERT_TRUE(fx.manager().reader().UsesProgramFolder());
+    const QString skins = QString::fromStdString(AppPaths::findAsset("skins"));
+    ASSERT_FALSE(skins.isEmpty());
+    ModalAnswer look([&](QWidget* w) {
+        auto* d = qobject_cast<SkinFolderDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->directory().absolutePath(), QDir(skins).absolutePath());
+        EXPECT_TRUE(SkinFolderDialog::canConfirm(d->selectedFolder())) << d->selectedFolder().toStdString();
+        EXPECT_TRUE(d->okButton()->isEnabled());
+        d->reject();
+    });
+    EXPECT_FALSE(fx.manager().ChangeSkin(nullptr));
+    EXPECT_TRUE(look.answered());
 }
 
 TEST(SkinFolderDialog, ChangeSkinStoresTheChosenFolder) {

@@ -14,6 +14,7 @@
 #include "ui/thumbnail_player_dialog.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -35,6 +36,15 @@ QRgb ScreenPixel(const QPoint& at) {
 // What a window draws at a point of the screen, as it would show if it were on top there.
 QRgb OwnPixel(QWidget* window, const QPoint& at) {
     return window->grab().toImage().pixel(window->mapFromGlobal(at)) | 0xFF000000;
+}
+
+// The window states the window manager has set on a window (_NET_WM_STATE).
+QString WindowStates(QWidget* window) {
+    QProcess xprop;
+    xprop.start(QStringLiteral(XPROP_PATH),
+                {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_STATE")});
+    if (!xprop.waitForFinished(10000)) return {};
+    return QString::fromLatin1(xprop.readAllStandardOutput());
 }
 
 class FrameOnScreen : public ::testing::Test {
@@ -83,24 +93,35 @@ TEST_F(FrameOnScreen, FullScreenCoversTheWindowThatStaysOnTop) {
 
     bool covered = false;
     bool onWholeScreen = false;
+    QString states;
     ModalAnswer fullScreen([&](QWidget* dialog) {
         ASSERT_NE(OwnPixel(dialog, face), OwnPixel(frame.get(), face));
         covered = QTest::qWaitFor([&] { return ScreenPixel(face) == OwnPixel(dialog, face); }, 5000);
         onWholeScreen = dialog->frameGeometry() == dialog->screen()->geometry();
+        // Asked of the manager, not left to how it stacks a dialog over its window.
+        (void)QTest::qWaitFor([&] { return (states = WindowStates(dialog)).contains("FULLSCREEN"); }, 5000);
         QTest::keyClick(frame->Player()->mediaView(), Qt::Key_Escape);
     });
     frame->RunCommand(FrameCommand::FullScreen);
     ASSERT_TRUE(fullScreen.answered());
     EXPECT_TRUE(covered) << "the window stayed above the full screen";
     EXPECT_TRUE(onWholeScreen);
+    EXPECT_TRUE(states.contains("_NET_WM_STATE_FULLSCREEN")) << states.toStdString();
+    EXPECT_TRUE(states.contains("_NET_WM_STATE_ABOVE")) << states.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenPixel(face) == OwnPixel(frame.get(), face); }, 5000))
         << "the window did not come back";
 }
 
-// A docked browser window stays docked through a skin change, and the
-// window keeps the size the user gave it.
+// A docked browser window stays docked through skin changes, whether the
+// window keeps its size or has to grow for the new skin.
 TEST_F(FrameOnScreen, ASkinChangeKeepsTheSizeAndTheBrowserDocked) {
-    frame->resize(frame->naturalSize() + QSize(120, 80));
+    // A skin whose window bitmap is larger than the built-in one.
+    QImage big = myravia::test::solid(561, 331, 0xFF203040);
+    for (int x = 0; x < 561; ++x) big.setPixel(x, 330, myravia::test::kCyan);
+    for (int y = 0; y < 331; ++y) big.setPixel(560, y, myravia::test::kCyan);
+    skins.writeBitmap(QStringLiteral("frame.bmp"), big);
+    skins.writeIni("[Navigator]\nGraphic=frame.bmp\n");
+
     BrowserPane* browser = frame->Browser();
     frame->RunCommand(FrameCommand::Browser);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
@@ -112,16 +133,33 @@ TEST_F(FrameOnScreen, ASkinChangeKeepsTheSizeAndTheBrowserDocked) {
     };
     browser->move(frame->frameGeometry().left(), frame->frameGeometry().bottom() + 1);
     ASSERT_TRUE(QTest::qWaitFor(dockedBelow, 5000));
-    const QSize before = frame->size();
 
-    skins.manager().ApplySkinFolder(MYRAVIA_SECOND_SKIN);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return frame->size() == before.expandedTo(frame->naturalSize()); }, 5000))
-        << frame->width() << "x" << frame->height();
-    EXPECT_TRUE(QTest::qWaitFor(dockedBelow, 5000)) << "browser at " << browser->frameGeometry().top()
-                                                    << ", window bottom " << frame->frameGeometry().bottom();
-
-    skins.manager().RemoveSkin();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->size() == before; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor(dockedBelow, 5000));
+    const struct {
+        const char* step;
+        std::string folder;  // "" removes the skin
+        QSize grownBy;       // the user's growth before the change
+    } steps[] = {
+        {"a larger skin: the window grows to it", skins.skinDir().toStdString(), {0, 0}},
+        {"back to the built-in skin: the size stays", "", {0, 0}},
+        {"the second skin on a grown window: the size stays", MYRAVIA_SECOND_SKIN, {120, 80}},
+        {"and the larger one again: it grows", skins.skinDir().toStdString(), {0, 0}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        if (!step.grownBy.isEmpty()) {
+            frame->resize(frame->size() + step.grownBy);
+            ASSERT_TRUE(QTest::qWaitFor(dockedBelow, 5000));
+        }
+        const QSize before = frame->size();
+        if (step.folder.empty()) skins.manager().RemoveSkin();
+        else
+            skins.manager().ApplySkinFolder(step.folder);
+        const QSize expected = before.expandedTo(frame->naturalSize());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->size() == expected; }, 5000))
+            << frame->width() << "x" << frame->height();
+        EXPECT_TRUE(QTest::qWaitFor(dockedBelow, 5000))
+            << "browser at " << browser->frameGeometry().top() << "," << browser->frameGeometry().left()
+            << ", window bottom " << frame->frameGeometry().bottom() << ", docked "
+            << browser->state().docked();
+    }
 }

@@ -315,7 +315,10 @@ TEST_F(FrameGuideFixture, TheGuideCommandLeavesAGuidePageForTheStart) {
         SCOPED_TRACE(way.how);
         g->ShowInBottom("about.htm");
         ASSERT_TRUE(g->ShowsPage());
+        // Away from the start, the Guide button is there to be pressed.
+        EXPECT_TRUE(frame->Button("ToggleGuide")->isEnabled());
         for (FrameCommand command : way.commands) frame->RunCommand(command);
+        EXPECT_FALSE(frame->Button("ToggleGuide")->isEnabled());
         EXPECT_TRUE(g->isVisible());
         EXPECT_FALSE(g->ShowsPage());
         EXPECT_TRUE(g->IsAtStart());

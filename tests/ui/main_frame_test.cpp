@@ -536,7 +536,7 @@ TEST_F(FrameFixture, TheMenuOverFullScreenIsReadable) {
     ModalAnswer fullScreen([&](QWidget* dialog) {
         // The menu is modal too: it is grabbed as soon as it shows, then closed.
         QTimer::singleShot(0, [&] {
-            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) return;
             if (QWidget* menu = QApplication::activePopupWidget()) {
                 menuImage = menu->grab().toImage();
                 menu->close();
@@ -604,8 +604,10 @@ TEST_F(FrameFixture, SkinChangeKeepsTheWindowsSizeWhereTheSkinAllows) {
     Make();
     const QSize builtIn = frame->naturalSize();
     ASSERT_LT(builtIn.width(), 560);
-    // A clip plays with the guide shown: the thumbnail player is open.
+    // A clip plays with the guide shown: the thumbnail player is open. It is
+    // an hour long: a clip that ends takes its thumbnail with it.
     frame->OpenPath("/media/clip.avi");
+    control->duration = 3600;
     control->RaisePlayState(PlayState::Playing);
     frame->RunCommand(FrameCommand::Guide);
     ASSERT_NE(frame->Thumbnail(), nullptr);
