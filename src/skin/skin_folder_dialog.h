@@ -31,7 +31,7 @@ public:
     QString selectedFolder() const;
     QPushButton* okButton() const;
     // The line a path is typed into.
-    QLineEdit* nameEdit() const { return nameEdit_; }
+    QLineEdit* NameEdit() const { return nameEdit_; }
 
 public slots:
     void accept() override;

@@ -36,7 +36,15 @@ void SkinLabel::setBorder(bool border) {
     setLineWidth(1);
 }
 
-QStringList SkinLabel::ShownLines() const {
+QStringList SkinLabel::ShownLines() const { return Fit(nullptr); }
+
+bool SkinLabel::IsElided() const {
+    bool cut = false;
+    Fit(&cut);
+    return cut;
+}
+
+QStringList SkinLabel::Fit(bool* cut) const {
     const QRect box = contentsRect();
     const QFontMetrics metrics(font());
     const int width = std::max(1, box.width());
@@ -55,24 +63,21 @@ QStringList SkinLabel::ShownLines() const {
         }
         layout.endLayout();
     }
+    bool elided = false;
     const int fit = std::max(1, box.height() / std::max(1, metrics.lineSpacing()));
     if (lines.size() > fit) {
         // The last line shown carries on into what is cut, so it ends in an ellipsis.
-        QString rest = lines.mid(fit - 1).join(QLatin1Char(' '));
+        const QString rest = lines.mid(fit - 1).join(QLatin1Char(' '));
         lines = lines.mid(0, fit - 1);
-        lines << metrics.elidedText(rest, Qt::ElideRight, width);
+        lines << rest;
     }
-    for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, width);
+    for (QString& line : lines) {
+        const QString shown = metrics.elidedText(line, Qt::ElideRight, width);
+        elided = elided || shown != line;
+        line = shown;
+    }
+    if (cut) *cut = elided;
     return lines;
-}
-
-bool SkinLabel::IsElided() const {
-    const QStringList shown = ShownLines();
-    const QString whole = text();
-    // Wrapping drops the spaces at the breaks: compare the words only.
-    auto words = [](const QString& t) { return t.simplified(); };
-    return words(shown.join(QLatin1Char(' '))) !=
-           words(QString(whole).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 QString SkinLabel::ShownToolTip() const { return IsElided() ? text() : toolTip(); }

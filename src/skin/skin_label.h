@@ -37,6 +37,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The lines shown; cut tells whether any text had to go.
+    QStringList Fit(bool* cut) const;
+
     QColor text_;
     QColor background_;
     bool border_ = true;

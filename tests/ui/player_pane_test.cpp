@@ -394,6 +394,8 @@ TEST_F(PaneFixture, DisplayTextsFitAndTheirTipShowsTheWholeText) {
         {pane->statusDisplay(), "Playing", false, "Status"},
         {pane->timeDisplay(), "00:01:02", false, "Elapsed Time"},
         {pane->clipDisplay(), "Title\nAuthor\n(c) 2026", false, "Clip Information"},
+        // Wrapped at its hyphen, but whole.
+        {pane->clipDisplay(), "myravia-sample-clip.mp4", false, "Clip Information"},
         {pane->clipDisplay(),
          "A title long enough to need more lines than the clip display has room for\nAn author with a long "
          "name as well\nCopyright 2026 by somebody with a long name and more words than fit",
