@@ -225,7 +225,8 @@ TEST_F(GuidePaneTest, GuidePagesHaveAWayBack) {
     };
     auto menuItems = [&] {
         std::map<QString, bool> items;
-        for (QAction* a : pane->BuildPageMenu()->actions()) items[a->text()] = a->isEnabled();
+        const std::unique_ptr<QMenu> menu = pane->BuildPageMenu();
+        for (QAction* a : menu->actions()) items[a->text()] = a->isEnabled();
         return items;
     };
     auto altLeft = [&] {
@@ -252,7 +253,8 @@ TEST_F(GuidePaneTest, GuidePagesHaveAWayBack) {
     // The menu's Guide Start goes all the way back at once.
     pane->ShowInBottom(folder + "other.swf");
     pane->ShowInBottom("about.htm");
-    for (QAction* a : pane->BuildPageMenu()->actions())
+    const std::unique_ptr<QMenu> menu = pane->BuildPageMenu();
+    for (QAction* a : menu->actions())
         if (a->text() == QStringLiteral("Guide &Start")) a->trigger();
     EXPECT_TRUE(showsStart());
     EXPECT_EQ((menuItems()), (std::map<QString, bool>{{"&Back", false}, {"Guide &Start", false}}));

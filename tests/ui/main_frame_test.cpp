@@ -516,6 +516,10 @@ TEST_F(FrameFixture, FullScreenIsLeftByF8EscADoubleClickTheMenuOrTheClipsEnd) {
             QTest::keyClick(view, Qt::Key_Space);
             EXPECT_EQ(control->calls, std::vector<std::string>{"pause"});
             way.leave(dialog);
+            if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000)) {
+                ADD_FAILURE() << "full screen stayed";
+                static_cast<ThumbnailPlayerDialog*>(dialog)->LeaveFullScreen();
+            }
         });
         frame->RunCommand(FrameCommand::FullScreen);
         EXPECT_TRUE(fullScreen.answered());
