@@ -541,8 +541,13 @@ TEST_F(FrameFixture, TheMenuOverFullScreenIsReadable) {
         // The menu is modal too: it is grabbed as soon as it shows, then closed.
         QTimer::singleShot(0, [&] {
             if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) return;
-            if (QWidget* menu = QApplication::activePopupWidget()) {
-                menuImage = menu->grab().toImage();
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                // An enabled item away from the pointer: "&Stop".
+                for (QAction* a : menu->actions())
+                    if (a->text() == QStringLiteral("&Stop")) {
+                        menu->setActiveAction(menu->actions().constLast());
+                        menuImage = menu->grab(menu->actionGeometry(a)).toImage();
+                    }
                 menu->close();
             }
         });
@@ -553,8 +558,7 @@ TEST_F(FrameFixture, TheMenuOverFullScreenIsReadable) {
     frame->RunCommand(FrameCommand::FullScreen);
     ASSERT_TRUE(fullScreen.answered());
     ASSERT_FALSE(menuImage.isNull());
-    // The ground is the colour most of the menu has; some pixels (the texts)
-    // must differ from it clearly.
+    // The item's ground is the colour most of it has; its text must stand out from it.
     std::map<QRgb, int> counts;
     for (int y = 0; y < menuImage.height(); ++y)
         for (int x = 0; x < menuImage.width(); ++x) ++counts[menuImage.pixel(x, y) | 0xFF000000];
@@ -564,7 +568,7 @@ TEST_F(FrameFixture, TheMenuOverFullScreenIsReadable) {
     int contrasting = 0;
     for (const auto& [colour, count] : counts)
         if (std::abs(qGray(colour) - qGray(ground)) > 100) contrasting += count;
-    EXPECT_GT(contrasting, 50) << "ground " << std::hex << ground;
+    EXPECT_GT(contrasting, 20) << "ground " << std::hex << ground;
 }
 
 TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
