@@ -20,6 +20,8 @@ PACKAGES=(
   xvfb xauth
   qt6-wayland   # Qt's Wayland platform: the player on a Wayland desktop
   weston        # a headless Wayland compositor for the tests that look at the player there
+  openbox x11-utils   # window tests: a window manager decides the stacking; xprop sees it start
+  xdotool             # clicking through the real player on a virtual screen
   dbus-daemon   # the remote-control tests start a private session bus
   fonts-dejavu-core   # the built-in skin and the guide movies draw their text with it
   shared-mime-info    # file associations map extensions to MIME types through it

@@ -274,10 +274,22 @@ void BrowserPane::showWith(const QString& address, const QSize& requested) {
         requested.isValid() && !requested.isEmpty()) {
         if (isMaximized()) showNormal();
         resize(requested);
+        FitOnWorkArea();
     }
     raise();
     activateWindow();
     navigate(address);
+}
+
+void BrowserPane::FitOnWorkArea() {
+    if (isMaximized() || isMinimized()) return;
+    const QRect work = workArea();
+    // Never below its own size; a screen smaller than that keeps the top-left corner in sight.
+    const QSize size = SnapToNatural(this->size().boundedTo(work.size()));
+    const int left = std::max(work.left(), std::min(x(), work.left() + work.width() - size.width()));
+    const int top = std::max(work.top(), std::min(y(), work.top() + work.height() - size.height()));
+    if (size != this->size()) resize(size);
+    if (QPoint(left, top) != pos()) move(left, top);
 }
 
 void BrowserPane::OnCommand(CommandId command, SkinButton* button) {

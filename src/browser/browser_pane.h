@@ -60,6 +60,8 @@ public:
     // Shows the window (resized when a size at least its natural size is
     // asked for) and goes to the address.
     void showWith(const QString& address, const QSize& requested = {});
+    // Moved (and if need be made smaller) so that the whole window is on the work area.
+    void FitOnWorkArea();
     void goHome();
 
     // Rectangle, zoom and docking as they should be stored now.

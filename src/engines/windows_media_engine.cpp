@@ -88,6 +88,9 @@ void WindowsMediaEngine::Open(const std::string& address) {
     std::string name;
     isLocalFile_ = GetLocalFileName(address, name) ? 1 : 0;
     localFileName_ = name;
+    // A new clip: nothing the last one reported (its bit rate, its length) is
+    // true of it, even when it fails to open.
+    clipInfo_.Reset();
     control_->Stop();
     control_->Open(address);
 }

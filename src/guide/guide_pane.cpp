@@ -7,6 +7,8 @@
 #include "swf/host/relay_request.h"
 #include "swf/host/swf_host_window.h"
 
+#include <QMenu>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QUrl>
 
@@ -24,6 +26,9 @@ bool MayShow(const std::string& address, AddressOrigin origin) {
     const std::string scheme = MediaAddress::SchemeOf(address);
     return (scheme == "http" || scheme == "https") && MediaAddress::Parse(address, origin).has_value();
 }
+
+// Steps back the guide remembers; older ones are forgotten.
+constexpr std::size_t kBackSteps = 50;
 
 std::string ExtensionOf(const std::string& url) {
     std::string path = url.substr(0, url.find_first_of("?#"));
@@ -73,6 +78,10 @@ GuidePane::GuidePane(DownloadCache* cache, QWidget* parent) : QWidget(parent), c
         });
     }
     pageFactory_ = [](QWidget* owner) { return WebViewLoader::Create(owner); };
+    // The usual key for going back, wherever the focus is inside the guide.
+    auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] { GoBack(); });
     LayOut();
 }
 
@@ -91,6 +100,10 @@ void GuidePane::Start(const GuideLocations& locations, const std::string& progra
     bottom_->SetProgramFolder(fscommand);
     topBase_ = RelayRequest::DirectoryOf(locations.top);
     bottomBase_ = RelayRequest::DirectoryOf(locations.bottom);
+    startTop_ = topNow_ = locations.top;
+    startBottom_ = bottomNow_ = locations.bottom;
+    backStack_.clear();
+    emit PlaceChanged();
     PlaceMovie(top_, locations.top);
     top_->show();
     top_->LoadSoon();
@@ -132,8 +145,17 @@ std::string GuidePane::PageAddress(const std::string& url) const {
 void GuidePane::ShowPage(const std::string& url) {
     if (!page_) {
         page_ = pageFactory_(this);
+        page_->SetHistoryListener([this](bool canGoBack, bool) {
+            pageCanGoBack_ = canGoBack;
+            emit PlaceChanged();
+        });
+        QWidget* view = page_->Widget();
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& at) { BuildPageMenu()->exec(view->mapToGlobal(at)); });
         LayOut();
     }
+    pageCanGoBack_ = false;
     pageAddress_ = QString::fromStdString(PageAddress(url));
     page_->Navigate(pageAddress_);
     page_->Widget()->show();
@@ -167,6 +189,11 @@ void GuidePane::TakeRequestedBottomSize(int width, int height) {
 }
 
 void GuidePane::ShowInBottom(const std::string& url) {
+    if (!goingBack_ && !bottomNow_.empty() && bottomNow_ != url) {
+        backStack_.push_back(bottomNow_);
+        if (backStack_.size() > kBackSteps) backStack_.erase(backStack_.begin());
+    }
+    bottomNow_ = url;
     bottom_->UnloadAll();
     bottomBase_ = RelayRequest::DirectoryOf(url);
     guideUrl_ = url;
@@ -174,6 +201,7 @@ void GuidePane::ShowInBottom(const std::string& url) {
         bottom_->hide();
         TakeRequestedBottomSize(bottomWidth_, bottomHeight_);
         ShowPage(url);
+        emit PlaceChanged();
         return;
     }
     if (page_) page_->Widget()->hide();
@@ -182,19 +210,70 @@ void GuidePane::ShowInBottom(const std::string& url) {
     PlaceMovie(bottom_, url);
     bottom_->show();
     bottom_->Load();
+    emit PlaceChanged();
 }
 
 void GuidePane::ShowInTop(const std::string& url) {
+    topNow_ = url;
     top_->UnloadAll();
     topBase_ = RelayRequest::DirectoryOf(url);
     if (ExtensionOf(url) != "swf") {
         top_->hide();
         ShowPage(url);
+        emit PlaceChanged();
         return;
     }
     PlaceMovie(top_, url);
     top_->show();
     top_->Load();
+    emit PlaceChanged();
+}
+
+bool GuidePane::CanGoBack() const { return (ShowsPage() && pageCanGoBack_) || !backStack_.empty(); }
+
+bool GuidePane::GoBack() {
+    if (ShowsPage() && pageCanGoBack_) {
+        page_->Back();
+        return true;
+    }
+    if (backStack_.empty()) return false;
+    const std::string previous = backStack_.back();
+    backStack_.pop_back();
+    if (backStack_.empty() && previous == startBottom_ && topNow_ == startTop_) {
+        ShowStart();
+        return true;
+    }
+    // The size a request asked for belonged to that request.
+    bottomWidth_ = bottomHeight_ = 0;
+    goingBack_ = true;
+    ShowInBottom(previous);
+    goingBack_ = false;
+    return true;
+}
+
+bool GuidePane::IsAtStart() const {
+    return backStack_.empty() && bottomNow_ == startBottom_ && topNow_ == startTop_ && !pageCanGoBack_;
+}
+
+void GuidePane::ShowStart() {
+    if (startBottom_.empty()) return;
+    backStack_.clear();
+    bottomWidth_ = bottomHeight_ = 0;
+    if (topNow_ != startTop_ || top_->isHidden()) ShowInTop(startTop_);
+    bottomNow_ = startBottom_;
+    bottomBase_ = RelayRequest::DirectoryOf(startBottom_);
+    bottom_->UnloadAll();
+    ShowBottomArea(startBottom_);
+    emit PlaceChanged();
+}
+
+std::unique_ptr<QMenu> GuidePane::BuildPageMenu() {
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* back = menu->addAction(tr("&Back"), this, [this] { GoBack(); });
+    back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    back->setEnabled(CanGoBack());
+    menu->addAction(tr("Guide &Start"), this, [this] { ShowStart(); })->setEnabled(!IsAtStart());
+    return menu;
 }
 
 void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& text, AddressOrigin origin) {

@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "guide/guide_locations.h"
 #include "browser/page_view.h"
 #include "media/media_address.h"
 #include "swf/movie_player_link.h"
+
+class QMenu;
 
 namespace myravia {
 
@@ -53,6 +56,18 @@ public:
     // The local copy of a cached address, or the address itself.
     std::string Resolve(const std::string& url) const;
 
+    // Back one step: within the page shown, else to what the bottom area
+    // showed before. False when there is nothing to go back to.
+    bool GoBack();
+    bool CanGoBack() const;
+    // Both areas as the guide started.
+    void ShowStart();
+    bool IsAtStart() const;
+    // True while a page (not a movie) fills the bottom area.
+    bool ShowsPage() const { return page_ && !pageAddress_.isEmpty() && !page_->Widget()->isHidden(); }
+    // The menu a page of the guide opens (Back, Guide Start).
+    std::unique_ptr<QMenu> BuildPageMenu();
+
     SwfHostWindow* TopWindow() const { return top_; }
     SwfHostWindow* BottomWindow() const { return bottom_; }
     QWidget* Page() const { return page_ ? page_->Widget() : nullptr; }
@@ -70,6 +85,8 @@ signals:
     void GrowRequested(const QSize& by);
     // FSCommand "library" of a guide movie.
     void LibraryRequested();
+    // What the guide shows changed: it may have left its start or come back to it.
+    void PlaceChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -99,6 +116,14 @@ private:
     std::string bottomBase_;
     std::string guideUrl_;
     QString pageAddress_;
+    // Where the guide started, what it shows now, and what it showed before.
+    std::string startTop_;
+    std::string startBottom_;
+    std::string topNow_;
+    std::string bottomNow_;
+    std::vector<std::string> backStack_;
+    bool goingBack_ = false;
+    bool pageCanGoBack_ = false;
     int bottomWidth_ = 0;
     int bottomHeight_ = 0;
     bool hiddenOnce_ = false;

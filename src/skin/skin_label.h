@@ -24,7 +24,22 @@ public:
     QColor backgroundColour() const { return background_; }
     bool hasBorder() const { return border_; }
 
+    // The lines as drawn: wrapped (when word wrap is on) and cut to the
+    // display, the last one shown ending in an ellipsis when text was cut.
+    QStringList ShownLines() const;
+    // True when the display cannot show the whole text; its tip then shows it.
+    bool IsElided() const;
+    // What the tip shows now: the whole text when it is cut, else the display's tip.
+    QString ShownToolTip() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
+    // The lines shown; cut tells whether any text had to go.
+    QStringList Fit(bool* cut) const;
+
     QColor text_;
     QColor background_;
     bool border_ = true;

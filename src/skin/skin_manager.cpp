@@ -26,7 +26,11 @@ SkinManager& SkinManager::Instance() {
 void SkinManager::SetInstance(SkinManager* manager) { g_override = manager; }
 
 bool SkinManager::ChangeSkin(QWidget* owner) {
-    const std::string folder = SkinFolderDialog::choose(owner, reader_->GetSkinFolder());
+    // The skins the player comes with (or the user's own folder of them).
+    std::string skins = AppPaths::findAsset("skins");
+    if (skins.empty()) skins = AppPaths::dataDir();
+    const std::string inUse = reader_->UsesProgramFolder() ? std::string() : reader_->GetSkinFolder();
+    const std::string folder = SkinFolderDialog::choose(owner, inUse, skins);
     if (folder.empty()) return false;
     ApplySkinFolder(folder);
     return true;

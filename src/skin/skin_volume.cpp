@@ -91,6 +91,8 @@ int SkinVolume::ValueAt(const QPoint& p) const {
 
 void SkinVolume::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Disabled (the sound is muted): faded into the window behind it.
+    if (!isEnabled()) p.setOpacity(kDisabledOpacity);
     if (!background_.isNull()) p.drawImage(QPoint(0, 0), background_);
     if (thumb_.isNull()) return;
     const int half = thumb_.height() / 2;

@@ -19,6 +19,9 @@ class SkinVolume : public QAbstractSlider {
     Q_OBJECT
 
 public:
+    // How much of the slider shows while it is disabled.
+    static constexpr double kDisabledOpacity = 0.35;
+
     explicit SkinVolume(QWidget* parent = nullptr);
 
     // Reads "VolumeLine" and "VolumeThumb": images, orientation, thumb length

@@ -61,6 +61,10 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         ShowBrowserWith(address.toStdString(), size);
     });
     connect(guide_, &GuidePane::LibraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
+    // Away from its start, the guide's own button takes the user back there.
+    connect(guide_, &GuidePane::PlaceChanged, this, [this] {
+        if (panes_.Visible() == PaneSwitch::Pane::Guide) SetToggle("ToggleGuide", !guide_->IsAtStart());
+    });
     connect(guide_, &GuidePane::GrowRequested, this, [this](const QSize& by) {
         if (isMaximized()) return;
         resize(SnapToNatural(size() + by));
@@ -90,7 +94,7 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
             [this](CommandId id) { RunCommand(CommandOf<FrameCommand>(id)); });
     // A skin change: restored before the skinned windows reload, resized after.
     connect(&this->Manager(), &SkinManager::AboutToReloadSkin, this, &MainFrame::LeaveMaximizedForSkin);
-    connect(&this->Manager(), &SkinManager::SkinReloaded, this, &MainFrame::TakeNaturalSize);
+    connect(&this->Manager(), &SkinManager::SkinReloaded, this, &MainFrame::KeepSizeForSkin);
 
     CreateButtons();
     // Search pages come from the guide server; without one the button is off,
@@ -113,6 +117,10 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command = command] { RunCommand(command); });
     }
+    // The usual key for opening a file (the player pane has the playing keys).
+    auto* open = new QShortcut(QKeySequence(QKeySequence::Open), this);
+    open->setContext(Qt::WindowShortcut);
+    connect(open, &QShortcut::activated, this, [this] { RunCommand(FrameCommand::OpenFile); });
     panes_.SetReturnCommand(FrameCommand::Guide);
     LayoutChildren();
 }
@@ -243,6 +251,14 @@ std::unique_ptr<QMenu> MainFrame::BuildContextMenu() {
     add(tr("Tell a friend"), FrameCommand::TellFriend, haveServer);
     add(tr("O&ptions ..."), FrameCommand::Options, settings_ != nullptr);
     add(tr("About"), FrameCommand::About, settings_ != nullptr);
+    // The support page and the program's facts, as a player's Help menu has them.
+    QMenu* help = menu->addMenu(tr("&Help"));
+    QAction* page = help->addAction(tr("Player &Help"));
+    connect(page, &QAction::triggered, this, [this] { RunCommand(FrameCommand::Help); });
+    QAction* diagnostics = help->addAction(tr("Player &Diagnostics..."));
+    diagnostics->setData(static_cast<int>(FrameCommand::Diagnostics));
+    diagnostics->setEnabled(options_ != nullptr);
+    connect(diagnostics, &QAction::triggered, this, [this] { RunCommand(FrameCommand::Diagnostics); });
     return menu;
 }
 
@@ -260,8 +276,10 @@ void MainFrame::OnPlaybackEvent(PlaybackNotice notice, MediaEntry* entry) {
         const QRect remembered = player_->RememberedFrameRect();
         if (remembered.isValid()) MoveFrame(remembered);
         const FrameCommand command = actions.postCommand;
+        // Back where the clip was started from, as it was left (not the
+        // guide's start, which the user's Guide command asks for).
         QMetaObject::invokeMethod(
-            this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
+            this, [this, command] { ShowPane(command); }, Qt::QueuedConnection);
     }
     if (actions.toLibrary && libraryLink_) libraryLink_->OnPlaybackEvent(notice, entry);
 }

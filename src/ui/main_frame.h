@@ -14,6 +14,7 @@
 #include "skin/skin_pane.h"
 #include "skin/skin_rect.h"
 #include "ui/pane_switch.h"
+#include "ui/thumbnail_player_dialog.h"
 #include "ui/player_pane_frame_link.h"
 #include "ui/ui_ids.h"
 
@@ -113,6 +114,9 @@ public:
     // replaced).
     void SetLibraryLink(LibraryPaneLink* link) { libraryLink_ = link; }
     void ShowFullScreen(MediaView* view) override;
+    void OnClipFinished() override;
+    // The full-screen form while it is open.
+    ThumbnailPlayerDialog* FullScreenDialog() const { return fullScreen_; }
     void OnClipAboutToStart() override { ShowPane(FrameCommand::Player); }
     void OnMissingPlayer(const std::string& pageAddress) override;
     void OnMaximize() override { RunCommand(FrameCommand::MaximizeRestore); }
@@ -170,10 +174,10 @@ private:
     void HoldOnWorkArea();
     void CloseThumbnail();
     void PlaceThumbnail();
-    // A skin change: first out of the maximised state, last the new skin's
-    // own size and outline.
+    // A skin change: first out of the maximised state, last the size the
+    // window had (at least the new skin's own) and the new outline.
     void LeaveMaximizedForSkin();
-    void TakeNaturalSize();
+    void KeepSizeForSkin();
     // The Maximize/Restore button with the looks and tip of the window's state.
     void ShowMaximizeLooks(bool maximized);
     QWidget* PaneWidget(PaneSwitch::Pane pane) const;
@@ -191,8 +195,10 @@ private:
     bool singleToggle_ = false;
     bool firstRestore_ = true;
     SkinRect paneArea_;
+    QSize sizeBeforeSkin_;
     std::function<void(const QString&)> failureMessage_;
     std::unique_ptr<ThumbnailPlayerDialog> thumbnail_;
+    QPointer<ThumbnailPlayerDialog> fullScreen_;
     std::shared_ptr<SystemClock> clock_;
     TimeSyncCommand* timeSync_ = nullptr;  // a child of the window
     LibraryPaneLink* libraryLink_ = nullptr;

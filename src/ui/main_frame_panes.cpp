@@ -15,12 +15,21 @@ namespace myravia {
 bool MainFrame::RunPaneCommand(FrameCommand command) {
     switch (command) {
     case FrameCommand::Guide:
+    case FrameCommand::ToggleGuide:
+    case FrameCommand::GuidePlayer: {
+        const bool guideBefore = panes_.Visible() == PaneSwitch::Pane::Guide;
+        ShowPane(command == FrameCommand::ToggleGuide ? FrameCommand::Guide : command);
+        // The user asks for the guide: its start, when it was already shown
+        // or when a page of it was left open (a page has no menu of its own).
+        if (panes_.Visible() == PaneSwitch::Pane::Guide && (guideBefore || guide_->ShowsPage()) &&
+            !guide_->IsAtStart())
+            guide_->ShowStart();
+        return true;
+    }
     case FrameCommand::Player:
     case FrameCommand::Library:
-    case FrameCommand::GuidePlayer:
     case FrameCommand::Favorites: ShowPane(command); return true;
     case FrameCommand::TogglePlay: ShowPane(FrameCommand::Player); return true;
-    case FrameCommand::ToggleGuide: ShowPane(FrameCommand::Guide); return true;
     case FrameCommand::SwapPlayerLibrary: {
         const PaneSwitch::Pane before = panes_.Visible();
         const PaneSwitch::Pane after = panes_.Apply(command);
@@ -60,21 +69,28 @@ void MainFrame::ShowPane(FrameCommand command) {
         {PaneSwitch::Pane::Player, "TogglePlay"},
         {PaneSwitch::Pane::Guide, "ToggleGuide"},
         {PaneSwitch::Pane::Library, "ToggleFavorites"}};
-    SetToggle(toggles.at(after), false);
+    // The guide's button stays on while the guide is away from its start: it goes back there.
+    SetToggle(toggles.at(after), after == PaneSwitch::Pane::Guide && !guide_->IsAtStart());
     SetToggle(toggles.at(before), true);
     if (after == PaneSwitch::Pane::Player && player_->MediaSize().isValid())
         player_->OnPictureSize(PictureSizeKind::Native, player_->MediaSize().width(),
                                player_->MediaSize().height());
     PaneWidget(after)->show();
     PaneWidget(after)->raise();
-    if (after == PaneSwitch::Pane::Player) CloseThumbnail();
-    else
+    if (after == PaneSwitch::Pane::Player) {
+        CloseThumbnail();
+        // Its keys (Space, the arrows, M) work from now on.
+        player_->setFocus(Qt::OtherFocusReason);
+    } else {
         PlaceThumbnail();  // inside the window it stays above the pane shown
+    }
     if (after == PaneSwitch::Pane::Guide) StartPendingGuide();
 }
 
 void MainFrame::OpenThumbnail() {
     CloseThumbnail();
+    // Full screen holds the picture until it ends.
+    if (fullScreen_) return;
     MediaView* view = player_->View();
     if (view->GetPlayState() != PlayState::Playing || Setting("Settings", "ShowThumbnails", 1) == 0 ||
         !view->HasPicture())
@@ -100,10 +116,21 @@ void MainFrame::CloseThumbnail() {
 }
 
 void MainFrame::ShowFullScreen(MediaView* view) {
-    if (!view || thumbnail_) return;
+    if (!view || thumbnail_ || fullScreen_) return;
     ThumbnailPlayerDialog dialog(
         view, true, [this] { player_->TakeBackMediaView(); }, this);
+    // The player's keys work over the picture too.
+    dialog.SetKeyHandler(
+        [this](int key, Qt::KeyboardModifiers modifiers) { return player_->RunKey(key, modifiers); });
+    fullScreen_ = &dialog;
     dialog.exec();
+    // Keys pressed in full screen went to the dialog: the window takes them again.
+    activateWindow();
+}
+
+void MainFrame::OnClipFinished() {
+    CloseThumbnail();
+    if (fullScreen_) fullScreen_->LeaveFullScreen();
 }
 
 }  // namespace myravia

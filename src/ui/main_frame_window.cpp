@@ -202,15 +202,17 @@ void MainFrame::ShowMaximizeLooks(bool maximized) {
 }
 
 void MainFrame::LeaveMaximizedForSkin() {
+    sizeBeforeSkin_ = isMaximized() && normalGeometry().isValid() ? normalGeometry().size() : size();
     if (!isMaximized()) return;
     showNormal();
     ShowMaximizeLooks(false);
 }
 
-void MainFrame::TakeNaturalSize() {
-    // The new window bitmap at its own size: no growth is carried over from
-    // the old skin. The resize alone would not rebuild an unchanged size.
-    resize(NaturalSize());
+void MainFrame::KeepSizeForSkin() {
+    // The size the user gave the window, as far as the new window bitmap
+    // allows (never below its own size). The resize alone would not rebuild
+    // an unchanged size.
+    resize(SnapToNatural(sizeBeforeSkin_.isValid() ? sizeBeforeSkin_ : size()));
     RebuildShape();
     LayoutChildren();
     PlaceThumbnail();

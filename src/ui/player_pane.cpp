@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -93,6 +94,15 @@ PlayerPane::PlayerPane(PlayerPaneFrameLink* owner, const SettingsStore* settings
 
     bandwidthTimer_ = startTimer(kTimerBandwidthMs);
 
+    // While the pane has the focus (it takes it when it is shown): other
+    // panes keep these keys for their lists and fields.
+    for (const Qt::Key key :
+         {Qt::Key_Space, Qt::Key_M, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { RunKey(key, Qt::NoModifier); });
+    }
+
     ReadElementRects();
     LayoutElements();
 }
@@ -101,6 +111,7 @@ PlayerPane::~PlayerPane() {
     if (bandwidthTimer_) killTimer(bandwidthTimer_);
     if (settings_ && volume_) settings_->writeInt("Player", "Volume", volume_->GetPosition());
     // The view's engines report into this pane while they close.
+    closing_ = true;
     delete view_;
     view_ = nullptr;
 }
@@ -275,7 +286,8 @@ void PlayerPane::SetMuteLook(bool muted) {
         const SkinCatalogue::Button* def = SkinCatalogue::findButton("MovieMute");
         const int raisedX = def ? ReadLayout("MovieMute", def->layout).raisedX : l.raisedX;
         mute->SetRaisedLook(muted ? l.pushedX : raisedX, l.raisedY);
-        mute->update();
+        // Away from the pointer too the button shows that the sound is off.
+        mute->SetLatched(muted);
     }
     volume_->setEnabled(!muted);
 }
@@ -312,6 +324,7 @@ void PlayerPane::PlayEntry(PlayMode playMode, MediaEntry* entry) {
     if (playMode == PlayMode::PlayAll && playMode_ != PlayMode::PlayAll) view_->DeleteLog();
     playMode_ = playMode;
     if (playMode == PlayMode::ListEnded) {
+        if (owner_) owner_->OnClipFinished();
         view_->ShowErrors();
         return;
     }
@@ -334,6 +347,9 @@ void PlayerPane::OpenAddress(const std::string& address) {
     status_->clear();
     time_->clear();
     clip_->clear();
+    // The last clip's facts go with it: an address that fails shows none.
+    bandwidth_->setText(QStringLiteral(" "));
+    progress_->SetPosition(progress_->minimum());
     if (StatisticsFrame* stats = view_->StatisticsWindow()) stats->SetNetworkText(0, {});
     address_ = address;
     // Let the displays and the main window repaint before the engine starts.
@@ -364,8 +380,14 @@ void PlayerPane::OnPlaybackEvent(PlaybackEvent event) {
     time_->clear();
     if (!owner_) return;
     if (replacing_ && event == PlaybackEvent::StoppedByUser) return;
-    if ((event == PlaybackEvent::EndOfMedia || event == PlaybackEvent::StoppedByUser) && current_)
-        CopyClipFacts();
+    const bool finished = event == PlaybackEvent::EndOfMedia || event == PlaybackEvent::StoppedByUser;
+    if (finished && current_) CopyClipFacts();
+    // The clip is over (ended, stopped, or stopped on an error): its picture
+    // goes, unless a "Play All" run goes on with the next clip.
+    const bool over = !closing_ && (finished || event == PlaybackEvent::Failed ||
+                                    (event == PlaybackEvent::PlayStateChanged && !replacing_ &&
+                                     view_->GetPlayState() == PlayState::Stopped));
+    if (over && playMode_ != PlayMode::PlayAll) owner_->OnClipFinished();
     const PlaybackNotice passed{playMode_, event};
     if (playMode_ == PlayMode::Direct) owner_->OnPlaybackEvent(passed, current_);
     else if (LibraryPaneLink* library = owner_->LibraryPane())
@@ -401,7 +423,10 @@ void PlayerPane::TakeBackMediaView() {
 void PlayerPane::OnPictureSize(PictureSizeKind kind, int w, int h) {
     // While the thumbnail player holds the view, the picture keeps filling it.
     if (auto* holder = qobject_cast<ThumbnailPlayerDialog*>(view_->parentWidget())) {
-        holder->OnPictureSize();
+        // Full Screen asked for again in full screen leaves it.
+        if (kind == PictureSizeKind::FullScreen && holder->IsFullScreenForm()) holder->LeaveFullScreen();
+        else
+            holder->OnPictureSize();
         return;
     }
     mediaSize_ = QSize();
@@ -465,6 +490,35 @@ void PlayerPane::SetVolumeLevel(int level) {
     // The direction's mapping is its own inverse.
     volume_->SetPosition(SkinVolume::LevelFor(level, volumeDirection_));
     ApplyVolume();
+}
+
+bool PlayerPane::RunKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & ~Qt::KeypadModifier) return false;
+    switch (key) {
+    case Qt::Key_Space: TogglePause(); return true;
+    case Qt::Key_M: OnCommand(ToCommandId(PlayerPaneCommand::Mute), nullptr); return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (EngineReady() && view_->GetDuration() > 0) {
+            const double step = key == Qt::Key_Left ? -kSeekStep : kSeekStep;
+            SeekTo(std::clamp(view_->GetPosition() + step, 0.0, view_->GetDuration()));
+        }
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Muted, the volume stays as the disabled slider shows it.
+        if (!muted_)
+            SetVolumeLevel(std::clamp(VolumeLevel() + (key == Qt::Key_Up ? -1 : 1), 0, skin_ids::kVolumeMax));
+        return true;
+    default: return false;
+    }
+}
+
+void PlayerPane::TogglePause() {
+    if (!EngineReady()) return;
+    if (view_->GetPlayState() == PlayState::Playing) view_->Pause();
+    else
+        view_->Play(false);
 }
 
 void PlayerPane::timerEvent(QTimerEvent* event) {

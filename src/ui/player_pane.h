@@ -60,6 +60,13 @@ public:
     int VolumeLevel() const;
     // Moves the volume slider to an engine level and applies it, as a drag would.
     void SetVolumeLevel(int level);
+    // The usual player keys: Space pauses or plays on, M mutes, Left and
+    // Right seek back and on, Up and Down turn the volume. False for another key.
+    bool RunKey(int key, Qt::KeyboardModifiers modifiers);
+    // Pauses a playing clip, else plays the clip on.
+    void TogglePause();
+    // Seconds an arrow key seeks.
+    static constexpr double kSeekStep = 5.0;
 
     // PlayerPaneLink.
     void SetStatusText(const std::string& text) override;
@@ -141,6 +148,7 @@ private:
     MediaEntry* current_ = nullptr;
     PlayMode playMode_ = PlayMode::Direct;
     bool replacing_ = false;  // a new clip replaces the one playing
+    bool closing_ = false;    // the pane goes: its view is being destroyed
     std::string address_;
     QRect rememberedFrame_;
     QSize mediaSize_;

@@ -29,6 +29,8 @@ public:
     virtual LibraryPaneLink* LibraryPane() = 0;
     // The thumbnail player's full-screen form with the media view.
     virtual void ShowFullScreen(MediaView* view) = 0;
+    // The clip ended, was stopped or failed: the picture it carried goes.
+    virtual void OnClipFinished() {}
 };
 
 }  // namespace myravia

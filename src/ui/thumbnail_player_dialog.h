@@ -41,11 +41,19 @@ public:
     void PlaceInside(const QRect& area);
     // Gives the view back now (before the dialog goes).
     void GiveBack();
+    // Ends the full-screen form (F8, Esc, a double-click, the menu's Full Screen).
+    void LeaveFullScreen();
+    // Who acts on the other keys pressed in the full-screen form; true when it did.
+    using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
+    void SetKeyHandler(KeyHandler handler) { keys_ = std::move(handler); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static Qt::WindowFlags FlagsFor(bool fullScreen, QWidget* parent);
@@ -53,6 +61,7 @@ private:
     MediaView* view_;
     bool fullScreen_;
     std::function<void()> giveBack_;
+    KeyHandler keys_;
 };
 
 }  // namespace myravia

@@ -253,6 +253,19 @@ int GuideIconHeight(const QImage& shot) {
 }
 bool GuideEntriesShown(const QImage& shot) { return GuideIconHeight(shot) > 0; }
 
+// The start's splash (its title is bright green) lies over the window for two
+// seconds; sizes are measured once it has gone, fading included.
+bool SplashGone(const QImage& shot) {
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            // Any green tint: a compositor fades a closing window out.
+            if (c.green() - std::max(c.red(), c.blue()) > 20) return false;
+        }
+    return true;
+}
+bool GuideShownAlone(const QImage& shot) { return SplashGone(shot) && GuideEntriesShown(shot); }
+
 int ColourKeyPixels(const QImage& shot) {
     int n = 0;
     for (int y = 0; y < shot.height(); ++y)
@@ -344,11 +357,11 @@ TEST_P(DesktopLookTest, TheGuideIsDrawnWithoutTheColourKey) {
 // A HiDPI screen: the same guide at twice the size, its outline still cut.
 TEST_P(DesktopLookTest, AtScaleTwoTheWindowsAreTwiceTheSize) {
     StartPlayer({});
-    const QImage single = WaitFor({"guide-scale-1", GuideEntriesShown});
+    const QImage single = WaitFor({"guide-scale-1", GuideShownAlone});
     player->kill();
     player->waitForFinished(5000);
     StartPlayer({}, QStringLiteral("2"));
-    const QImage twice = WaitFor({"guide-scale-2", GuideEntriesShown});
+    const QImage twice = WaitFor({"guide-scale-2", GuideShownAlone});
     ASSERT_FALSE(single.isNull() || twice.isNull()) << "no screenshot";
     const int h1 = GuideIconHeight(single);
     const int h2 = GuideIconHeight(twice);

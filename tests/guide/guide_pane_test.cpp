@@ -11,12 +11,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -206,4 +208,54 @@ TEST_F(GuidePaneTest, WhatAMovieFromTheServerAsksForStaysOnTheWeb) {
         EXPECT_TRUE(pane->TopWindow()->isVisible()) << c.url;
         cache->DeleteEverything();
     }
+}
+
+// A page or movie the guide went to has a way back: Alt+Left and the page's
+// menu go back one step at a time, and the menu goes back to the start.
+TEST_F(GuidePaneTest, GuidePagesHaveAWayBack) {
+    ASSERT_TRUE(TestMovies::Write(dir.filePath("other.swf"), TestMovies::Red(100, 100)));
+    Start(TestMovies::Red(379, 193));
+    EXPECT_TRUE(pane->IsAtStart());
+    EXPECT_FALSE(pane->CanGoBack());
+    EXPECT_FALSE(pane->GoBack());
+
+    auto showsStart = [&] {
+        return pane->IsAtStart() && !pane->ShowsPage() && pane->BottomWindow()->isVisible() &&
+               pane->BottomWindow()->Location() == folder + "main-d.swf";
+    };
+    auto menuItems = [&] {
+        std::map<QString, bool> items;
+        const std::unique_ptr<QMenu> menu = pane->BuildPageMenu();
+        for (QAction* a : menu->actions()) items[a->text()] = a->isEnabled();
+        return items;
+    };
+    auto altLeft = [&] {
+        pane->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        QWidget* target = pane->ShowsPage() ? pane->Page() : pane->BottomWindow();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Left, Qt::AltModifier);
+    };
+
+    pane->ShowInBottom(folder + "other.swf");
+    pane->ShowInBottom("about.htm");
+    ASSERT_TRUE(pane->ShowsPage());
+    EXPECT_EQ((menuItems()), (std::map<QString, bool>{{"&Back", true}, {"Guide &Start", true}}));
+
+    altLeft();  // back to the movie before the page
+    EXPECT_FALSE(pane->ShowsPage());
+    EXPECT_TRUE(pane->BottomWindow()->isVisible());
+    EXPECT_EQ(pane->BottomWindow()->Location(), folder + "other.swf");
+    altLeft();  // and to the start
+    EXPECT_TRUE(showsStart());
+    EXPECT_FALSE(pane->CanGoBack());
+
+    // The menu's Guide Start goes all the way back at once.
+    pane->ShowInBottom(folder + "other.swf");
+    pane->ShowInBottom("about.htm");
+    const std::unique_ptr<QMenu> menu = pane->BuildPageMenu();
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Guide &Start")) a->trigger();
+    EXPECT_TRUE(showsStart());
+    EXPECT_EQ((menuItems()), (std::map<QString, bool>{{"&Back", false}, {"Guide &Start", false}}));
 }

@@ -1,3 +1,4 @@
+#include "base/app_paths.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_folder_dialog.h"
@@ -5,7 +6,11 @@
 #include "support/skin_fixture.h"
 #include "support/modal_answer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,6 +49,91 @@ TEST(SkinFolderDialog, OkOnlyForAFolderHoldingADescriptionFile) {
     good.accept();
     EXPECT_EQ(good.result(), QDialog::Accepted);
     EXPECT_EQ(good.selectedFolder(), root.path() + QStringLiteral("/good"));
+}
+
+// The picker opens on the skins folder (the one holding the skin in use, with
+// that skin selected), takes a typed path, relative or whole, and offers
+// Choose whenever the folder it would confirm is a skin.
+TEST(SkinFolderDialog, OpensOnTheSkinsFolderAndTakesATypedPath) {
+    QTemporaryDir root;
+    const QString skins = root.path();
+    for (const char* folder : {"Ember", "plain", "more/Night"})
+        QDir(skins).mkpath(QString::fromLatin1(folder));
+    for (const char* ini : {"Ember/mvplayer.ini", "more/Night/mvplayer.ini"}) {
+        QFile f(skins + QLatin1Char('/') + QString::fromLatin1(ini));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    // Nothing chosen yet: the skins folder itself, its first skin selected.
+    ModalAnswer fresh([&](QWidget* w) {
+        auto* d = qobject_cast<SkinFolderDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->directory().absolutePath(), skins);
+        ASSERT_NE(d->NameEdit(), nullptr);
+        EXPECT_EQ(d->NameEdit()->text(), QStringLiteral("Ember"));
+        EXPECT_TRUE(d->okButton()->isEnabled());
+        d->accept();
+    });
+    EXPECT_EQ(SkinFolderDialog::choose(nullptr, "", skins.toStdString()), (skins + "/Ember").toStdString());
+    EXPECT_TRUE(fresh.answered());
+
+    // A skin in use: its folder's folder, with the skin selected.
+    SkinFolderDialog d(nullptr, skins, QStringLiteral("Ember"));
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.directory().absolutePath(), skins);
+    EXPECT_EQ(d.selectedFolder(), skins + "/Ember");
+    ASSERT_NE(d.okButton(), nullptr);
+    EXPECT_TRUE(d.okButton()->isEnabled());
+
+    const struct {
+        QString typed;
+        QString folder;
+        bool choose;
+    } cases[] = {
+        {"plain", skins + "/plain", false},
+        {"more/Night", skins + "/more/Night", true},
+        {skins + "/more/Night/", skins + "/more/Night", true},
+        {"nowhere", skins + "/nowhere", false},
+        {"", skins, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        d.NameEdit()->setText(c.typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.okButton()->isEnabled() == c.choose; }, 2000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.okButton()->isEnabled(), c.choose);
+        EXPECT_EQ(d.selectedFolder(), c.folder);
+    }
+    // A typed folder that holds no skin: Choose (or Enter) looks inside it.
+    d.NameEdit()->setText(QStringLiteral("more"));
+    d.accept();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.directory().absolutePath(), skins + "/more");
+    d.NameEdit()->setText(QStringLiteral("Night"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.okButton()->isEnabled(); }, 2000));
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.selectedFolder(), skins + "/more/Night");
+}
+
+// With the built-in skin in use, "Change Skin..." opens on the skins the
+// player comes with, the first of them selected and ready to be chosen.
+TEST(SkinFolderDialog, ChangeSkinOpensOnTheSkinsThePlayerComesWith) {
+    SkinFixture fx;
+    ASSERT_TRUE(fx.manager().Reader().UsesProgramFolder());
+    const QString skins = QString::fromStdString(AppPaths::findAsset("skins"));
+    ASSERT_FALSE(skins.isEmpty());
+    ModalAnswer look([&](QWidget* w) {
+        auto* d = qobject_cast<SkinFolderDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->directory().absolutePath(), QDir(skins).absolutePath());
+        EXPECT_TRUE(SkinFolderDialog::canConfirm(d->selectedFolder())) << d->selectedFolder().toStdString();
+        EXPECT_TRUE(d->okButton()->isEnabled());
+        d->reject();
+    });
+    EXPECT_FALSE(fx.manager().ChangeSkin(nullptr));
+    EXPECT_TRUE(look.answered());
 }
 
 TEST(SkinFolderDialog, ChangeSkinStoresTheChosenFolder) {

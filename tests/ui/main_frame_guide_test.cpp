@@ -316,3 +316,44 @@ TEST_F(FrameGuideFixture, ACachedGuideMovieIsShownAtOnceAndFetchedAgainWhenTheSe
         EXPECT_EQ(now.lastModified.day, s.fetchedAgain ? 13 : 12);
     }
 }
+
+// A page the guide shows (its about page) has no menu of its own: the
+// user's Guide command brings the guide's start back, whether the guide is
+// shown or was left for the player. Going back after a clip keeps the page.
+TEST_F(FrameGuideFixture, TheGuideCommandLeavesAGuidePageForTheStart) {
+    Start(false);
+    ASSERT_TRUE(BothLoaded());
+    GuidePane* g = frame->Guide();
+    g->SetPageViewFactory([](QWidget* owner) { return std::make_unique<LocalPageView>(owner); });
+    const struct {
+        const char* how;
+        std::vector<FrameCommand> commands;
+    } ways[] = {
+        {"Guide", {FrameCommand::Guide}},
+        {"the Guide button", {FrameCommand::ToggleGuide}},
+        {"Player then Guide", {FrameCommand::Player, FrameCommand::Guide}},
+        {"F6 twice", {FrameCommand::GuidePlayer, FrameCommand::GuidePlayer}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        g->ShowInBottom("about.htm");
+        ASSERT_TRUE(g->ShowsPage());
+        // Away from the start, the Guide button is there to be pressed.
+        EXPECT_TRUE(frame->Button("ToggleGuide")->isEnabled());
+        for (FrameCommand command : way.commands) frame->RunCommand(command);
+        EXPECT_FALSE(frame->Button("ToggleGuide")->isEnabled());
+        EXPECT_TRUE(g->isVisible());
+        EXPECT_FALSE(g->ShowsPage());
+        EXPECT_TRUE(g->IsAtStart());
+        EXPECT_TRUE(g->BottomWindow()->isVisible());
+    }
+
+    // A clip started from a page: with "StayOnEnd" the guide comes back as it was left.
+    g->ShowInBottom("about.htm");
+    frame->OpenPath("/media/clip.avi");
+    ASSERT_TRUE(frame->Player()->isVisible());
+    control->RaisePlayState(PlayState::Playing);
+    control->RaiseEndOfStream();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->isVisible(); }, 3000));
+    EXPECT_TRUE(g->ShowsPage());
+}

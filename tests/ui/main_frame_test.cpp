@@ -133,8 +133,12 @@ TEST_F(FrameFixture, ContextMenuHasEveryItem) {
     for (const char* text :
          {"&Guide", "&Player", "&Library", "&Browser", "&Open File...", "&CD Audio", "&Show Player Thumbnail",
           "Check for &New Skins", "&Change Skin...", "&Remove Skin", "Sync to &Atomic Time", "Tell a friend",
-          "O&ptions ...", "About"})
+          "O&ptions ...", "About", "&Help"})
         EXPECT_EQ(items.count(QString::fromLatin1(text)), 1u) << text;
+    // Help holds the support page and the diagnostics sheet.
+    QStringList help;
+    for (QAction* a : items["&Help"]->menu()->actions()) help << a->text();
+    EXPECT_EQ(help, (QStringList{"Player &Help", "Player &Diagnostics..."}));
     EXPECT_TRUE(items["&Guide"]->isChecked());
     EXPECT_FALSE(items["&Player"]->isChecked());
     EXPECT_TRUE(items["&Show Player Thumbnail"]->isChecked());
@@ -332,6 +336,20 @@ TEST_F(FrameFixture, TheBrowserWindowsStoredPlaceOutlivesASessionThatCannotPlace
     EXPECT_EQ(settings->readInt("Settings", "ThisDockedSide", -1), 3);
 }
 
+// Help's window, however low it was left, is shown whole on the work area.
+TEST_F(FrameFixture, HelpsWindowFitsTheScreen) {
+    Make();
+    const QRect work = frame->screen()->availableGeometry();
+    BrowserPane* browser = frame->Browser();
+    browser->showAsLastLeft();
+    browser->move(work.right() - 100, work.bottom() - 100);
+    frame->RunCommand(FrameCommand::Help);
+    ASSERT_TRUE(browser->isVisible());
+    EXPECT_EQ(browser->size(), QSize(700, 350));
+    EXPECT_TRUE(work.contains(browser->frameGeometry()))
+        << browser->x() << "," << browser->y() << " in " << work.width() << "x" << work.height();
+}
+
 TEST_F(FrameFixture, TheBrowserWindowsPlaceIsStoredWhenThePlayerCloses) {
     if (!WindowSystem::PlacesTopLevels()) GTEST_SKIP() << "the compositor places the window";
     Make();
@@ -454,6 +472,32 @@ TEST_F(FrameFixture, ThumbnailCarriesThePictureWhileThePlayerIsHidden) {
     EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
 }
 
+// The thumbnail carries a playing clip: when the clip ends or is stopped, it goes.
+TEST_F(FrameFixture, ThumbnailClosesWhenItsClipEndsOrStops) {
+    settings->writeInt("Options", "StayOnEnd", 0);
+    Make();
+    MediaView* view = frame->Player()->View();
+    const struct {
+        const char* how;
+        std::function<void()> end;
+    } cases[] = {
+        {"end", [&] { control->RaiseEndOfStream(); }},
+        {"stop", [&] { view->Stop(); }},
+        {"stopped on its own", [&] { control->RaisePlayState(PlayState::Stopped); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frame->OpenPath("/media/clip.avi");
+        control->RaisePlayState(PlayState::Playing);
+        frame->RunCommand(FrameCommand::Library);
+        ASSERT_NE(frame->Thumbnail(), nullptr);
+        c.end();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Thumbnail() == nullptr; }, 3000));
+        EXPECT_EQ(view->parentWidget(), frame->Player());
+        EXPECT_TRUE(frame->Library()->isVisible());
+    }
+}
+
 TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
     Make();
     frame->OpenPath("/media/song.mp3");
@@ -476,24 +520,96 @@ TEST_F(FrameFixture, NoThumbnailForAudioOrWhenSwitchedOff) {
     EXPECT_EQ(frame->Player()->View()->parentWidget(), frame->Player());
 }
 
-TEST_F(FrameFixture, FullScreenEndsWithF8AndIgnoresTheSystemClose) {
+// Full screen covers the screen above the window (which stays on top),
+// ignores the system's close, and is left every way a user tries.
+TEST_F(FrameFixture, FullScreenIsLeftByF8EscADoubleClickTheMenuOrTheClipsEnd) {
+    Make();
+    ASSERT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    MediaView* view = frame->Player()->View();
+    const struct {
+        const char* way;
+        std::function<void(QWidget* dialog)> leave;
+    } ways[] = {
+        {"F8", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_F8); }},
+        {"Esc, on the picture", [&](QWidget*) { QTest::keyClick(view, Qt::Key_Escape); }},
+        {"double-click on the picture",
+         [&](QWidget*) { QTest::mouseDClick(view->CurrentEngineWidget(), Qt::LeftButton); }},
+        {"the menu's Full Screen",
+         [&](QWidget*) { frame->Player()->OnPictureSize(PictureSizeKind::FullScreen, 0, 0); }},
+        {"the clip's end", [&](QWidget*) { control->RaiseEndOfStream(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        frame->RunCommand(FrameCommand::Player);
+        frame->OpenPath("/media/clip.avi");
+        control->RaisePlayState(PlayState::Playing);
+        ModalAnswer fullScreen([&](QWidget* dialog) {
+            EXPECT_EQ(view->parentWidget(), dialog);
+            EXPECT_EQ(frame->FullScreenDialog(), dialog);
+            EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_TRUE(dialog->isFullScreen());
+            EXPECT_EQ(dialog->geometry(), frame->screen()->geometry());
+            EXPECT_EQ(view->size(), dialog->size());
+            dialog->close();  // Alt+F4: nothing
+            EXPECT_TRUE(dialog->isVisible());
+            // Space is the player's key there too: the clip pauses.
+            control->calls.clear();
+            QTest::keyClick(view, Qt::Key_Space);
+            EXPECT_EQ(control->calls, std::vector<std::string>{"pause"});
+            way.leave(dialog);
+            if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000)) {
+                ADD_FAILURE() << "full screen stayed";
+                static_cast<ThumbnailPlayerDialog*>(dialog)->LeaveFullScreen();
+            }
+        });
+        frame->RunCommand(FrameCommand::FullScreen);
+        EXPECT_TRUE(fullScreen.answered());
+        EXPECT_EQ(frame->FullScreenDialog(), nullptr);
+        EXPECT_EQ(view->parentWidget(), frame->Player());
+        EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
+    }
+}
+
+// The picture's menu over full screen is drawn as every menu is, not in the
+// full screen's black: its text stands out from its ground.
+TEST_F(FrameFixture, TheMenuOverFullScreenIsReadable) {
     Make();
     frame->OpenPath("/media/clip.avi");
     control->RaisePlayState(PlayState::Playing);
     MediaView* view = frame->Player()->View();
+    QImage menuImage;
     ModalAnswer fullScreen([&](QWidget* dialog) {
-        EXPECT_EQ(view->parentWidget(), dialog);
-        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_EQ(dialog->size(), QSize(work.width(), work.height() + 28));
-        EXPECT_EQ(view->size(), dialog->size());
-        dialog->close();  // Alt+F4: nothing
-        EXPECT_TRUE(dialog->isVisible());
-        QTest::keyClick(dialog, Qt::Key_F8);
+        // The menu is modal too: it is grabbed as soon as it shows, then closed.
+        QTimer::singleShot(0, [&] {
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) return;
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                // An enabled item away from the pointer: "&Stop".
+                for (QAction* a : menu->actions())
+                    if (a->text() == QStringLiteral("&Stop")) {
+                        menu->setActiveAction(menu->actions().constLast());
+                        menuImage = menu->grab(menu->actionGeometry(a)).toImage();
+                    }
+                menu->close();
+            }
+        });
+        // A right-click on the picture opens its menu.
+        QTest::mouseRelease(view->CurrentEngineWidget(), Qt::RightButton, {}, QPoint(50, 50));
+        static_cast<ThumbnailPlayerDialog*>(dialog)->LeaveFullScreen();
     });
     frame->RunCommand(FrameCommand::FullScreen);
-    EXPECT_TRUE(fullScreen.answered());
-    EXPECT_EQ(view->parentWidget(), frame->Player());
-    EXPECT_EQ(view->geometry(), QRect(15, 6, 230, 170));
+    ASSERT_TRUE(fullScreen.answered());
+    ASSERT_FALSE(menuImage.isNull());
+    // The item's ground is the colour most of it has; its text must stand out from it.
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < menuImage.height(); ++y)
+        for (int x = 0; x < menuImage.width(); ++x) ++counts[menuImage.pixel(x, y) | 0xFF000000];
+    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    int contrasting = 0;
+    for (const auto& [colour, count] : counts)
+        if (std::abs(qGray(colour) - qGray(ground)) > 100) contrasting += count;
+    EXPECT_GT(contrasting, 20) << "ground " << std::hex << ground;
 }
 
 TEST_F(FrameFixture, FirstRestoreTakesTheStoredRectangle) {
@@ -526,16 +642,21 @@ QImage frameBitmap(int w, int h) {
 
 }  // namespace
 
-// Changing and then removing the skin: whatever size or state the window had,
-// it takes the new window bitmap's own size and lays out for it.
-TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
+// Changing and then removing the skin: the window keeps the size the user
+// gave it where the new window bitmap allows (never below its own size), a
+// maximised one comes back at its normal size, and everything is laid out
+// for the new skin.
+TEST_F(FrameFixture, SkinChangeKeepsTheWindowsSizeWhereTheSkinAllows) {
     // A larger window bitmap whose panes sit elsewhere.
     skins.writeBitmap(QStringLiteral("frame.bmp"), frameBitmap(561, 331));
     skins.writeIni("[Navigator]\nGraphic=frame.bmp\nLeft=90\nTop=45\nRight=500\nBottom=300\n");
     Make();
     const QSize builtIn = frame->NaturalSize();
-    // A clip plays with the guide shown: the thumbnail player is open.
+    ASSERT_LT(builtIn.width(), 560);
+    // A clip plays with the guide shown: the thumbnail player is open. It is
+    // an hour long: a clip that ends takes its thumbnail with it.
     frame->OpenPath("/media/clip.avi");
+    control->duration = 3600;
     control->RaisePlayState(PlayState::Playing);
     frame->RunCommand(FrameCommand::Guide);
     ASSERT_NE(frame->Thumbnail(), nullptr);
@@ -550,20 +671,21 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
         {"change", true, {560, 330}, {90, 45, 410, 255}},
         {"remove", false, builtIn, {82, 39, 379, 223}},
     };
-    enum class Before { Grown, Maximized };
+    enum class Before { Grown, GrownMuch, Maximized };
     for (const Step& step : steps) {
-        for (const Before before : {Before::Grown, Before::Maximized}) {
-            SCOPED_TRACE(testing::Message()
-                         << step.name << (before == Before::Grown ? ", grown" : ", maximised"));
-            // Start from the other skin.
+        for (const Before before : {Before::Grown, Before::GrownMuch, Before::Maximized}) {
+            SCOPED_TRACE(testing::Message() << step.name << ", " << static_cast<int>(before));
+            // Start from the other skin, at its own size.
             skins.manager().ApplySkinFolder(step.toSkinFolder ? std::string()
                                                               : skins.skinDir().toStdString());
-            if (before == Before::Grown) {
-                frame->resize(frame->NaturalSize() + QSize(60, 40));
-                ASSERT_EQ(frame->ExtraX(), 60);
-            } else {
+            frame->resize(frame->NaturalSize());
+            QSize normal = frame->NaturalSize();
+            if (before == Before::Maximized) {
                 frame->RunCommand(FrameCommand::MaximizeRestore);
                 ASSERT_TRUE(frame->isMaximized());
+            } else {
+                normal += before == Before::Grown ? QSize(20, 10) : QSize(160, 120);
+                frame->resize(normal);
             }
             QCoreApplication::processEvents();
 
@@ -573,19 +695,21 @@ TEST_F(FrameFixture, SkinChangeGivesTheWindowTheNewSkinsOwnSize) {
 
             EXPECT_FALSE(frame->isMaximized());
             EXPECT_EQ(frame->NaturalSize(), step.natural);
-            // The platform may report the restored rectangle late; the window ends at its natural size.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->size() == step.natural; }, 2000))
-                << frame->width() << "x" << frame->height();
-            EXPECT_EQ(frame->ExtraX(), 0);
-            EXPECT_EQ(frame->ExtraY(), 0);
-            EXPECT_EQ(frame->Shape().boundingRect(), QRect(QPoint(0, 0), step.natural));
+            const QSize expected = normal.expandedTo(step.natural);
+            // The platform may report the restored rectangle late.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->size() == expected; }, 2000))
+                << frame->width() << "x" << frame->height() << ", expected " << expected.width() << "x"
+                << expected.height();
+            EXPECT_EQ(frame->Shape().boundingRect(), QRect(QPoint(0, 0), frame->size()));
             EXPECT_EQ(frame->Button("Maximize")->toolTip(), "Maximize");
+            const QRect area(step.paneArea.topLeft(),
+                             step.paneArea.size() + QSize(frame->ExtraX(), frame->ExtraY()));
             for (QWidget* pane :
                  {static_cast<QWidget*>(frame->Guide()), static_cast<QWidget*>(frame->Player()),
                   static_cast<QWidget*>(frame->Library())})
-                EXPECT_EQ(pane->geometry(), step.paneArea) << pane->objectName().toStdString();
-            // No growth: the close button is back at its own place.
-            EXPECT_EQ(frame->Button("NavigatorClose")->pos(), QPoint(451, 2));
+                EXPECT_EQ(pane->geometry(), area) << pane->objectName().toStdString();
+            // The close button keeps to the right edge.
+            EXPECT_EQ(frame->Button("NavigatorClose")->pos(), QPoint(451 + frame->ExtraX(), 2));
             ASSERT_NE(frame->Thumbnail(), nullptr);
             const QRect outer = frame->frameGeometry();
             EXPECT_EQ(frame->Thumbnail()->x(), outer.right() + 1);
@@ -628,7 +752,16 @@ TEST_F(FrameFixture, DiagnosticsCommandOpensTheSheetWithTheFramesVersion) {
         modal = sheet.isModal();
         QMetaObject::invokeMethod(&sheet, &QDialog::accept, Qt::QueuedConnection);
     });
-    frame->RunCommand(FrameCommand::Diagnostics);
+    // From the Help menu, as a user reaches it.
+    std::unique_ptr<QMenu> menu = frame->BuildContextMenu();
+    QAction* diagnostics = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            for (QAction* item : a->menu()->actions())
+                if (item->text() == QStringLiteral("Player &Diagnostics...")) diagnostics = item;
+    ASSERT_NE(diagnostics, nullptr);
+    ASSERT_TRUE(diagnostics->isEnabled());
+    diagnostics->trigger();
     EXPECT_EQ(title, QStringLiteral("Player Diagnostics"));
     EXPECT_EQ(version, QStringLiteral("4.5.6"));
     EXPECT_TRUE(modal);

@@ -347,6 +347,147 @@ TEST_F(PaneFixture, MutedStaysMutedForTheNextClip) {
     EXPECT_EQ(lookUnderThePointer(), mutedLook);
 }
 
+// Muted, the state shows without the pointer over anything: the button
+// rests on its muted picture and the disabled volume slider is drawn faded.
+TEST_F(PaneFixture, MuteShowsAwayFromThePointer) {
+    Make();
+    pane->OpenMedia("/media/a.avi");
+    SkinButton* mute = pane->Button("MovieMute");
+    SkinVolume* volume = pane->VolumeSlider();
+    const QPoint normal(mute->Layout().normalX, mute->Layout().normalY);
+    const QPoint mutedAtRest(mute->Layout().pushedX, mute->Layout().pushedY);
+    ASSERT_NE(normal, mutedAtRest);
+    EXPECT_EQ(mute->CurrentLook(), normal);
+    const QImage enabled = volume->grab().toImage();
+
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Mute), mute);
+    EXPECT_FALSE(mute->IsHover());
+    EXPECT_EQ(mute->CurrentLook(), mutedAtRest);
+    const QImage disabled = volume->grab().toImage();
+    ASSERT_EQ(disabled.size(), enabled.size());
+    // Every pixel of the thumb is drawn fainter: the picture differs where the thumb is.
+    const QRect thumb = volume->ThumbRect();
+    int changed = 0;
+    for (int y = thumb.top(); y <= thumb.bottom(); ++y)
+        for (int x = thumb.left(); x <= thumb.right(); ++x)
+            if (enabled.pixel(x, y) != disabled.pixel(x, y)) ++changed;
+    EXPECT_GT(changed, thumb.width() * thumb.height() / 4);
+
+    pane->OnButtonCommand(Command(PlayerPaneCommand::Mute), mute);
+    EXPECT_EQ(mute->CurrentLook(), normal);
+    EXPECT_EQ(volume->grab().toImage(), enabled);
+}
+
+// Texts longer than their display end in an ellipsis; the whole text is the
+// display's tip then. Texts that fit keep the display's own tip.
+TEST_F(PaneFixture, DisplayTextsFitAndTheirTipShowsTheWholeText) {
+    Make();
+    const QString damaged =
+        QStringLiteral("The file is not in a format that can be played, or it is damaged.");
+    const struct {
+        SkinLabel* display;
+        QString text;
+        bool cut;
+        QString ownTip;
+    } cases[] = {
+        {pane->StatusDisplay(), damaged, true, "Status"},
+        {pane->StatusDisplay(), "Playing", false, "Status"},
+        {pane->TimeDisplay(), "00:01:02", false, "Elapsed Time"},
+        {pane->ClipDisplay(), "Title\nAuthor\n(c) 2026", false, "Clip Information"},
+        // Wrapped at its hyphen, but whole.
+        {pane->ClipDisplay(), "myravia-sample-clip.mp4", false, "Clip Information"},
+        {pane->ClipDisplay(),
+         "A title long enough to need more lines than the clip display has room for\nAn author with a long "
+         "name as well\nCopyright 2026 by somebody with a long name and more words than fit",
+         true, "Clip Information"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        c.display->setText(c.text);
+        EXPECT_EQ(c.display->text(), c.text);  // what the engines read back is whole
+        EXPECT_EQ(c.display->IsElided(), c.cut);
+        EXPECT_EQ(c.display->ShownToolTip(), c.cut ? c.text : c.ownTip);
+        const QStringList lines = c.display->ShownLines();
+        const QFontMetrics metrics(c.display->font());
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(int(lines.size()) * metrics.lineSpacing(),
+                  std::max(metrics.lineSpacing(), c.display->contentsRect().height()));
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), c.display->contentsRect().width())
+                << line.toStdString();
+        EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), c.cut);
+    }
+}
+
+// Opening another address forgets the last clip's facts, also when it fails:
+// no bit rate, the position slider at its start, nothing carried into the entry.
+TEST_F(PaneFixture, AFailedOpenClearsTheLastClipsFacts) {
+    Make();
+    pane->OpenMedia("/media/clip.avi");
+    control->bandwidth = 102400;
+    control->duration = 100;
+    control->RaiseBuffering(false);
+    pane->UpdateBandwidth();
+    pane->SetProgressPos(40);
+    ASSERT_EQ(pane->BandwidthDisplay()->text(), "100.0 Kbps");
+
+    control->bandwidth.reset();
+    control->duration = 0;
+    pane->OpenMedia("/media/damaged.avi");
+    control->errorPending = true;
+    control->RaisePlayState(PlayState::Stopped);
+    EXPECT_EQ(pane->BandwidthDisplay()->text(), " ");
+    EXPECT_EQ(pane->PositionSlider()->GetPosition(), 0);
+    pane->UpdateBandwidth();
+    EXPECT_EQ(pane->BandwidthDisplay()->text(), " ");
+    ASSERT_NE(pane->GetCurrentEntry(), nullptr);
+    EXPECT_EQ(pane->GetCurrentEntry()->bitrate, 0);
+}
+
+// The usual keys of a player, while the pane has the focus.
+TEST_F(PaneFixture, SpaceArrowsAndMDoWhatPlayersDo) {
+    Make();
+    pane->show();
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    pane->setFocus();
+    pane->OpenMedia("/media/clip.avi");
+    control->duration = 100;
+    control->position = 50;
+    control->RaisePlayState(PlayState::Playing);
+    pane->SetVolumeLevel(6);
+
+    control->calls.clear();
+    QTest::keyClick(pane.get(), Qt::Key_Space);
+    EXPECT_EQ(control->calls, std::vector<std::string>{"pause"});
+    control->RaisePlayState(PlayState::Paused);
+    control->calls.clear();
+    QTest::keyClick(pane.get(), Qt::Key_Space);
+    EXPECT_EQ(control->calls, std::vector<std::string>{"play"});
+
+    QTest::keyClick(pane.get(), Qt::Key_Right);
+    QTest::keyClick(pane.get(), Qt::Key_Left);
+    control->position = 2;
+    QTest::keyClick(pane.get(), Qt::Key_Left);  // not before the start
+    EXPECT_EQ(control->seeks, (std::vector<double>{55, 50, 0}));
+
+    QTest::keyClick(pane.get(), Qt::Key_Up);  // louder: a lower level
+    EXPECT_EQ(pane->VolumeLevel(), 5);
+    QTest::keyClick(pane.get(), Qt::Key_Down);
+    QTest::keyClick(pane.get(), Qt::Key_Down);
+    EXPECT_EQ(pane->VolumeLevel(), 7);
+
+    QTest::keyClick(pane.get(), Qt::Key_M);
+    EXPECT_TRUE(pane->IsMuted());
+    EXPECT_TRUE(control->mute);
+    QTest::keyClick(pane.get(), Qt::Key_Up);  // muted: the volume stays
+    EXPECT_EQ(pane->VolumeLevel(), 7);
+    QTest::keyClick(pane.get(), Qt::Key_M);
+    EXPECT_FALSE(pane->IsMuted());
+    // With a modifier they are not ours.
+    EXPECT_FALSE(pane->RunKey(Qt::Key_M, Qt::ControlModifier));
+}
+
 TEST_F(PaneFixture, WideningMovesTheTransportGroupByHalf) {
     Make();
     pane->show();
