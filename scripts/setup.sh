@@ -8,7 +8,7 @@ PACKAGES=(
   ccache   # rebuilds of any clone on the machine reuse earlier compiles
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
   libgl-dev libxkbcommon-dev
-  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   mpv libcairo2-dev   # yardsticks for the benchmarks only
   libcdio-dev libcdio-paranoia-dev libcddb2-dev libasound2-dev
   zlib1g-dev
@@ -18,6 +18,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   clang-format   # the format check among the tests
   xvfb xauth
+  x11-utils   # the window tests read the window icon with xprop
   dbus-daemon   # the remote-control tests start a private session bus
   fonts-dejavu-core   # the built-in skin and the guide movies draw their text with it
   shared-mime-info    # file associations map extensions to MIME types through it

@@ -8,6 +8,7 @@
 #include "app/player_app.h"
 #include "app/running_players.h"
 #include "base/app_paths.h"
+#include "app/program_icon.h"
 #include "app/splash_screen.h"
 #include "ui/main_frame.h"
 #include "ui/main_frame_adapter.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&players] { players.Leave(); });
     player.setMainWindowFactory([&splash, &players](PlayerApp& playerApp, const CommandLine& commandLine) {
         players.Join();
+        ProgramIcon::Apply();
         if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
         auto* frame = new MainFrame(&playerApp.settings(), [&playerApp] {
             MpvControl::Options options;
@@ -64,9 +66,9 @@ int main(int argc, char** argv) {
             options.soundFont = playerApp.settings().readString("Options", "SoundFont", "");
             return MediaModule::CreateControl(options);
         });
-        FrameAssembler::Assemble(*frame, &playerApp.settings())
+        FrameAssembler::Assemble(*frame, &playerApp.settings(), [&playerApp] { return playerApp.IsConnected(); })
             .SetServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
-        frame->StartGuide(playerApp.cache(), ConnectionState::isConnected());
+        frame->StartGuide(playerApp.cache(), playerApp.IsConnected());
         // Media keys and the desktop's sound applet; without a session bus the player runs as before.
         auto* remote = new RemoteControl(frame, frame);
         if (std::unique_ptr<MprisService> bus = MprisService::OnSessionBus(remote)) {

@@ -7,6 +7,7 @@
 #include "swf/host/relay_request.h"
 #include "swf/host/swf_host_window.h"
 
+#include <QMetaMethod>
 #include <QShowEvent>
 #include <QUrl>
 
@@ -23,6 +24,11 @@ bool MayShow(const std::string& address, AddressOrigin origin) {
     if (origin != AddressOrigin::NetworkDocument) return true;
     const std::string scheme = MediaAddress::SchemeOf(address);
     return (scheme == "http" || scheme == "https") && MediaAddress::Parse(address, origin).has_value();
+}
+
+// Who wrote a page's link: a page of this computer, or one from a server.
+AddressOrigin OriginOfPage(const QString& page) {
+    return QUrl(page).isLocalFile() ? AddressOrigin::LocalDocument : AddressOrigin::NetworkDocument;
 }
 
 std::string ExtensionOf(const std::string& url) {
@@ -132,6 +138,9 @@ std::string GuidePane::PageAddress(const std::string& url) const {
 void GuidePane::ShowPage(const std::string& url) {
     if (!page_) {
         page_ = pageFactory_(this);
+        page_->SetFrameLinkFilter([this](const QString& address, const QString& target, const QString& base) {
+            return RoutePageLink(address, target, base);
+        });
         LayOut();
     }
     pageAddress_ = QString::fromStdString(PageAddress(url));
@@ -226,6 +235,37 @@ void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& 
         return;
     }
     }
+}
+
+bool GuidePane::RoutePageLink(const QString& address, const QString& target, const QString& base) {
+    const bool havePlayer = isSignalConnected(QMetaMethod::fromSignal(&GuidePane::videoRequested));
+    const GuideLinkRouter::Route route =
+        router_.RouteLink(address.toStdString(), target.toStdString(), havePlayer);
+    if (route.action == GuideLinkRouter::Action::None) return route.cancel;
+    // The page shown decides the rights of what its frames ask; a frame
+    // from a server inside a local page has only a server's.
+    const QString page = page_ ? page_->address() : pageAddress_;
+    AddressOrigin origin = OriginOfPage(page);
+    if (!base.isEmpty() && OriginOfPage(base) == AddressOrigin::NetworkDocument)
+        origin = AddressOrigin::NetworkDocument;
+    // A quoted address is relative to the document that wrote it.
+    const QUrl from(base.isEmpty() ? page : base);
+    const QUrl written(QString::fromStdString(route.address));
+    const std::string resolved = route.address.empty() || !written.isRelative()
+                                     ? route.address
+                                     : from.resolved(written).toString().toStdString();
+    switch (route.action) {
+    case GuideLinkRouter::Action::Player:
+        emit videoRequested(QString::fromStdString(resolved), origin);
+        break;
+    case GuideLinkRouter::Action::BrowserPane:
+        if (MayShow(resolved, origin))
+            emit browserRequested(QString::fromStdString(resolved), QSize(route.width, route.height));
+        break;
+    case GuideLinkRouter::Action::ShowBrowserPane: emit browserRequested(QString(), QSize()); break;
+    case GuideLinkRouter::Action::None: break;
+    }
+    return route.cancel;
 }
 
 void GuidePane::OnCommand(const QString& command, const QString&) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <deque>
 #include <string>
 
 #include "media/media_player_control.h"
@@ -133,6 +134,9 @@ private:
     DisplaySize displaySize_ = DisplaySize::Native;
     std::int64_t currentEntry_ = -1;  // playlist entry of the open clip; -1 none
     bool awaitingStart_ = false;      // a load was asked for and has not started
+    // The entries of an opened play list still to come, in order: libmpv
+    // plays them in its place, and they are one clip for whoever listens.
+    std::deque<std::int64_t> listEntries_;
     bool awaitingPicture_ = false;    // loaded, but the picture size is not known yet
     QTimer reverseTimer_;
     std::string soundFont_;

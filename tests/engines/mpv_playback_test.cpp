@@ -325,14 +325,21 @@ TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
     const std::string rmi = media.WriteBytes("song.rmi", w.RiffBytes());
 
     MakeView(false);
-    for (const std::string& path : {mid, rmi}) {
+    // The RIFF form plays through the Real engine, which names its own protocol.
+    const struct {
+        std::string path;
+        EngineKind engine;
+        const char* protocol;
+    } files[] = {{mid, EngineKind::WindowsMedia, "Local file playback"}, {rmi, EngineKind::Real, "Local"}};
+    for (const auto& [path, engine, protocol] : files) {
         pane.events.clear();
         ASSERT_TRUE(view->OpenAndPlay(path)) << path;
+        EXPECT_EQ(view->GetEngineKind(), engine) << path;
         ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; })) << path;
         EXPECT_NEAR(view->GetDuration(), 2.5, 0.05) << path;
         EXPECT_EQ(view->GetLocation(), path);
         EXPECT_FALSE(view->HasPicture());
-        EXPECT_EQ(view->GetProtocol(), "Local file playback");
+        EXPECT_EQ(view->GetProtocol(), protocol);
         view->Seek(1.2);
         ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 1.2; }, 3000)) << path;
         ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; })) << path;
