@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
             options.soundFont = playerApp.settings().readString("Options", "SoundFont", "");
             return MediaModule::CreateControl(options);
         });
-        FrameAssembler::Assemble(*frame, &playerApp.settings(), [&playerApp] { return playerApp.IsConnected(); })
-            .SetServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
+        FrameAssembler::Assemble(*frame, &playerApp.settings(), [&playerApp] {
+            return playerApp.IsConnected();
+        }).SetServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
         frame->StartGuide(playerApp.cache(), playerApp.IsConnected());
         // Media keys and the desktop's sound applet; without a session bus the player runs as before.
         auto* remote = new RemoteControl(frame, frame);

@@ -39,8 +39,7 @@ void FrameAssembler::InstallAudioCd(MainFrame& frame, const SettingsStore* setti
     auto engine = std::make_unique<AudioCdEngine>(std::make_unique<DeferredCdService>(), devicePath);
     // The picture offers "More Info" only when a disc lookup can give it.
     engine->SetConnectedQuery([&frame, connected] {
-        return connected() && frame.Library() &&
-               frame.Library()->cdTrackView()->discLookup();
+        return connected() && frame.Library() && frame.Library()->cdTrackView()->discLookup();
     });
     engine->SetMoreInfoHandler([&frame] {
         if (LibraryPaneLink* link = frame.LibraryPane()) link->ShowArtistInfo();

@@ -21,7 +21,8 @@ int NumberOf(std::string_view text) {
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (prefix.empty() || s.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (std::tolower(static_cast<unsigned char>(s[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }

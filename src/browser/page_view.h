@@ -24,7 +24,8 @@ public:
     // of the document that asked ("" when not known). An address may be a
     // script address ("javascript:top.video.location.href='a.wmv'") as the
     // link wrote it. True keeps the page where it is.
-    using FrameLinkFilter = std::function<bool(const QString& address, const QString& target, const QString& base)>;
+    using FrameLinkFilter =
+        std::function<bool(const QString& address, const QString& target, const QString& base)>;
 
     virtual ~PageView() = default;
     virtual QWidget* widget() = 0;

@@ -81,7 +81,9 @@ public:
         if (!mark_.isEmpty()) return;
         const quint64 a = QRandomGenerator::system()->generate64();
         const quint64 b = QRandomGenerator::system()->generate64();
-        mark_ = QStringLiteral("myravia-route:%1%2:").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
+        mark_ = QStringLiteral("myravia-route:%1%2:")
+                    .arg(a, 16, 16, QLatin1Char('0'))
+                    .arg(b, 16, 16, QLatin1Char('0'));
         QWebEngineScript script;
         script.setName(QStringLiteral("myravia-frames"));
         script.setInjectionPoint(QWebEngineScript::DocumentCreation);

@@ -135,7 +135,8 @@ bool MediaView::OpenAndPlay(const std::string& address) {
         animation_ = new BufferingAnimation(this);
         animation_->setProperty("controlId", kIdBufferingAnimation);
         // The user's own animation clip, when "Player"/"AviFileName" names one that reads.
-        const std::string avi = settings_ ? settings_->readString("Player", "AviFileName", "") : std::string();
+        const std::string avi =
+            settings_ ? settings_->readString("Player", "AviFileName", "") : std::string();
         if (!avi.empty()) {
             std::string why;
             if (const std::optional<AnimationFrames> clip = AnimationClip::Read(avi, &why))

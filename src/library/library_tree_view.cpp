@@ -1,5 +1,6 @@
 #include "library_tree_view.h"
 
+#include "cd/disc_lookup_service.h"
 #include "library/audio_cd_list_view.h"
 #include "library/library_menu_state.h"
 #include "library/media_category_table.h"

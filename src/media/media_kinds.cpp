@@ -35,9 +35,9 @@ EngineKind SelectEngine(std::string_view address) {
         if (oneOf(ext, {".mov", ".qt"})) return EngineKind::QuickTime;
         if (oneOf(ext, {".ram", ".rm", ".ra", ".smi", ".rpm"})) return EngineKind::Real;
         if (oneOf(ext, {".cda"})) return EngineKind::AudioCd;
-        if (oneOf(ext, {".asf",  ".wm",  ".wma",  ".wax", ".wmv", ".wvx",  ".avi",  ".wav",
-                        ".mpeg", ".mpg", ".mpe",  ".m1v", ".mp2", ".mpv2", ".mp2v", ".mp3",
-                        ".m3u",  ".mid", ".midi", ".mpa", ".asx"}))
+        if (oneOf(ext,
+                  {".asf", ".wm",  ".wma",  ".wax",  ".wmv", ".wvx", ".avi", ".wav",  ".mpeg", ".mpg", ".mpe",
+                   ".m1v", ".mp2", ".mpv2", ".mp2v", ".mp3", ".m3u", ".mid", ".midi", ".mpa",  ".asx"}))
             return EngineKind::WindowsMedia;
     }
     const std::string& obj = a.object();

@@ -27,7 +27,8 @@ OptionsSheet::OptionsSheet(const OptionsServices& services, OptionsPage start, Q
     pages_ = {general_, associations_, tools_, hotKeys_, servicesPage_, about_};
 
     tabs_ = new QTabWidget(this);
-    const char* const titles[kPages] = {"General", "Associations", "Tools Upgrade", "Hot Keys", "Services", "About"};
+    const char* const titles[kPages] = {"General",  "Associations", "Tools Upgrade",
+                                        "Hot Keys", "Services",     "About"};
     for (int i = 0; i < kPages; ++i)
         tabs_->addTab(pages_[static_cast<std::size_t>(i)], QString::fromLatin1(titles[i]));
 

@@ -75,7 +75,8 @@ std::string ServiceRules::CheckServer(std::string_view text, std::string_view wh
     const std::string value = Trimmed(text);
     if (value.empty() || IsServerAddress(value)) return {};
     return std::string(what) +
-           " must be an address such as http://host or https://host:port, with nothing after the host or port.";
+           " must be an address such as http://host or https://host:port, with nothing after the host or "
+           "port.";
 }
 
 std::string ServiceRules::CheckCddbServer(std::string_view text) {

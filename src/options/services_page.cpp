@@ -38,9 +38,8 @@ constexpr RowText kRows[] = {
      "none: CD titles are not looked up", nullptr, nullptr, nullptr},
     {ServicesPage::Field::CdDevice, "CdDevice", "CD d&rive or disc image:", "", "the first CD drive found",
      "CD Drive or Disc Image", "Disc images (*.cue);;All files (*)", "/dev"},
-    {ServicesPage::Field::SoundFont, "SoundFont", "&Sound font:", "",
-     "the system's General MIDI sound font", "Sound Font", "Sound fonts (*.sf2 *.sf3);;All files (*)",
-     "/usr/share/sounds/sf2"},
+    {ServicesPage::Field::SoundFont, "SoundFont", "&Sound font:", "", "the system's General MIDI sound font",
+     "Sound Font", "Sound fonts (*.sf2 *.sf3);;All files (*)", "/usr/share/sounds/sf2"},
 };
 
 const RowText& TextOf(ServicesPage::Field field) {

@@ -125,7 +125,8 @@ std::optional<AnimationFrames> AnimationClip::Read(const std::string& path, std:
             }
             std::vector<std::uint32_t> pixels(static_cast<std::size_t>(framePixels));
             // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine.
-            std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
+            std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr,
+                                       nullptr};
             int strides[4] = {width * 4, 0, 0, 0};
             const int rows = sws_scale(scale.get(), frame->data, frame->linesize, 0, height, planes, strides);
             av_frame_unref(frame.get());
@@ -138,7 +139,8 @@ std::optional<AnimationFrames> AnimationClip::Read(const std::string& path, std:
 
     bool ok = true;
     while (ok && !full && av_read_frame(format.get(), packet.get()) >= 0) {
-        if (packet->stream_index == index) ok = avcodec_send_packet(decoder.get(), packet.get()) >= 0 && take();
+        if (packet->stream_index == index)
+            ok = avcodec_send_packet(decoder.get(), packet.get()) >= 0 && take();
         av_packet_unref(packet.get());
     }
     if (ok && !full) {

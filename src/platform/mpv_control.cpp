@@ -266,10 +266,11 @@ void MpvControl::HandleEvent(void* raw) {
             // A play list: its entries take its place, and the clip is not over.
             for (int i = end->playlist_insert_num_entries - 1; i >= 0; --i)
                 listEntries_.push_front(end->playlist_insert_id + i);
+            inList_ = true;
         }
-        if (!listEntries_.empty() && (end->reason == MPV_END_FILE_REASON_REDIRECT ||
-                                      end->reason == MPV_END_FILE_REASON_EOF ||
-                                      end->reason == MPV_END_FILE_REASON_ERROR)) {
+        if (!listEntries_.empty() &&
+            (end->reason == MPV_END_FILE_REASON_REDIRECT || end->reason == MPV_END_FILE_REASON_EOF ||
+             end->reason == MPV_END_FILE_REASON_ERROR)) {
             // libmpv goes on with the next entry; one that cannot play is passed over.
             if (end->reason == MPV_END_FILE_REASON_ERROR)
                 qCWarning(mpvLog).noquote() << "a play list entry could not be played:"
@@ -282,6 +283,7 @@ void MpvControl::HandleEvent(void* raw) {
         }
         currentEntry_ = -1;
         listEntries_.clear();
+        inList_ = false;
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             errorPending_ = true;
             errorDescription_ = DescribeError(end->error, address_);
@@ -542,14 +544,17 @@ void MpvControl::Play() {
     if (playState_ == PlayState::Paused) {
         int off = 0;
         mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
-        SetPlayState(PlayState::Playing);
+        // Paused between two entries of a list: the next one is still on its way.
+        SetPlayState(loaded_ ? PlayState::Playing : PlayState::Waiting);
     } else if (playState_ == PlayState::Stopped && !address_.empty()) {
         Open(address_);
     }
 }
 
 void MpvControl::Pause() {
-    if (!mpv_ || !loaded_) return;
+    // Between two entries of a list the pause holds for the next one (libmpv keeps it).
+    const bool betweenEntries = inList_ && currentEntry_ >= 0;
+    if (!mpv_ || (!loaded_ && !betweenEntries)) return;
     reverseTimer_.stop();
     int on = 1;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &on);
@@ -567,6 +572,7 @@ void MpvControl::Stop() {
     // this clip is ignored when it arrives.
     currentEntry_ = -1;
     listEntries_.clear();
+    inList_ = false;
     awaitingStart_ = false;
     loaded_ = false;
     awaitingPicture_ = false;
@@ -600,6 +606,7 @@ void MpvControl::Open(const std::string& address) {
     mpv_node result;
     currentEntry_ = -1;
     listEntries_.clear();
+    inList_ = false;
     awaitingStart_ = true;
     if (mpv_command_ret(mpv_, cmd, &result) >= 0) {
         if (result.format == MPV_FORMAT_NODE_MAP) {
@@ -624,6 +631,7 @@ void MpvControl::FailOpen(const std::string& description) {
     awaitingStart_ = false;
     currentEntry_ = -1;
     listEntries_.clear();
+    inList_ = false;
     errorPending_ = true;
     errorDescription_ = description;
     if (events_) events_->OnError();

@@ -137,7 +137,8 @@ private:
     // The entries of an opened play list still to come, in order: libmpv
     // plays them in its place, and they are one clip for whoever listens.
     std::deque<std::int64_t> listEntries_;
-    bool awaitingPicture_ = false;    // loaded, but the picture size is not known yet
+    bool inList_ = false;           // the open clip is a play list libmpv plays through
+    bool awaitingPicture_ = false;  // loaded, but the picture size is not known yet
     QTimer reverseTimer_;
     std::string soundFont_;
     std::string midiPath_;  // the MIDI file being played; empty for other clips

@@ -29,8 +29,8 @@ struct IconPicture {
 // The pictures of the icon of the window titled "Myravia Player"; none while there is no such window.
 std::vector<IconPicture> WindowIcon() {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {"-name", "Myravia Player", "-f", "_NET_WM_ICON", "32c", "=$0+",
-                                          "_NET_WM_ICON"});
+    xprop.start(QStringLiteral("xprop"),
+                {"-name", "Myravia Player", "-f", "_NET_WM_ICON", "32c", "=$0+", "_NET_WM_ICON"});
     if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
     const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
     const int equals = text.indexOf('=');

@@ -243,14 +243,16 @@ TEST(GuideLinkRouter, RoutesByTargetFrameAndScript) {
         const char* routed;
         int width, height;
     } cases[] = {
-        {"javascript:top.video.location.href='clips/a.wmv'", "navigator", true, A::Player, "clips/a.wmv", 0, 0},
+        {"javascript:top.video.location.href='clips/a.wmv'", "navigator", true, A::Player, "clips/a.wmv", 0,
+         0},
         {"javascript:top.video.location.href='http://x.test/b.asf'", "main", true, A::Player,
          "http://x.test/b.asf", 0, 0},
         // Without a player the browser window shows as it is.
         {"javascript:top.video.location.href='a.wmv'", "navigator", false, A::ShowBrowserPane, "", 0, 0},
         {"javascript:top.minibrowser.location.href='p.html';width='400';height='300'", "navigator", true,
          A::BrowserPane, "p.html", 400, 300},
-        {"javascript:void(top.minibrowser.location.href='p.html')", "main", true, A::BrowserPane, "p.html", 0, 0},
+        {"javascript:void(top.minibrowser.location.href='p.html')", "main", true, A::BrowserPane, "p.html", 0,
+         0},
         // Not a quoted value: the page runs its script itself.
         {"javascript:top.video.location.href=clip", "navigator", true, A::None, "", 0, 0},
         {"javascript:top.video.location.href='a.wmv'", "somewhere", true, A::None, "", 0, 0},
@@ -259,7 +261,8 @@ TEST(GuideLinkRouter, RoutesByTargetFrameAndScript) {
          "http://guide.test/search/results.html?q=jazz", 550, 450},
         {"HTTP://GUIDE.TEST/search?q=a", "minibrowser", true, A::BrowserPane, "HTTP://GUIDE.TEST/search?q=a",
          550, 450},
-        {"http://other.test/page.html", "minibrowser", true, A::BrowserPane, "http://other.test/page.html", 0, 0},
+        {"http://other.test/page.html", "minibrowser", true, A::BrowserPane, "http://other.test/page.html", 0,
+         0},
         {"http://guide.test/news.html", "minibrowser", true, A::BrowserPane, "http://guide.test/news.html", 0,
          0},
         {"file:///guide/mvblank.htm", "minibrowser", true, A::None, "", 0, 0},

@@ -260,31 +260,33 @@ TEST_F(DiscLookupTest, TheChoiceAmongMatchesIsAskedOncePerDisc) {
         SCOPED_TRACE(c.what);
         DiscLookup lookup(*settings_, hooks());
         {
-        ModalSequence answers({[&c](QWidget* w) {
-                                   auto* list = w->findChild<QListWidget*>(QStringLiteral("matches"));
-                                   if (!c.choose) return reject(w);
-                                   list->setCurrentRow(1);
-                                   accept(w);
-                               },
-                               accept});
-        const std::size_t readsBefore = countReads();
-        const Answer first = lookUp(lookup);
-        const std::size_t seenAfterFirst = answers.seen().size();
-        EXPECT_EQ(seenAfterFirst, c.choose ? 1u : 2u);  // the list, and "No matched disc selected."
-        for (int again = 0; again < 2; ++again) {
-            const Answer later = lookUp(lookup);
-            EXPECT_EQ(answers.seen().size(), seenAfterFirst) << "asked again on read " << again;
-            ASSERT_EQ(later.records.size(), first.records.size());
-            if (c.choose) EXPECT_EQ(later.records[2].title, "Rain");
-        }
-        // A chosen match is read again from the database; none chosen, nothing is read.
-        EXPECT_EQ(countReads() - readsBefore, c.choose ? 3u : 0u);
-        if (c.choose) {
-            ASSERT_EQ(first.records.size(), 3u);
-            EXPECT_EQ(first.records[0].artist, "Dana Reed Trio");
-        } else {
-            EXPECT_TRUE(first.records.empty());
-        }
+            ModalSequence answers({[&c](QWidget* w) {
+                                       auto* list = w->findChild<QListWidget*>(QStringLiteral("matches"));
+                                       if (!c.choose) return reject(w);
+                                       list->setCurrentRow(1);
+                                       accept(w);
+                                   },
+                                   accept});
+            const std::size_t readsBefore = countReads();
+            const Answer first = lookUp(lookup);
+            const std::size_t seenAfterFirst = answers.seen().size();
+            EXPECT_EQ(seenAfterFirst, c.choose ? 1u : 2u);  // the list, and "No matched disc selected."
+            for (int again = 0; again < 2; ++again) {
+                const Answer later = lookUp(lookup);
+                EXPECT_EQ(answers.seen().size(), seenAfterFirst) << "asked again on read " << again;
+                ASSERT_EQ(later.records.size(), first.records.size());
+                if (c.choose) {
+                    EXPECT_EQ(later.records[2].title, "Rain");
+                }
+            }
+            // A chosen match is read again from the database; none chosen, nothing is read.
+            EXPECT_EQ(countReads() - readsBefore, c.choose ? 3u : 0u);
+            if (c.choose) {
+                ASSERT_EQ(first.records.size(), 3u);
+                EXPECT_EQ(first.records[0].artist, "Dana Reed Trio");
+            } else {
+                EXPECT_TRUE(first.records.empty());
+            }
         }
         // Another disc is asked about; back to the first, the user is asked again.
         ModalSequence next({reject, accept, reject, accept});

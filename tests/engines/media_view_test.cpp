@@ -127,7 +127,7 @@ TEST_F(ViewFixture, TheUsersAviClipIsTheBufferingAnimation) {
     ASSERT_FALSE(avi.empty());
     const struct {
         const char* what;
-        std::string setting;  // "" = not set
+        std::string setting;  // "" = none named
         bool own;
     } cases[] = {
         {"an AVI clip", avi, true},
@@ -138,9 +138,7 @@ TEST_F(ViewFixture, TheUsersAviClipIsTheBufferingAnimation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         view.reset();
-        if (!c.setting.empty()) settings->writeString("Player", "AviFileName", c.setting);
-        else
-            settings->writeString("Player", "Other", "x");
+        settings->writeString("Player", "AviFileName", c.setting);
         view = std::make_unique<MediaView>(&pane, &frame, settings.get(), [this] {
             auto made = std::make_unique<FakeMediaPlayerControl>();
             control = made.get();

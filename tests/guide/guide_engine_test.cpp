@@ -54,11 +54,9 @@ TEST(GuideEngine, FramesetLinksReachThePlayerAndTheBrowserWindow) {
         const char* browser;  // "" when none
         QSize size;
     } cases[] = {
-        {"video", "clips/a.wmv", "", {}},
-        {"mini", "", "news.html", QSize(400, 300)},
-        {"target", "clips/c.mpg", "", {}},
-        {"page", "", "news.html", {}},
-        {"script", "", "news.html", {}},
+        {"video", "clips/a.wmv", "", {}},         {"mini", "", "news.html", QSize(400, 300)},
+        {"target", "clips/c.mpg", "", {}},        {"page", "", "news.html", QSize(0, 0)},
+        {"script", "", "news.html", QSize(0, 0)},
     };
     const QString base = QStringLiteral("file://") + dir.path() + "/";
     for (const auto& c : cases) {

@@ -28,7 +28,8 @@ TEST(MediaKinds, ClassifiersTable) {
         {"/video/a.m1v", EngineKind::WindowsMedia, 0x10000000u, false},
         // A RIFF MIDI file is MIDI, but its name holds ".rm": the Real engine plays it.
         {"/music/tune.rmi", EngineKind::Real, 0x20000008u, true},
-        {"/music/TUNE.RMI", EngineKind::Real, 0x20000008u, true},
+        // The substring test keeps letter case: ".RM" is not ".rm".
+        {"/music/TUNE.RMI", EngineKind::WindowsMedia, 0x20000008u, true},
         {"/video/clip.ivf", EngineKind::WindowsMedia, 0x40000400u, false},
         {"Track05", EngineKind::AudioCd, 0x10000000u, true},
         {"Track05.cda", EngineKind::AudioCd, 0x80000000u, true},

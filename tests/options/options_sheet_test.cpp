@@ -503,11 +503,13 @@ TEST_F(SheetFixture, ServicesPageReadsChecksAndWritesTheFiveKeys) {
         const char* message;  // part of the message; nullptr: taken
     } cases[] = {
         {"a guide server with a path", F::GuideServer, "http://guide.example/v2", "The guide server must be"},
-        {"a guide server of another scheme", F::GuideServer, "ftp://guide.example", "The guide server must be"},
+        {"a guide server of another scheme", F::GuideServer, "ftp://guide.example",
+         "The guide server must be"},
         {"an upgrade server with a bad port", F::UpgradeServer, "http://up.example:99999",
          "The upgrade server must be"},
         {"a CD database without its path", F::CddbServer, "http://cddb.example", "The CD database must be"},
-        {"a CD database over https", F::CddbServer, "https://cddb.example/cddb.cgi", "The CD database must be"},
+        {"a CD database over https", F::CddbServer, "https://cddb.example/cddb.cgi",
+         "The CD database must be"},
         {"no CD drive there", F::CdDevice, (home / "none").string(), "There is no CD drive or disc image at"},
         {"a plain file as CD drive", F::CdDevice, font.string(), "is neither a CD drive nor a disc image"},
         {"a disc image naming a missing file", F::CdDevice, badCue.string(), "which is missing"},

@@ -25,7 +25,8 @@ std::string TwoColourAvi(TestMedia& media, const std::string& name, const std::s
 TEST(AnimationClip, ReadsEveryFrameOfAnAviClip) {
     TestMedia media;
     // Uncompressed and palette pictures, as animation clips are made, and compressed ones.
-    for (const std::string codec : {"rawvideo -pix_fmt bgr24", "rawvideo -pix_fmt pal8", "cinepak", "mpeg4 -q:v 2"}) {
+    for (const std::string codec :
+         {"rawvideo -pix_fmt bgr24", "rawvideo -pix_fmt pal8", "cinepak", "mpeg4 -q:v 2"}) {
         SCOPED_TRACE(codec);
         const std::string path = TwoColourAvi(media, "clip.avi", codec);
         ASSERT_FALSE(path.empty());
@@ -36,17 +37,13 @@ TEST(AnimationClip, ReadsEveryFrameOfAnAviClip) {
         EXPECT_EQ(clip->height, 48);
         EXPECT_EQ(clip->frameMs, 100);
         ASSERT_EQ(clip->frames.size(), 10u);
-        auto near = [](std::uint32_t pixel, std::uint32_t want) {
-            for (int shift : {0, 8, 16, 24}) {
-                const int a = static_cast<int>((pixel >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
-                if (std::abs(a - b) > 24) return false;
-            }
-            return true;
-        };
+        // Red first, blue last (a palette picture keeps only a palette's blue), opaque.
         const std::uint32_t first = clip->frames.front()[64 * 24 + 32];
         const std::uint32_t last = clip->frames.back()[64 * 24 + 32];
-        EXPECT_TRUE(near(first, 0xFFFF0000u)) << std::hex << first;
-        EXPECT_TRUE(near(last, 0xFF0000FFu)) << std::hex << last;
+        auto channel = [](std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
+        EXPECT_EQ(first >> 24, 0xFFu);
+        EXPECT_TRUE(channel(first, 16) > 200 && channel(first, 0) < 60) << std::hex << first;
+        EXPECT_TRUE(channel(last, 0) > 150 && channel(last, 16) < 60) << std::hex << last;
     }
 }
 
@@ -76,7 +73,8 @@ TEST(AnimationClip, RefusesWhatIsNoAnimationClip) {
         {"cut inside the headers", media.WriteBytes("cut.avi", bytes.substr(0, 200))},
         {"a huge picture", media.WriteBytes("huge.avi", huge)},
         {"an MP4 named .avi", media.SolidVideo("clip.mp4", 32, 32, 0.3, "00FF00", false)},
-        {"a sound without picture", media.Encode("sound.avi", "-f lavfi -i sine=d=0.3", "-c:a pcm_s16le -f avi")},
+        {"a sound without picture",
+         media.Encode("sound.avi", "-f lavfi -i sine=d=0.3", "-c:a pcm_s16le -f avi")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

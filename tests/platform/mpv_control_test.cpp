@@ -193,7 +193,8 @@ TEST_F(MpvControlFixture, APlayListPlaysThroughItsEntriesAsOneClip) {
     const std::string list = media.WriteBytes("list.m3u", "#EXTM3U\n" + a + "\n" + broken + "\n" + b + "\n");
     control->Open(list);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::find(events->all.begin(), events->all.end(), "end") != events->all.end(); }, 20000));
+        [&] { return std::find(events->all.begin(), events->all.end(), "end") != events->all.end(); },
+        20000));
     QTest::qWait(100);
     const std::vector<std::string>& all = events->all;
     std::vector<std::string> opened;
@@ -215,5 +216,7 @@ TEST_F(MpvControlFixture, APlayListPlaysThroughItsEntriesAsOneClip) {
     events->all.clear();
     control->Stop();
     QTest::qWait(1200);
-    EXPECT_EQ(std::count(events->all.begin(), events->all.end(), "play state " + std::to_string(static_cast<int>(PlayState::Playing))), 0);
+    EXPECT_EQ(std::count(events->all.begin(), events->all.end(),
+                         "play state " + std::to_string(static_cast<int>(PlayState::Playing))),
+              0);
 }
