@@ -1,6 +1,6 @@
 #include "media_view.h"
 
-#include "platform/animation_clip.h"
+#include "platform/media_module.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -139,7 +139,7 @@ bool MediaView::OpenAndPlay(const std::string& address) {
             settings_ ? settings_->readString("Player", "AviFileName", "") : std::string();
         if (!avi.empty()) {
             std::string why;
-            if (const std::optional<AnimationFrames> clip = AnimationClip::Read(avi, &why))
+            if (const std::optional<AnimationFrames> clip = MediaModule::ReadAnimation(avi, &why))
                 animation_->SetClip(*clip);
             else
                 qWarning().noquote() << "mvplayer: the buffering animation" << QString::fromStdString(avi)
