@@ -362,6 +362,11 @@ void WindowsMediaEngine::OnOpenStateChange(OpenState, OpenState newState) {
         pane_->OnPictureSize(PictureSizeKind::Native, control_->GetImageSourceWidth(),
                              control_->GetImageSourceHeight());
     }
+    // Each entry of a play list opens with its own title, author and length.
+    if (newState == OpenState::Open) {
+        ReadClipInfo();
+        UpdateClipDisplay();
+    }
     pane_->SetStatusText(OpenStateText(newState));
 }
 

@@ -319,7 +319,7 @@ TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
 // the pane sees one clip that ends after the last entry, never a stop between.
 TEST_F(PlaybackFixture, AnM3uListPlaysThroughAsOneClip) {
     const std::string a = media.SolidVideo("a.mp4", 64, 48, 1.0, "FF0000", false);
-    const std::string b = media.SineWav("b.wav", 1.0);
+    const std::string b = media.TaggedMp3("b.mp3", 1.0, "Second Artist", "(c) Two");
     const std::string list = media.WriteBytes("list.m3u", a + "\n" + b + "\n");
     MakeView(false);
     ASSERT_TRUE(view->OpenAndPlay(list));
@@ -337,6 +337,8 @@ TEST_F(PlaybackFixture, AnM3uListPlaysThroughAsOneClip) {
     // No "Stopped" while the list was still playing.
     const auto stopped = std::find(said.begin(), said.end(), "Stopped");
     EXPECT_TRUE(stopped == said.end() || stopped >= lastPlaying.base());
+    // The clip display names the entry that played last.
+    EXPECT_NE(pane.clip.find("Second Artist"), std::string::npos) << pane.clip;
 }
 
 TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
