@@ -93,13 +93,13 @@ ServicesPage::ServicesPage(const OptionsServices& services, QWidget* parent)
     layout->addStretch(1);
 }
 
-QLineEdit* ServicesPage::edit(Field field) const {
+QLineEdit* ServicesPage::Edit(Field field) const {
     for (const Row& row : rows_)
         if (row.field == field) return row.edit;
     return nullptr;
 }
 
-QPushButton* ServicesPage::browseButton(Field field) const {
+QPushButton* ServicesPage::BrowseButton(Field field) const {
     for (const Row& row : rows_)
         if (row.field == field) return row.browse;
     return nullptr;

@@ -23,9 +23,9 @@ public:
 
     bool apply() override;
 
-    QLineEdit* edit(Field field) const;
+    QLineEdit* Edit(Field field) const;
     // The "Browse..." button of the CD drive or the sound font; null for a server.
-    QPushButton* browseButton(Field field) const;
+    QPushButton* BrowseButton(Field field) const;
 
 private:
     struct Row {

@@ -475,23 +475,23 @@ TEST_F(SheetFixture, ServicesPageReadsChecksAndWritesTheFiveKeys) {
         return nextChoice;
     };
     OptionsSheet sheet(services, OptionsPage::Services);
-    ServicesPage* page = sheet.services();
+    ServicesPage* page = sheet.Services();
     ASSERT_NE(page, nullptr);
     // As the player reads them: a stored value, or the default where one exists.
-    EXPECT_EQ(page->edit(F::GuideServer)->text(), "http://guide.example:8080");
-    EXPECT_EQ(page->edit(F::UpgradeServer)->text(), "");
-    EXPECT_EQ(page->edit(F::CddbServer)->text(), "http://gnudb.gnudb.org/~cddb/cddb.cgi");
-    EXPECT_EQ(page->edit(F::CdDevice)->text(), "");
-    EXPECT_EQ(page->browseButton(F::GuideServer), nullptr);
+    EXPECT_EQ(page->Edit(F::GuideServer)->text(), "http://guide.example:8080");
+    EXPECT_EQ(page->Edit(F::UpgradeServer)->text(), "");
+    EXPECT_EQ(page->Edit(F::CddbServer)->text(), "http://gnudb.gnudb.org/~cddb/cddb.cgi");
+    EXPECT_EQ(page->Edit(F::CdDevice)->text(), "");
+    EXPECT_EQ(page->BrowseButton(F::GuideServer), nullptr);
 
     // The choosers fill their fields; a cancelled one leaves the field alone.
     nextChoice = QString::fromStdString(cue.string());
-    page->browseButton(F::CdDevice)->click();
-    EXPECT_EQ(page->edit(F::CdDevice)->text(), nextChoice);
+    page->BrowseButton(F::CdDevice)->click();
+    EXPECT_EQ(page->Edit(F::CdDevice)->text(), nextChoice);
     EXPECT_TRUE(sheet.applyButton()->isEnabled());
     nextChoice.clear();
-    page->browseButton(F::SoundFont)->click();
-    EXPECT_EQ(page->edit(F::SoundFont)->text(), "");
+    page->BrowseButton(F::SoundFont)->click();
+    EXPECT_EQ(page->Edit(F::SoundFont)->text(), "");
     ASSERT_EQ(choosers.size(), 2u);
     EXPECT_TRUE(choosers[0].contains("*.cue")) << choosers[0].toStdString();
     EXPECT_TRUE(choosers[1].contains("*.sf2")) << choosers[1].toStdString();
@@ -519,7 +519,7 @@ TEST_F(SheetFixture, ServicesPageReadsChecksAndWritesTheFiveKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QLineEdit* edit = page->edit(c.field);
+        QLineEdit* edit = page->Edit(c.field);
         const QString before = edit->text();
         edit->setText(QString::fromStdString(c.value));
         informed.clear();
@@ -531,10 +531,10 @@ TEST_F(SheetFixture, ServicesPageReadsChecksAndWritesTheFiveKeys) {
     }
 
     // Taken: blanks and a server's closing slash are dropped; empty means the player's own choice.
-    page->edit(F::GuideServer)->setText(QStringLiteral("  https://[::1]:8443/ "));
-    page->edit(F::UpgradeServer)->setText(QStringLiteral("http://up.example"));
-    page->edit(F::CddbServer)->setText(QString());
-    page->edit(F::SoundFont)->setText(QString::fromStdString(font.string()));
+    page->Edit(F::GuideServer)->setText(QStringLiteral("  https://[::1]:8443/ "));
+    page->Edit(F::UpgradeServer)->setText(QStringLiteral("http://up.example"));
+    page->Edit(F::CddbServer)->setText(QString());
+    page->Edit(F::SoundFont)->setText(QString::fromStdString(font.string()));
     informed.clear();
     EXPECT_TRUE(sheet.applyShownPages());
     EXPECT_TRUE(informed.empty());
@@ -543,5 +543,5 @@ TEST_F(SheetFixture, ServicesPageReadsChecksAndWritesTheFiveKeys) {
     EXPECT_EQ(settings->readString("Options", "CddbServer", "unset"), "");
     EXPECT_EQ(settings->readString("Options", "CdDevice", ""), cue.string());
     EXPECT_EQ(settings->readString("Options", "SoundFont", ""), font.string());
-    EXPECT_EQ(page->edit(F::GuideServer)->text(), "https://[::1]:8443");
+    EXPECT_EQ(page->Edit(F::GuideServer)->text(), "https://[::1]:8443");
 }
