@@ -8,7 +8,7 @@ PACKAGES=(
   ccache   # rebuilds of any clone on the machine reuse earlier compiles
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
   libgl-dev libxkbcommon-dev
-  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   mpv libcairo2-dev   # yardsticks for the benchmarks only
   libcdio-dev libcdio-paranoia-dev libcddb2-dev libasound2-dev
   zlib1g-dev

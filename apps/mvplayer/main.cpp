@@ -8,6 +8,7 @@
 #include "app/player_app.h"
 #include "app/running_players.h"
 #include "base/app_paths.h"
+#include "app/program_icon.h"
 #include "app/splash_screen.h"
 #include "ui/main_frame.h"
 #include "ui/main_frame_adapter.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         players.Join();
         // A start with something to play needs libmpv at once: it loads while the window is made.
         if (!commandLine.playTarget().empty()) MediaModule::Preload();
+        ProgramIcon::Apply();
         if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
         auto* frame = new MainFrame(&playerApp.settings(), [&playerApp] {
             MpvControl::Options options;
@@ -64,12 +66,12 @@ int main(int argc, char** argv) {
             options.soundFont = playerApp.settings().readString("Options", "SoundFont", "");
             return MediaModule::CreateControl(options);
         });
-        FrameAssembler::Assemble(*frame, &playerApp.settings())
-            .SetServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
-        if (commandLine.playTarget().empty())
-            frame->StartGuide(playerApp.cache(), ConnectionState::isConnected());
+        FrameAssembler::Assemble(*frame, &playerApp.settings(), [&playerApp] {
+            return playerApp.IsConnected();
+        }).SetServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
+        if (commandLine.playTarget().empty()) frame->StartGuide(playerApp.cache(), playerApp.IsConnected());
         else
-            frame->StartGuideWhenShown(playerApp.cache(), ConnectionState::isConnected());
+            frame->StartGuideWhenShown(playerApp.cache(), playerApp.IsConnected());
         // Media keys and the desktop's sound applet; without a session bus the player runs as before.
         auto* remote = new RemoteControl(frame, frame);
         if (std::unique_ptr<MprisService> bus = MprisService::OnSessionBus(remote)) {

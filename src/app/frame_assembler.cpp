@@ -19,9 +19,11 @@
 
 namespace myravia {
 
-OptionsSheets& FrameAssembler::Assemble(MainFrame& frame, const SettingsStore* settings) {
-    InstallAudioCd(frame, settings);
-    InstallDiscLookup(frame, settings);
+OptionsSheets& FrameAssembler::Assemble(MainFrame& frame, const SettingsStore* settings,
+                                        std::function<bool()> connected) {
+    if (!connected) connected = [] { return ConnectionState::isConnected(); };
+    InstallAudioCd(frame, settings, connected);
+    InstallDiscLookup(frame, settings, connected);
     frame.SetClock(std::make_shared<RealtimeClock>());
     auto sheets = std::make_unique<OptionsSheets>(frame, settings);
     OptionsSheets& given = *sheets;
@@ -29,15 +31,15 @@ OptionsSheets& FrameAssembler::Assemble(MainFrame& frame, const SettingsStore* s
     return given;
 }
 
-void FrameAssembler::InstallAudioCd(MainFrame& frame, const SettingsStore* settings) {
+void FrameAssembler::InstallAudioCd(MainFrame& frame, const SettingsStore* settings,
+                                    const std::function<bool()>& connected) {
     auto devicePath = [settings] {
         return settings ? settings->readString("Options", "CdDevice", "") : std::string();
     };
     auto engine = std::make_unique<AudioCdEngine>(std::make_unique<DeferredCdService>(), devicePath);
     // The picture offers "More Info" only when a disc lookup can give it.
-    engine->SetConnectedQuery([&frame] {
-        return ConnectionState::isConnected() && frame.Library() &&
-               frame.Library()->cdTrackView()->discLookup();
+    engine->SetConnectedQuery([&frame, connected] {
+        return connected() && frame.Library() && frame.Library()->cdTrackView()->discLookup();
     });
     engine->SetMoreInfoHandler([&frame] {
         if (LibraryPaneLink* link = frame.LibraryPane()) link->ShowArtistInfo();
@@ -46,9 +48,11 @@ void FrameAssembler::InstallAudioCd(MainFrame& frame, const SettingsStore* setti
     frame.Library()->cdTrackView()->setCdService(std::make_unique<DeferredCdService>(), devicePath);
 }
 
-void FrameAssembler::InstallDiscLookup(MainFrame& frame, const SettingsStore* settings) {
+void FrameAssembler::InstallDiscLookup(MainFrame& frame, const SettingsStore* settings,
+                                       const std::function<bool()>& connected) {
     if (!settings) return;
     DiscLookup::Hooks hooks;
+    hooks.connected = connected;
     hooks.owner = [&frame]() -> QWidget* { return &frame; };
     hooks.showBrowserPane = [&frame]() -> QWidget* {
         if (frame.Browser()->isHidden()) frame.RunCommand(FrameCommand::Browser);

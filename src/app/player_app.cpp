@@ -47,6 +47,8 @@ bool PlayerApp::ask(const std::string& text) {
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool PlayerApp::IsConnected() { return shared_->isConnected() && ConnectionState::isConnected(); }
+
 bool PlayerApp::startUp() {
     // Name the settings tree before anything reads it.
     QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsStore::kCompany));

@@ -12,6 +12,8 @@ LocalPageView::LocalPageView(QWidget* parent) : browser_(new QTextBrowser(parent
     QTextBrowser* browser = browser_;
     QObject::connect(browser_, &QTextBrowser::anchorClicked, browser_, [this, browser](const QUrl& url) {
         if (filter_ && filter_(url.toString())) return;
+        // Rich text has no frames: the target is not known.
+        if (frameFilter_ && frameFilter_(url.toString(), QString(), Address())) return;
         const QString scheme = url.scheme().toLower();
         if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
             QDesktopServices::openUrl(url);

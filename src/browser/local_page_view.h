@@ -18,10 +18,12 @@ public:
     void Forward() override;
     void Refresh() override;
     void SetLinkFilter(LinkFilter filter) override { filter_ = std::move(filter); }
+    void SetFrameLinkFilter(FrameLinkFilter filter) override { frameFilter_ = std::move(filter); }
 
 private:
     QTextBrowser* browser_;
     LinkFilter filter_;
+    FrameLinkFilter frameFilter_;
 };
 
 }  // namespace myravia

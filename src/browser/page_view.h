@@ -19,6 +19,13 @@ public:
     using HistoryListener = std::function<void(bool canGoBack, bool canGoForward)>;
     // A document finished loading at this address.
     using LoadListener = std::function<void(const QString& address)>;
+    // Asked before the page or one of its frames goes to an address: target is
+    // the name of the frame it goes to ("" when not known), base the address
+    // of the document that asked ("" when not known). An address may be a
+    // script address ("javascript:top.video.location.href='a.wmv'") as the
+    // link wrote it. True keeps the page where it is.
+    using FrameLinkFilter =
+        std::function<bool(const QString& address, const QString& target, const QString& base)>;
 
     virtual ~PageView() = default;
     virtual QWidget* Widget() = 0;
@@ -34,6 +41,7 @@ public:
     virtual void SetLinkFilter(LinkFilter) {}
     virtual void SetHistoryListener(HistoryListener) {}
     virtual void SetLoadListener(LoadListener) {}
+    virtual void SetFrameLinkFilter(FrameLinkFilter) {}
 };
 
 }  // namespace myravia

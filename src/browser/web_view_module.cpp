@@ -1,11 +1,16 @@
 // The web engine's page view, built as a module the player loads on first use.
 #include "browser/page_view.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPrintDialog>
+#include <QRandomGenerator>
 #include <QPrinter>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <memory>
@@ -14,19 +19,100 @@
 
 namespace {
 
-// Every navigation, link or typed, is offered to the owner's filter first.
+// Runs in every frame of a guide page, in a world of its own that the page's
+// scripts cannot reach: it tells the host which frame a clicked link targets
+// (the engine does not), and what a named frame was sent to by script. Its
+// reports carry a secret mark, so a page cannot write one of its own.
+constexpr const char* kFrameScript = R"JS(
+(function () {
+  var mark = "%1";
+  function report(address, target) {
+    console.log(mark + JSON.stringify({a: String(address), t: String(target), b: String(document.baseURI)}));
+  }
+  function frameOf(target) {
+    if (!target || target === "_self") return window.name;
+    if (target === "_top" || target === "_parent" || target === "_blank") return "";
+    return target;
+  }
+  function quoted(text, key) {
+    var at = text.indexOf(key);
+    if (at < 0) return false;
+    var open = text.indexOf("'", at + key.length);
+    return open >= 0 && text.indexOf("'", open + 1) > open;
+  }
+  function routed(href, target) {
+    if (target === "navigator" || target === "main")
+      return quoted(href, "top.video.location.href") || quoted(href, "top.minibrowser.location.href");
+    if (target === "minibrowser" || target === "video") return href.indexOf("mvblank.htm") < 0;
+    return false;
+  }
+  document.addEventListener("click", function (event) {
+    if (event.button !== 0) return;
+    var node = event.target;
+    while (node && node.localName !== "a" && node.localName !== "area") node = node.parentNode;
+    if (!node || !node.hasAttribute("href")) return;
+    var raw = node.getAttribute("href");
+    var href = /^\s*javascript:/i.test(raw) ? raw : node.href;
+    var base = document.querySelector("base[target]");
+    var target = frameOf(node.getAttribute("target") || (base ? base.getAttribute("target") : ""));
+    if (!routed(href, target)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    report(href, target);
+  }, true);
+  var own = window.name;
+  if (window !== window.top && (own === "video" || own === "minibrowser") &&
+      location.protocol !== "about:" && location.href.indexOf("mvblank.htm") < 0) {
+    report(location.href, own);
+    window.stop();
+  }
+})();
+)JS";
+
+// Every navigation, link or typed, is offered to the owner's filters first.
 class FilteredPage final : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
     myravia::PageView::LinkFilter filter;
+    myravia::PageView::FrameLinkFilter frameFilter;
+
+    // Puts the frame script into every frame of this page's documents.
+    void RouteFrames() {
+        if (!mark_.isEmpty()) return;
+        const quint64 a = QRandomGenerator::system()->generate64();
+        const quint64 b = QRandomGenerator::system()->generate64();
+        mark_ = QStringLiteral("myravia-route:%1%2:")
+                    .arg(a, 16, 16, QLatin1Char('0'))
+                    .arg(b, 16, 16, QLatin1Char('0'));
+        QWebEngineScript script;
+        script.setName(QStringLiteral("myravia-frames"));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(true);
+        script.setSourceCode(QString::fromUtf8(kFrameScript).arg(mark_));
+        scripts().insert(script);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (filter && filter(url.toString())) return false;
+        if (frameFilter && frameFilter(url.toString(), QString(), QString())) return false;
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
     // A link meant for a new window opens here.
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override {
+        if (mark_.isEmpty() || !message.startsWith(mark_))
+            return QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+        const QJsonObject o = QJsonDocument::fromJson(message.mid(mark_.size()).toUtf8()).object();
+        if (frameFilter)
+            frameFilter(o.value(QLatin1String("a")).toString(), o.value(QLatin1String("t")).toString(),
+                        o.value(QLatin1String("b")).toString());
+    }
+
+private:
+    QString mark_;
 };
 
 class EnginePageView final : public myravia::PageView {
@@ -65,6 +151,10 @@ public:
         tellHistory();
     }
     void SetLoadListener(LoadListener listener) override { load_ = std::move(listener); }
+    void SetFrameLinkFilter(FrameLinkFilter filter) override {
+        page_->frameFilter = std::move(filter);
+        page_->RouteFrames();
+    }
 
 private:
     void tellHistory() {

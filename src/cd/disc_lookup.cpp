@@ -89,6 +89,10 @@ void DiscLookup::lookUpDisc(const DiscToc& toc, int trackCount, Done done) {
         return;
     }
     if (DiscId::text(toc) != errorShownFor_) errorShownFor_.clear();
+    if (DiscId::text(toc) != choiceAskedFor_) {
+        choiceAskedFor_.clear();
+        chosenMatch_.reset();
+    }
     lastToc_ = toc;
     lastDisc_.reset();
     lastTrackCount_ = trackCount;
@@ -177,6 +181,17 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
         }
         return;
     case DiscAnswer::Several: {
+        const std::string id = DiscId::text(pending->toc);
+        if (id == choiceAskedFor_) {
+            // The user was asked once for this disc: that answer stands.
+            if (chosenMatch_) UseMatch(pending, *chosenMatch_);
+            else
+                nothing();
+            return;
+        }
+        // Noted first: the list's own loop may take this disc's next answer.
+        choiceAskedFor_ = id;
+        chosenMatch_.reset();
         int chosen = -1;
         {
             MatchChoiceDialog dialog(result.matches, hooks_.owner ? hooks_.owner() : nullptr);
@@ -188,24 +203,28 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
             nothing();
             return;
         }
-        const CddbMatch& m = result.matches[static_cast<std::size_t>(chosen)];
-        if (m.category.empty() || m.discId.empty()) {
-            finish(pending->toc, pending->trackCount, {m.category, m.discId, m.title, m.artist, {}, {}},
-                   done);
-            return;
-        }
-        auto next = std::make_shared<Pending>();
-        next->toc = pending->toc;
-        next->trackCount = pending->trackCount;
-        next->done = pending->done;
-        next->match = m;
-        run(std::move(next));
+        chosenMatch_ = result.matches[static_cast<std::size_t>(chosen)];
+        UseMatch(pending, *chosenMatch_);
         return;
     }
     case DiscAnswer::NoMatch: nothing(); return;
     }
     message(QStringLiteral("Unexpected return from LookupMediaByToc."), false);
     nothing();
+}
+
+void DiscLookup::UseMatch(const std::shared_ptr<Pending>& pending, const CddbMatch& m) {
+    if (m.category.empty() || m.discId.empty()) {
+        finish(pending->toc, pending->trackCount, {m.category, m.discId, m.title, m.artist, {}, {}},
+               pending->done);
+        return;
+    }
+    auto next = std::make_shared<Pending>();
+    next->toc = pending->toc;
+    next->trackCount = pending->trackCount;
+    next->done = pending->done;
+    next->match = m;
+    run(std::move(next));
 }
 
 void DiscLookup::finish(const DiscToc& toc, int trackCount, const CddbDisc& disc, const Done& done) {

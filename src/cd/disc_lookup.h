@@ -84,6 +84,8 @@ private:
     // Asks the database on a worker thread; the answer comes to answered().
     void run(std::shared_ptr<Pending> pending);
     void answered(const std::shared_ptr<Pending>& pending);
+    // Reads the full record of a match the user chose, or uses the match alone.
+    void UseMatch(const std::shared_ptr<Pending>& pending, const CddbMatch& m);
     void finish(const DiscToc& toc, int trackCount, const CddbDisc& disc, const Done& done);
     void message(const QString& text, bool warning);
 
@@ -98,6 +100,11 @@ private:
     // again each time it shows its folder, and one box per disc is enough
     // until another disc is looked up.
     std::string errorShownFor_;
+    // The disc whose matches the user was asked to choose from, and the
+    // choice (none when the list was closed): asked once per disc, until
+    // another disc is looked up.
+    std::string choiceAskedFor_;
+    std::optional<CddbMatch> chosenMatch_;
 };
 
 }  // namespace myravia

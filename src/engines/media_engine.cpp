@@ -107,7 +107,7 @@ void MediaEngine::OnPositionTick() {
     if (pane_->GetClipText().empty()) {
         if (const MediaEntry* entry = pane_->GetCurrentEntry()) pane_->SetClipText(entry->title);
     }
-    if (!(position < duration)) {
+    if (!(position < duration) && EndsAtLength()) {
         if (window_) window_->KillTimer(EngineTimer::Position);
         OnMediaEnd();
         pane_->OnPlaybackEvent(PlaybackEvent::EndOfMedia);

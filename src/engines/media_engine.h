@@ -91,6 +91,9 @@ public:
     virtual void OnBufferingStart();
     virtual void OnPositionTick();
     virtual void OnBufferingTick();
+    // Whether the position tick reports the end when the position reaches the
+    // length; an engine whose clip goes on past one length says so itself.
+    virtual bool EndsAtLength() const { return true; }
 
     // Timer events of the engine window.
     void OnTimer(EngineTimer id);

@@ -1,5 +1,7 @@
 #include "media_view.h"
 
+#include "platform/media_module.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -132,6 +134,17 @@ bool MediaView::OpenAndPlay(const std::string& address) {
     if (!animation_) {
         animation_ = new BufferingAnimation(this);
         animation_->setProperty("controlId", kIdBufferingAnimation);
+        // The user's own animation clip, when "Player"/"AviFileName" names one that reads.
+        const std::string avi =
+            settings_ ? settings_->readString("Player", "AviFileName", "") : std::string();
+        if (!avi.empty()) {
+            std::string why;
+            if (const std::optional<AnimationFrames> clip = MediaModule::ReadAnimation(avi, &why))
+                animation_->SetClip(*clip);
+            else
+                qWarning().noquote() << "mvplayer: the buffering animation" << QString::fromStdString(avi)
+                                     << "is not used:" << QString::fromStdString(why);
+        }
         animation_->setGeometry(client);
         animation_->hide();
     }

@@ -1,6 +1,7 @@
 #include "windows_media_engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,19 @@
 namespace myravia {
 
 using namespace engine_ids;
+
+namespace {
+
+// A play list that libmpv plays through: named as audio, its entries may be videos.
+bool IsPlayList(const std::string& address) {
+    const std::string path = address.substr(0, address.find_first_of("?#"));
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".m3u";
+}
+
+}  // namespace
 
 WindowsMediaEngine::WindowsMediaEngine(ControlFactory factory) : factory_(std::move(factory)) {}
 
@@ -320,6 +334,8 @@ void WindowsMediaEngine::OnSize(int, int) {
     control_->PutDisplaySize(fitToWindow_ ? DisplaySize::FitToWindow : DisplaySize::Native);
 }
 
+bool WindowsMediaEngine::EndsAtLength() const { return !IsPlayList(address_); }
+
 void WindowsMediaEngine::OnEndOfStream(int) {
     if (!pane_) return;
     if (window_) window_->KillTimer(EngineTimer::Position);
@@ -341,7 +357,8 @@ void WindowsMediaEngine::OnBuffering(bool start) {
             window_->NotifySize();
             window_->ShowBufferingAnimation(false);
             // An audio clip keeps its bitmap instead of an empty picture.
-            window_->ShowHostedPlayer(HasPicture());
+            window_->ShowHostedPlayer(HasPicture() ||
+                                      (IsPlayList(address_) && control_->GetImageSourceWidth() > 0));
         }
         OnBufferingEnd();
     }
@@ -361,9 +378,21 @@ void WindowsMediaEngine::OnError() {
 
 void WindowsMediaEngine::OnOpenStateChange(OpenState, OpenState newState) {
     if (!pane_) return;
-    if (newState == OpenState::Open && !IsAudioOnly(address_)) {
+    // An entry of a play list shows its picture when it has one.
+    const bool listEntryPicture =
+        newState == OpenState::Open && IsPlayList(address_) && control_->GetImageSourceWidth() > 0;
+    if (newState == OpenState::Open && (!IsAudioOnly(address_) || listEntryPicture)) {
         pane_->OnPictureSize(PictureSizeKind::Native, control_->GetImageSourceWidth(),
                              control_->GetImageSourceHeight());
+    }
+    if (newState == OpenState::Open && IsPlayList(address_) && window_) {
+        window_->SetBackgroundBitmap(listEntryPicture ? kBitmapPicture : kBitmapAudioEngine);
+        window_->ShowHostedPlayer(listEntryPicture);
+    }
+    // Each entry of a play list opens with its own title, author and length.
+    if (newState == OpenState::Open) {
+        ReadClipInfo();
+        UpdateClipDisplay();
     }
     pane_->SetStatusText(OpenStateText(newState));
 }

@@ -92,6 +92,9 @@ public:
     static std::string OpenStateText(OpenState state);
     static std::string ProtocolText(SourceProtocol protocol);
 
+    // A play list goes on past each entry's length: its end is the control's end of stream.
+    bool EndsAtLength() const override;
+
 protected:
     void OnCreate() override;
     void OnDestroy() override;

@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QShortcut>
+#include <QMetaMethod>
 #include <QShowEvent>
 #include <QUrl>
 
@@ -29,6 +30,11 @@ bool MayShow(const std::string& address, AddressOrigin origin) {
 
 // Steps back the guide remembers; older ones are forgotten.
 constexpr std::size_t kBackSteps = 50;
+
+// Who wrote a page's link: a page of this computer, or one from a server.
+AddressOrigin OriginOfPage(const QString& page) {
+    return QUrl(page).isLocalFile() ? AddressOrigin::LocalDocument : AddressOrigin::NetworkDocument;
+}
 
 std::string ExtensionOf(const std::string& url) {
     std::string path = url.substr(0, url.find_first_of("?#"));
@@ -153,6 +159,9 @@ void GuidePane::ShowPage(const std::string& url) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { BuildPageMenu()->exec(view->mapToGlobal(at)); });
+        page_->SetFrameLinkFilter([this](const QString& address, const QString& target, const QString& base) {
+            return RoutePageLink(address, target, base);
+        });
         LayOut();
     }
     pageCanGoBack_ = false;
@@ -305,6 +314,37 @@ void GuidePane::OnRelayed(bool fromTop, swf::RelayTarget target, const QString& 
         return;
     }
     }
+}
+
+bool GuidePane::RoutePageLink(const QString& address, const QString& target, const QString& base) {
+    const bool havePlayer = isSignalConnected(QMetaMethod::fromSignal(&GuidePane::VideoRequested));
+    const GuideLinkRouter::Route route =
+        router_.RouteLink(address.toStdString(), target.toStdString(), havePlayer);
+    if (route.action == GuideLinkRouter::Action::None) return route.cancel;
+    // The page shown decides the rights of what its frames ask; a frame
+    // from a server inside a local page has only a server's.
+    const QString page = page_ ? page_->Address() : pageAddress_;
+    AddressOrigin origin = OriginOfPage(page);
+    if (!base.isEmpty() && OriginOfPage(base) == AddressOrigin::NetworkDocument)
+        origin = AddressOrigin::NetworkDocument;
+    // A quoted address is relative to the document that wrote it.
+    const QUrl from(base.isEmpty() ? page : base);
+    const QUrl written(QString::fromStdString(route.address));
+    const std::string resolved = route.address.empty() || !written.isRelative()
+                                     ? route.address
+                                     : from.resolved(written).toString().toStdString();
+    switch (route.action) {
+    case GuideLinkRouter::Action::Player:
+        emit VideoRequested(QString::fromStdString(resolved), origin);
+        break;
+    case GuideLinkRouter::Action::BrowserPane:
+        if (MayShow(resolved, origin))
+            emit BrowserRequested(QString::fromStdString(resolved), QSize(route.width, route.height));
+        break;
+    case GuideLinkRouter::Action::ShowBrowserPane: emit BrowserRequested(QString(), QSize()); break;
+    case GuideLinkRouter::Action::None: break;
+    }
+    return route.cancel;
 }
 
 void GuidePane::OnCommand(const QString& command, const QString&) {

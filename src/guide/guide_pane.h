@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "guide/guide_locations.h"
+#include "browser/guide_link_router.h"
 #include "browser/page_view.h"
 #include "media/media_address.h"
 #include "swf/movie_player_link.h"
@@ -53,6 +54,12 @@ public:
     void ShowInBottom(const std::string& url);
     void ShowInTop(const std::string& url);
     void ShowBottomArea(const std::string& url);
+    // Pages of the search server (addresses starting with prefix) open the
+    // browser window at the search size.
+    void SetSearchServer(const std::string& prefix) { router_ = GuideLinkRouter(prefix); }
+    // A link or script of the page shown below asks for address in frame
+    // target (see PageView::FrameLinkFilter); true when it was taken from the page.
+    bool RoutePageLink(const QString& address, const QString& target, const QString& base);
     // The local copy of a cached address, or the address itself.
     std::string Resolve(const std::string& url) const;
 
@@ -79,7 +86,8 @@ public:
 signals:
     // "video": an address for the player pane, with the origin of the movie that asked.
     void VideoRequested(const QString& address, myravia::AddressOrigin origin);
-    // "minibrowser": an address for the browser pane, with the size asked for (0 = none).
+    // "minibrowser": an address for the browser pane, with the size asked for
+    // (0 = none); an empty address: show the pane as it is.
     void BrowserRequested(const QString& address, const QSize& size);
     // The main window should grow by this much for a page or movie asked at a size.
     void GrowRequested(const QSize& by);
@@ -111,6 +119,7 @@ private:
     std::unique_ptr<CacheFreshness> topCheck_;
     std::unique_ptr<CacheFreshness> bottomCheck_;
     PageViewFactory pageFactory_;
+    GuideLinkRouter router_;
     std::string programFolder_;
     std::string topBase_;
     std::string bottomBase_;

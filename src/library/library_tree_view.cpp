@@ -1,5 +1,6 @@
 #include "library_tree_view.h"
 
+#include "cd/disc_lookup_service.h"
 #include "library/audio_cd_list_view.h"
 #include "library/library_menu_state.h"
 #include "library/media_category_table.h"
@@ -99,8 +100,10 @@ void LibraryTreeView::fillContextMenu(QMenu& menu, const LibraryTree::Node* node
         // recognised the disc, they have nothing to show.
         const AudioCdListView* cd = pane_.cdTrackView();
         const bool recognised = cd && cd->discLookup() && cd->discRecognised();
+        // The artist's page is on the web: offered only while the player is on line.
+        const bool online = recognised && cd->discLookup()->prepare();
         menu.addSeparator();
-        add(menu, QStringLiteral("More Info"), LibraryMenuCommand::MoreInfo, recognised);
+        add(menu, QStringLiteral("More Info"), LibraryMenuCommand::MoreInfo, online);
         add(menu, QStringLiteral("Edit/View CD"), LibraryMenuCommand::EditCd, recognised);
     }
 }

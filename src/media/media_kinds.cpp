@@ -35,13 +35,14 @@ EngineKind SelectEngine(std::string_view address) {
         if (oneOf(ext, {".mov", ".qt"})) return EngineKind::QuickTime;
         if (oneOf(ext, {".ram", ".rm", ".ra", ".smi", ".rpm"})) return EngineKind::Real;
         if (oneOf(ext, {".cda"})) return EngineKind::AudioCd;
-        if (oneOf(ext, {".asf",  ".wm",  ".wma",  ".wax", ".wmv", ".wvx",  ".avi",  ".wav",
-                        ".mpeg", ".mpg", ".mpe",  ".m1v", ".mp2", ".mpv2", ".mp2v", ".mp3",
-                        ".m3u",  ".mid", ".midi", ".rmi", ".mpa", ".asx"}))
+        if (oneOf(ext,
+                  {".asf", ".wm",  ".wma",  ".wax",  ".wmv", ".wvx", ".avi", ".wav",  ".mpeg", ".mpg", ".mpe",
+                   ".m1v", ".mp2", ".mpv2", ".mp2v", ".mp3", ".m3u", ".mid", ".midi", ".mpa",  ".asx"}))
             return EngineKind::WindowsMedia;
     }
     const std::string& obj = a.object();
     if (contains(obj, {".mov", ".qt"})) return EngineKind::QuickTime;
+    // ".rmi" (MIDI in a RIFF wrapper) is no listed extension: its ".rm" gives it to the Real engine.
     if (contains(obj, {".ram", ".rm", ".rpm"})) return EngineKind::Real;
     if (contains(obj, {".asf", ".asx"})) return EngineKind::WindowsMedia;
     if (obj.compare(0, 5, "Track") == 0) return EngineKind::AudioCd;

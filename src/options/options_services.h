@@ -44,6 +44,8 @@ struct OptionsServices {
     std::function<void()> closeMainWindow;
     // Questions and notices; null: message boxes.
     std::function<bool(const QString& text)> askYesNo;
+    // Chooses a file to open (title, start folder, filter); null: a file dialog.
+    std::function<QString(const QString& title, const QString& folder, const QString& filter)> chooseFile;
     std::function<void(const QString& text)> inform;
     std::string ownVersion = "1.00";
 

@@ -4,6 +4,7 @@
 #include "options/associations_page.h"
 #include "options/general_page.h"
 #include "options/hot_keys_page.h"
+#include "options/services_page.h"
 #include "options/tools_upgrade_page.h"
 
 #include <QDialogButtonBox>
@@ -21,11 +22,13 @@ OptionsSheet::OptionsSheet(const OptionsServices& services, OptionsPage start, Q
     associations_ = new AssociationsPage(services_, this);
     tools_ = new ToolsUpgradePage(services_, this);
     hotKeys_ = new HotKeysPage(this);
+    servicesPage_ = new ServicesPage(services_, this);
     about_ = new AboutPage(services_, this);
-    pages_ = {general_, associations_, tools_, hotKeys_, about_};
+    pages_ = {general_, associations_, tools_, hotKeys_, servicesPage_, about_};
 
     tabs_ = new QTabWidget(this);
-    const char* const titles[kPages] = {"General", "Associations", "Tools Upgrade", "Hot Keys", "About"};
+    const char* const titles[kPages] = {"General",  "Associations", "Tools Upgrade",
+                                        "Hot Keys", "Services",     "About"};
     for (int i = 0; i < kPages; ++i)
         tabs_->addTab(pages_[static_cast<std::size_t>(i)], QString::fromLatin1(titles[i]));
 

@@ -17,15 +17,16 @@ class AboutPage;
 class AssociationsPage;
 class GeneralPage;
 class HotKeysPage;
+class ServicesPage;
 class SheetPage;
 class ToolsUpgradePage;
 
-// The options sheet ("Options"): five pages under one OK, Cancel and Apply.
+// The options sheet ("Options"): six pages under one OK, Cancel and Apply.
 // OK and Apply write every page that has been shown.
 class OptionsSheet : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kPages = 5;
+    static constexpr int kPages = 6;
 
     OptionsSheet(const OptionsServices& services, OptionsPage start, QWidget* parent = nullptr);
 
@@ -38,6 +39,7 @@ public:
     AssociationsPage* associations() const { return associations_; }
     ToolsUpgradePage* toolsUpgrade() const { return tools_; }
     HotKeysPage* hotKeys() const { return hotKeys_; }
+    ServicesPage* Services() const { return servicesPage_; }
     AboutPage* about() const { return about_; }
     QPushButton* okButton() const;
     QPushButton* applyButton() const;
@@ -55,6 +57,7 @@ private:
     AssociationsPage* associations_ = nullptr;
     ToolsUpgradePage* tools_ = nullptr;
     HotKeysPage* hotKeys_ = nullptr;
+    ServicesPage* servicesPage_ = nullptr;
     AboutPage* about_ = nullptr;
     std::array<SheetPage*, kPages> pages_{};
     std::array<bool, kPages> shown_{};

@@ -26,6 +26,7 @@ namespace {
 using ControlFactory = MediaPlayerControl* (*)(const MpvControl::Options*);
 using Probe = bool (*)(const char*, MediaHeaderFacts*);
 using CdFactory = CdService* (*)();
+using AnimationReader = bool (*)(const char*, AnimationFrames*, std::string*);
 
 std::atomic<bool> g_loaded{false};
 
@@ -33,6 +34,7 @@ struct Entry {
     ControlFactory createControl = nullptr;
     Probe probe = nullptr;
     CdFactory createCd = nullptr;
+    AnimationReader readAnimation = nullptr;
 };
 
 // The library pane probes from its worker, so the first load may race the
@@ -50,7 +52,8 @@ const Entry& entry() {
         e.createControl = reinterpret_cast<ControlFactory>(module.resolve(MediaModule::kControlSymbol));
         e.probe = reinterpret_cast<Probe>(module.resolve(MediaModule::kProbeSymbol));
         e.createCd = reinterpret_cast<CdFactory>(module.resolve(MediaModule::kCdSymbol));
-        if (!e.createControl || !e.probe || !e.createCd) {
+        e.readAnimation = reinterpret_cast<AnimationReader>(module.resolve(MediaModule::kAnimationSymbol));
+        if (!e.createControl || !e.probe || !e.createCd || !e.readAnimation) {
             qWarning("mvplayer: the media module did not load: %s", qPrintable(module.errorString()));
             e = Entry{};
             return;
@@ -94,6 +97,21 @@ std::unique_ptr<CdService> MediaModule::CreateCdService() {
     const Entry& e = entry();
     if (!e.createCd) return nullptr;
     return std::unique_ptr<CdService>(e.createCd());
+}
+
+std::optional<AnimationFrames> MediaModule::ReadAnimation(const std::string& path, std::string* why) {
+    const Entry& e = entry();
+    if (!e.readAnimation) {
+        if (why) *why = "the media module is not installed";
+        return std::nullopt;
+    }
+    AnimationFrames frames;
+    std::string reason;
+    if (!e.readAnimation(path.c_str(), &frames, &reason)) {
+        if (why) *why = reason;
+        return std::nullopt;
+    }
+    return frames;
 }
 
 bool MediaModule::ProbeHeader(const std::string& path, MediaHeaderFacts& facts) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/animation_clip.h"
 #include "platform/media_header_probe.h"
 #include "platform/mpv_control.h"
 
@@ -19,6 +20,7 @@ public:
     static constexpr const char* kControlSymbol = "myravia_create_media_control";
     static constexpr const char* kProbeSymbol = "myravia_probe_media_header";
     static constexpr const char* kCdSymbol = "myravia_create_cd_service";
+    static constexpr const char* kAnimationSymbol = "myravia_read_animation_clip";
 
     // Null when the module or libmpv cannot be started (the reason is logged).
     static std::unique_ptr<MediaPlayerControl> CreateControl(const MpvControl::Options& options);
@@ -26,6 +28,9 @@ public:
     static std::unique_ptr<CdService> CreateCdService();
     // False when the module is missing or the file is no media file.
     static bool ProbeHeader(const std::string& path, MediaHeaderFacts& facts);
+    // The frames of an AVI animation clip (see AnimationClip); nothing when
+    // the module is missing or the file is no such clip (why says which).
+    static std::optional<AnimationFrames> ReadAnimation(const std::string& path, std::string* why = nullptr);
 
     // The module file found, "" when there is none.
     static std::string ModulePath();

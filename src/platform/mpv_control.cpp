@@ -281,7 +281,6 @@ void MpvControl::HandleEvent(void* raw) {
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<mpv_event_end_file*>(event->data);
         if (end->playlist_entry_id != currentEntry_ || currentEntry_ < 0) break;
-        currentEntry_ = -1;
         loaded_ = false;
         awaitingPicture_ = false;
         reverseTimer_.stop();
@@ -289,6 +288,28 @@ void MpvControl::HandleEvent(void* raw) {
             buffering_ = false;
             if (events_) events_->OnBuffering(false);
         }
+        if (end->reason == MPV_END_FILE_REASON_REDIRECT && end->playlist_insert_num_entries > 0) {
+            // A play list: its entries take its place, and the clip is not over.
+            for (int i = end->playlist_insert_num_entries - 1; i >= 0; --i)
+                listEntries_.push_front(end->playlist_insert_id + i);
+            inList_ = true;
+        }
+        if (!listEntries_.empty() &&
+            (end->reason == MPV_END_FILE_REASON_REDIRECT || end->reason == MPV_END_FILE_REASON_EOF ||
+             end->reason == MPV_END_FILE_REASON_ERROR)) {
+            // libmpv goes on with the next entry; one that cannot play is passed over.
+            if (end->reason == MPV_END_FILE_REASON_ERROR)
+                qCWarning(mpvLog).noquote() << "a play list entry could not be played:"
+                                            << QString::fromStdString(DescribeError(end->error, address_));
+            currentEntry_ = listEntries_.front();
+            listEntries_.pop_front();
+            // Waiting for the next entry: no position ticks, no end.
+            SetPlayState(PlayState::Waiting);
+            break;
+        }
+        currentEntry_ = -1;
+        listEntries_.clear();
+        inList_ = false;
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             errorPending_ = true;
             errorDescription_ = DescribeError(end->error, address_);
@@ -549,14 +570,17 @@ void MpvControl::Play() {
     if (playState_ == PlayState::Paused) {
         int off = 0;
         mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &off);
-        SetPlayState(PlayState::Playing);
+        // Paused between two entries of a list: the next one is still on its way.
+        SetPlayState(loaded_ ? PlayState::Playing : PlayState::Waiting);
     } else if (playState_ == PlayState::Stopped && !address_.empty()) {
         Open(address_);
     }
 }
 
 void MpvControl::Pause() {
-    if (!mpv_ || !loaded_) return;
+    // Between two entries of a list the pause holds for the next one (libmpv keeps it).
+    const bool betweenEntries = inList_ && currentEntry_ >= 0;
+    if (!mpv_ || (!loaded_ && !betweenEntries)) return;
     reverseTimer_.stop();
     int on = 1;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &on);
@@ -573,6 +597,8 @@ void MpvControl::Stop() {
     // The stop is immediate for the caller; mpv's own end-of-file notice for
     // this clip is ignored when it arrives.
     currentEntry_ = -1;
+    listEntries_.clear();
+    inList_ = false;
     awaitingStart_ = false;
     loaded_ = false;
     awaitingPicture_ = false;
@@ -607,6 +633,8 @@ void MpvControl::Open(const std::string& address) {
     const char* cmd[] = {"loadfile", target.c_str(), "replace", nullptr};
     mpv_node result;
     currentEntry_ = -1;
+    listEntries_.clear();
+    inList_ = false;
     awaitingStart_ = true;
     if (mpv_command_ret(mpv_, cmd, &result) >= 0) {
         if (result.format == MPV_FORMAT_NODE_MAP) {
@@ -630,6 +658,8 @@ void MpvControl::FailOpen(const std::string& description) {
     mpv_command(mpv_, stop);
     awaitingStart_ = false;
     currentEntry_ = -1;
+    listEntries_.clear();
+    inList_ = false;
     errorPending_ = true;
     errorDescription_ = description;
     if (events_) events_->OnError();

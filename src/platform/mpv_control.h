@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <deque>
 #include <string>
 
 #include "media/media_player_control.h"
@@ -140,7 +141,11 @@ private:
     DisplaySize displaySize_ = DisplaySize::Native;
     std::int64_t currentEntry_ = -1;  // playlist entry of the open clip; -1 none
     bool awaitingStart_ = false;      // a load was asked for and has not started
-    bool awaitingPicture_ = false;    // loaded, but the picture size is not known yet
+    // The entries of an opened play list still to come, in order: libmpv
+    // plays them in its place, and they are one clip for whoever listens.
+    std::deque<std::int64_t> listEntries_;
+    bool inList_ = false;           // the open clip is a play list libmpv plays through
+    bool awaitingPicture_ = false;  // loaded, but the picture size is not known yet
     QTimer reverseTimer_;
     std::string soundFont_;
     std::string midiPath_;  // the MIDI file being played; empty for other clips

@@ -139,6 +139,7 @@ void MpvRealControl::Stop() {
     CancelFetch();
     clips_.clear();
     next_ = 0;
+    pauseWanted_ = false;
     stopping_ = true;
     control_->Stop();
     stopping_ = false;
@@ -166,6 +167,15 @@ void MpvRealControl::Play() {
         StartSequence();
         return;
     }
+    if (pauseWanted_) {
+        pauseWanted_ = false;
+        // The next clip is still on its way: it plays as it opens.
+        if (control_->GetPlayState() != PlayState::Paused) {
+            SetState(RealState::Buffering);
+            if (events_) events_->OnBufferingProgress(control_->GetBufferingProgress());
+            return;
+        }
+    }
     if (control_->GetPlayState() == PlayState::Paused) control_->Play();
 }
 
@@ -175,6 +185,7 @@ void MpvRealControl::StartSequence() {
     ended_ = false;
     lengthMs_ = 0;
     playedAny_ = false;
+    pauseWanted_ = false;
     firstError_.reset();
     if (IsListOnTheWeb(source_)) {
         FetchList();
@@ -291,6 +302,7 @@ void MpvRealControl::FinishSequence(bool lastFailed) {
     advanceTimer_.stop();
     clips_.clear();
     next_ = 0;
+    pauseWanted_ = false;
     // Clips passed over say nothing; the play fails only when none played,
     // or when the last one broke off while playing.
     std::optional<std::string> error;
@@ -316,7 +328,19 @@ std::vector<std::string> MpvRealControl::ClipsOfSource() const {
     return list ? RealPlayList::Clips(text) : SmilPresentation::Clips(text, path);
 }
 
-void MpvRealControl::Pause() { control_->Pause(); }
+void MpvRealControl::Pause() {
+    const PlayState now = control_->GetPlayState();
+    if (now == PlayState::Playing || now == PlayState::Paused || now == PlayState::ScanForward ||
+        now == PlayState::ScanReverse) {
+        control_->Pause();
+        return;
+    }
+    if (state_ == RealState::Stopped || state_ == RealState::Paused) return;
+    // Between two clips the player has no clip to pause: the next one opens paused.
+    pauseWanted_ = true;
+    SetState(RealState::Paused);
+    if (events_) events_->OnStatusText("Paused");
+}
 
 int MpvRealControl::GetPosition() const {
     if (ended_) return lengthMs_;
@@ -340,7 +364,10 @@ bool MpvRealControl::CanPlay() const {
     return !source_.empty() && state_ != RealState::Playing && state_ != RealState::Buffering;
 }
 
-bool MpvRealControl::CanPause() const { return state_ == RealState::Playing; }
+// Once a clip of the sequence has played, the buffering of the next one can be paused too.
+bool MpvRealControl::CanPause() const {
+    return state_ == RealState::Playing || (state_ == RealState::Buffering && playedAny_);
+}
 
 void MpvRealControl::SetPosition(int ms) {
     ended_ = false;
@@ -388,7 +415,7 @@ void MpvRealControl::ReportPosition() {
 void MpvRealControl::OnEndOfStream(int) {}
 
 void MpvRealControl::OnBuffering(bool start) {
-    if (!start) return;
+    if (!start || pauseWanted_) return;
     SetState(RealState::Buffering);
     if (events_) events_->OnBufferingProgress(control_->GetBufferingProgress());
 }
@@ -418,12 +445,20 @@ void MpvRealControl::OnOpenStateChange(OpenState, OpenState newState) {
 void MpvRealControl::OnPlayStateChange(PlayState, PlayState newState) {
     switch (newState) {
     case PlayState::Waiting:
+        if (pauseWanted_) break;
         SetState(RealState::Buffering);
         if (events_) events_->OnBufferingProgress(control_->GetBufferingProgress());
         break;
     case PlayState::Playing:
     case PlayState::ScanForward:
     case PlayState::ScanReverse:
+        if (pauseWanted_) {
+            // The clip after a pause between clips waits, paused, at its start.
+            playedAny_ = currentPlayed_ = true;
+            control_->Pause();
+            ReportPosition();
+            break;
+        }
         SetState(RealState::Playing);
         // The next clip of a list plays on without a stop in between.
         if (!positionTimer_.isActive()) positionTimer_.start();
@@ -432,6 +467,8 @@ void MpvRealControl::OnPlayStateChange(PlayState, PlayState newState) {
         if (events_) events_->OnStatusText("Playing");
         break;
     case PlayState::Paused:
+        pauseWanted_ = false;
+        if (state_ == RealState::Paused) break;
         SetState(RealState::Paused);
         if (events_) events_->OnStatusText("Paused");
         break;

@@ -134,7 +134,10 @@ private:
     std::size_t next_ = 0;   // index of the clip to open after this one
     bool fromList_ = false;  // the clips were read from a list or presentation
     std::string current_;
-    bool playedAny_ = false;                 // a clip of this play reached playing
+    bool playedAny_ = false;  // a clip of this play reached playing
+    // Pause pressed while no clip of the sequence was open (between two
+    // clips, or while the next one buffers): the next clip opens paused.
+    bool pauseWanted_ = false;
     bool currentPlayed_ = false;             // the clip open now reached playing
     std::string clipError_;                  // the error of the clip open now
     bool opening_ = false;                   // inside the player's Open

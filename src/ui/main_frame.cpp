@@ -58,7 +58,9 @@ MainFrame::MainFrame(const SettingsStore* settings, WindowsMediaEngine::ControlF
         OpenLocation(address.toStdString(), origin);
     });
     connect(guide_, &GuidePane::BrowserRequested, this, [this](const QString& address, const QSize& size) {
-        ShowBrowserWith(address.toStdString(), size);
+        if (address.isEmpty()) browser_->showAsLastLeft();
+        else
+            ShowBrowserWith(address.toStdString(), size);
     });
     connect(guide_, &GuidePane::LibraryRequested, this, [this] { RunCommand(FrameCommand::Library); });
     // Away from its start, the guide's own button takes the user back there.
@@ -321,6 +323,9 @@ void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
     const GuideLocations locations =
         GuideLocations::Choose(server, haveProfile ? &profile : nullptr, connected, folder);
     guide_->SetCache(cache);
+    // The guide server's search pages open the browser window at the search size.
+    if (const std::string guideServer = GuideServer(); !guideServer.empty())
+        guide_->SetSearchServer(guideServer + "/search");
     guide_->Start(locations, folder);
 }
 

@@ -1,6 +1,7 @@
 #include "base/settings_store.h"
 #include "browser/browser_docking.h"
 #include "browser/browser_state.h"
+#include "browser/guide_link_router.h"
 #include "browser/maker_page.h"
 #include "browser/media_link_rule.h"
 #include "browser/typed_addresses.h"
@@ -228,4 +229,60 @@ TEST(TypedAddresses, NewestFirstOnceEachAndAtMostTwentyFive) {
     EXPECT_EQ(typed.Load().size(), 24u);
     typed.Record("");
     EXPECT_EQ(typed.Load().size(), 24u) << "an empty address is not recorded";
+}
+
+// Where the guide's page sends a link, by its target frame and its text.
+TEST(GuideLinkRouter, RoutesByTargetFrameAndScript) {
+    using A = GuideLinkRouter::Action;
+    const GuideLinkRouter router("http://guide.test/search");
+    const struct {
+        const char* address;
+        const char* target;
+        bool havePlayer;
+        A action;
+        const char* routed;
+        int width, height;
+    } cases[] = {
+        {"javascript:top.video.location.href='clips/a.wmv'", "navigator", true, A::Player, "clips/a.wmv", 0,
+         0},
+        {"javascript:top.video.location.href='http://x.test/b.asf'", "main", true, A::Player,
+         "http://x.test/b.asf", 0, 0},
+        // Without a player the browser window shows as it is.
+        {"javascript:top.video.location.href='a.wmv'", "navigator", false, A::ShowBrowserPane, "", 0, 0},
+        {"javascript:top.minibrowser.location.href='p.html';width='400';height='300'", "navigator", true,
+         A::BrowserPane, "p.html", 400, 300},
+        {"javascript:void(top.minibrowser.location.href='p.html')", "main", true, A::BrowserPane, "p.html", 0,
+         0},
+        // Not a quoted value: the page runs its script itself.
+        {"javascript:top.video.location.href=clip", "navigator", true, A::None, "", 0, 0},
+        {"javascript:top.video.location.href='a.wmv'", "somewhere", true, A::None, "", 0, 0},
+        // The search server's pages open at the search size.
+        {"http://guide.test/search/results.html?q=jazz", "minibrowser", true, A::BrowserPane,
+         "http://guide.test/search/results.html?q=jazz", 550, 450},
+        {"HTTP://GUIDE.TEST/search?q=a", "minibrowser", true, A::BrowserPane, "HTTP://GUIDE.TEST/search?q=a",
+         550, 450},
+        {"http://other.test/page.html", "minibrowser", true, A::BrowserPane, "http://other.test/page.html", 0,
+         0},
+        {"http://guide.test/news.html", "minibrowser", true, A::BrowserPane, "http://guide.test/news.html", 0,
+         0},
+        {"file:///guide/mvblank.htm", "minibrowser", true, A::None, "", 0, 0},
+        {"http://x.test/live", "video", true, A::Player, "http://x.test/live", 0, 0},
+        {"file:///guide/mvblank.htm", "video", true, A::None, "", 0, 0},
+        // Any frame, or the page itself: media addresses go to the player.
+        {"http://x.test/a.wmv", "", true, A::Player, "http://x.test/a.wmv", 0, 0},
+        {"http://x.test/a.mp3", "navigator", true, A::Player, "http://x.test/a.mp3", 0, 0},
+        {"http://x.test/a.html", "", true, A::None, "", 0, 0},
+        {"http://x.test/a.html", "navigator", true, A::None, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " -> " + c.target);
+        const GuideLinkRouter::Route r = router.RouteLink(c.address, c.target, c.havePlayer);
+        EXPECT_EQ(r.action, c.action);
+        EXPECT_EQ(r.cancel, c.action != A::None);
+        EXPECT_EQ(r.address, c.routed);
+        EXPECT_EQ(r.width, c.width);
+        EXPECT_EQ(r.height, c.height);
+    }
+    // No search server set: no page is a search page.
+    EXPECT_EQ(GuideLinkRouter().RouteLink("http://guide.test/search", "minibrowser").width, 0);
 }

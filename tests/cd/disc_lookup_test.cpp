@@ -234,6 +234,69 @@ TEST_F(DiscLookupTest, ClosingTheChoiceSaysNoDiscWasSelected) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(cacheFolder() + "/08025603.disc")));
 }
 
+// The list reads the disc each time its folder shows: the user is asked to
+// choose once per disc, and that answer (a match, or none) stands for the
+// later reads until another disc is looked up.
+TEST_F(DiscLookupTest, TheChoiceAmongMatchesIsAskedOncePerDisc) {
+    const QByteArray several =
+        "211 Found inexact matches, list follows (until terminating `.')\r\n"
+        "rock 08025603 The Hollow Pines / Night Songs\r\n"
+        "jazz 08025603 Dana Reed Trio / Blue Hours\r\n.\r\n";
+    server_.answerQuery(several);
+    // Titles missing: the record is not kept, so every read asks the database again.
+    server_.answerRead(FakeCddbServer::record("jazz", "08025603", "Dana Reed Trio / Blue Hours", "Jazz",
+                                              {"Dusk", "", "Rain"}, kOffsets, 600));
+    auto countReads = [this] {
+        std::size_t n = 0;
+        for (const std::string& c : server_.commands()) n += c.rfind("cddb read", 0) == 0;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        bool choose;
+    } cases[] = {{"closed without a choice", false}, {"the second disc chosen", true}};
+    const DiscToc other{{150, 20000}, 40000, "/dev/cdrom"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiscLookup lookup(*settings_, hooks());
+        {
+            ModalSequence answers({[&c](QWidget* w) {
+                                       auto* list = w->findChild<QListWidget*>(QStringLiteral("matches"));
+                                       if (!c.choose) return reject(w);
+                                       list->setCurrentRow(1);
+                                       accept(w);
+                                   },
+                                   accept});
+            const std::size_t readsBefore = countReads();
+            const Answer first = lookUp(lookup);
+            const std::size_t seenAfterFirst = answers.seen().size();
+            EXPECT_EQ(seenAfterFirst, c.choose ? 1u : 2u);  // the list, and "No matched disc selected."
+            for (int again = 0; again < 2; ++again) {
+                const Answer later = lookUp(lookup);
+                EXPECT_EQ(answers.seen().size(), seenAfterFirst) << "asked again on read " << again;
+                ASSERT_EQ(later.records.size(), first.records.size());
+                if (c.choose) {
+                    EXPECT_EQ(later.records[2].title, "Rain");
+                }
+            }
+            // A chosen match is read again from the database; none chosen, nothing is read.
+            EXPECT_EQ(countReads() - readsBefore, c.choose ? 3u : 0u);
+            if (c.choose) {
+                ASSERT_EQ(first.records.size(), 3u);
+                EXPECT_EQ(first.records[0].artist, "Dana Reed Trio");
+            } else {
+                EXPECT_TRUE(first.records.empty());
+            }
+        }
+        // Another disc is asked about; back to the first, the user is asked again.
+        ModalSequence next({reject, accept, reject, accept});
+        lookUp(lookup, other, 2);
+        lookUp(lookup);
+        ASSERT_EQ(next.seen().size(), 4u);
+        EXPECT_EQ(next.seen()[3].text, "No matched disc selected.");
+    }
+}
+
 TEST_F(DiscLookupTest, AnUnknownDiscKeepsPlainNamesQuietly) {
     server_.answerQuery("202 No match for disc ID 08025603.\r\n");
     DiscLookup lookup(*settings_, hooks());

@@ -12,6 +12,7 @@
 #include "support/fake_media_player_control.h"
 #include "support/recording_main_frame.h"
 #include "support/recording_player_pane.h"
+#include "support/test_media.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -114,6 +115,51 @@ TEST_F(ViewFixture, OpeningCreatesTheEngineOnceAndPicksTheViewBitmap) {
     EXPECT_EQ(view->WidgetOf(EngineKind::WindowsMedia), widget);  // kept, not remade
     EXPECT_EQ(view->BackgroundBitmap(), kBitmapPicture);
     EXPECT_EQ(view->GetEngineKind(), EngineKind::WindowsMedia);
+}
+
+// "Player"/"AviFileName" names the buffering animation: an AVI clip that
+// reads is shown, centred, while a stream buffers; anything else leaves the
+// animation drawn by the player.
+TEST_F(ViewFixture, TheUsersAviClipIsTheBufferingAnimation) {
+    myravia::test::TestMedia media;
+    const std::string avi = media.Encode("busy.avi", "-f lavfi -i color=c=0xFF0000:s=64x48:r=10:d=0.6",
+                                         "-c:v rawvideo -pix_fmt bgr24 -f avi");
+    ASSERT_FALSE(avi.empty());
+    const struct {
+        const char* what;
+        std::string setting;  // "" = none named
+        bool own;
+    } cases[] = {
+        {"an AVI clip", avi, true},
+        {"not set", "", false},
+        {"a missing file", media.Path("gone.avi"), false},
+        {"no AVI clip", media.WriteBytes("text.avi", "not a clip at all"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.reset();
+        settings->writeString("Player", "AviFileName", c.setting);
+        view = std::make_unique<MediaView>(&pane, &frame, settings.get(), [this] {
+            auto made = std::make_unique<FakeMediaPlayerControl>();
+            control = made.get();
+            return made;
+        });
+        view->resize(320, 240);
+        view->show();
+        ASSERT_TRUE(view->OpenAndPlay("http://stream.test/live.asf"));
+        BufferingAnimation* animation = view->Animation();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->HasClip(), c.own);
+        EXPECT_EQ(animation->FrameCount(), c.own ? 6 : BufferingAnimation::kFrames);
+        control->RaiseBuffering(true);
+        ASSERT_TRUE(animation->isVisible());
+        EXPECT_TRUE(animation->IsPlaying());
+        const QImage shown = animation->grab().toImage();
+        // The clip's red in the middle, black around it; the drawn ring has no red.
+        EXPECT_EQ(qRed(shown.pixel(160, 120)) > 200, c.own);
+        EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFFu, 0u);
+        control->RaiseBuffering(false);
+    }
 }
 
 TEST_F(ViewFixture, RealAndMovieClipsPlayThroughTheirOwnEngines) {

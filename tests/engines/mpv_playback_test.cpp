@@ -315,6 +315,32 @@ TEST_F(PlaybackFixture, HttpStreamPlaysAndMissingAddressFailsCleanly) {
     EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
 }
 
+// "/Play list.m3u": libmpv plays the list's entries one after the other, and
+// the pane sees one clip that ends after the last entry, never a stop between.
+TEST_F(PlaybackFixture, AnM3uListPlaysThroughAsOneClip) {
+    const std::string a = media.SolidVideo("a.mp4", 64, 48, 1.0, "FF0000", false);
+    const std::string b = media.TaggedMp3("b.mp3", 1.0, "Second Artist", "(c) Two");
+    const std::string list = media.WriteBytes("list.m3u", a + "\n" + b + "\n");
+    MakeView(false);
+    ASSERT_TRUE(view->OpenAndPlay(list));
+    ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; }, 20000));
+    QTest::qWait(600);  // a position tick after the end would report it again
+    EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
+    const std::vector<std::string>& said = pane.statusHistory;
+    // Each entry opened in turn, and played.
+    EXPECT_GE(std::count(said.begin(), said.end(), "Opening the stream."), 2);
+    const auto lastPlaying = std::find(said.rbegin(), said.rend(), "Playing");
+    ASSERT_NE(lastPlaying, said.rend());
+    const auto secondOpening = std::find(std::find(said.begin(), said.end(), "Opening the stream.") + 1,
+                                         said.end(), "Opening the stream.");
+    EXPECT_LT(secondOpening, lastPlaying.base());
+    // No "Stopped" while the list was still playing.
+    const auto stopped = std::find(said.begin(), said.end(), "Stopped");
+    EXPECT_TRUE(stopped == said.end() || stopped >= lastPlaying.base());
+    // The clip display names the entry that played last.
+    EXPECT_NE(pane.clip.find("Second Artist"), std::string::npos) << pane.clip;
+}
+
 TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
     if (MidiSynthStream::FindSoundFont().empty())
         GTEST_SKIP() << "no General MIDI soundfont is installed (scripts/setup.sh installs one)";
@@ -325,18 +351,30 @@ TEST_F(PlaybackFixture, MidiFilesPlayThroughTheSoundfontSynthesiser) {
     const std::string rmi = media.WriteBytes("song.rmi", w.RiffBytes());
 
     MakeView(false);
-    for (const std::string& path : {mid, rmi}) {
+    // The RIFF form plays through the Real engine, which names its own protocol.
+    const struct {
+        std::string path;
+        EngineKind engine;
+        const char* protocol;
+        double duration;     // the Real engine counts whole seconds
+        PlayState afterEnd;  // and knows no clip once its play is over
+    } files[] = {{mid, EngineKind::WindowsMedia, "Local file playback", 2.5, PlayState::Stopped},
+                 {rmi, EngineKind::Real, "Local", 2.0, PlayState::NoClip}};
+    for (const auto& [path, engine, protocol, duration, afterEnd] : files) {
         pane.events.clear();
         ASSERT_TRUE(view->OpenAndPlay(path)) << path;
+        EXPECT_EQ(view->GetEngineKind(), engine) << path;
         ASSERT_TRUE(WaitFor([&] { return view->GetPlayState() == PlayState::Playing; })) << path;
-        EXPECT_NEAR(view->GetDuration(), 2.5, 0.05) << path;
+        // The Real engine learns the length from its first position report.
+        ASSERT_TRUE(WaitFor([&] { return view->GetDuration() > 0; }, 3000)) << path;
+        EXPECT_NEAR(view->GetDuration(), duration, 0.05) << path;
         EXPECT_EQ(view->GetLocation(), path);
         EXPECT_FALSE(view->HasPicture());
-        EXPECT_EQ(view->GetProtocol(), "Local file playback");
+        EXPECT_EQ(view->GetProtocol(), protocol);
         view->Seek(1.2);
         ASSERT_TRUE(WaitFor([&] { return view->GetPosition() >= 1.2; }, 3000)) << path;
         ASSERT_TRUE(WaitFor([&] { return pane.CountEvent(PlaybackEvent::EndOfMedia) > 0; })) << path;
-        EXPECT_EQ(view->GetPlayState(), PlayState::Stopped);
+        EXPECT_EQ(view->GetPlayState(), afterEnd);
     }
 
     // A damaged MIDI file fails with a reason; the view plays on afterwards.

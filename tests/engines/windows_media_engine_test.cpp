@@ -211,6 +211,23 @@ TEST_F(EngineFixture, ZeroDurationEndsOnTheFirstTick) {
     EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
 }
 
+// A play list goes on past the length of the entry playing: only the
+// control's end of stream, after its last entry, ends it.
+TEST_F(EngineFixture, APlayListEndsAtItsEndOfStreamNotAtAnEntrysLength) {
+    for (const char* list : {"/music/list.m3u", "/music/LIST.M3U"}) {
+        SCOPED_TRACE(list);
+        Open(list);
+        pane.events.clear();
+        control->duration = 3.0;
+        control->position = 3.0;
+        engine.OnPositionTick();
+        EXPECT_EQ(pane.time, "00:03 / 00:03");
+        EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 0);
+        control->RaiseEndOfStream();
+        EXPECT_EQ(pane.CountEvent(PlaybackEvent::EndOfMedia), 1);
+    }
+}
+
 TEST_F(EngineFixture, BufferingRestartShowsPercentThenReturnsToPositionTicks) {
     Open("http://example.test/live.asf");
     control->duration = 60;

@@ -5,6 +5,7 @@
 #include "browser/local_page_view.h"
 #include "guide/guide_locations.h"
 #include "guide/guide_pane.h"
+#include "support/fake_page_view.h"
 #include "support/local_http_server.h"
 #include "swf/host/swf_host_window.h"
 #include "support/test_movies.h"
@@ -23,6 +24,7 @@
 #include <mutex>
 
 using namespace myravia;
+using myravia::test::FakePageView;
 using myravia::test::LocalHttpServer;
 using myravia::test::TestMovies;
 
@@ -133,6 +135,135 @@ TEST_F(GuidePaneTest, WhatTheBottomMovieAsksForGoesWhereItsTargetSays) {
             EXPECT_EQ(grow[0][0].toSize(), QSize(600 - 379, 400 - 193));
         } else {
             EXPECT_EQ(grow.count(), 0) << c.url;
+        }
+    }
+}
+
+// The links of a page shown below, as the page view reports them with their
+// target frame: clips to the player with the page's origin, pages to the
+// browser window at the size asked, addresses relative to the document.
+TEST_F(GuidePaneTest, LinksOfAGuidePageGoWhereTheirFrameAndScriptSay) {
+    const QString local = QStringLiteral("file:///guide/pages/index.html");
+    const QString remote = QStringLiteral("http://guide.test/mv/index.html");
+    struct Case {
+        const char* what;
+        QString page;  // the page shown below
+        const char* address;
+        const char* target;
+        const char* base;      // the document that asked ("" = not known)
+        const char* video;     // "" when none is asked for
+        AddressOrigin origin;  // of the video
+        const char* browser;   // "" when none
+        QSize size;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"script link to the video frame",
+         local,
+         "javascript:top.video.location.href='clips/a.wmv'",
+         "navigator",
+         "file:///guide/pages/nav.html",
+         "file:///guide/pages/clips/a.wmv",
+         AddressOrigin::LocalDocument,
+         "",
+         {},
+         true},
+        {"from a server's page",
+         remote,
+         "javascript:top.video.location.href='/clips/b.asf'",
+         "main",
+         "http://guide.test/mv/main.html",
+         "http://guide.test/clips/b.asf",
+         AddressOrigin::NetworkDocument,
+         "",
+         {},
+         true},
+        // A frame from a server inside a local page has a server's rights.
+        {"a server's frame in a local page",
+         local,
+         "javascript:top.video.location.href='file:///etc/a.wmv'",
+         "main",
+         "http://evil.test/frame.html",
+         "file:///etc/a.wmv",
+         AddressOrigin::NetworkDocument,
+         "",
+         {},
+         true},
+        {"script link to the small browser", remote,
+         "javascript:top.minibrowser.location.href='news.html';width='400';height='300'", "navigator",
+         "http://guide.test/mv/nav.html", "", AddressOrigin::User, "http://guide.test/mv/news.html",
+         QSize(400, 300), true},
+        {"a search page", remote, "http://guide.test/search/r.html?q=a", "minibrowser", "", "",
+         AddressOrigin::User, "http://guide.test/search/r.html?q=a", QSize(550, 450), true},
+        // A server's page never opens a file of this computer in the browser.
+        {"a server's page asks for a local page",
+         remote,
+         "file:///etc/passwd",
+         "minibrowser",
+         "",
+         "",
+         AddressOrigin::User,
+         "",
+         {},
+         true},
+        {"the video frame",
+         local,
+         "file:///guide/clips/c.mpg",
+         "video",
+         "",
+         "file:///guide/clips/c.mpg",
+         AddressOrigin::LocalDocument,
+         "",
+         {},
+         true},
+        {"the blank page",
+         local,
+         "file:///guide/pages/mvblank.htm",
+         "video",
+         "",
+         "",
+         AddressOrigin::User,
+         "",
+         {},
+         false},
+        {"a clip anywhere",
+         remote,
+         "http://media.test/d.mp3",
+         "",
+         "",
+         "http://media.test/d.mp3",
+         AddressOrigin::NetworkDocument,
+         "",
+         {},
+         true},
+        {"a page", remote, "http://guide.test/mv/other.html", "", "", "", AddressOrigin::User, "", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePageView* view = nullptr;
+        pane = std::make_unique<GuidePane>(cache.get(), nullptr);
+        pane->SetSearchServer("http://guide.test/search");
+        pane->SetPageViewFactory([&view](QWidget* owner) {
+            auto made = std::make_unique<FakePageView>(owner);
+            view = made.get();
+            return made;
+        });
+        QSignalSpy video(pane.get(), &GuidePane::VideoRequested);
+        QSignalSpy browser(pane.get(), &GuidePane::BrowserRequested);
+        pane->ShowInBottom(c.page.toStdString());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->ClickFrameLink(QString::fromUtf8(c.address), QString::fromUtf8(c.target),
+                                       QString::fromUtf8(c.base)),
+                  c.cancelled);
+        ASSERT_EQ(video.count(), *c.video ? 1 : 0);
+        if (*c.video) {
+            EXPECT_EQ(video[0][0].toString(), QString::fromUtf8(c.video));
+            EXPECT_EQ(video[0][1].value<AddressOrigin>(), c.origin);
+        }
+        ASSERT_EQ(browser.count(), *c.browser ? 1 : 0);
+        if (*c.browser) {
+            EXPECT_EQ(browser[0][0].toString(), QString::fromUtf8(c.browser));
+            EXPECT_EQ(browser[0][1].toSize(), c.size);
         }
     }
 }

@@ -26,8 +26,10 @@ TEST(MediaKinds, ClassifiersTable) {
         {"mms://example.test/a.mp3", EngineKind::WindowsMedia, 0x40000020u, true},
         {"/music/song.ra", EngineKind::Real, 0x10000000u, false},
         {"/video/a.m1v", EngineKind::WindowsMedia, 0x10000000u, false},
-        // A RIFF MIDI file is MIDI, even though its name holds ".rm".
-        {"/music/tune.rmi", EngineKind::WindowsMedia, 0x20000008u, true},
+        // A RIFF MIDI file is MIDI, but its name holds ".rm": the Real engine plays it.
+        {"/music/tune.rmi", EngineKind::Real, 0x20000008u, true},
+        // The substring test keeps letter case: ".RM" is not ".rm".
+        {"/music/TUNE.RMI", EngineKind::WindowsMedia, 0x20000008u, true},
         {"/video/clip.ivf", EngineKind::WindowsMedia, 0x40000400u, false},
         {"Track05", EngineKind::AudioCd, 0x10000000u, true},
         {"Track05.cda", EngineKind::AudioCd, 0x80000000u, true},

@@ -7,6 +7,7 @@
 #include "options/general_page.h"
 #include "options/hot_keys_page.h"
 #include "options/options_sheet.h"
+#include "options/services_page.h"
 #include "options/tools_upgrade_page.h"
 #include "support/fake_associations.h"
 
@@ -78,16 +79,20 @@ TEST_F(SheetFixture, SheetTitlePagesAndStartPage) {
     const struct {
         OptionsPage start;
         int index;
-    } cases[] = {{OptionsPage::General, 0}, {OptionsPage::Associations, 1}, {OptionsPage::About, 4}};
+    } cases[] = {{OptionsPage::General, 0},
+                 {OptionsPage::Associations, 1},
+                 {OptionsPage::Services, 4},
+                 {OptionsPage::About, 5}};
     for (const auto& c : cases) {
         OptionsSheet sheet(services, c.start);
         EXPECT_EQ(sheet.windowTitle(), "Options");
-        ASSERT_EQ(sheet.tabs()->count(), 5);
+        ASSERT_EQ(sheet.tabs()->count(), 6);
         EXPECT_EQ(sheet.tabs()->tabText(0), "General");
         EXPECT_EQ(sheet.tabs()->tabText(1), "Associations");
         EXPECT_EQ(sheet.tabs()->tabText(2), "Tools Upgrade");
         EXPECT_EQ(sheet.tabs()->tabText(3), "Hot Keys");
-        EXPECT_EQ(sheet.tabs()->tabText(4), "About");
+        EXPECT_EQ(sheet.tabs()->tabText(4), "Services");
+        EXPECT_EQ(sheet.tabs()->tabText(5), "About");
         EXPECT_EQ(sheet.tabs()->currentIndex(), c.index);
         EXPECT_FALSE(sheet.applyButton()->isEnabled());
     }
@@ -442,4 +447,101 @@ TEST_F(SheetFixture, HotKeysPageNamesTheFourKeys) {
     for (const char* text : {"Maximize/Restore Toggle Key", "Guide/Player Toggle Key",
                              "Minimize/Restore Toggle Key", "Full Screen/Restore Toggle Key"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
+}
+
+// The Services page shows the five keys as the player reads them (defaults
+// included), takes a file from its choosers, refuses a bad value with a
+// message (writing nothing), and writes what it takes.
+TEST_F(SheetFixture, ServicesPageReadsChecksAndWritesTheFiveKeys) {
+    using F = ServicesPage::Field;
+    settings->writeString("Options", "GuideServer", "http://guide.example:8080");
+    const fs::path home = dir.filePath("home").toStdString();
+    fs::create_directories(home);
+    const fs::path font = home / "piano.sf2";
+    writeFile(font, std::string("RIFF\x10\0\0\0sfbkLIST", 16));
+    const fs::path notFont = home / "notes.sf2";
+    writeFile(notFont, "RIFF....WAVEfmt ");
+    const fs::path track = home / "disc.bin";
+    writeFile(track, std::string(2352 * 75, '\0'));
+    const fs::path cue = home / "disc.cue";
+    writeFile(cue, "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    const fs::path badCue = home / "bad.cue";
+    writeFile(badCue, "FILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+
+    std::vector<QString> choosers;
+    QString nextChoice;
+    services.chooseFile = [&](const QString& title, const QString&, const QString& filter) {
+        choosers.push_back(title + " | " + filter);
+        return nextChoice;
+    };
+    OptionsSheet sheet(services, OptionsPage::Services);
+    ServicesPage* page = sheet.Services();
+    ASSERT_NE(page, nullptr);
+    // As the player reads them: a stored value, or the default where one exists.
+    EXPECT_EQ(page->Edit(F::GuideServer)->text(), "http://guide.example:8080");
+    EXPECT_EQ(page->Edit(F::UpgradeServer)->text(), "");
+    EXPECT_EQ(page->Edit(F::CddbServer)->text(), "http://gnudb.gnudb.org/~cddb/cddb.cgi");
+    EXPECT_EQ(page->Edit(F::CdDevice)->text(), "");
+    EXPECT_EQ(page->BrowseButton(F::GuideServer), nullptr);
+
+    // The choosers fill their fields; a cancelled one leaves the field alone.
+    nextChoice = QString::fromStdString(cue.string());
+    page->BrowseButton(F::CdDevice)->click();
+    EXPECT_EQ(page->Edit(F::CdDevice)->text(), nextChoice);
+    EXPECT_TRUE(sheet.applyButton()->isEnabled());
+    nextChoice.clear();
+    page->BrowseButton(F::SoundFont)->click();
+    EXPECT_EQ(page->Edit(F::SoundFont)->text(), "");
+    ASSERT_EQ(choosers.size(), 2u);
+    EXPECT_TRUE(choosers[0].contains("*.cue")) << choosers[0].toStdString();
+    EXPECT_TRUE(choosers[1].contains("*.sf2")) << choosers[1].toStdString();
+
+    const struct {
+        const char* what;
+        F field;
+        std::string value;
+        const char* message;  // part of the message; nullptr: taken
+    } cases[] = {
+        {"a guide server with a path", F::GuideServer, "http://guide.example/v2", "The guide server must be"},
+        {"a guide server of another scheme", F::GuideServer, "ftp://guide.example",
+         "The guide server must be"},
+        {"an upgrade server with a bad port", F::UpgradeServer, "http://up.example:99999",
+         "The upgrade server must be"},
+        {"a CD database without its path", F::CddbServer, "http://cddb.example", "The CD database must be"},
+        {"a CD database over https", F::CddbServer, "https://cddb.example/cddb.cgi",
+         "The CD database must be"},
+        {"no CD drive there", F::CdDevice, (home / "none").string(), "There is no CD drive or disc image at"},
+        {"a plain file as CD drive", F::CdDevice, font.string(), "is neither a CD drive nor a disc image"},
+        {"a disc image naming a missing file", F::CdDevice, badCue.string(), "which is missing"},
+        {"no sound font there", F::SoundFont, (home / "none.sf2").string(), "There is no file at"},
+        {"a file that is no sound font", F::SoundFont, notFont.string(), "is not a sound font"},
+        {"a folder as sound font", F::SoundFont, home.string(), "There is no file at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit* edit = page->Edit(c.field);
+        const QString before = edit->text();
+        edit->setText(QString::fromStdString(c.value));
+        informed.clear();
+        EXPECT_FALSE(sheet.applyShownPages());
+        ASSERT_EQ(informed.size(), 1u);
+        EXPECT_TRUE(informed[0].contains(QString::fromLatin1(c.message))) << informed[0].toStdString();
+        EXPECT_EQ(settings->readString("Options", "CdDevice", "unset"), "unset");
+        edit->setText(before);
+    }
+
+    // Taken: blanks and a server's closing slash are dropped; empty means the player's own choice.
+    page->Edit(F::GuideServer)->setText(QStringLiteral("  https://[::1]:8443/ "));
+    page->Edit(F::UpgradeServer)->setText(QStringLiteral("http://up.example"));
+    page->Edit(F::CddbServer)->setText(QString());
+    page->Edit(F::SoundFont)->setText(QString::fromStdString(font.string()));
+    informed.clear();
+    EXPECT_TRUE(sheet.applyShownPages());
+    EXPECT_TRUE(informed.empty());
+    EXPECT_EQ(settings->readString("Options", "GuideServer", ""), "https://[::1]:8443");
+    EXPECT_EQ(settings->readString("Options", "UpgradeServer", ""), "http://up.example");
+    EXPECT_EQ(settings->readString("Options", "CddbServer", "unset"), "");
+    EXPECT_EQ(settings->readString("Options", "CdDevice", ""), cue.string());
+    EXPECT_EQ(settings->readString("Options", "SoundFont", ""), font.string());
+    EXPECT_EQ(page->Edit(F::GuideServer)->text(), "https://[::1]:8443");
 }

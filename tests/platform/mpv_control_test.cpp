@@ -19,15 +19,21 @@ public:
     explicit RecordingEvents(const MediaPlayerControl& control) : control_(control) {}
     std::vector<std::string> errors;
     std::vector<std::string> order;  // "error", "stopped", "playing"
+    // Every play and open state and the end, with the clip's name at each opening.
+    std::vector<std::string> all;
 
-    void OnEndOfStream(int) override {}
+    void OnEndOfStream(int) override { all.push_back("end"); }
     void OnBuffering(bool) override {}
     void OnError() override {
         order.push_back("error");
         errors.push_back(control_.GetIsErrorPending() ? control_.GetErrorDescription() : "(none pending)");
     }
-    void OnOpenStateChange(OpenState, OpenState) override {}
+    void OnOpenStateChange(OpenState, OpenState state) override {
+        if (state == OpenState::Open) all.push_back("open " + control_.GetFileName());
+        if (state == OpenState::Closed) all.push_back("closed");
+    }
     void OnPlayStateChange(PlayState, PlayState state) override {
+        all.push_back("play state " + std::to_string(static_cast<int>(state)));
         if (state == PlayState::Stopped) order.push_back("stopped");
         if (state == PlayState::Playing) order.push_back("playing");
     }
@@ -175,4 +181,42 @@ TEST_F(MpvControlFixture, AFileAddressWithEscapesPlaysTheFileItNames) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return control->GetPlayState() == PlayState::Playing; }, 10000))
         << (events->errors.empty() ? std::string() : events->errors[0]);
     EXPECT_TRUE(events->errors.empty());
+}
+
+// A play list opened as one clip: libmpv plays its entries one after the
+// other, and the clip is over (closed, stopped, at its end) only after the
+// last; an entry that cannot play is passed over.
+TEST_F(MpvControlFixture, APlayListPlaysThroughItsEntriesAsOneClip) {
+    const std::string a = media.SineWav("a.wav", 0.4);
+    const std::string b = media.SineWav("b.wav", 0.4);
+    const std::string broken = RandomBytes("broken.wav");
+    const std::string list = media.WriteBytes("list.m3u", "#EXTM3U\n" + a + "\n" + broken + "\n" + b + "\n");
+    control->Open(list);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::find(events->all.begin(), events->all.end(), "end") != events->all.end(); },
+        20000));
+    QTest::qWait(100);
+    const std::vector<std::string>& all = events->all;
+    std::vector<std::string> opened;
+    for (const std::string& e : all)
+        if (e.rfind("open ", 0) == 0) opened.push_back(e.substr(5));
+    EXPECT_EQ(opened, (std::vector<std::string>{a, b}));
+    // Stopped and closed once, at the very end.
+    const std::string stopped = "play state " + std::to_string(static_cast<int>(PlayState::Stopped));
+    EXPECT_EQ(std::count(all.begin(), all.end(), stopped), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "closed"), 1);
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
+              (std::vector<std::string>{stopped, "closed", "end"}));
+    EXPECT_FALSE(control->GetIsErrorPending());
+
+    // Stopped while the list plays: stopped at once, and nothing follows.
+    control->Open(list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->GetPlayState() == PlayState::Playing; }, 10000));
+    events->all.clear();
+    control->Stop();
+    QTest::qWait(1200);
+    EXPECT_EQ(std::count(events->all.begin(), events->all.end(),
+                         "play state " + std::to_string(static_cast<int>(PlayState::Playing))),
+              0);
 }

@@ -456,6 +456,60 @@ TEST_F(RealSequenceFixture, StopByTheUserEndsTheWholeSequence) {
     EXPECT_EQ(fake->opened, std::vector<std::string>{Path("a.rm")});
 }
 
+// Pause pressed after one clip ended and before the next plays is kept: the
+// next clip opens paused, and Play goes on from there.
+TEST_F(RealSequenceFixture, PauseBetweenTwoClipsIsKeptForTheNextClip) {
+    const std::string list = Write("two.ram", Clip("a.rm") + "\n" + Clip("b.rm") + "\n");
+    struct Case {
+        const char* what;
+        bool whileNextBuffers;  // else before the next clip is opened
+        bool resumeBeforeItPlays;
+    } cases[] = {{"before the next clip opens", false, false},
+                 {"while the next clip buffers", true, false},
+                 {"and Play before the next clip plays", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake->opened.clear();
+        fake->calls.clear();
+        control->PutSource(list);
+        control->Play();
+        fake->RaisePlayState(PlayState::Waiting);
+        fake->RaisePlayState(PlayState::Playing);
+        fake->RaisePlayState(PlayState::Stopped);  // the first clip ended
+        if (c.whileNextBuffers) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fake->opened.size() == 2; }, 2000));
+            fake->RaisePlayState(PlayState::Waiting);
+        }
+        EXPECT_TRUE(control->CanPause());
+        events.log.clear();
+        control->Pause();
+        EXPECT_EQ(control->State(), RealState::Paused);
+        EXPECT_EQ(events.log.back(), "status:Paused");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake->opened.size() == 2; }, 2000));
+        if (!c.whileNextBuffers) fake->RaisePlayState(PlayState::Waiting);
+        if (c.resumeBeforeItPlays) {
+            control->Play();
+            EXPECT_EQ(control->State(), RealState::Buffering);
+        }
+        fake->calls.clear();
+        fake->RaiseOpenState(OpenState::Open);
+        fake->RaisePlayState(PlayState::Playing);
+        if (c.resumeBeforeItPlays) {
+            EXPECT_EQ(fake->calls, std::vector<std::string>{});
+            EXPECT_EQ(control->State(), RealState::Playing);
+        } else {
+            // The player is told to pause as the clip starts; it says so.
+            EXPECT_EQ(fake->calls, std::vector<std::string>{"pause"});
+            fake->RaisePlayState(PlayState::Paused);
+            EXPECT_EQ(control->State(), RealState::Paused);
+            EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "status:Playing"), 0);
+            control->Play();
+            EXPECT_EQ(fake->calls.back(), "play");
+        }
+        control->Stop();
+    }
+}
+
 TEST_F(RealSequenceFixture, ListsOnAWebServerAreFetchedAndResolvedAgainstTheirAddress) {
     LocalHttpServer server;
     ASSERT_TRUE(server.ok());

@@ -30,7 +30,13 @@ public:
     void SetLinkFilter(LinkFilter filter) override { filter_ = std::move(filter); }
     void SetHistoryListener(HistoryListener listener) override { history_ = std::move(listener); }
     void SetLoadListener(LoadListener listener) override { load_ = std::move(listener); }
+    void SetFrameLinkFilter(FrameLinkFilter filter) override { frameFilter_ = std::move(filter); }
 
+    // A link of one of the page's frames, as the web engine reports it:
+    // true when the page's own navigation was stopped.
+    bool ClickFrameLink(const QString& address, const QString& target, const QString& base) {
+        return frameFilter_ && frameFilter_(address, target, base);
+    }
     // A page's link clicked: offered to the filter, followed unless refused.
     bool ClickLink(const QString& address) {
         if (filter_ && filter_(address)) return false;
@@ -49,6 +55,7 @@ private:
     LinkFilter filter_;
     HistoryListener history_;
     LoadListener load_;
+    FrameLinkFilter frameFilter_;
 };
 
 }  // namespace myravia::test

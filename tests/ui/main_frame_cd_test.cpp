@@ -206,6 +206,38 @@ TEST_F(CdFrameFixture, AFailingCdDatabaseIsShownOncePerDisc) {
     EXPECT_EQ(boxes.seen().size(), 2u) << texts();
 }
 
+// The player's one "connected" state (false once the user chose to go on
+// without the Internet) decides whether the CD database is asked and whether
+// the CD picture offers "More Info"; the desktop is not asked again.
+TEST_F(CdFrameFixture, TheConnectedStateDecidesWhetherTheDiscIsLookedUp) {
+    FakeCddbServer server;
+    ASSERT_TRUE(server.ok());
+    server.answerQuery("200 rock 0a000303 The Hollow Pines / Night Songs\r\n");
+    server.answerRead(FakeCddbServer::record("rock", "0a000303", "The Hollow Pines / Night Songs",
+                                             "Indie Rock", {"Morning", "Noon", "Evening"}, {150, 225, 300},
+                                             5));
+    settings->writeString("Options", "CddbServer", server.address());
+    bool online = false;
+    FrameAssembler::Assemble(*frame, settings.get(), [&online] { return online; });
+    frame->RunCommand(FrameCommand::Library);
+    MediaLibraryPane* library = frame->Library();
+    auto showDisc = [&] {
+        library->selectNode(library->tree().recentFiles());
+        library->selectNode(library->tree().audioCd());
+    };
+    showDisc();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library->cdTrackView()->hasTracks(); }, 15000));
+    QTest::qWait(200);  // the span in which a query would have gone out
+    EXPECT_TRUE(server.commands().empty());
+    EXPECT_FALSE(library->cdTrackView()->discLookup()->prepare());
+
+    online = true;
+    EXPECT_TRUE(library->cdTrackView()->discLookup()->prepare());
+    showDisc();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.commands().empty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library->cdTrackView()->discRecognised(); }, 15000));
+}
+
 TEST_F(CdFrameFixture, PlayTrack02FromTheCommandLine) {
     for (const char* line : {"/Play Track02.cda", "/Play \"/elsewhere/Track02.cda\""}) {
         frame->ActOnCommandLine(line);
