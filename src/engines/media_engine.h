@@ -54,6 +54,7 @@ public:
     virtual std::string GetCopyright();
     virtual std::string GetAuthor();
     virtual std::string GetTitle();
+    virtual std::string GetAlbum();
     virtual double GetDuration();
     virtual double GetPosition();
     virtual int GetBandwidth();

@@ -88,6 +88,8 @@ void WindowsMediaEngine::Open(const std::string& address) {
     std::string name;
     isLocalFile_ = GetLocalFileName(address, name) ? 1 : 0;
     localFileName_ = name;
+    // The last clip's tags are not the new one's (the player copies them into its entry).
+    clipInfo_.Reset();
     control_->Stop();
     control_->Open(address);
 }
@@ -275,12 +277,13 @@ void WindowsMediaEngine::ReadClipInfo() {
     if (auto t = control_->GetMediaInfoString(MediaInfoKind::Title)) clipInfo_.title = *t;
     if (auto a = control_->GetMediaInfoString(MediaInfoKind::Author)) clipInfo_.author = *a;
     if (auto c = control_->GetMediaInfoString(MediaInfoKind::Copyright)) clipInfo_.copyright = *c;
+    if (auto a = control_->GetMediaInfoString(MediaInfoKind::Album)) clipInfo_.album = *a;
     if (auto b = control_->GetBandwidth()) clipInfo_.bandwidth = *b;
     const double duration = control_->GetDuration();
     if (duration >= 0) clipInfo_.duration = static_cast<std::uint32_t>(duration);
     if (pane_) {
         const MediaEntry* entry = pane_->GetCurrentEntry();
-        clipInfo_.fallbackText = entry ? entry->title : std::string();
+        clipInfo_.fallbackText = entry ? entry->ShownTitle() : std::string();
     }
 }
 
@@ -361,6 +364,11 @@ void WindowsMediaEngine::OnOpenStateChange(OpenState, OpenState newState) {
     if (newState == OpenState::Open && !IsAudioOnly(address_)) {
         pane_->OnPictureSize(PictureSizeKind::Native, control_->GetImageSourceWidth(),
                              control_->GetImageSourceHeight());
+    }
+    // A local file never buffers: its tags are read when it opens.
+    if (newState == OpenState::Open) {
+        ReadClipInfo();
+        UpdateClipDisplay();
     }
     pane_->SetStatusText(OpenStateText(newState));
 }

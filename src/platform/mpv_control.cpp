@@ -12,8 +12,10 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -683,6 +685,7 @@ std::optional<std::string> MpvControl::GetMediaInfoString(MediaInfoKind kind) co
     case MediaInfoKind::ShowTitle: return Metadata("album");
     case MediaInfoKind::ClipFileName: return GetFileName();
     case MediaInfoKind::Title: return Metadata("title");
+    case MediaInfoKind::Album: return Metadata("album");
     case MediaInfoKind::Author: {
         std::string author = Metadata("artist");
         if (author.empty()) author = Metadata("author");

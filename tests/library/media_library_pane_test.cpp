@@ -131,7 +131,47 @@ TEST_F(PaneTest, FirstShowWithoutStoreShowsTheDefaultTreeAndAllowsThePrompt) {
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Media Library"}));
     // Closing saves the default tree.
     pane.reset();
-    EXPECT_EQ(readStore().substr(0, 2), "@4");
+    EXPECT_EQ(readStore().substr(0, 2), "@5");
+}
+
+// Every column starts wide enough for its texts and heading, in a narrow
+// window and a wide one alike.
+TEST_F(PaneTest, ColumnsStartWideEnoughForTheirTexts) {
+    const std::string longName = "http://media.test/music/a rather long name for a song that goes on.mp3";
+    std::ofstream(store, std::ios::binary)
+        << "@5" + S("|Local Media|Audio|Mp3|") +
+               Body({{longName, 300, 64, 2, "An Artist With A Long Name", "(c) Someone", 0, "", "",
+                      "An Album Title That Is Long"},
+                     {"http://media.test/s.mp3", 5, 1411, 0, "", "", 0, "", "Short"}},
+                    5) +
+               S("||") + List({"|Local Media|", "|Local Media|Audio|"}) + S("|Local Media|Audio|Mp3|") +
+               S("|Local Media|");
+    for (int width : {420, 1400}) {
+        SCOPED_TRACE(width);
+        pane.reset();
+        makePane();
+        pane->resize(width, 500);
+        QApplication::processEvents();
+        pane->showNode(pane->tree().findPath("|Local Media|Audio|Mp3|"));
+        MediaListView* list = pane->shownList();
+        ASSERT_EQ(list->model().rowCount(), 2);
+        const QFontMetrics fm(list->font());
+        for (int c = 0; c < MediaList::kColumnCount; ++c) {
+            if (list->isColumnHidden(c)) continue;
+            SCOPED_TRACE(MediaList::heading(c));
+            EXPECT_GE(list->columnWidth(c), fm.horizontalAdvance(QString::fromUtf8(MediaList::heading(c))));
+            for (int r = 0; r < 2; ++r) {
+                const QString text =
+                    list->model().data(list->model().index(r, c), Qt::DisplayRole).toString();
+                const int icon = c == MediaList::kName ? 16 : 0;
+                EXPECT_GE(list->columnWidth(c), fm.horizontalAdvance(text) + icon) << text.toStdString();
+            }
+        }
+        EXPECT_EQ(list->model().data(list->model().index(1, MediaList::kName), Qt::DisplayRole).toString(),
+                  "Short");
+        EXPECT_EQ(list->model().data(list->model().index(0, MediaList::kAlbum), Qt::DisplayRole).toString(),
+                  "An Album Title That Is Long");
+    }
 }
 
 TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {

@@ -202,3 +202,27 @@ TEST_F(PanePlaybackFixture, UnplayableClipInAPlaylistRunIsLoggedAndTheRunPlaysOn
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->statusDisplay()->text() == "Playing"; }, 10000));
     EXPECT_EQ(PlayerErrorLog(pane->mediaView()->ErrorLogPath()).Read().size(), 1u);
 }
+
+// The clip box shows the file's tags, the file's name without them; the
+// entry keeps the file's own bit rate, not a figure measured while playing.
+TEST_F(PanePlaybackFixture, TheClipBoxShowsTheTagsAndTheEntryKeepsTheFilesBitRate) {
+    const std::string tagged = media.Encode(
+        "song.ogg", "-f lavfi -i sine=duration=3",
+        "-c:a libvorbis -metadata title=Evening -metadata artist='Ann Other' -metadata album=Ways");
+    ASSERT_FALSE(tagged.empty());
+    MediaEntry entry = *MediaEntry::Create(tagged);
+    entry.bitrate = 45;
+    pane->PlayEntry(PlayMode::OneEntry, &entry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->clipDisplay()->text().isEmpty(); }, 10000));
+    EXPECT_EQ(pane->clipDisplay()->text().toStdString(), "Evening\nAnn Other\nWays\n");
+    // At the end of the clip the entry takes what the player learnt.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entry.tagTitle == "Evening"; }, 10000));
+    EXPECT_EQ(entry.album, "Ways");
+    EXPECT_EQ(entry.bitrate, 45);
+    EXPECT_EQ(entry.author, "Ann Other");
+
+    const std::string plain = media.SineWav("plain tone.wav", 1.0);
+    pane->OpenMedia(plain);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->clipDisplay()->text() == "plain tone.wav"; }, 10000))
+        << "[" << pane->clipDisplay()->text().toStdString() << "]";
+}
