@@ -272,6 +272,17 @@ void WindowsMediaEngine::SetMute(bool on) {
 bool WindowsMediaEngine::IsMuted() { return control_ ? control_->GetMute() : false; }
 bool WindowsMediaEngine::CanSeek() { return control_ ? control_->GetCanSeek() : false; }
 
+std::vector<MediaTrack> WindowsMediaEngine::GetTracks() const {
+    if (!ready_ || !control_) return {};
+    return control_->GetTracks();
+}
+
+bool WindowsMediaEngine::SelectTrack(TrackKind kind, int id) {
+    if (!ready_ || !control_) return false;
+    control_->SelectTrack(kind, id);
+    return true;
+}
+
 void WindowsMediaEngine::ReadClipInfo() {
     if (!control_) return;
     if (auto t = control_->GetMediaInfoString(MediaInfoKind::Title)) clipInfo_.title = *t;
