@@ -106,6 +106,21 @@ TEST_F(PanePlaybackFixture, WavPlaysThroughThePaneToTheMainWindow) {
     EXPECT_EQ(owner.count(PlaybackEvent::StoppedByUser), 0);
 }
 
+// Each of today's formats plays in the general engine, to its end.
+TEST_F(PanePlaybackFixture, TodaysFormatsPlayInTheGeneralEngine) {
+    for (const std::string& ext : TestMedia::ModernExtensions()) {
+        SCOPED_TRACE(ext);
+        const std::string clip = media.ModernClip("clip" + ext, "T", "A", "B");
+        ASSERT_FALSE(clip.empty());
+        const int ends = owner.count(PlaybackEvent::EndOfMedia);
+        pane->OpenMedia(clip);
+        EXPECT_EQ(pane->mediaView()->CurrentEngine(), pane->mediaView()->Engine(EngineKind::WindowsMedia));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.count(PlaybackEvent::EndOfMedia) > ends; }, 10000));
+        EXPECT_GE(pane->mediaView()->GetDuration(), 0.0);
+        EXPECT_EQ(owner.entryFiles.back(), clip);
+    }
+}
+
 TEST_F(PanePlaybackFixture, VideoFitsTheWindowToItsPicture) {
     const std::string clip = media.SolidVideo("blue.mp4", 320, 240, 1.0, "0000ff", false);
     ASSERT_FALSE(clip.empty());
