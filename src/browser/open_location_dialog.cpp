@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include "browser/open_location_history.h"
+#include "media/open_file_filters.h"
 
 namespace myravia {
 
@@ -55,29 +57,21 @@ OpenLocationDialog::OpenLocationDialog(const SettingsStore& settings, QWidget* p
 std::string OpenLocationDialog::Address() const { return combo_->currentText().toStdString(); }
 
 QString OpenLocationDialog::BrowseFilter() {
-    return QStringLiteral(
-        "Quicktime (*.mov, *.qt) (*.mov *.qt);;"
-        "Windows Media (*.asf, *.asx, *.wm) (*.asf *.asx *.wm);;"
-        "Real Media (*.ram, *.rpm, *.rm) (*.ram *.rpm *.rm);;"
-        "Windows Media Audio/Video (*.wma, *.wax, *.wmv, *.wvx) (*.wma *.wax *.wmv *.wvx);;"
-        "Video File (*.avi) (*.avi);;"
-        "Audio File (*.wav) (*.wav);;"
-        "Movie File (*.mpeg, *.mpg, *.mpe, *.m1v, *.mp2, *.mpv2, *.mp2v, *.mpa) "
-        "(*.mpeg *.mpg *.mpe *.m1v *.mp2 *.mpv2 *.mp2v *.mpa);;"
-        "MP3 (*.mp3, *.m3u) (*.mp3 *.m3u);;"
-        "MIDI (*.mid, *.midi, *.rmi) (*.mid *.midi *.rmi);;"
-        "Indeo Video (*.ivf) (*.ivf);;"
-        "AIFF Format Sound (*.aif, *.aifc, *.aiff) (*.aif *.aifc *.aiff);;"
-        "AU Format Sound (*.au, *.snd) (*.au *.snd);;"
-        "All Files (*.*) (*)");
+    QStringList lines;
+    for (const OpenFileFilters::Filter& f : OpenFileFilters::Filters())
+        lines << QString::fromStdString(OpenFileFilters::FilterLine(f));
+    return lines.join(QStringLiteral(";;"));
 }
 
 void OpenLocationDialog::Browse() {
-    const QString filter = BrowseFilter();
-    QString selected = filter.section(QStringLiteral(";;"), 0, 0);
-    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), filter, &selected);
-    if (name.isEmpty()) return;
-    combo_->setEditText(name);
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = BrowseFilter().split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.front());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    combo_->setEditText(dialog.selectedFiles().front());
     combo_->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "engine_widget.h"
 
 #include <QGuiApplication>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -164,38 +165,77 @@ void EngineWidget::RunCommand(EngineCommand id) {
 }
 
 void EngineWidget::ShowContextMenu(const QPoint& globalPos) {
+    std::unique_ptr<QMenu> menu = BuildContextMenu();
+    menu->exec(globalPos.isNull() ? mapToGlobal(QPoint(5, 5)) : globalPos);
+}
+
+std::unique_ptr<QMenu> EngineWidget::BuildContextMenu() {
     const EngineMenuState state = engine_ ? engine_->GetMenuState() : EngineMenuState{};
-    QMenu menu(this);
+    auto menu = std::make_unique<QMenu>(this);
     auto add = [this](QMenu* m, const QString& text, EngineCommand id) {
         QAction* a = m->addAction(text);
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         return a;
     };
-    add(&menu, tr("&Play"), EngineCommand::Play);
-    add(&menu, tr("&Stop"), EngineCommand::Stop);
-    add(&menu, tr("Stop All"), EngineCommand::StopAll);
-    menu.addSeparator();
-    QMenu* navigate = menu.addMenu(tr("&Navigate"));
+    add(menu.get(), tr("&Play"), EngineCommand::Play);
+    add(menu.get(), tr("&Stop"), EngineCommand::Stop);
+    add(menu.get(), tr("Stop All"), EngineCommand::StopAll);
+    menu->addSeparator();
+    QMenu* navigate = menu->addMenu(tr("&Navigate"));
     add(navigate, tr("Fast Rewind"), EngineCommand::FastRewind)->setEnabled(state.scan);
     add(navigate, tr("Fast Forward"), EngineCommand::FastForward)->setEnabled(state.scan);
     add(navigate, tr("Preview"), EngineCommand::Preview)->setEnabled(state.preview);
-    QMenu* volume = menu.addMenu(tr("&Volume"));
+    QMenu* volume = menu->addMenu(tr("&Volume"));
     add(volume, tr("Up"), EngineCommand::VolumeUp);
     add(volume, tr("Down"), EngineCommand::VolumeDown);
     QAction* mute = add(volume, tr("Mute"), EngineCommand::Mute);
     mute->setCheckable(true);
     mute->setChecked(state.muted);
-    menu.addSeparator();
-    add(&menu, tr("&Half Size"), EngineCommand::HalfSize);
-    add(&menu, tr("&Original Size"), EngineCommand::OriginalSize);
-    add(&menu, tr("&Double Size"), EngineCommand::DoubleSize);
-    add(&menu, tr("&Full Screen"), EngineCommand::FullScreen);
-    add(&menu, tr("&Maximize"), EngineCommand::Maximize);
-    menu.addSeparator();
-    add(&menu, tr("Save &As ..."), EngineCommand::SaveAs)->setEnabled(state.saveAs);
-    add(&menu, tr("&Properties"), EngineCommand::Properties);
-    add(&menu, tr("S&tatistics"), EngineCommand::Statistics)->setEnabled(state.statistics);
-    menu.exec(globalPos.isNull() ? mapToGlobal(QPoint(5, 5)) : globalPos);
+    AddTrackMenus(*menu);
+    menu->addSeparator();
+    add(menu.get(), tr("&Half Size"), EngineCommand::HalfSize);
+    add(menu.get(), tr("&Original Size"), EngineCommand::OriginalSize);
+    add(menu.get(), tr("&Double Size"), EngineCommand::DoubleSize);
+    add(menu.get(), tr("&Full Screen"), EngineCommand::FullScreen);
+    add(menu.get(), tr("&Maximize"), EngineCommand::Maximize);
+    menu->addSeparator();
+    add(menu.get(), tr("Save &As ..."), EngineCommand::SaveAs)->setEnabled(state.saveAs);
+    add(menu.get(), tr("&Properties"), EngineCommand::Properties);
+    add(menu.get(), tr("S&tatistics"), EngineCommand::Statistics)->setEnabled(state.statistics);
+    return menu;
+}
+
+void EngineWidget::AddTrackMenus(QMenu& menu) {
+    const std::vector<MediaTrack> tracks = engine_ ? engine_->GetTracks() : std::vector<MediaTrack>{};
+    auto fill = [this, &tracks](QMenu* sub, TrackKind kind, bool withOff) {
+        auto* group = new QActionGroup(sub);
+        bool any = false, chosen = false;
+        auto choose = [this, kind](int id) {
+            if (engine_) engine_->SelectTrack(kind, id);
+        };
+        QAction* off = nullptr;
+        if (withOff) {
+            off = sub->addAction(tr("Off"));
+            off->setCheckable(true);
+            group->addAction(off);
+            connect(off, &QAction::triggered, this, [choose] { choose(0); });
+        }
+        for (const MediaTrack& t : tracks) {
+            if (t.kind != kind) continue;
+            QAction* a = sub->addAction(QString::fromStdString(t.Label()));
+            a->setCheckable(true);
+            a->setChecked(t.selected);
+            group->addAction(a);
+            const int id = t.id;
+            connect(a, &QAction::triggered, this, [choose, id] { choose(id); });
+            any = true;
+            chosen = chosen || t.selected;
+        }
+        if (off) off->setChecked(!chosen);
+        sub->setEnabled(any);
+    };
+    fill(menu.addMenu(tr("Subtitles")), TrackKind::Subtitle, true);
+    fill(menu.addMenu(tr("Audio track")), TrackKind::Audio, false);
 }
 
 }  // namespace myravia

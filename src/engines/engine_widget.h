@@ -4,6 +4,9 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
+
+class QMenu;
 
 #include "engines/engine_window.h"
 
@@ -32,6 +35,8 @@ public:
     const QImage& Picture() const { return picture_; }
     // Runs a command of the context menu: the engine first, then the view.
     void RunCommand(EngineCommand id);
+    // The context menu as it would show now (the caller runs it).
+    std::unique_ptr<QMenu> BuildContextMenu();
 
     void ShowEngine(bool visible) override;
     void SetBackgroundBitmap(int resourceId) override;
@@ -62,6 +67,7 @@ protected:
 
 private:
     void ShowContextMenu(const QPoint& globalPos);
+    void AddTrackMenus(QMenu& menu);
     void DrawPicture();
 
     MediaEngine* engine_;

@@ -55,6 +55,7 @@ int MediaEngine::GetBufferingPercent() { return 0; }
 std::string MediaEngine::GetCopyright() { return clipInfo_.copyright; }
 std::string MediaEngine::GetAuthor() { return clipInfo_.author; }
 std::string MediaEngine::GetTitle() { return clipInfo_.title; }
+std::string MediaEngine::GetAlbum() { return clipInfo_.album; }
 double MediaEngine::GetDuration() { return clipInfo_.duration; }
 double MediaEngine::GetPosition() { return 0; }
 int MediaEngine::GetBandwidth() { return clipInfo_.bandwidth; }

@@ -3,9 +3,11 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engines/clip_info.h"
 #include "engines/engine_ids.h"
+#include "media/media_track.h"
 #include "media/playback.h"
 
 namespace myravia {
@@ -54,6 +56,7 @@ public:
     virtual std::string GetCopyright();
     virtual std::string GetAuthor();
     virtual std::string GetTitle();
+    virtual std::string GetAlbum();
     virtual double GetDuration();
     virtual double GetPosition();
     virtual int GetBandwidth();
@@ -99,6 +102,11 @@ public:
     void OnTimer(EngineTimer id);
     // The engine's context menu.
     virtual EngineMenuState GetMenuState() const { return {}; }
+    // The open clip's tracks for the track menus; an engine that plays one
+    // stream of each kind has none to offer.
+    virtual std::vector<MediaTrack> GetTracks() const { return {}; }
+    // Switches to a track (id 0: that kind off); false when the engine cannot.
+    virtual bool SelectTrack(TrackKind, int) { return false; }
     // The size the picture is drawn at inside a client area of the given size.
     virtual void PictureSize(int clientWidth, int clientHeight, int& width, int& height);
     // Draws the current frame into a 32-bit XRGB buffer; false when there is none.

@@ -221,6 +221,7 @@ int MediaView::GetBufferingPercent() { return Ready() ? Ready()->GetBufferingPer
 std::string MediaView::GetCopyright() { return Ready() ? Ready()->GetCopyright() : std::string(); }
 std::string MediaView::GetAuthor() { return Ready() ? Ready()->GetAuthor() : std::string(); }
 std::string MediaView::GetTitle() { return Ready() ? Ready()->GetTitle() : std::string(); }
+std::string MediaView::GetAlbum() { return Ready() ? Ready()->GetAlbum() : std::string(); }
 double MediaView::GetDuration() { return Ready() ? Ready()->GetDuration() : 0; }
 double MediaView::GetPosition() { return Ready() ? Ready()->GetPosition() : 0; }
 int MediaView::GetBandwidth() { return Ready() ? Ready()->GetBandwidth() : 0; }

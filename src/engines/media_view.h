@@ -67,6 +67,7 @@ public:
     std::string GetCopyright();
     std::string GetAuthor();
     std::string GetTitle();
+    std::string GetAlbum();
     double GetDuration();
     double GetPosition();
     int GetBandwidth();

@@ -102,8 +102,8 @@ void WindowsMediaEngine::Open(const std::string& address) {
     std::string name;
     isLocalFile_ = GetLocalFileName(address, name) ? 1 : 0;
     localFileName_ = name;
-    // A new clip: nothing the last one reported (its bit rate, its length) is
-    // true of it, even when it fails to open.
+    // A new clip: nothing the last one reported (its bit rate, its length, its
+    // tags) is true of it, even when it fails to open.
     clipInfo_.Reset();
     control_->Stop();
     control_->Open(address);
@@ -287,17 +287,29 @@ void WindowsMediaEngine::SetMute(bool on) {
 bool WindowsMediaEngine::IsMuted() { return control_ ? control_->GetMute() : false; }
 bool WindowsMediaEngine::CanSeek() { return control_ ? control_->GetCanSeek() : false; }
 
+std::vector<MediaTrack> WindowsMediaEngine::GetTracks() const {
+    if (!ready_ || !control_) return {};
+    return control_->GetTracks();
+}
+
+bool WindowsMediaEngine::SelectTrack(TrackKind kind, int id) {
+    if (!ready_ || !control_) return false;
+    control_->SelectTrack(kind, id);
+    return true;
+}
+
 void WindowsMediaEngine::ReadClipInfo() {
     if (!control_) return;
     if (auto t = control_->GetMediaInfoString(MediaInfoKind::Title)) clipInfo_.title = *t;
     if (auto a = control_->GetMediaInfoString(MediaInfoKind::Author)) clipInfo_.author = *a;
     if (auto c = control_->GetMediaInfoString(MediaInfoKind::Copyright)) clipInfo_.copyright = *c;
+    if (auto a = control_->GetMediaInfoString(MediaInfoKind::Album)) clipInfo_.album = *a;
     if (auto b = control_->GetBandwidth()) clipInfo_.bandwidth = *b;
     const double duration = control_->GetDuration();
     if (duration >= 0) clipInfo_.duration = static_cast<std::uint32_t>(duration);
     if (pane_) {
         const MediaEntry* entry = pane_->GetCurrentEntry();
-        clipInfo_.fallbackText = entry ? entry->title : std::string();
+        clipInfo_.fallbackText = entry ? entry->ShownTitle() : std::string();
     }
 }
 
@@ -389,7 +401,8 @@ void WindowsMediaEngine::OnOpenStateChange(OpenState, OpenState newState) {
         window_->SetBackgroundBitmap(listEntryPicture ? kBitmapPicture : kBitmapAudioEngine);
         window_->ShowHostedPlayer(listEntryPicture);
     }
-    // Each entry of a play list opens with its own title, author and length.
+    // Each entry of a play list opens with its own title, author and length; a
+    // local file never buffers, so its tags are read when it opens.
     if (newState == OpenState::Open) {
         ReadClipInfo();
         UpdateClipDisplay();

@@ -34,6 +34,8 @@ public:
     const std::string& LocalFileName() const { return localFileName_; }
     const std::string& LastError() const { return lastError_; }
     MenuState GetMenuState() const override;
+    std::vector<MediaTrack> GetTracks() const override;
+    bool SelectTrack(TrackKind kind, int id) override;
     void PictureSize(int clientWidth, int clientHeight, int& width, int& height) override;
     bool RenderPicture(int width, int height, int stride, void* pixels) override;
 

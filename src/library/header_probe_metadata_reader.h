@@ -19,6 +19,8 @@ public:
         if (facts.bitrateKbps) out.bitrate = *facts.bitrateKbps;
         if (facts.author) out.author = *facts.author;
         if (facts.copyright) out.copyright = *facts.copyright;
+        if (facts.title) out.title = *facts.title;
+        if (facts.album) out.album = *facts.album;
         return true;
     }
 };

@@ -31,6 +31,7 @@ bool readFolderBody(LibraryTree& tree, ArchiveReader& in, MediaFolder& folder, i
                   in.readInt32(e->playCount) && in.readString(e->author) && in.readString(e->copyright);
         if (ok && version >= 3) ok = in.readInt32(e->loop);
         if (ok && version >= 4) ok = in.readString(e->title);
+        if (ok && version >= 5) ok = in.readString(e->tagTitle) && in.readString(e->album);
         if (!ok) return false;  // the entry was cut off by the end of the data
         tree.deriveWithFill(*e);
         if ((e->flags & MediaEntry::kLocalFile) && e->sizeKB <= 0) continue;
@@ -98,6 +99,8 @@ void writeNode(ArchiveWriter& out, const LibraryTree::Node* node) {
         out.writeString(e->copyright);
         out.writeInt32(e->loop);
         out.writeString(e->title);
+        out.writeString(e->tagTitle);
+        out.writeString(e->album);
     }
 }
 
@@ -204,7 +207,7 @@ LibraryStore::LoadStatus LibraryStore::loadBytes(LibraryTree& tree, const unsign
 
 std::string LibraryStore::serialize(const LibraryTree& tree) {
     ArchiveWriter out;
-    out.writeRaw("@4");
+    out.writeRaw("@5");
     writeSiblings(out, tree.roots());
     out.writeString(kEndMark);
     const LibraryTree::ViewState state = tree.collectViewState();

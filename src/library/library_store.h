@@ -9,8 +9,9 @@
 
 namespace myravia {
 
-// Reads and writes the library store "Tree.lst": every version from 0 to 4
-// is read, version 4 ("@4") is written. A save replaces the store whole
+// Reads and writes the library store "Tree.lst": every version from 0 to 5
+// is read, version 5 ("@5": version 4 with each entry's tagged title and
+// album) is written. A save replaces the store whole
 // (FileReplacer), so a failed or interrupted save leaves the old store.
 class LibraryStore {
 public:
@@ -37,7 +38,7 @@ public:
     // What load does when the store cannot be opened (errno value).
     static LoadStatus openFailed(LibraryTree& tree, int errorNumber);
 
-    // The bytes of the "@4" store for the tree and its view state.
+    // The bytes of the "@5" store for the tree and its view state.
     static std::string serialize(const LibraryTree& tree);
     static SaveStatus save(const LibraryTree& tree, const std::string& path);
 

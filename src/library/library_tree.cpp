@@ -319,7 +319,9 @@ bool LibraryTree::addToRecentFiles(const MediaEntry& entry) {
         aboutToFree({oldest});
         recent.take(oldest);
     }
-    addCopy(recent, entry, true);
+    // A file opened directly knows only what the player saw: its own facts
+    // (bit rate, tags) come from the file.
+    if (MediaEntry* added = addCopy(recent, entry, true)) fillMetadata(*added);
     return true;
 }
 
@@ -543,17 +545,20 @@ void LibraryTree::fileSearchResults(const std::vector<SearchResult>& results) {
 
 void LibraryTree::fillMetadata(MediaEntry& e) const {
     if (!metadataReader_) return;
-    const bool wmKind = (e.flags & KindBits(MediaKind::WindowsMedia)) != 0;
-    const bool mpegAudio = (e.flags & KindBits(MediaKind::Audio)) && (e.flags & KindBits(MediaKind::Mpeg));
-    if (!wmKind && !mpegAudio) return;
-    if (e.flags & (MediaEntry::kUrl | MediaEntry::kUnknownOrMissing)) return;
-    if (e.length != 0 || e.bitrate != 0 || !e.author.empty() || !e.copyright.empty()) return;
+    if (!(e.flags & (KindBits(MediaKind::Audio) | KindBits(MediaKind::Video)))) return;
+    if (!(e.flags & MediaEntry::kLocalFile) || (e.flags & (MediaEntry::kUrl | MediaEntry::kUnknownOrMissing)))
+        return;
+    // The file's own facts are read once: what the player learnt is kept, and
+    // an entry with its length and bit rate known needs no second reading.
+    if (e.length != 0 && e.bitrate != 0) return;
     MediaMetadata m;
     if (!metadataReader_->read(e.file, m)) return;
-    e.length = m.length;
-    e.bitrate = m.bitrate;
-    e.author = m.author;
-    e.copyright = m.copyright;
+    if (e.length == 0) e.length = m.length;
+    if (e.bitrate == 0) e.bitrate = m.bitrate;
+    if (e.author.empty()) e.author = m.author;
+    if (e.copyright.empty()) e.copyright = m.copyright;
+    if (e.tagTitle.empty()) e.tagTitle = m.title;
+    if (e.album.empty()) e.album = m.album;
 }
 
 LibraryTree::ViewState LibraryTree::collectViewState() const {

@@ -29,8 +29,8 @@ public:
 
     void setFolderCallback(FolderCallback callback) { onFolder_ = std::move(callback); }
     void setPollCallback(PollCallback callback) { poll_ = std::move(callback); }
-    // Folders not to enter because they are searched on their own (the other
-    // volumes of "All drives").
+    // Folders not to enter: the system's trees, temporary folders and other
+    // users' homes (SearchScope), unless the search started inside one.
     void setSkippedFolders(std::vector<std::string> folders) { skipped_ = std::move(folders); }
 
     // Stay on the root's volume (the default): folders where another file

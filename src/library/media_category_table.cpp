@@ -47,6 +47,22 @@ constexpr MediaCategory kRows[] = {
     {".m1v", "Mpeg", kVideoFile},
     {".mpv2", "Mpeg", kVideoFile},
     {".mp2v", "Mpeg", kVideoFile},
+    // Today's formats, after the old rows so that those keep their numbers.
+    {".m4a", "MP4 Audio", kAudioFile},
+    {".aac", "AAC", kAudioFile},
+    {".flac", "FLAC", kAudioFile},
+    {".ogg", "Ogg", kAudioFile},
+    {".oga", "Ogg", kAudioFile},
+    {".opus", "Opus", kAudioFile},
+    {".mka", "Matroska", kAudioFile},
+    {".mp4", "MP4", kVideoFile},
+    {".m4v", "MP4", kVideoFile},
+    {".mkv", "Matroska", kVideoFile},
+    {".webm", "WebM", kVideoFile},
+    {".ogv", "Ogg", kVideoFile},
+    {".3gp", "3GP", kVideoFile},
+    {".ts", "MPEG-TS", kVideoFile},
+    {".m2ts", "MPEG-TS", kVideoFile},
 };
 
 }  // namespace

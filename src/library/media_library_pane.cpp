@@ -284,7 +284,8 @@ void MediaLibraryPane::showFirstRunPrompt() {
     FirstRunSearchDialog dialog(this);
     if (execDialog(dialog) == QDialog::Accepted) {
         settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
-        searchLocalMedia();
+        // The answer was yes to searching: it starts at once, in the home folder.
+        SearchHomeFolder();
         return;
     }
     settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog,
@@ -419,8 +420,13 @@ void MediaLibraryPane::playAllOnNode() {
     if (shown_) shown_->playAll();
 }
 
-void MediaLibraryPane::searchLocalMedia() {
+void MediaLibraryPane::searchLocalMedia() { RunSearch(false); }
+
+void MediaLibraryPane::SearchHomeFolder() { RunSearch(true); }
+
+void MediaLibraryPane::RunSearch(bool startAtOnce) {
     SearchMediaDialog dialog(this);
+    dialog.SetStartWhenShown(startAtOnce);
     if (execDialog(dialog) != QDialog::Accepted) return;
     settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
     QApplication::setOverrideCursor(Qt::WaitCursor);

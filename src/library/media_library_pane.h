@@ -85,6 +85,8 @@ public:
     void removeNode(LibraryTree::Node* node);
     void playAllOnNode();
     void searchLocalMedia();
+    // The first-run search: the dialog starts on the home folder by itself.
+    void SearchHomeFolder();
     void playOption();
     void importYahoo();
     void importMusicMatch();
@@ -133,6 +135,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void RunSearch(bool startAtOnce);
     void createButtons();
     void applyButtonSkin();
     void layoutChildren();

@@ -11,8 +11,9 @@ namespace myravia {
 
 namespace {
 
-constexpr const char* kHeadings[MediaList::kColumnCount] = {
-    "Name", "Ext", "Length", "Bitrate", "Size", "Play Count", "Location", "Author", "Copyright", "Loop"};
+constexpr const char* kHeadings[MediaList::kColumnCount] = {"Name",      "Ext",        "Length",   "Bitrate",
+                                                            "Size",      "Play Count", "Location", "Author",
+                                                            "Copyright", "Loop",       "Album"};
 
 bool existsNow(const MediaEntry& e) {
     if (!(e.flags & MediaEntry::kLocalFile)) return false;
@@ -36,7 +37,7 @@ const char* MediaList::heading(int column) {
 std::string MediaList::columnText(const MediaEntry& e, int column) {
     char buf[32];
     switch (column) {
-    case kName: return e.title;
+    case kName: return e.IsFolderEntry() ? e.title : e.ShownTitle();
     case kExt: return e.extension;
     case kLength: return lengthText(e.length);
     case kBitrate:
@@ -56,13 +57,15 @@ std::string MediaList::columnText(const MediaEntry& e, int column) {
     case kAuthor: return e.author;
     case kCopyright: return e.copyright;
     case kLoop: return std::to_string(e.LoopCount());
+    case kAlbum: return e.album;
     default: return {};
     }
 }
 
 std::string MediaList::fullPath(const MediaEntry& e) {
     if (e.IsFolderEntry()) return e.title;
-    return e.location + "/" + e.title;
+    // The file itself: the name shown may be a tagged title or a playlist's.
+    return e.file;
 }
 
 void MediaList::fill(const MediaFolder* folder) {

@@ -27,6 +27,7 @@ public:
         kAuthor,
         kCopyright,
         kLoop,
+        kAlbum,
         kColumnCount
     };
 
@@ -34,7 +35,7 @@ public:
     static bool rightAligned(int column) { return column == kPlayCount || column == kLoop; }
     // The text a cell shows. Size looks at the file as it is now.
     static std::string columnText(const MediaEntry& entry, int column);
-    // Location, separator and name; the name alone for a folder entry.
+    // The entry's file (path or address); the name alone for a folder entry.
     static std::string fullPath(const MediaEntry& entry);
 
     // Shows a folder: its entries in folder order, nothing sorted.

@@ -95,33 +95,40 @@ void MediaListView::setColumnWidths() {
         setColumnWidth(MediaList::kName, 1024);
         return;
     }
-    int title = 0, author = 0, copyright = 0, ext = 0;
-    // Measured over the whole folder, like the texts the columns will show.
+    // Measured over the whole folder, like the texts the columns will show:
+    // each column starts wide enough for its longest text and its heading.
+    int title = 0, location = 0, author = 0, copyright = 0, album = 0, ext = 0;
     for (const MediaEntry* e : model_.list().entries()) {
-        title = std::max(title, fm.horizontalAdvance(QString::fromStdString(e->title)));
+        title = std::max(
+            title, fm.horizontalAdvance(QString::fromStdString(MediaList::columnText(*e, MediaList::kName))));
+        location = std::max(location, fm.horizontalAdvance(QString::fromStdString(e->location)));
         author = std::max(author, fm.horizontalAdvance(QString::fromStdString(e->author)));
         copyright = std::max(copyright, fm.horizontalAdvance(QString::fromStdString(e->copyright)));
+        album = std::max(album, fm.horizontalAdvance(QString::fromStdString(e->album)));
         ext = std::max(ext, fm.horizontalAdvance(QString::fromStdString(e->extension)));
     }
-    title += 16;
-    author += 16;
-    copyright += 16;
-    ext += 16;
+    // Room for the cell's margins, and in the Name column for the icon too.
+    const int margin = 16;
+    title += margin + std::max(16, iconSize().width()) + 8;
     const int client = viewport()->width() > 0 ? viewport()->width() : width();
     for (int c = 0; c < MediaList::kColumnCount; ++c) setColumnHidden(c, false);
-    setColumnWidth(MediaList::kName, std::clamp(title, client / 3, std::max(client / 3, client / 2)));
     setColumnHidden(MediaList::kExt, !aggregate);
-    if (aggregate) setColumnWidth(MediaList::kExt, ext);
-    for (int c :
-         {MediaList::kSize, MediaList::kLength, MediaList::kBitrate, MediaList::kPlayCount, MediaList::kLoop})
-        resizeColumnToContents(c);
-    setColumnWidth(MediaList::kLocation, title);
-    if (author == 16) resizeColumnToContents(MediaList::kAuthor);
-    else
-        setColumnWidth(MediaList::kAuthor, author);
-    if (copyright == 16) resizeColumnToContents(MediaList::kCopyright);
-    else
-        setColumnWidth(MediaList::kCopyright, copyright);
+    const std::pair<int, int> measured[] = {
+        {MediaList::kName, title},
+        {MediaList::kExt, ext + margin},
+        {MediaList::kLocation, location + margin},
+        {MediaList::kAuthor, author + margin},
+        {MediaList::kCopyright, copyright + margin},
+        {MediaList::kAlbum, album + margin},
+    };
+    for (int c = 0; c < MediaList::kColumnCount; ++c) {
+        if (isColumnHidden(c)) continue;
+        resizeColumnToContents(c);  // the rows in view and the heading
+        for (const auto& [column, width] : measured)
+            if (column == c && columnWidth(c) < width) setColumnWidth(c, width);
+    }
+    // The name leads: at least a third of the list.
+    setColumnWidth(MediaList::kName, std::max(columnWidth(MediaList::kName), client / 3));
 }
 
 QList<int> MediaListView::selectedRows() const {

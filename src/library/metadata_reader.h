@@ -9,8 +9,10 @@ namespace myravia {
 struct MediaMetadata {
     std::int32_t length = 0;   // seconds
     std::int32_t bitrate = 0;  // Kbps
-    std::string author;
+    std::string author;        // the artist
     std::string copyright;
+    std::string title;  // from the file's tags
+    std::string album;
 };
 
 // Reads a media file's header for the library's metadata fill. The library

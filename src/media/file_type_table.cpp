@@ -7,7 +7,7 @@ namespace myravia {
 
 namespace {
 
-constexpr std::array<FileTypeTable::FileType, 14> kTypes{{
+constexpr std::array<FileTypeTable::FileType, 26> kTypes{{
     {"Quick Time file", ".mov .qt"},
     {"Windows Media file", ".asf .asx .wm"},
     {"Real Media file", ".ra .ram .rpm .rm"},
@@ -22,6 +22,19 @@ constexpr std::array<FileTypeTable::FileType, 14> kTypes{{
     {"AIFF Format Sound", ".aif .aifc .aiff"},
     {"AU Format Sound", ".au .snd"},
     {"Audio CD", ".cda"},
+    // Today's formats follow the old table, which keeps its order.
+    {"MPEG-4 video file", ".mp4 .m4v"},
+    {"MPEG-4 audio file", ".m4a"},
+    {"AAC audio file", ".aac"},
+    {"Matroska video file", ".mkv"},
+    {"Matroska audio file", ".mka"},
+    {"WebM video file", ".webm"},
+    {"Ogg audio file", ".ogg .oga"},
+    {"Ogg video file", ".ogv"},
+    {"Opus audio file", ".opus"},
+    {"FLAC audio file", ".flac"},
+    {"3GPP video file", ".3gp"},
+    {"MPEG transport stream file", ".ts .m2ts"},
 }};
 
 }  // namespace

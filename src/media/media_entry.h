@@ -28,9 +28,12 @@ struct MediaEntry {
     std::int32_t sizeKB = -1;
     std::int32_t size = -1;
     std::uint32_t flags = 0;
-    std::string title;
+    std::string title;  // the name shown: the file name, or what a playlist called it
     std::string location;
     std::string extension;
+    // From the file's own tags; empty when it has none.
+    std::string tagTitle;
+    std::string album;
     // Run time only, never stored.
     MediaFolder* queuedFrom = nullptr;
     std::int32_t playing = 0;
@@ -43,6 +46,8 @@ struct MediaEntry {
     // Fills kind, title, location, extension, sizes and state flags from the file string.
     void Derive();
 
+    // The name the user reads: the tagged title when the file has one.
+    const std::string& ShownTitle() const { return tagTitle.empty() ? title : tagTitle; }
     bool IsPlayable() const { return (flags & (kLocalFile | kUrl)) != 0; }
     bool IsFolderEntry() const { return (flags & kFolderEntry) != 0; }
     int LoopCount() const { return static_cast<int>(static_cast<std::uint32_t>(loop) >> 16); }

@@ -23,6 +23,11 @@ bool contains(const std::string& text, std::initializer_list<const char*> list) 
                        [&](const char* s) { return text.find(s) != std::string::npos; });
 }
 
+bool isModernFormat(const std::string& lowerExt) {
+    return oneOf(lowerExt, {".mp4", ".m4v", ".m4a", ".aac", ".mkv", ".mka", ".webm", ".ogg", ".oga", ".ogv",
+                            ".opus", ".flac", ".3gp", ".ts", ".m2ts"});
+}
+
 bool isMms(const AddressObject& a) { return a.isUrl() && toLowerAscii(a.scheme()) == "mms"; }
 
 }  // namespace
@@ -39,6 +44,8 @@ EngineKind SelectEngine(std::string_view address) {
                   {".asf", ".wm",  ".wma",  ".wax",  ".wmv", ".wvx", ".avi", ".wav",  ".mpeg", ".mpg", ".mpe",
                    ".m1v", ".mp2", ".mpv2", ".mp2v", ".mp3", ".m3u", ".mid", ".midi", ".mpa",  ".asx"}))
             return EngineKind::WindowsMedia;
+        // Today's formats play in the general engine, whatever their path holds.
+        if (isModernFormat(ext)) return EngineKind::WindowsMedia;
     }
     const std::string& obj = a.object();
     if (contains(obj, {".mov", ".qt"})) return EngineKind::QuickTime;
@@ -66,6 +73,17 @@ MediaKind GetMediaKind(std::string_view address) {
         if (oneOf(ext, {".avi"})) return Video | Avi;
         if (oneOf(ext, {".ivf"})) return Video | Ivf;
         if (oneOf(ext, {".cda"})) return CdTrack;
+        if (oneOf(ext, {".mp4", ".m4v"})) return Video | Mp4;
+        if (oneOf(ext, {".m4a"})) return Audio | Mp4;
+        if (oneOf(ext, {".aac"})) return Audio | Aac;
+        if (oneOf(ext, {".mkv"})) return Video | Matroska;
+        if (oneOf(ext, {".mka"})) return Audio | Matroska;
+        if (oneOf(ext, {".webm"})) return Video | WebM;
+        if (oneOf(ext, {".ogv"})) return Video | Ogg;
+        if (oneOf(ext, {".ogg", ".oga", ".opus"})) return Audio | Ogg;
+        if (oneOf(ext, {".flac"})) return Audio | Flac;
+        if (oneOf(ext, {".3gp"})) return Video | ThreeGp;
+        if (oneOf(ext, {".ts", ".m2ts"})) return Video | MpegTs;
     }
     const std::string& obj = a.object();
     if (contains(obj, {".mov", ".qt"})) return Video | QuickTime;
@@ -79,7 +97,8 @@ bool IsAudioOnly(std::string_view address) {
     const AddressObject a(address);
     if (!a.hasExtension()) return false;
     return oneOf(toLowerAscii(a.extension()),
-                 {".rmi", ".mid", ".midi", ".wav", ".wma", ".wax", ".mp2", ".mp3", ".m3u", ".cda", ".mpa"});
+                 {".rmi", ".mid", ".midi", ".wav", ".wma", ".wax", ".mp2", ".mp3", ".m3u", ".cda", ".mpa",
+                  ".m4a", ".aac", ".mka", ".ogg", ".oga", ".opus", ".flac"});
 }
 
 bool GetLocalFileName(std::string_view address, std::string& fileName) {

@@ -30,6 +30,16 @@ enum class MediaKind : std::uint32_t {
     Avi = 0x00000100u,
     Mpeg = 0x00000200u,
     Ivf = 0x00000400u,
+    // Formats of today's files. Bits are only ever added, never reused, so a
+    // library stored by an older build keeps its meaning.
+    Mp4 = 0x00000800u,
+    Matroska = 0x00001000u,
+    WebM = 0x00002000u,
+    Ogg = 0x00004000u,
+    Flac = 0x00008000u,
+    Aac = 0x00010000u,
+    ThreeGp = 0x00020000u,
+    MpegTs = 0x00040000u,
 };
 
 constexpr std::uint32_t KindBits(MediaKind kind) { return static_cast<std::uint32_t>(kind); }

@@ -3,8 +3,10 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "media/media_player_control_events.h"
+#include "media/media_track.h"
 #include "media/playback.h"
 
 namespace myravia {
@@ -66,6 +68,11 @@ public:
     // Draws the current video frame into a 32-bit XRGB buffer of the given
     // size; false when there is no frame to draw.
     virtual bool RenderVideo(int width, int height, int stride, void* pixels) = 0;
+
+    // The open clip's tracks (none when no clip is open), and the choice of
+    // one: id 0 turns the kind off. The choice lasts while the clip plays.
+    virtual std::vector<MediaTrack> GetTracks() const = 0;
+    virtual void SelectTrack(TrackKind kind, int id) = 0;
 };
 
 }  // namespace myravia

@@ -95,6 +95,7 @@ enum class MediaInfoKind : int {
     Rating = 11,
     Description = 12,
     LogoIcon = 13,
+    Album = 14,  // the album a clip's tags name
 };
 
 // Names for logs and test records.

@@ -45,6 +45,7 @@ struct RemoteTrack {
     std::vector<std::string> artists;
     std::int64_t lengthUs = 0;  // 0 when unknown
     std::string url;
+    std::string album;
     friend bool operator==(const RemoteTrack&, const RemoteTrack&) = default;
 };
 
@@ -52,7 +53,7 @@ struct RemoteState {
     static constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 
     RemoteStatus status = RemoteStatus::Stopped;
-    RemoteTrack track{kNoTrack, {}, {}, 0, {}};
+    RemoteTrack track{kNoTrack, {}, {}, 0, {}, {}};
     double volume = 0;  // 0 silent .. 1 loudest
     bool canPlay = false;
     bool canPause = false;

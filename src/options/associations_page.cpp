@@ -3,12 +3,14 @@
 #include "base/settings_store.h"
 #include "media/file_type_table.h"
 #include "options/association_service.h"
+#include "options/xdg_associations.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace myravia {
@@ -20,6 +22,23 @@ QString textOf(std::string_view text) {
 }
 
 }  // namespace
+
+QString AssociationsPage::MimeTypesText(std::size_t index) {
+    const auto types = FileTypeTable::types();
+    if (index >= types.size()) return {};
+    QStringList names;
+    for (const std::string& m : XdgAssociations::mimeTypesOf(types[index].description))
+        names << QString::fromStdString(m);
+    return names.join(QStringLiteral(", "));
+}
+
+QString AssociationsPage::ItemText(std::size_t index) {
+    const auto types = FileTypeTable::types();
+    if (index >= types.size()) return {};
+    const QString mimes = MimeTypesText(index);
+    const QString name = textOf(types[index].description);
+    return mimes.isEmpty() ? name : name + QStringLiteral(" (") + mimes + QLatin1Char(')');
+}
 
 QString AssociationsPage::describeType(std::size_t index) {
     const auto types = FileTypeTable::types();
@@ -35,8 +54,10 @@ QString AssociationsPage::describeType(std::size_t index) {
 AssociationsPage::AssociationsPage(const OptionsServices& services, QWidget* parent)
     : SheetPage(parent), services_(services) {
     list_ = new QListWidget(this);
-    for (const FileTypeTable::FileType& type : FileTypeTable::types()) {
-        auto* item = new QListWidgetItem(textOf(type.description), list_);
+    // Each type with the MIME types it claims on the desktop.
+    for (std::size_t i = 0; i < FileTypeTable::types().size(); ++i) {
+        const FileTypeTable::FileType& type = FileTypeTable::types()[i];
+        auto* item = new QListWidgetItem(ItemText(i), list_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         const bool associated =
             services_.associations && services_.associations->isTypeAssociated(type.description);

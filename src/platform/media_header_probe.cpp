@@ -79,11 +79,14 @@ bool MediaHeaderProbe::Probe(const std::string& path, MediaHeaderFacts& facts) {
         facts.bitrateKbps =
             static_cast<std::int32_t>(std::min<std::int64_t>(ctx->bit_rate / 1000, INT32_MAX));
 
+    // Ogg files keep their comments with the stream, not the container.
     AVDictionary* tags = ctx->metadata;
     if (!av_dict_count(tags) && ctx->nb_streams > 0) tags = ctx->streams[0]->metadata;
     if (auto author = firstTag(tags, {"author", "artist", "WM/AlbumArtist", "album_artist"}))
         facts.author = std::move(author);
     if (auto copyright = firstTag(tags, {"copyright", "COPYRIGHT"})) facts.copyright = std::move(copyright);
+    if (auto title = firstTag(tags, {"title"})) facts.title = std::move(title);
+    if (auto album = firstTag(tags, {"album"})) facts.album = std::move(album);
 
     avformat_close_input(&ctx);
     return true;

@@ -12,8 +12,10 @@ namespace myravia {
 struct MediaHeaderFacts {
     std::optional<std::int32_t> lengthSeconds;
     std::optional<std::int32_t> bitrateKbps;
-    std::optional<std::string> author;
+    std::optional<std::string> author;  // the artist
     std::optional<std::string> copyright;
+    std::optional<std::string> title;
+    std::optional<std::string> album;
 };
 
 // Reads the header of a local file through libavformat. Only the file protocol

@@ -22,6 +22,7 @@ QVariantMap MprisPlayerAdaptor::MetadataOf(const RemoteTrack& track) {
         for (const std::string& a : track.artists) artists << QString::fromStdString(a);
         map.insert(QStringLiteral("xesam:artist"), artists);
     }
+    if (!track.album.empty()) map.insert(QStringLiteral("xesam:album"), QString::fromStdString(track.album));
     if (track.lengthUs > 0)
         map.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(track.lengthUs));
     if (!track.url.empty()) map.insert(QStringLiteral("xesam:url"), QString::fromStdString(track.url));

@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <thread>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -129,6 +131,10 @@ bool MpvControl::Init(const Options& options) {
     set("audio-fallback-to-null", "yes");
     set("audio-display", "no");
     set("hwdec", "no");
+    // Subtitles beside a clip with its name ("clip.srt", "clip.en.ass") are
+    // loaded with it; libmpv draws them into the picture.
+    set("sub-auto", "exact");
+    set("sub-visibility", "yes");
     set("vo", options.videoOutput ? "libmpv" : "null");
     if (options.nullAudio) set("ao", "null");
     soundFont_ = options.soundFont;
@@ -265,6 +271,7 @@ void MpvControl::HandleEvent(void* raw) {
             if (id != currentEntry_) break;
         }
         loaded_ = true;
+        ApplyTrackChoices();
         // A clip with a picture is open once its picture size is known: the
         // open notice is where listeners read it.
         awaitingPicture_ = !StringProperty("current-tracks/video/id").empty() &&
@@ -613,6 +620,11 @@ void MpvControl::Stop() {
 
 void MpvControl::Open(const std::string& address) {
     if (!mpv_) return;
+    // A track chosen belongs to its clip; playing it again keeps the choice.
+    if (address != address_) {
+        chosenAudio_.reset();
+        chosenSubtitle_.reset();
+    }
     address_ = address;
     errorPending_ = false;
     errorDescription_.clear();
@@ -741,6 +753,7 @@ std::optional<std::string> MpvControl::GetMediaInfoString(MediaInfoKind kind) co
     case MediaInfoKind::ShowTitle: return Metadata("album");
     case MediaInfoKind::ClipFileName: return GetFileName();
     case MediaInfoKind::Title: return Metadata("title");
+    case MediaInfoKind::Album: return Metadata("album");
     case MediaInfoKind::Author: {
         std::string author = Metadata("artist");
         if (author.empty()) author = Metadata("author");
@@ -755,6 +768,103 @@ std::optional<std::string> MpvControl::GetMediaInfoString(MediaInfoKind kind) co
     }
     default: return std::string();
     }
+}
+
+namespace {
+
+const mpv_node* mapValue(const mpv_node& map, const char* key) {
+    if (map.format != MPV_FORMAT_NODE_MAP) return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i)
+        if (std::strcmp(map.u.list->keys[i], key) == 0) return &map.u.list->values[i];
+    return nullptr;
+}
+
+std::string nodeText(const mpv_node& map, const char* key) {
+    const mpv_node* v = mapValue(map, key);
+    return v && v->format == MPV_FORMAT_STRING && v->u.string ? std::string(v->u.string) : std::string();
+}
+
+bool nodeFlag(const mpv_node& map, const char* key) {
+    const mpv_node* v = mapValue(map, key);
+    return v && v->format == MPV_FORMAT_FLAG && v->u.flag != 0;
+}
+
+const char* trackProperty(TrackKind kind) {
+    switch (kind) {
+    case TrackKind::Video: return "vid";
+    case TrackKind::Audio: return "aid";
+    case TrackKind::Subtitle: return "sid";
+    }
+    return "aid";
+}
+
+}  // namespace
+
+std::vector<MediaTrack> MpvControl::GetTracks() const {
+    std::vector<MediaTrack> tracks;
+    if (!mpv_ || !loaded_) return tracks;
+    mpv_node list{};
+    if (mpv_get_property(mpv_, "track-list", MPV_FORMAT_NODE, &list) < 0) return tracks;
+    if (list.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < list.u.list->num; ++i) {
+            const mpv_node& t = list.u.list->values[i];
+            const std::string type = nodeText(t, "type");
+            const mpv_node* id = mapValue(t, "id");
+            if (!id || id->format != MPV_FORMAT_INT64 || id->u.int64 <= 0 || id->u.int64 > INT32_MAX)
+                continue;
+            // A cover picture is no video track to choose.
+            if (nodeFlag(t, "albumart")) continue;
+            MediaTrack track;
+            if (type == "video") track.kind = TrackKind::Video;
+            else if (type == "audio")
+                track.kind = TrackKind::Audio;
+            else if (type == "sub")
+                track.kind = TrackKind::Subtitle;
+            else
+                continue;
+            track.id = static_cast<int>(id->u.int64);
+            track.title = nodeText(t, "title");
+            track.language = nodeText(t, "lang");
+            track.codec = nodeText(t, "codec");
+            track.external = nodeFlag(t, "external");
+            track.selected = nodeFlag(t, "selected");
+            tracks.push_back(std::move(track));
+        }
+    }
+    mpv_free_node_contents(&list);
+    return tracks;
+}
+
+void MpvControl::SelectTrack(TrackKind kind, int id) {
+    if (!mpv_ || id < 0) return;
+    if (kind == TrackKind::Audio) chosenAudio_ = id;
+    if (kind == TrackKind::Subtitle) chosenSubtitle_ = id;
+    if (!loaded_) return;  // applied when the clip has loaded
+    const std::string value = id == 0 ? std::string("no") : std::to_string(id);
+    mpv_set_property_string(mpv_, trackProperty(kind), value.c_str());
+}
+
+void MpvControl::ApplyTrackChoices() {
+    auto apply = [this](TrackKind kind, int id) {
+        const std::string value = id == 0 ? std::string("no") : std::to_string(id);
+        mpv_set_property_string(mpv_, trackProperty(kind), value.c_str());
+    };
+    if (chosenAudio_) apply(TrackKind::Audio, *chosenAudio_);
+    if (chosenSubtitle_) {
+        apply(TrackKind::Subtitle, *chosenSubtitle_);
+        return;
+    }
+    // libmpv shows a subtitle track by itself only when it is flagged
+    // "default": a clip's subtitles are shown unless turned off, a file beside
+    // the clip first.
+    const std::vector<MediaTrack> tracks = GetTracks();
+    const MediaTrack* pick = nullptr;
+    for (const MediaTrack& t : tracks) {
+        if (t.kind != TrackKind::Subtitle) continue;
+        if (t.selected) return;
+        if (!pick || (t.external && !pick->external)) pick = &t;
+    }
+    if (pick) apply(TrackKind::Subtitle, pick->id);
 }
 
 bool MpvControl::RenderVideo(int width, int height, int stride, void* pixels) {

@@ -96,6 +96,8 @@ public:
     void FastForward() override;
     void FastReverse() override;
     bool RenderVideo(int width, int height, int stride, void* pixels) override;
+    std::vector<MediaTrack> GetTracks() const override;
+    void SelectTrack(TrackKind kind, int id) override;
 
     OpenState CurrentOpenState() const { return openState_; }
     DisplaySize CurrentDisplaySize() const { return displaySize_; }
@@ -111,6 +113,9 @@ private:
     void PostWakeup();
     void PostFrameReady();
     void FailOpen(const std::string& description);
+    // Shows the clip's subtitles when libmpv chose none (a track not flagged
+    // "default"), or applies the user's choice for the clip.
+    void ApplyTrackChoices();
     // The error description for mpv's error code of a clip that failed to play.
     static std::string DescribeError(int mpvError, const std::string& address);
     // The address mpv is given: a MIDI file becomes a synthesised stream.
@@ -140,7 +145,10 @@ private:
     double rate_ = 1.0;
     DisplaySize displaySize_ = DisplaySize::Native;
     std::int64_t currentEntry_ = -1;  // playlist entry of the open clip; -1 none
-    bool awaitingStart_ = false;      // a load was asked for and has not started
+    // The user's choice of track per kind for the open address (0: off).
+    std::optional<int> chosenAudio_;
+    std::optional<int> chosenSubtitle_;
+    bool awaitingStart_ = false;  // a load was asked for and has not started
     // The entries of an opened play list still to come, in order: libmpv
     // plays them in its place, and they are one clip for whoever listens.
     std::deque<std::int64_t> listEntries_;

@@ -371,7 +371,12 @@ void PlayerPane::CopyClipFacts() {
     if (!author.empty()) current_->author = author;
     const std::string copyright = view_->GetCopyright();
     if (!copyright.empty()) current_->copyright = copyright;
-    if (const int kbps = view_->GetBandwidth() / 1000; kbps != 0) current_->bitrate = kbps;
+    const std::string title = view_->GetTitle();
+    if (!title.empty()) current_->tagTitle = title;
+    const std::string album = view_->GetAlbum();
+    if (!album.empty()) current_->album = album;
+    // The bit rate is the file's own (the library reads it from the file);
+    // what the engine measures while playing is no fact about the file.
     if (const int seconds = static_cast<int>(view_->GetDuration()); seconds != 0) current_->length = seconds;
 }
 
@@ -407,6 +412,8 @@ void PlayerPane::RefreshClipDisplay() {
     info.title = view_->GetTitle();
     info.author = view_->GetAuthor();
     info.copyright = view_->GetCopyright();
+    info.album = view_->GetAlbum();
+    if (current_) info.fallbackText = current_->ShownTitle();
     clip_->setText(QString::fromStdString(info.DisplayText()));
     if (StatisticsFrame* stats = view_->StatisticsWindow()) {
         stats->SetNetworkText(1, QString::fromStdString(view_->GetProtocol()));

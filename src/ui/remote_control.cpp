@@ -45,10 +45,12 @@ PlayerFacts RemoteControl::Facts() const {
         f.durationSeconds = view->GetDuration();
         f.title = view->GetTitle();
         f.author = view->GetAuthor();
-        // The engine reads a clip's tags only when it buffers; a library entry has its own.
+        f.album = view->GetAlbum();
+        // An engine that has not read the tags yet: a library entry has its own.
         if (const MediaEntry* entry = pane->GetCurrentEntry()) {
-            if (f.title.empty()) f.title = entry->title;
+            if (f.title.empty()) f.title = entry->ShownTitle();
             if (f.author.empty()) f.author = entry->author;
+            if (f.album.empty()) f.album = entry->album;
         }
     }
     return f;

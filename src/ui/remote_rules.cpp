@@ -59,6 +59,7 @@ RemoteState RemoteRules::StateFor(const PlayerFacts& facts, std::uint64_t clipNu
     s.track.id = kTrackPrefix + std::to_string(clipNumber);
     s.track.title = facts.title.empty() ? FileName(facts.address) : facts.title;
     if (!facts.author.empty()) s.track.artists = {facts.author};
+    s.track.album = facts.album;
     if (known) s.track.lengthUs = std::llround(std::min(duration, kMaxSeconds) * 1e6);
     s.track.url = UrlFor(facts.address);
     return s;

@@ -19,6 +19,7 @@ struct PlayerFacts {
     std::string address;
     std::string title;
     std::string author;
+    std::string album;
     int volumeLevel = 0;  // the engine's level: 0 loudest .. kVolumeMax silent
     bool muted = false;
 };

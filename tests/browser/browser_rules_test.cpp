@@ -7,6 +7,9 @@
 #include "browser/typed_addresses.h"
 
 #include <cstdio>
+#include <string>
+
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -206,7 +209,8 @@ TEST(MakerPage, ResolvesAgainstTheServerOrTheLocalPages) {
 // The Open URL dialog's list: newest first, each address once, at most 25,
 // and a gap left by another writer skipped.
 TEST(TypedAddresses, NewestFirstOnceEachAndAtMostTwentyFive) {
-    const std::string path = ::testing::TempDir() + "typed_addresses.ini";
+    // Its own file: another run of this test (another build, another user) writes the same folder.
+    const std::string path = ::testing::TempDir() + "typed_addresses_" + std::to_string(::getpid()) + ".ini";
     std::remove(path.c_str());
     SettingsStore store(path);
     TypedAddresses typed(store);

@@ -2,7 +2,11 @@
 #include "browser/open_location_history.h"
 #include "base/settings_store.h"
 
+#include "support/modal_answer.h"
+
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,6 +69,43 @@ TEST_F(HistoryFixture, DialogShowsTheHistoryAndSavesTheChoice) {
     dialog.Combo()->setEditText("http://example.test/live.asf");
     dialog.accept();
     EXPECT_EQ(key(3), "http://example.test/live.asf");
-    EXPECT_TRUE(OpenLocationDialog::BrowseFilter().startsWith("Quicktime (*.mov, *.qt) (*.mov *.qt);;"));
-    EXPECT_TRUE(OpenLocationDialog::BrowseFilter().endsWith("All Files (*.*) (*)"));
+}
+
+TEST_F(HistoryFixture, BrowseOffersAllMediaFirstAndPicksAFile) {
+    QTemporaryDir clips;
+    ASSERT_TRUE(clips.isValid());
+    const QString clip = clips.filePath(QStringLiteral("clip.mkv"));
+    QFile(clip).open(QIODevice::WriteOnly);
+    OpenLocationDialog dialog(store);
+    QStringList filters;
+    QString selected;
+    myravia::test::ModalAnswer answer([&](QWidget* w) {
+        auto* files = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(files, nullptr);
+        filters = files->nameFilters();
+        selected = files->selectedNameFilter();
+        files->selectFile(clip);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    dialog.Browse();
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(dialog.Address(), clip.toStdString());
+    ASSERT_GE(filters.size(), 10);
+    EXPECT_TRUE(filters.front().startsWith(QStringLiteral("All media files (")));
+    EXPECT_EQ(selected, filters.front());
+    EXPECT_EQ(filters.back(), QStringLiteral("All Files (*)"));
+    for (const char* ext : {"*.mp4", "*.m4v", "*.m4a", "*.aac", "*.mkv", "*.mka", "*.webm", "*.ogg", "*.oga",
+                            "*.ogv", "*.opus", "*.flac", "*.3gp", "*.ts", "*.m2ts", "*.mov", "*.mp3"}) {
+        EXPECT_TRUE(filters.front().contains(QLatin1String(ext))) << ext;
+        // ... and one filter of its own kind.
+        int kinds = 0;
+        const QString pattern = QString::fromLatin1(ext);
+        for (int i = 1; i + 1 < filters.size(); ++i)
+            kinds += filters[i].contains(pattern + QLatin1Char(' ')) ||
+                     filters[i].contains(pattern + QLatin1Char(')'));
+        EXPECT_EQ(kinds, 1) << ext;
+    }
+    EXPECT_TRUE(filters.contains(QStringLiteral("Quicktime (*.mov *.qt)")));
+    // No label spells its patterns before the dialog's own list of them.
+    for (const QString& f : filters) EXPECT_EQ(f.count(QLatin1Char('(')), 1) << f.toStdString();
 }

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -517,3 +518,51 @@ TEST_F(ViewFixture, PropertiesWithoutAClipShowDefaults) {
 }
 
 }  // namespace
+
+// The picture's menu lists the clip's tracks; a choice goes to the control,
+// and "Off" stands for no subtitles.
+TEST_F(ViewFixture, TrackMenusListTheClipsTracksAndChooseOne) {
+    ASSERT_TRUE(view->OpenAndPlay("/video/clip.mkv"));
+    control->tracks = {
+        {TrackKind::Video, 1, "", "", "mpeg4", false, true},
+        {TrackKind::Audio, 1, "Stereo", "eng", "aac", false, true},
+        {TrackKind::Audio, 2, "", "fra", "opus", false, false},
+        {TrackKind::Subtitle, 1, "Signs", "", "subrip", false, false},
+        {TrackKind::Subtitle, 2, "", "deu", "ass", true, false},
+    };
+    EngineWidget* widget = view->CurrentEngineWidget();
+    ASSERT_NE(widget, nullptr);
+    auto submenu = [](QMenu* menu, const char* title) -> QMenu* {
+        for (QAction* a : menu->actions())
+            if (a->menu() && a->text() == QLatin1String(title)) return a->menu();
+        return nullptr;
+    };
+    auto texts = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions()) out << QString(a->isChecked() ? "* " : "  ") + a->text();
+        return out;
+    };
+    std::unique_ptr<QMenu> menu = widget->BuildContextMenu();
+    QMenu* subtitles = submenu(menu.get(), "Subtitles");
+    QMenu* audio = submenu(menu.get(), "Audio track");
+    ASSERT_NE(subtitles, nullptr);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(texts(subtitles), (QStringList{"* Off", "  1: Signs (subrip)", "  2: [deu] (ass, external)"}));
+    EXPECT_EQ(texts(audio), (QStringList{"* 1: Stereo [eng] (aac)", "  2: [fra] (opus)"}));
+
+    subtitles->actions()[2]->trigger();
+    audio->actions()[1]->trigger();
+    subtitles->actions()[0]->trigger();
+    EXPECT_EQ(control->selections,
+              (std::vector<std::pair<TrackKind, int>>{
+                  {TrackKind::Subtitle, 2}, {TrackKind::Audio, 2}, {TrackKind::Subtitle, 0}}));
+    menu = widget->BuildContextMenu();
+    EXPECT_EQ(texts(submenu(menu.get(), "Audio track")),
+              (QStringList{"  1: Stereo [eng] (aac)", "* 2: [fra] (opus)"}));
+
+    // Without subtitles the submenu is there, greyed.
+    control->tracks = {{TrackKind::Audio, 1, "", "", "mp3", false, true}};
+    menu = widget->BuildContextMenu();
+    EXPECT_FALSE(submenu(menu.get(), "Subtitles")->isEnabled());
+    EXPECT_TRUE(submenu(menu.get(), "Audio track")->isEnabled());
+}

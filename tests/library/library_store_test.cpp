@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,13 +30,14 @@ struct Record {
     std::vector<Entry> entries;
 };
 
-// A library as every store version holds it, in the order the "@4" writer
+// A library as every store version holds it, in the order the "@5" writer
 // walks the tree.
 std::vector<Record> fixtureRecords() {
     return {
         {"|Local Media|Audio|All Audio|", {}},
         {"|Local Media|Audio|Mp3|",
-         {{"http://media.test/music/one.mp3", 215, 128, 3, "Ann", "Label", 0x00030000, "one.mp3"},
+         {{"http://media.test/music/one.mp3", 215, 128, 3, "Ann", "Label", 0x00030000, "one.mp3", "One",
+           "First Songs"},
           {"/nonexistent/myravia/two.mp3", 61, 0, 0, "", "", 0, "two.mp3"}}},
         {"|Local Media|Video|All Video|", {}},
         {"|Local Media|Video|Windows Media|",
@@ -63,12 +65,13 @@ std::string fixture(int version) {
     return s + viewStateBytes();
 }
 
-// What "@4" holds after loading the fixture of an older version: the fields
-// that version lacks are 0, and titles come from derivation.
+// What "@5" holds after loading the fixture of an older version: the fields
+// that version lacks are 0 or empty, and titles come from derivation.
 std::string expectedAfterLoad(int version) {
-    std::string s = "@4";
+    std::string s = "@5";
     for (auto r : fixtureRecords()) {
         for (auto& e : r.entries) {
+            if (version < 5) e.tagTitle = e.album = "";
             if (version < 3) e.loop = 0;
             if (version < 4) e.title = e.file == "Track05" ? "Track05" : e.file.substr(e.file.rfind('/') + 1);
             if (version == 0) {
@@ -77,7 +80,7 @@ std::string expectedAfterLoad(int version) {
                 e.copyright.clear();
             }
         }
-        s += S(r.path) + Body(r.entries, 4);
+        s += S(r.path) + Body(r.entries, 5);
     }
     return s + viewStateBytes();
 }
@@ -128,15 +131,15 @@ TEST(LibraryStore, DefaultTreeWritesItsEmptyLeavesAndViewState) {
     LibraryTree tree;
     tree.buildDefaultTree();
     tree.setLoaded(true);
-    const std::string expected = "@4" + S("|Local Media|Audio|All Audio|") + I32(0) +
+    const std::string expected = "@5" + S("|Local Media|Audio|All Audio|") + I32(0) +
                                  S("|Local Media|Video|All Video|") + I32(0) + S("|My Favorites|Playlist1|") +
                                  I32(0) + S("|Recent Files|") + I32(0) + S("|Audio CD|Playlist1|") + I32(0) +
                                  S("||") + List({"|Local Media|"}) + S("|Local Media|") + S("|Local Media|");
     EXPECT_EQ(LibraryStore::serialize(tree), expected);
 }
 
-TEST(LibraryStore, EveryVersionLoadsAndSavesAsVersionFour) {
-    for (int version = 0; version <= 4; ++version) {
+TEST(LibraryStore, EveryVersionLoadsAndSavesAsVersionFive) {
+    for (int version = 0; version <= 5; ++version) {
         SCOPED_TRACE(version);
         const std::string bytes = fixture(version);
         if (version == 0) {
@@ -147,12 +150,18 @@ TEST(LibraryStore, EveryVersionLoadsAndSavesAsVersionFour) {
         EXPECT_FALSE(tree->isEmpty());
         EXPECT_EQ(LibraryStore::serialize(*tree), expectedAfterLoad(version));
     }
-    // A version 4 store comes back byte for byte.
-    EXPECT_EQ(LibraryStore::serialize(*loaded(fixture(4))), fixture(4));
+    // A version 5 store comes back byte for byte, tagged title and album included.
+    EXPECT_EQ(LibraryStore::serialize(*loaded(fixture(5))), fixture(5));
+    auto tree = loaded(fixture(5));
+    const MediaEntry* one = LibraryTree::findChild(tree->audio(), "Mp3")->folder.at(0);
+    EXPECT_EQ(one->tagTitle, "One");
+    EXPECT_EQ(one->album, "First Songs");
+    EXPECT_EQ(one->ShownTitle(), "One");
+    EXPECT_EQ(one->title, "one.mp3");
 }
 
 TEST(LibraryStore, LoadRebuildsAggregatesAndRestoresViewState) {
-    auto tree = loaded(fixture(4));
+    auto tree = loaded(fixture(5));
     ASSERT_NE(tree->allAudio(), nullptr);
     EXPECT_EQ(tree->allAudio()->folder.size(), 2u);
     EXPECT_EQ(tree->allVideo()->folder.size(), 1u);
@@ -172,7 +181,7 @@ TEST(LibraryStore, LoadRebuildsAggregatesAndRestoresViewState) {
 }
 
 TEST(LibraryStore, EveryTruncationKeepsWhatWasRead) {
-    const std::string full = fixture(4);
+    const std::string full = fixture(5);
     std::size_t previous = 0;
     for (std::size_t cut = 0; cut <= full.size(); ++cut) {
         SCOPED_TRACE(cut);
@@ -315,6 +324,8 @@ public:
         out.bitrate = 192;
         out.author = "Artist";
         out.copyright = "2001";
+        out.title = "Tagged";
+        out.album = "Album";
         return true;
     }
     int calls = 0;
@@ -322,19 +333,23 @@ public:
 };
 }  // namespace
 
-TEST(LibraryStore, MetadataFillRunsOnlyForLocalMediaWithNothingKnown) {
+TEST(LibraryStore, MetadataFillReadsLocalMediaForTheFactsItLacks) {
     TempDir dir;
     const auto wma = dir.path() / "a.wma";
     const auto mp3 = dir.path() / "b.mp3";
     const auto wav = dir.path() / "c.wav";
-    for (const auto& p : {wma, mp3, wav}) std::ofstream(p) << std::string(2048, 'x');
+    const auto mkv = dir.path() / "d.mkv";
+    const auto txt = dir.path() / "e.txt";
+    for (const auto& p : {wma, mp3, wav, mkv, txt}) std::ofstream(p) << std::string(2048, 'x');
     const std::string bytes = "@4" + S("|Local Media|Audio|Mp3|") +
                               Body({{wma.string()},
                                     {mp3.string()},
                                     {wav.string()},
                                     {"http://media.test/d.wma"},
                                     {mp3.string() + ".gone.mp3"},
-                                    {mp3.string(), 0, 0, 0, "Known"}},
+                                    {mp3.string(), 0, 0, 0, "Known"},
+                                    {mkv.string(), 61, 320},
+                                    {txt.string()}},
                                    4) +
                               S("||");
     FakeReader reader;
@@ -342,29 +357,37 @@ TEST(LibraryStore, MetadataFillRunsOnlyForLocalMediaWithNothingKnown) {
     tree.buildDefaultTree();
     tree.setMetadataReader(&reader);
     LibraryStore::loadBytes(tree, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    EXPECT_EQ(reader.calls, 2);  // the .wma and the first .mp3
+    // Every local media file lacking its length or bit rate; never an
+    // address, a missing file, a file of no media kind, or one whose facts are known.
+    EXPECT_EQ(reader.calls, 4);
     auto* folder = &LibraryTree::findChild(tree.audio(), "Mp3")->folder;
     EXPECT_EQ(folder->at(0)->length, 245);
     EXPECT_EQ(folder->at(1)->author, "Artist");
-    EXPECT_EQ(folder->at(2)->length, 0);
+    EXPECT_EQ(folder->at(1)->tagTitle, "Tagged");
+    EXPECT_EQ(folder->at(1)->album, "Album");
+    EXPECT_EQ(folder->at(2)->length, 245);
+    EXPECT_EQ(folder->at(3)->length, 0);
+    // What the entry knew stays; what it lacked is filled.
     EXPECT_EQ(folder->at(5)->author, "Known");
-    EXPECT_EQ(folder->at(5)->length, 0);
+    EXPECT_EQ(folder->at(5)->length, 245);
+    EXPECT_EQ(folder->at(6)->bitrate, 320);
+    EXPECT_EQ(folder->at(6)->tagTitle, "");
 }
 
 TEST(LibraryStore, SaveReplacesTheStoreAtomically) {
     TempDir dir;
     const fs::path store = dir.path() / "Tree.lst";
     std::ofstream(store) << "old store";
-    auto tree = loaded(fixture(4));
+    auto tree = loaded(fixture(5));
     ASSERT_EQ(LibraryStore::save(*tree, store.string()), LibraryStore::SaveStatus::Saved);
-    EXPECT_EQ(readFile(store), fixture(4));
+    EXPECT_EQ(readFile(store), fixture(5));
     EXPECT_FALSE(fs::exists(FileReplacer::temporaryPath(store.string())));
 
     // A save that cannot write its temporary file leaves the store as it was.
     fs::create_directory(FileReplacer::temporaryPath(store.string()));
     tree->resolvePath("|My Favorites|Other|");
     EXPECT_EQ(LibraryStore::save(*tree, store.string()), LibraryStore::SaveStatus::Failed);
-    EXPECT_EQ(readFile(store), fixture(4));
+    EXPECT_EQ(readFile(store), fixture(5));
     EXPECT_EQ(LibraryStore::message(LibraryStore::SaveStatus::Failed), nullptr);
 }
 
@@ -373,7 +396,7 @@ TEST(LibraryStore, ANewStoreIsReadableByItsOwnerOnly) {
     TempDir dir;
     const fs::path store = dir.path() / "Tree.lst";
     const mode_t old = ::umask(022);
-    const auto saved = LibraryStore::save(*loaded(fixture(4)), store.string());
+    const auto saved = LibraryStore::save(*loaded(fixture(5)), store.string());
     ::umask(old);
     ASSERT_EQ(saved, LibraryStore::SaveStatus::Saved);
     struct stat st {};
@@ -390,7 +413,7 @@ TEST(LibraryStore, LoadFromFileMissingAndRepeated) {
     EXPECT_TRUE(fresh.isLoaded());
     EXPECT_TRUE(fresh.isEmpty());
 
-    std::ofstream(store, std::ios::binary) << fixture(4);
+    std::ofstream(store, std::ios::binary) << fixture(5);
     int calls = 0;
     std::uint64_t last = 0;
     LibraryTree tree;
@@ -399,12 +422,12 @@ TEST(LibraryStore, LoadFromFileMissingAndRepeated) {
                                  [&](std::uint64_t pos, std::uint64_t size) {
                                      ++calls;
                                      EXPECT_GE(pos, last);
-                                     EXPECT_EQ(size, fixture(4).size());
+                                     EXPECT_EQ(size, fixture(5).size());
                                      last = pos;
                                  }),
               LibraryStore::LoadStatus::Loaded);
     EXPECT_GT(calls, 8);
-    EXPECT_EQ(last, fixture(4).size());
+    EXPECT_EQ(last, fixture(5).size());
     EXPECT_EQ(LibraryStore::load(tree, store.string()), LibraryStore::LoadStatus::AlreadyLoaded);
     EXPECT_EQ(fileEntries(tree), 5u);
 }
@@ -444,7 +467,7 @@ TEST(LibraryStore, StoresThatCannotBeReadAreNeverReplaced) {
         std::string path = store.string();
         switch (c.store) {
         case Store::File:
-        case Store::LockedFile: std::ofstream(store, std::ios::binary) << fixture(4); break;
+        case Store::LockedFile: std::ofstream(store, std::ios::binary) << fixture(5); break;
         case Store::FailingRead: path = "/proc/self/mem"; break;
         case Store::Folder:
             fs::create_directories(store);
@@ -466,7 +489,7 @@ TEST(LibraryStore, StoresThatCannotBeReadAreNeverReplaced) {
         if (c.store == Store::LockedFile) fs::permissions(store, fs::perms::owner_read);
         switch (c.store) {
         case Store::File:
-        case Store::LockedFile: EXPECT_EQ(readFile(store), fixture(4)); break;
+        case Store::LockedFile: EXPECT_EQ(readFile(store), fixture(5)); break;
         case Store::FailingRead: break;  // not ours to look at
         case Store::Folder:
             ASSERT_TRUE(fs::is_directory(store));
@@ -480,9 +503,80 @@ TEST(LibraryStore, StoresThatCannotBeReadAreNeverReplaced) {
 TEST(LibraryStore, SaveIntoAReadOnlyFolderReportsAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     TempDir dir;
-    auto tree = loaded(fixture(4));
+    auto tree = loaded(fixture(5));
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const auto status = LibraryStore::save(*tree, (dir.path() / "Tree.lst").string());
     EXPECT_EQ(status, LibraryStore::SaveStatus::AccessDenied);
     EXPECT_STREQ(LibraryStore::message(status), "Can't store media files. Please reboot system");
+}
+
+// A store written by the build before today's formats were known (the
+// "@4" writer), kept as a file: it loads unchanged, and its entries of those
+// formats take their new kinds.
+TEST(LibraryStore, AStoreWrittenBeforeTodaysFormatsLoadsUnchanged) {
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    ASSERT_EQ(LibraryStore::load(tree, MYRAVIA_STORE_V4_FIXTURE), LibraryStore::LoadStatus::Loaded);
+    ASSERT_EQ(readFile(MYRAVIA_STORE_V4_FIXTURE).substr(0, 2), "@4");
+    struct Expect {
+        const char* folder;
+        const char* file;
+        int length, bitrate, plays;
+        const char* author;
+        const char* copyright;
+        int loops;
+        const char* title;
+        std::uint32_t kind;
+    };
+    const Expect expects[] = {
+        {"|Local Media|Audio|Mp3|", "http://media.test/music/one.mp3", 215, 128, 3, "Ann", "Label", 3,
+         "one.mp3", 0x20000200},
+        {"|Local Media|Audio|Mp3|", "/nonexistent/myravia/two.mp3", 61, 0, 0, "", "", 0, "two.mp3",
+         0x20000200},
+        {"|Local Media|Video|Windows Media|", "http://media.test/v/clip.wmv", 30, 300, 1, "B", "C", 0,
+         "clip.wmv", 0x40000020},
+        {"|My Favorites|Road|", "http://media.test/v/trip.mp4", 95, 900, 2, "Dee", "", 1, "trip.mp4",
+         0x40000800},
+        {"|My Favorites|Road|", "http://media.test/a/song.ogg", 180, 160, 0, "Eve", "Open", 0, "song.ogg",
+         0x20004000},
+        {"|My Favorites|Road|", "/nonexistent/myravia/movie.mkv", 0, 0, 0, "", "", 0, "movie.mkv",
+         0x40001000},
+        {"|My Favorites|Road|", "Track05", 100, 0, 2, "", "", 2, "Opening", 0x80000000},
+        {"|Recent Files|", "http://media.test/v/trip.mp4", 95, 900, 0, "Dee", "", 0, "trip.mp4", 0x40000800},
+        {"|Recent Files|", "/nonexistent/myravia/talk.opus", 0, 0, 0, "", "", 0, "talk.opus", 0x20004000},
+        {"|Recent Files|", "http://media.test/music/one.mp3", 215, 128, 0, "Ann", "Label", 0, "one.mp3",
+         0x20000200},
+    };
+    std::map<std::string, std::size_t> seen;
+    for (const Expect& x : expects) {
+        SCOPED_TRACE(std::string(x.folder) + " " + x.file);
+        const LibraryTree::Node* node = tree.findPath(x.folder);
+        ASSERT_NE(node, nullptr);
+        std::vector<const MediaEntry*> files;
+        for (const MediaEntry* e : node->folder.entries())
+            if (!e->IsFolderEntry()) files.push_back(e);
+        const std::size_t at = seen[x.folder]++;
+        ASSERT_LT(at, files.size());
+        const MediaEntry& e = *files[at];
+        EXPECT_EQ(e.file, x.file);
+        EXPECT_EQ(e.length, x.length);
+        EXPECT_EQ(e.bitrate, x.bitrate);
+        EXPECT_EQ(e.playCount, x.plays);
+        EXPECT_EQ(e.author, x.author);
+        EXPECT_EQ(e.copyright, x.copyright);
+        EXPECT_EQ(e.LoopCount(), x.loops);
+        EXPECT_EQ(e.title, x.title);
+        EXPECT_EQ(e.ShownTitle(), x.title);
+        EXPECT_EQ(e.flags & x.kind, x.kind);
+    }
+    for (const auto& [folder, count] : seen)
+        EXPECT_EQ(tree.findPath(folder)->folder.fileEntryCount(), count) << folder;
+    EXPECT_TRUE(tree.myFavorites()->expanded);
+    EXPECT_TRUE(tree.localMedia()->expanded);
+    EXPECT_EQ(tree.allAudio()->folder.size(), 2u);
+    EXPECT_EQ(tree.allVideo()->folder.size(), 1u);
+    // Saved by today's writer and read back, nothing changes.
+    const std::string saved = LibraryStore::serialize(tree);
+    EXPECT_EQ(saved.substr(0, 2), "@5");
+    EXPECT_EQ(LibraryStore::serialize(*loaded(saved)), saved);
 }

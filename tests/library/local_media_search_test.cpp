@@ -1,5 +1,9 @@
+#include "library/library_tree.h"
 #include "library/local_media_search.h"
 #include "library/media_category_table.h"
+#include "media/media_kinds.h"
+#include "media/open_file_filters.h"
+#include "support/test_media.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,7 @@
 
 #include <unistd.h>
 
+using myravia::LibraryTree;
 using myravia::LocalMediaSearch;
 using myravia::MediaCategoryTable;
 namespace fs = std::filesystem;
@@ -60,6 +65,11 @@ TEST(MediaCategoryTable, FindRowIgnoresCaseAndNeverMatchesCdTracks) {
         {"/m/odd.***", nullptr, 0},
         {"/m/noext", nullptr, 0},
         {"/m/x.mp33", nullptr, 0},
+        {"/m/clip.MKV", "Matroska", 0x40000002},
+        {"/m/song.mka", "Matroska", 0x20000002},
+        {"/m/song.m4a", "MP4 Audio", 0x20000002},
+        {"/m/clip.m2ts", "MPEG-TS", 0x40000002},
+        {"/m/clip.tsx", nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -72,7 +82,7 @@ TEST(MediaCategoryTable, FindRowIgnoresCaseAndNeverMatchesCdTracks) {
         EXPECT_STREQ(MediaCategoryTable::row(row).category, c.category);
         EXPECT_EQ(MediaCategoryTable::row(row).kindFlags, c.flags);
     }
-    EXPECT_EQ(MediaCategoryTable::rowCount(), 31);
+    EXPECT_EQ(MediaCategoryTable::rowCount(), 46);
     EXPECT_STREQ(MediaCategoryTable::row(0).extension, ".***");
 }
 
@@ -154,4 +164,80 @@ TEST_F(SearchTree, CancelFromEitherCallbackStopsTheWalk) {
     LocalMediaSearch missing;
     EXPECT_TRUE(missing.search((root / "nope").string()));
     EXPECT_EQ(missing.foundCount(), 0u);
+}
+
+TEST(MediaCategoryTable, EveryRowIsOfferedByTheOpenDialog) {
+    const auto all = myravia::OpenFileFilters::Filters().front().patterns;
+    for (int i = 1; i < MediaCategoryTable::rowCount(); ++i) {
+        const std::string ext = MediaCategoryTable::row(i).extension;
+        if (ext == ".cda") continue;
+        EXPECT_NE(std::find(all.begin(), all.end(), "*" + ext), all.end()) << ext;
+    }
+}
+
+// Clips of each of today's formats, made by ffmpeg, are found and filed under
+// Audio or Video in a category folder named for the format.
+TEST(LocalMediaSearchFormats, TodaysFormatsAreFiledUnderTheirKinds) {
+    using myravia::test::TestMedia;
+    if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
+    struct Expect {
+        const char* ext;
+        bool audio;
+        const char* category;
+        myravia::MediaKind format;
+    };
+    using enum myravia::MediaKind;
+    const Expect expects[] = {
+        {".mp4", false, "MP4", Mp4},
+        {".m4v", false, "MP4", Mp4},
+        {".m4a", true, "MP4 Audio", Mp4},
+        {".aac", true, "AAC", Aac},
+        {".mkv", false, "Matroska", Matroska},
+        {".mka", true, "Matroska", Matroska},
+        {".webm", false, "WebM", WebM},
+        {".ogg", true, "Ogg", Ogg},
+        {".oga", true, "Ogg", Ogg},
+        {".ogv", false, "Ogg", Ogg},
+        {".opus", true, "Opus", Ogg},
+        {".flac", true, "FLAC", Flac},
+        {".3gp", false, "3GP", ThreeGp},
+        {".ts", false, "MPEG-TS", MpegTs},
+        {".m2ts", false, "MPEG-TS", MpegTs},
+    };
+    ASSERT_EQ(std::size(expects), TestMedia::ModernExtensions().size());
+    TestMedia media;
+    const fs::path shelf = fs::path(media.dir()) / "shelf";
+    fs::create_directories(shelf);
+    for (const Expect& e : expects) {
+        const std::string made = media.ModernClip(std::string("clip") + e.ext, "T", "A", "B");
+        ASSERT_FALSE(made.empty()) << e.ext;
+        fs::rename(made, shelf / (std::string("clip") + e.ext));
+    }
+    LocalMediaSearch search;
+    ASSERT_TRUE(search.search(shelf.string()));
+    EXPECT_EQ(search.foundCount(), std::size(expects));
+
+    LibraryTree tree;
+    tree.buildDefaultTree();
+    tree.fileSearchResults(search.takeResults());
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.ext);
+        const LibraryTree::Node* parent = e.audio ? tree.audio() : tree.video();
+        const LibraryTree::Node* folder = LibraryTree::findChild(parent, e.category);
+        ASSERT_NE(folder, nullptr);
+        const std::string path = (shelf / (std::string("clip") + e.ext)).string();
+        const auto& entries = folder->folder.entries();
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [&](const myravia::MediaEntry* m) { return m->file == path; });
+        ASSERT_NE(it, entries.end());
+        const std::uint32_t kind = myravia::KindBits((e.audio ? Audio : Video) | e.format);
+        EXPECT_EQ((*it)->flags & kind, kind);
+        EXPECT_TRUE((*it)->flags & myravia::MediaEntry::kLocalFile);
+        // Filed once: the other root has no folder holding it.
+        const LibraryTree::Node* other =
+            LibraryTree::findChild(e.audio ? tree.video() : tree.audio(), e.category);
+        if (other) {
+            for (const auto* m : other->folder.entries()) EXPECT_NE(m->file, path);
+        }
+    }
 }

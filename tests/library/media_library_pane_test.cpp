@@ -11,6 +11,7 @@
 #include "library/media_library_pane.h"
 #include "library/media_list_view.h"
 #include "library/search_media_dialog.h"
+#include "library/search_scope.h"
 #include "skin/skin_manager.h"
 #include "skin/skin_reader.h"
 #include "store_bytes.h"
@@ -130,7 +131,47 @@ TEST_F(PaneTest, FirstShowWithoutStoreShowsTheDefaultTreeAndAllowsThePrompt) {
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Media Library"}));
     // Closing saves the default tree.
     pane.reset();
-    EXPECT_EQ(readStore().substr(0, 2), "@4");
+    EXPECT_EQ(readStore().substr(0, 2), "@5");
+}
+
+// Every column starts wide enough for its texts and heading, in a narrow
+// window and a wide one alike.
+TEST_F(PaneTest, ColumnsStartWideEnoughForTheirTexts) {
+    const std::string longName = "http://media.test/music/a rather long name for a song that goes on.mp3";
+    std::ofstream(store, std::ios::binary)
+        << "@5" + S("|Local Media|Audio|Mp3|") +
+               Body({{longName, 300, 64, 2, "An Artist With A Long Name", "(c) Someone", 0, "", "",
+                      "An Album Title That Is Long"},
+                     {"http://media.test/s.mp3", 5, 1411, 0, "", "", 0, "", "Short"}},
+                    5) +
+               S("||") + List({"|Local Media|", "|Local Media|Audio|"}) + S("|Local Media|Audio|Mp3|") +
+               S("|Local Media|");
+    for (int width : {420, 1400}) {
+        SCOPED_TRACE(width);
+        pane.reset();
+        makePane();
+        pane->resize(width, 500);
+        QApplication::processEvents();
+        pane->showNode(pane->tree().findPath("|Local Media|Audio|Mp3|"));
+        MediaListView* list = pane->shownList();
+        ASSERT_EQ(list->model().rowCount(), 2);
+        const QFontMetrics fm(list->font());
+        for (int c = 0; c < MediaList::kColumnCount; ++c) {
+            if (list->isColumnHidden(c)) continue;
+            SCOPED_TRACE(MediaList::heading(c));
+            EXPECT_GE(list->columnWidth(c), fm.horizontalAdvance(QString::fromUtf8(MediaList::heading(c))));
+            for (int r = 0; r < 2; ++r) {
+                const QString text =
+                    list->model().data(list->model().index(r, c), Qt::DisplayRole).toString();
+                const int icon = c == MediaList::kName ? 16 : 0;
+                EXPECT_GE(list->columnWidth(c), fm.horizontalAdvance(text) + icon) << text.toStdString();
+            }
+        }
+        EXPECT_EQ(list->model().data(list->model().index(1, MediaList::kName), Qt::DisplayRole).toString(),
+                  "Short");
+        EXPECT_EQ(list->model().data(list->model().index(0, MediaList::kAlbum), Qt::DisplayRole).toString(),
+                  "An Album Title That Is Long");
+    }
 }
 
 TEST_F(PaneTest, ListsShowEntriesSortAndPlayAll) {
@@ -713,7 +754,7 @@ TEST_F(PaneTest, FirstRunPromptWritesItsSetting) {
         Items dialogs;
     };
     const Case cases[] = {
-        {"yes starts the search", true, false, 1, false, {"Media Library", "Search Media"}},
+        {"yes starts the search", true, false, 1, false, {"Media Library", "Search Media: home, at once"}},
         {"no leaves the prompt on", false, false, 0, false, {"Media Library"}},
         {"no with the box checked", false, true, 1, true, {"Media Library"}},
     };
@@ -723,7 +764,12 @@ TEST_F(PaneTest, FirstRunPromptWritesItsSetting) {
         SetUp();
         dialogs.clear();
         asked.clear();
-        answer = [&c](QDialog& d) {
+        answer = [&c, this](QDialog& d) {
+            if (auto* search = qobject_cast<SearchMediaDialog*>(&d)) {
+                if (search->ChosenRoot() == SearchScope::OwnHome() && search->StartsWhenShown())
+                    dialogs.back() += ": home, at once";
+                return int(QDialog::Rejected);
+            }
             auto* prompt = qobject_cast<FirstRunSearchDialog*>(&d);
             if (!prompt) return int(QDialog::Rejected);
             prompt->checkBox()->setChecked(c.checked);
@@ -900,18 +946,82 @@ TEST(LibraryBitmaps, BuiltInImagesHaveTheirSizes) {
 
 TEST(SearchMediaDialog, SearchesTheChosenVolumeAndIgnoresEscape) {
     const fs::path root = fs::temp_directory_path() / ("myravia_dialog_" + std::to_string(::getpid()));
-    fs::create_directories(root / "m");
-    std::ofstream(root / "m/a.mp3") << "x";
-    std::ofstream(root / "m/b.avi") << "x";
+    fs::create_directories(root / "home/m");
+    fs::create_directories(root / "vol/m");
+    std::ofstream(root / "home/m/a.mp3") << "x";
+    std::ofstream(root / "vol/m/b.avi") << "x";
+    std::ofstream(root / "vol/m/c.mkv") << "x";
     SearchMediaDialog dialog;
-    dialog.setVolumes({root.string()});
+    dialog.SetPlaces((root / "home").string(), {(root / "vol").string()});
     dialog.show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &escape);
     EXPECT_TRUE(dialog.isVisible());
+    auto* places = dialog.findChild<QComboBox*>();
+    ASSERT_NE(places, nullptr);
+    places->setCurrentIndex(1);
+    emit places->activated(1);
     dialog.start();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.results().size(), 2u);
+    fs::remove_all(root);
+}
+
+TEST(SearchMediaDialog, OffersHomeFirstThenVolumesThenAFolderOfOnesOwn) {
+    const fs::path root = fs::temp_directory_path() / ("myravia_places_" + std::to_string(::getpid()));
+    for (const char* f : {"home/ann/a.mp3", "home/ann/.cache/x.mp3", "chosen/b.ogg", "chosen/tmp/c.mp3"}) {
+        fs::create_directories((root / f).parent_path());
+        std::ofstream(root / f) << "x";
+    }
+    const std::string home = (root / "home/ann").string();
+    SearchMediaDialog dialog;
+    dialog.SetPlaces(home, {"/", "/srv/media", "/"});
+    auto* places = dialog.findChild<QComboBox*>();
+    ASSERT_NE(places, nullptr);
+    ASSERT_EQ(places->count(), 4);
+    EXPECT_EQ(places->itemText(0).toStdString(), "Home folder (" + home + ")");
+    EXPECT_EQ(places->itemText(1), "/");
+    EXPECT_EQ(places->itemText(2), "/srv/media");
+    EXPECT_EQ(places->itemText(3), "Choose a folder...");
+    EXPECT_EQ(dialog.ChosenRoot(), home);  // the default
+
+    // Declining the folder dialog keeps the place chosen before.
+    int asked = 0;
+    std::string answer;
+    dialog.chooseFolder = [&](QWidget*) {
+        ++asked;
+        return answer;
+    };
+    places->setCurrentIndex(3);
+    emit places->activated(3);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dialog.ChosenRoot(), home);
+    // A folder chosen joins the list above "Choose a folder..." and is searched,
+    // a temporary folder inside it included: it was asked for.
+    answer = (root / "chosen").string() + "/";
+    places->setCurrentIndex(3);
+    emit places->activated(3);
+    ASSERT_EQ(places->count(), 5);
+    EXPECT_EQ(places->itemText(3).toStdString(), (root / "chosen").string());
+    EXPECT_EQ(dialog.ChosenRoot(), (root / "chosen").string());
+    dialog.SetOffLimits({(root / "chosen/tmp").string()});
+    dialog.start();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(dialog.results().size(), 1u);
+    EXPECT_EQ(dialog.results()[0].path, (root / "chosen/b.ogg").string());
+    fs::remove_all(root);
+}
+
+TEST(SearchMediaDialog, StartsByItselfWhenAskedToAndSearchesTheHomeFolder) {
+    const fs::path root = fs::temp_directory_path() / ("myravia_first_" + std::to_string(::getpid()));
+    fs::create_directories(root / "ann");
+    std::ofstream(root / "ann/a.flac") << "x";
+    SearchMediaDialog dialog;
+    dialog.SetPlaces((root / "ann").string(), {"/"});
+    dialog.SetStartWhenShown(true);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    ASSERT_EQ(dialog.results().size(), 1u);
+    EXPECT_EQ(dialog.results()[0].path, (root / "ann/a.flac").string());
     fs::remove_all(root);
 }
 

@@ -48,6 +48,10 @@ TEST(MediaList, ColumnTexts) {
     auto url = entry("http://media.test/clips/show.wmv", 59, 0, 0, 0);
     auto missing = entry("/nonexistent/gone.avi", 0, 0, 0, 0);
     auto sub = folderEntry("Mp3");
+    auto tagged = entry("/music/03 track.ogg", 200, 160, 0, 0);
+    tagged->tagTitle = "Night Song";
+    tagged->author = "Ann Other";
+    tagged->album = "Long Ways";
 
     struct Case {
         const MediaEntry* e;
@@ -69,6 +73,11 @@ TEST(MediaList, ColumnTexts) {
         {local.get(), MediaList::kPlayCount, "7"},
         {local.get(), MediaList::kLoop, "3"},
         {url.get(), MediaList::kLocation, "http://media.test/clips"},
+        // The file's tags name it when it has them.
+        {tagged.get(), MediaList::kName, "Night Song"},
+        {tagged.get(), MediaList::kAuthor, "Ann Other"},
+        {tagged.get(), MediaList::kAlbum, "Long Ways"},
+        {local.get(), MediaList::kAlbum, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(MediaList::heading(c.column));
@@ -80,7 +89,10 @@ TEST(MediaList, ColumnTexts) {
 
     EXPECT_EQ(MediaList::fullPath(*url), "http://media.test/clips/show.wmv");
     EXPECT_EQ(MediaList::fullPath(*sub), "Mp3");
+    // The file itself, whatever name the list shows.
+    EXPECT_EQ(MediaList::fullPath(*tagged), "/music/03 track.ogg");
     EXPECT_STREQ(MediaList::heading(MediaList::kPlayCount), "Play Count");
+    EXPECT_STREQ(MediaList::heading(MediaList::kAlbum), "Album");
 }
 
 TEST(MediaList, SortingKeepsFoldersFirstAndAlternatesDirection) {

@@ -31,9 +31,11 @@ inline std::string List(const std::vector<std::string>& items) {
 
 struct Entry {
     Entry(std::string f = {}, std::int32_t len = 0, std::int32_t rate = 0, std::int32_t p = 0,
-          std::string a = {}, std::string c = {}, std::int32_t l = 0, std::string t = {})
+          std::string a = {}, std::string c = {}, std::int32_t l = 0, std::string t = {}, std::string tt = {},
+          std::string al = {})
         : file(std::move(f)), length(len), bitrate(rate), plays(p), author(std::move(a)),
-          copyright(std::move(c)), loop(l), title(std::move(t)) {}
+          copyright(std::move(c)), loop(l), title(std::move(t)), tagTitle(std::move(tt)),
+          album(std::move(al)) {}
     std::string file;
     std::int32_t length;
     std::int32_t bitrate;
@@ -42,12 +44,15 @@ struct Entry {
     std::string copyright;
     std::int32_t loop;
     std::string title;
+    std::string tagTitle;
+    std::string album;
 };
 
 inline std::string EntryRecord(const Entry& e, int version) {
     std::string s = S(e.file) + I32(e.length) + I32(e.bitrate) + I32(e.plays) + S(e.author) + S(e.copyright);
     if (version >= 3) s += I32(static_cast<std::uint32_t>(e.loop));
     if (version >= 4) s += S(e.title);
+    if (version >= 5) s += S(e.tagTitle) + S(e.album);
     return s;
 }
 

@@ -49,11 +49,44 @@ TEST(MediaKinds, ClassifiersTable) {
         {"http://example.test/x.php?f=a.ram", EngineKind::Real, 0x40000040u, false},
         // A one-letter "scheme" is a drive, so the whole text is the object.
         {"c://dir/clip.mov", EngineKind::QuickTime, 0x40000080u, false},
+        // Today's formats: the general engine, whatever the path holds.
+        {"/v/a.mp4", EngineKind::WindowsMedia, 0x40000800u, false},
+        {"/v/a.M4V", EngineKind::WindowsMedia, 0x40000800u, false},
+        {"/m/a.m4a", EngineKind::WindowsMedia, 0x20000800u, true},
+        {"/m/a.aac", EngineKind::WindowsMedia, 0x20010000u, true},
+        {"/v/.mov-cuts/a.mkv", EngineKind::WindowsMedia, 0x40001000u, false},
+        {"/m/a.mka", EngineKind::WindowsMedia, 0x20001000u, true},
+        {"/v/a.webm", EngineKind::WindowsMedia, 0x40002000u, false},
+        {"/m/a.ogg", EngineKind::WindowsMedia, 0x20004000u, true},
+        {"/m/a.oga", EngineKind::WindowsMedia, 0x20004000u, true},
+        {"/v/a.ogv", EngineKind::WindowsMedia, 0x40004000u, false},
+        {"/m/a.opus", EngineKind::WindowsMedia, 0x20004000u, true},
+        {"/m/a.FLAC", EngineKind::WindowsMedia, 0x20008000u, true},
+        {"/v/a.3gp", EngineKind::WindowsMedia, 0x40020000u, false},
+        {"/v/a.ts", EngineKind::WindowsMedia, 0x40040000u, false},
+        {"/v/a.m2ts", EngineKind::WindowsMedia, 0x40040000u, false},
+        {"http://example.test/live/a.webm?t=3", EngineKind::WindowsMedia, 0x40002000u, false},
+        {"/rm/a.rmvb", EngineKind::Real, 0x40000040u, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SelectEngine(c.address), c.engine) << c.address;
         EXPECT_EQ(KindBits(GetMediaKind(c.address)), c.kindBits) << c.address;
         EXPECT_EQ(IsAudioOnly(c.address), c.audioOnly) << c.address;
+    }
+}
+
+TEST(MediaKinds, NewFormatBitsStayClearOfTheOldWordAndOfEachOther) {
+    using enum MediaKind;
+    // The bits a stored library or an older build may hold.
+    constexpr std::uint32_t kOld =
+        0xF0000000u | 0x7u | 0x8u | 0x10u | 0x20u | 0x40u | 0x80u | 0x100u | 0x200u | 0x400u;
+    std::uint32_t seen = 0;
+    for (MediaKind k : {Mp4, Matroska, WebM, Ogg, Flac, Aac, ThreeGp, MpegTs}) {
+        const std::uint32_t bit = KindBits(k);
+        EXPECT_EQ(bit & (bit - 1), 0u) << bit;  // one bit each
+        EXPECT_EQ(bit & kOld, 0u) << bit;
+        EXPECT_EQ(bit & seen, 0u) << bit;
+        seen |= bit;
     }
 }
 

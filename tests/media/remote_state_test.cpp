@@ -43,7 +43,7 @@ TEST(RemoteState, EachPartReportsItsOwnChange) {
     };
     RemoteState before;
     before.status = RemoteStatus::Playing;
-    before.track = {"/org/myravia/Track/1", "Tone", {}, 3000000, "file:///a.wav"};
+    before.track = {"/org/myravia/Track/1", "Tone", {}, 3000000, "file:///a.wav", {}};
     before.volume = 1.0;
     before.canPlay = before.canPause = true;
     for (const ChangeCase& c : cases) {

@@ -269,7 +269,7 @@ TEST_F(SheetFixture, AssociationsShowAndChangeOnlyWhatTheUserChanged) {
     ASSERT_EQ(list->count(), static_cast<int>(types.size()));
     for (int i = 0; i < list->count(); ++i) {
         const std::string name(types[static_cast<std::size_t>(i)].description);
-        EXPECT_EQ(list->item(i)->text().toStdString(), name);
+        EXPECT_EQ(list->item(i)->text().toStdString().substr(0, name.size()), name);
         EXPECT_EQ(list->item(i)->checkState() == Qt::Checked, name != partly) << name;
     }
     list->item(unchecked)->setCheckState(Qt::Unchecked);
@@ -296,6 +296,18 @@ TEST_F(SheetFixture, AssociationsDescribeTheSelectedTypeAndSelectAll) {
     for (const auto& [row, text] : described) {
         page->typeList()->setCurrentRow(row);
         EXPECT_EQ(page->descriptionText()->text(), text);
+    }
+    // Each line names the type and the MIME types it claims.
+    const std::pair<const char*, const char*> listed[] = {
+        {"MPEG-4 video file", "video/mp4"}, {"Matroska video file", "video/x-matroska"},
+        {"WebM video file", "video/webm"},  {"Ogg audio file", "audio/ogg"},
+        {"FLAC audio file", "audio/flac"},  {"MP3 Format Sound", "audio/mpeg"},
+    };
+    for (const auto& [type, mime] : listed) {
+        const auto found = page->typeList()->findItems(QString::fromUtf8(type) + " (", Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1) << type;
+        EXPECT_TRUE(found.front()->text().contains(QString::fromUtf8(mime)))
+            << found.front()->text().toStdString();
     }
     page->startupCheck()->click();
     page->selectAllButton()->click();

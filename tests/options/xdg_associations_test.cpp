@@ -79,6 +79,26 @@ TEST(XdgAssociationsTypes, TableTypesBecomeMimeTypes) {
     EXPECT_TRUE(contains(XdgAssociations::mimeTypesOf("MP3 Format Sound"), "audio/mpeg"));
     EXPECT_EQ(XdgAssociations::mimeTypesOf("Audio CD"), std::vector<std::string>{"x-content/audio-cdda"});
     EXPECT_TRUE(XdgAssociations::mimeTypesOf("No such type").empty());
+    // Today's formats claim the types the desktop gives their files.
+    const std::pair<const char*, const char*> modern[] = {
+        {"MPEG-4 video file", "video/mp4"},
+        {"MPEG-4 audio file", "audio/mp4"},
+        {"AAC audio file", "audio/aac"},
+        {"Matroska video file", "video/x-matroska"},
+        {"Matroska audio file", "audio/x-matroska"},
+        {"WebM video file", "video/webm"},
+        {"Ogg audio file", "audio/ogg"},
+        {"Ogg video file", "video/ogg"},
+        {"FLAC audio file", "audio/flac"},
+        {"3GPP video file", "video/3gpp"},
+        {"MPEG transport stream file", "video/mp2t"},
+    };
+    for (const auto& [type, mime] : modern)
+        EXPECT_TRUE(contains(XdgAssociations::mimeTypesOf(type), mime)) << type;
+    EXPECT_FALSE(XdgAssociations::mimeTypesOf("Opus audio file").empty());
+    // ".ts" is also a translation file: never ours.
+    EXPECT_FALSE(
+        contains(XdgAssociations::mimeTypesOf("MPEG transport stream file"), "text/vnd.trolltech.linguist"));
     for (const FileTypeTable::FileType& t : FileTypeTable::types())
         for (const std::string& m : XdgAssociations::mimeTypesOf(t.description))
             EXPECT_TRUE(XdgAssociations::isMediaType(m)) << m;

@@ -43,6 +43,48 @@ TEST_F(ProbeFixture, TaggedMp3GivesLengthBitRateAuthorAndCopyright) {
     EXPECT_EQ(facts.copyright.value_or(""), "(c) 2026 Test");
 }
 
+// Today's formats: every one gives its length and bit rate; those that keep
+// tags (ID3, Vorbis comments, MP4 atoms, Matroska tags) give title, artist and album.
+TEST_F(ProbeFixture, TodaysFormatsGiveTheirFactsAndTags) {
+    for (const std::string& ext : TestMedia::ModernExtensions()) {
+        SCOPED_TRACE(ext);
+        const std::string clip = media.ModernClip("clip" + ext, "Night Song", "Ann Other", "Long Ways");
+        ASSERT_FALSE(clip.empty());
+        MediaHeaderFacts facts;
+        ASSERT_TRUE(MediaHeaderProbe::Probe(clip, facts));
+        EXPECT_EQ(facts.lengthSeconds.value_or(-1), 1);
+        ASSERT_TRUE(facts.bitrateKbps);
+        // The file's size over its length, never a rate measured while playing.
+        const double fileKbps = static_cast<double>(readAll(clip).size()) * 8 / 1000;
+        EXPECT_NEAR(*facts.bitrateKbps, fileKbps, fileKbps * 0.25);
+        const bool untagged = ext == ".aac" || ext == ".ts" || ext == ".m2ts" || ext == ".3gp";
+        if (untagged) continue;
+        EXPECT_EQ(facts.title.value_or(""), "Night Song");
+        EXPECT_EQ(facts.author.value_or(""), "Ann Other");
+        EXPECT_EQ(facts.album.value_or(""), "Long Ways");
+    }
+    const std::string mp3 =
+        media.Encode("titled.mp3", "-f lavfi -i sine=duration=1",
+                     "-c:a libmp3lame -b:a 64k -metadata title=Dawn -metadata album=First");
+    ASSERT_FALSE(mp3.empty());
+    MediaHeaderFacts facts;
+    ASSERT_TRUE(MediaHeaderProbe::Probe(mp3, facts));
+    EXPECT_EQ(facts.title.value_or(""), "Dawn");
+    EXPECT_EQ(facts.album.value_or(""), "First");
+    EXPECT_NEAR(facts.bitrateKbps.value_or(0), 64, 4);
+
+    // A tag of any length is cut to what the library keeps.
+    const std::string longTitle(5000, 'w');
+    const std::string flac =
+        media.Encode("long.flac", "-f lavfi -i sine=duration=1",
+                     "-c:a flac -metadata title=" + longTitle + " -metadata album=" + longTitle);
+    ASSERT_FALSE(flac.empty());
+    MediaHeaderFacts cut;
+    ASSERT_TRUE(MediaHeaderProbe::Probe(flac, cut));
+    EXPECT_EQ(cut.title.value_or(""), longTitle.substr(0, MediaHeaderProbe::kMaxTextBytes));
+    EXPECT_EQ(cut.album.value_or(""), longTitle.substr(0, MediaHeaderProbe::kMaxTextBytes));
+}
+
 TEST_F(ProbeFixture, UntaggedWavLeavesTheTextsAlone) {
     const std::string wav = media.SineWav("tone.wav", 2.0);
     ASSERT_FALSE(wav.empty());
@@ -53,6 +95,8 @@ TEST_F(ProbeFixture, UntaggedWavLeavesTheTextsAlone) {
     EXPECT_NEAR(facts.bitrateKbps.value_or(-1), 352, 2);  // 22050 Hz, 16 bits, mono
     EXPECT_EQ(facts.author.value_or(""), "kept");
     EXPECT_FALSE(facts.copyright);
+    EXPECT_FALSE(facts.title);
+    EXPECT_FALSE(facts.album);
 }
 
 TEST_F(ProbeFixture, BadFilesFailCleanly) {

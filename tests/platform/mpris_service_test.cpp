@@ -34,8 +34,8 @@ protected:
         bus = std::make_unique<PrivateSessionBus>();
         ASSERT_FALSE(bus->address().isEmpty());
         player.state.status = RemoteStatus::Playing;
-        player.state.track = {
-            "/org/myravia/Track/3", "Sine", {"Test Band"}, 3000000, "file:///music/tone.wav"};
+        player.state.track = {"/org/myravia/Track/3",   "Sine", {"Test Band"}, 3000000,
+                              "file:///music/tone.wav", "Tones"};
         player.state.volume = 0.5;
         player.state.canPlay = player.state.canPause = player.state.canSeek = true;
         player.positionUs = 1250000;
@@ -128,6 +128,7 @@ TEST_F(ServiceFixture, MetadataCarriesTheInterfaceTypes) {
     EXPECT_EQ(m.value(QStringLiteral("mpris:length")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(m.value(QStringLiteral("mpris:length")).toLongLong(), 3000000);
     EXPECT_EQ(m.value(QStringLiteral("xesam:url")), QStringLiteral("file:///music/tone.wav"));
+    EXPECT_EQ(m.value(QStringLiteral("xesam:album")), QStringLiteral("Tones"));
 
     // Nothing open: the track id alone, the "no track" path.
     player.state.track = RemoteState().track;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/media_player_control.h"
@@ -117,6 +118,16 @@ public:
     void FastForward() override { calls.push_back("fastforward"); }
     void FastReverse() override { calls.push_back("fastreverse"); }
     bool RenderVideo(int, int, int, void*) override { return false; }
+    std::vector<MediaTrack> GetTracks() const override { return tracks; }
+    // As the real control: the one chosen of its kind is selected, the others not.
+    void SelectTrack(TrackKind kind, int id) override {
+        selections.push_back({kind, id});
+        for (MediaTrack& t : tracks)
+            if (t.kind == kind) t.selected = t.id == id;
+    }
+
+    std::vector<MediaTrack> tracks;
+    std::vector<std::pair<TrackKind, int>> selections;
 };
 
 }  // namespace myravia::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace myravia::test {
 
@@ -25,6 +26,14 @@ public:
     // A video of one colour (hex "ff0000") with a silent audio track when asked.
     std::string SolidVideo(const std::string& name, int width, int height, double seconds,
                            const std::string& color, bool withAudio);
+    // The extensions of today's formats, each made by ModernClip.
+    static const std::vector<std::string>& ModernExtensions();
+    // True for the extensions of ModernExtensions that hold no picture.
+    static bool ModernIsAudio(const std::string& extension);
+    // A one-second clip of a format by its extension (".mkv", ".opus", ...),
+    // tagged with title, artist and album where the format keeps tags.
+    std::string ModernClip(const std::string& name, const std::string& title, const std::string& artist,
+                           const std::string& album);
     // Any clip: ffmpeg arguments between the inputs and the output name.
     std::string Encode(const std::string& name, const std::string& inputs, const std::string& options);
     // Writes bytes to a file of the folder.

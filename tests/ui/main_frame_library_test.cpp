@@ -156,7 +156,7 @@ TEST_F(FrameLibraryFixture, LibraryPaneLoadsOnFirstShowAndSavesItsStoreWhenTheWi
     std::ifstream in(store, std::ios::binary);
     std::string head(2, '\0');
     in.read(head.data(), 2);
-    EXPECT_EQ(head, "@4");
+    EXPECT_EQ(head, "@5");
 }
 
 TEST_F(FrameLibraryFixture, StoreOfANeverShownLibraryIsLeftAlone) {

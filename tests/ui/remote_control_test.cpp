@@ -152,13 +152,10 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     const QVariantMap m = MapOf(client->Get(kPlayer, QStringLiteral("Metadata")));
     const QString track = m.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
     EXPECT_TRUE(track.startsWith(QStringLiteral("/org/myravia/Track/"))) << track.toStdString();
-    // The title and author the player shows; a clip without them shows its file name.
-    const std::string title = view()->GetTitle();
-    const std::string author = view()->GetAuthor();
-    EXPECT_EQ(m.value(QStringLiteral("xesam:title")).toString().toStdString(),
-              title.empty() ? "tone.wav" : title);
-    EXPECT_EQ(m.value(QStringLiteral("xesam:artist")).toStringList(),
-              author.empty() ? QStringList() : QStringList{QString::fromStdString(author)});
+    // The file's tags: the wave file names its artist and no title, so its
+    // file name stands for the title.
+    EXPECT_EQ(m.value(QStringLiteral("xesam:title")).toString().toStdString(), "tone.wav");
+    EXPECT_EQ(m.value(QStringLiteral("xesam:artist")).toStringList(), QStringList{QStringLiteral("Tester")});
     EXPECT_NEAR(m.value(QStringLiteral("mpris:length")).toLongLong() / 1e6, 6.0, 0.2);
     EXPECT_EQ(m.value(QStringLiteral("xesam:url")).toString().toStdString(), "file://" + clip);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -243,6 +240,29 @@ TEST_F(RemoteFixture, TransportOverTheBus) {
     EXPECT_FALSE(frame->isMinimized());
     client->Call(kRoot, QStringLiteral("Quit"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 5000));
+}
+
+// A desktop's player applet reads the title, artist and album of the file's tags.
+TEST_F(RemoteFixture, TheFilesTagsReachTheBus) {
+    if (!PrivateSessionBus::DaemonAvailable()) GTEST_SKIP() << "the dbus-daemon program is needed";
+    const std::string clip = media.Encode(
+        "song.flac", "-f lavfi -i sine=duration=6",
+        "-c:a flac -metadata title='Night Song' -metadata artist='Ann Other' -metadata album='Long Ways'");
+    ASSERT_FALSE(clip.empty());
+    Publish();
+    ASSERT_TRUE(frame->OpenLocation(clip));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view()->GetPlayState() == PlayState::Playing; }, 10000));
+    QVariantMap m;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            m = MapOf(client->Get(kPlayer, QStringLiteral("Metadata")));
+            return m.contains(QStringLiteral("xesam:album"));
+        },
+        10000));
+    EXPECT_EQ(m.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Night Song"));
+    EXPECT_EQ(m.value(QStringLiteral("xesam:artist")).toStringList(),
+              QStringList{QStringLiteral("Ann Other")});
+    EXPECT_EQ(m.value(QStringLiteral("xesam:album")).toString(), QStringLiteral("Long Ways"));
 }
 
 TEST_F(RemoteFixture, PlaysWithoutASessionBus) {

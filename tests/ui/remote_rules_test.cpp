@@ -100,7 +100,9 @@ TEST(RemoteRules, TrackFacts) {
     PlayerFacts f = Playing(2.5);
     f.title = "Sine";
     f.author = "Test Band";
+    f.album = "Tones";
     RemoteState s = RemoteRules::StateFor(f, 7);
+    EXPECT_EQ(s.track.album, "Tones");
     EXPECT_EQ(s.track.id, "/org/myravia/Track/7");
     EXPECT_EQ(s.track.title, "Sine");
     EXPECT_EQ(s.track.artists, std::vector<std::string>{"Test Band"});
@@ -110,14 +112,16 @@ TEST(RemoteRules, TrackFacts) {
     // Without a title the file's name stands for it; no author, no artist.
     f.title.clear();
     f.author.clear();
+    f.album.clear();
     s = RemoteRules::StateFor(f, 7);
     EXPECT_EQ(s.track.title, "tone.wav");
     EXPECT_TRUE(s.track.artists.empty());
+    EXPECT_TRUE(s.track.album.empty());
 
     // A clip that did not open is no track.
     f.engineReady = false;
     s = RemoteRules::StateFor(f, 8);
-    EXPECT_EQ(s.track, (RemoteTrack{RemoteState::kNoTrack, {}, {}, 0, {}}));
+    EXPECT_EQ(s.track, (RemoteTrack{RemoteState::kNoTrack, {}, {}, 0, {}, {}}));
 
     // A length beyond any clip is held where microseconds still fit.
     f = Playing(1e300);
