@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   ccache   # rebuilds of any clone on the machine reuse earlier compiles
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev
   libgl-dev libxkbcommon-dev
   libmpv-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   mpv libcairo2-dev   # yardsticks for the benchmarks only
