@@ -67,11 +67,11 @@ int main(int argc, char** argv) {
             return MediaModule::CreateControl(options);
         });
         FrameAssembler::Assemble(*frame, &playerApp.settings(), [&playerApp] {
-            return playerApp.IsConnected();
+            return playerApp.isConnected();
         }).SetServices(&playerApp.associations(), playerApp.cache(), playerApp.ownVersion());
-        if (commandLine.playTarget().empty()) frame->StartGuide(playerApp.cache(), playerApp.IsConnected());
+        if (commandLine.playTarget().empty()) frame->StartGuide(playerApp.cache(), playerApp.isConnected());
         else
-            frame->StartGuideWhenShown(playerApp.cache(), playerApp.IsConnected());
+            frame->StartGuideWhenShown(playerApp.cache(), playerApp.isConnected());
         // Media keys and the desktop's sound applet; without a session bus the player runs as before.
         auto* remote = new RemoteControl(frame, frame);
         if (std::unique_ptr<MprisService> bus = MprisService::OnSessionBus(remote)) {

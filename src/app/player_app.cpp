@@ -47,7 +47,7 @@ bool PlayerApp::ask(const std::string& text) {
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool PlayerApp::IsConnected() { return shared_->isConnected() && ConnectionState::isConnected(); }
+bool PlayerApp::isConnected() { return shared_->isConnected() && ConnectionState::isConnected(); }
 
 bool PlayerApp::startUp() {
     // Name the settings tree before anything reads it.

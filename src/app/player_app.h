@@ -63,7 +63,7 @@ public:
     // The one "connected" state the player's parts read: false once the user
     // chose to go on without the Internet (at start-up or after the upgrade
     // check), else the desktop's own answer.
-    bool IsConnected();
+    bool isConnected();
     DownloadCache* cache() { return cache_.get(); }
     MainWindowLink* mainWindow() { return mainWindow_.get(); }
     const CommandLine& commandLine() const { return commandLine_; }

@@ -274,14 +274,14 @@ void BrowserPane::showWith(const QString& address, const QSize& requested) {
         requested.isValid() && !requested.isEmpty()) {
         if (isMaximized()) showNormal();
         resize(requested);
-        FitOnWorkArea();
+        fitOnWorkArea();
     }
     raise();
     activateWindow();
     navigate(address);
 }
 
-void BrowserPane::FitOnWorkArea() {
+void BrowserPane::fitOnWorkArea() {
     if (isMaximized() || isMinimized()) return;
     const QRect work = workArea();
     // Never below its own size; a screen smaller than that keeps the top-left corner in sight.

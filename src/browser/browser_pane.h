@@ -61,7 +61,7 @@ public:
     // asked for) and goes to the address.
     void showWith(const QString& address, const QSize& requested = {});
     // Moved (and if need be made smaller) so that the whole window is on the work area.
-    void FitOnWorkArea();
+    void fitOnWorkArea();
     void goHome();
 
     // Rectangle, zoom and docking as they should be stored now.

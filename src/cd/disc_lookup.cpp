@@ -184,7 +184,7 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
         const std::string id = DiscId::text(pending->toc);
         if (id == choiceAskedFor_) {
             // The user was asked once for this disc: that answer stands.
-            if (chosenMatch_) UseMatch(pending, *chosenMatch_);
+            if (chosenMatch_) useMatch(pending, *chosenMatch_);
             else
                 nothing();
             return;
@@ -204,7 +204,7 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
             return;
         }
         chosenMatch_ = result.matches[static_cast<std::size_t>(chosen)];
-        UseMatch(pending, *chosenMatch_);
+        useMatch(pending, *chosenMatch_);
         return;
     }
     case DiscAnswer::NoMatch: nothing(); return;
@@ -213,7 +213,7 @@ void DiscLookup::answered(const std::shared_ptr<Pending>& pending) {
     nothing();
 }
 
-void DiscLookup::UseMatch(const std::shared_ptr<Pending>& pending, const CddbMatch& m) {
+void DiscLookup::useMatch(const std::shared_ptr<Pending>& pending, const CddbMatch& m) {
     if (m.category.empty() || m.discId.empty()) {
         finish(pending->toc, pending->trackCount, {m.category, m.discId, m.title, m.artist, {}, {}},
                pending->done);

@@ -85,7 +85,7 @@ private:
     void run(std::shared_ptr<Pending> pending);
     void answered(const std::shared_ptr<Pending>& pending);
     // Reads the full record of a match the user chose, or uses the match alone.
-    void UseMatch(const std::shared_ptr<Pending>& pending, const CddbMatch& m);
+    void useMatch(const std::shared_ptr<Pending>& pending, const CddbMatch& m);
     void finish(const DiscToc& toc, int trackCount, const CddbDisc& disc, const Done& done);
     void message(const QString& text, bool warning);
 

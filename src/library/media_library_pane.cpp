@@ -285,7 +285,7 @@ void MediaLibraryPane::showFirstRunPrompt() {
     if (execDialog(dialog) == QDialog::Accepted) {
         settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
         // The answer was yes to searching: it starts at once, in the home folder.
-        SearchHomeFolder();
+        searchHomeFolder();
         return;
     }
     settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog,
@@ -420,13 +420,13 @@ void MediaLibraryPane::playAllOnNode() {
     if (shown_) shown_->playAll();
 }
 
-void MediaLibraryPane::searchLocalMedia() { RunSearch(false); }
+void MediaLibraryPane::searchLocalMedia() { runSearch(false); }
 
-void MediaLibraryPane::SearchHomeFolder() { RunSearch(true); }
+void MediaLibraryPane::searchHomeFolder() { runSearch(true); }
 
-void MediaLibraryPane::RunSearch(bool startAtOnce) {
+void MediaLibraryPane::runSearch(bool startAtOnce) {
     SearchMediaDialog dialog(this);
-    dialog.SetStartWhenShown(startAtOnce);
+    dialog.setStartWhenShown(startAtOnce);
     if (execDialog(dialog) != QDialog::Accepted) return;
     settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 1);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -86,7 +86,7 @@ public:
     void playAllOnNode();
     void searchLocalMedia();
     // The first-run search: the dialog starts on the home folder by itself.
-    void SearchHomeFolder();
+    void searchHomeFolder();
     void playOption();
     void importYahoo();
     void importMusicMatch();
@@ -135,7 +135,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void RunSearch(bool startAtOnce);
+    void runSearch(bool startAtOnce);
     void createButtons();
     void applyButtonSkin();
     void layoutChildren();

@@ -62,7 +62,7 @@ SearchMediaDialog::SearchMediaDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(row);
     connect(start_, &QPushButton::clicked, this, &SearchMediaDialog::start);
     connect(cancel, &QPushButton::clicked, this, &SearchMediaDialog::reject);
-    connect(places_, qOverload<int>(&QComboBox::activated), this, &SearchMediaDialog::OnPlaceActivated);
+    connect(places_, qOverload<int>(&QComboBox::activated), this, &SearchMediaDialog::onPlaceActivated);
     chooseFolder = [](QWidget* owner) {
         return QFileDialog::getExistingDirectory(owner, QStringLiteral("Choose a folder"), QDir::homePath())
             .toStdString();
@@ -71,11 +71,11 @@ SearchMediaDialog::SearchMediaDialog(QWidget* parent) : QDialog(parent) {
     status_->setText(QStringLiteral("Searching local drives..."));
     const std::string home = SearchScope::OwnHome();
     offLimits_ = SearchScope::OffLimits(SearchScope::TemporaryFolders(), SearchScope::OtherHomes(home));
-    SetPlaces(home, mountedVolumes());
+    setPlaces(home, mountedVolumes());
     status_->setText(QStringLiteral("Ready"));
 }
 
-void SearchMediaDialog::SetPlaces(const std::string& home, const std::vector<std::string>& volumes) {
+void SearchMediaDialog::setPlaces(const std::string& home, const std::vector<std::string>& volumes) {
     roots_.clear();
     places_->clear();
     if (!home.empty()) {
@@ -94,15 +94,15 @@ void SearchMediaDialog::SetPlaces(const std::string& home, const std::vector<std
     start_->setEnabled(!roots_.front().empty());
 }
 
-std::vector<std::string> SearchMediaDialog::Places() const { return roots_; }
+std::vector<std::string> SearchMediaDialog::places() const { return roots_; }
 
-std::string SearchMediaDialog::ChosenRoot() const {
+std::string SearchMediaDialog::chosenRoot() const {
     const int i = places_->currentIndex();
     return i >= 0 && static_cast<std::size_t>(i) < roots_.size() ? roots_[static_cast<std::size_t>(i)]
                                                                  : std::string();
 }
 
-void SearchMediaDialog::OnPlaceActivated(int index) {
+void SearchMediaDialog::onPlaceActivated(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= roots_.size()) return;
     if (!roots_[static_cast<std::size_t>(index)].empty()) {
         lastPlace_ = index;
@@ -114,10 +114,10 @@ void SearchMediaDialog::OnPlaceActivated(int index) {
         places_->setCurrentIndex(lastPlace_);  // declined: the place before stays
         return;
     }
-    AddChosenFolder(SearchScope::Normalise(folder));
+    addChosenFolder(SearchScope::Normalise(folder));
 }
 
-void SearchMediaDialog::AddChosenFolder(const std::string& folder) {
+void SearchMediaDialog::addChosenFolder(const std::string& folder) {
     auto it = std::find(roots_.begin(), roots_.end(), folder);
     if (it == roots_.end()) {
         // Chosen folders go just above "Choose a folder...".
@@ -132,7 +132,7 @@ void SearchMediaDialog::AddChosenFolder(const std::string& folder) {
 }
 
 void SearchMediaDialog::start() {
-    const std::string root = ChosenRoot();
+    const std::string root = chosenRoot();
     if (root.empty() || started_) return;
     started_ = true;
     search_.reset();

@@ -28,21 +28,21 @@ public:
 
     // Replaces the places offered (tests; the dialog finds them itself): the
     // home folder first, then the volumes.
-    void SetPlaces(const std::string& home, const std::vector<std::string>& volumes);
+    void setPlaces(const std::string& home, const std::vector<std::string>& volumes);
     // The folder each entry of the list stands for, in list order ("" for
     // "Choose a folder...").
-    std::vector<std::string> Places() const;
+    std::vector<std::string> places() const;
     // The folder the search will walk.
-    std::string ChosenRoot() const;
+    std::string chosenRoot() const;
     // Mounted volumes worth searching: real file systems, no pseudo ones.
     static std::vector<std::string> mountedVolumes();
     // Asks the user for a folder ("" when he declines); a file dialog unless replaced.
     std::function<std::string(QWidget* parent)> chooseFolder;
     // The folders never entered unless chosen (replaced by tests).
-    void SetOffLimits(std::vector<std::string> folders) { offLimits_ = std::move(folders); }
+    void setOffLimits(std::vector<std::string> folders) { offLimits_ = std::move(folders); }
     // Starts the search as soon as the dialog shows (the first-run search).
-    void SetStartWhenShown(bool on) { startWhenShown_ = on; }
-    bool StartsWhenShown() const { return startWhenShown_; }
+    void setStartWhenShown(bool on) { startWhenShown_ = on; }
+    bool startsWhenShown() const { return startWhenShown_; }
 
     const std::vector<SearchResult>& results() const { return search_.results(); }
     std::vector<SearchResult> takeResults() { return search_.takeResults(); }
@@ -56,8 +56,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void OnPlaceActivated(int index);
-    void AddChosenFolder(const std::string& folder);
+    void onPlaceActivated(int index);
+    void addChosenFolder(const std::string& folder);
 
     QComboBox* places_;
     QLabel* status_;

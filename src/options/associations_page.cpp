@@ -23,7 +23,7 @@ QString textOf(std::string_view text) {
 
 }  // namespace
 
-QString AssociationsPage::MimeTypesText(std::size_t index) {
+QString AssociationsPage::mimeTypesText(std::size_t index) {
     const auto types = FileTypeTable::types();
     if (index >= types.size()) return {};
     QStringList names;
@@ -32,10 +32,10 @@ QString AssociationsPage::MimeTypesText(std::size_t index) {
     return names.join(QStringLiteral(", "));
 }
 
-QString AssociationsPage::ItemText(std::size_t index) {
+QString AssociationsPage::itemText(std::size_t index) {
     const auto types = FileTypeTable::types();
     if (index >= types.size()) return {};
-    const QString mimes = MimeTypesText(index);
+    const QString mimes = mimeTypesText(index);
     const QString name = textOf(types[index].description);
     return mimes.isEmpty() ? name : name + QStringLiteral(" (") + mimes + QLatin1Char(')');
 }
@@ -57,7 +57,7 @@ AssociationsPage::AssociationsPage(const OptionsServices& services, QWidget* par
     // Each type with the MIME types it claims on the desktop.
     for (std::size_t i = 0; i < FileTypeTable::types().size(); ++i) {
         const FileTypeTable::FileType& type = FileTypeTable::types()[i];
-        auto* item = new QListWidgetItem(ItemText(i), list_);
+        auto* item = new QListWidgetItem(itemText(i), list_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         const bool associated =
             services_.associations && services_.associations->isTypeAssociated(type.description);

@@ -26,9 +26,9 @@ public:
     // "The <type> file format(s) include files with <extensions> extensions"
     static QString describeType(std::size_t index);
     // "<type> (<MIME type>, ...)": a list line.
-    static QString ItemText(std::size_t index);
+    static QString itemText(std::size_t index);
     // The desktop's MIME types of a type's extensions, comma-separated.
-    static QString MimeTypesText(std::size_t index);
+    static QString mimeTypesText(std::size_t index);
 
 private:
     const OptionsServices& services_;

@@ -39,7 +39,7 @@ public:
     AssociationsPage* associations() const { return associations_; }
     ToolsUpgradePage* toolsUpgrade() const { return tools_; }
     HotKeysPage* hotKeys() const { return hotKeys_; }
-    ServicesPage* Services() const { return servicesPage_; }
+    ServicesPage* services() const { return servicesPage_; }
     AboutPage* about() const { return about_; }
     QPushButton* okButton() const;
     QPushButton* applyButton() const;

@@ -39,7 +39,7 @@ QPushButton* SkinFolderDialog::okButton() const {
                : nullptr;
 }
 
-QString SkinFolderDialog::TypedPath() const {
+QString SkinFolderDialog::typedPath() const {
     QString typed = nameEdit_ ? nameEdit_->text().trimmed() : QString();
     if (typed.isEmpty()) return {};
     if (typed == QLatin1String("~")) typed = QDir::homePath();
@@ -49,7 +49,7 @@ QString SkinFolderDialog::TypedPath() const {
 }
 
 QString SkinFolderDialog::selectedFolder() const {
-    if (const QString typed = TypedPath(); !typed.isEmpty()) return typed;
+    if (const QString typed = typedPath(); !typed.isEmpty()) return typed;
     return directory().absolutePath();
 }
 
@@ -79,7 +79,7 @@ void SkinFolderDialog::accept() {
         return;
     }
     // A typed folder that is no skin: the dialog goes there to look inside.
-    if (const QString typed = TypedPath(); !typed.isEmpty() && QFileInfo(typed).isDir()) {
+    if (const QString typed = typedPath(); !typed.isEmpty() && QFileInfo(typed).isDir()) {
         setDirectory(typed);
         if (nameEdit_) nameEdit_->clear();
     }

@@ -31,7 +31,7 @@ public:
     QString selectedFolder() const;
     QPushButton* okButton() const;
     // The line a path is typed into.
-    QLineEdit* NameEdit() const { return nameEdit_; }
+    QLineEdit* nameEdit() const { return nameEdit_; }
 
 public slots:
     void accept() override;
@@ -43,7 +43,7 @@ private:
     void updateOk();
     // The typed text as a path: "~" is the home folder, a relative path lies
     // in the folder shown.
-    QString TypedPath() const;
+    QString typedPath() const;
 
     QLineEdit* nameEdit_ = nullptr;
     bool settingOk_ = false;

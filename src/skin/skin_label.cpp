@@ -36,15 +36,15 @@ void SkinLabel::setBorder(bool border) {
     setLineWidth(1);
 }
 
-QStringList SkinLabel::ShownLines() const { return Fit(nullptr); }
+QStringList SkinLabel::shownLines() const { return fit(nullptr); }
 
-bool SkinLabel::IsElided() const {
+bool SkinLabel::isElided() const {
     bool cut = false;
-    Fit(&cut);
+    fit(&cut);
     return cut;
 }
 
-QStringList SkinLabel::Fit(bool* cut) const {
+QStringList SkinLabel::fit(bool* cut) const {
     const QRect box = contentsRect();
     const QFontMetrics metrics(font());
     const int width = std::max(1, box.width());
@@ -80,7 +80,7 @@ QStringList SkinLabel::Fit(bool* cut) const {
     return lines;
 }
 
-QString SkinLabel::ShownToolTip() const { return IsElided() ? text() : toolTip(); }
+QString SkinLabel::shownToolTip() const { return isElided() ? text() : toolTip(); }
 
 void SkinLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -90,7 +90,7 @@ void SkinLabel::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
     const QFontMetrics metrics(font());
-    const QStringList lines = ShownLines();
+    const QStringList lines = shownLines();
     const int used = int(lines.size()) * metrics.lineSpacing();
     int y = box.top();
     if (alignment() & Qt::AlignVCenter) y += std::max(0, box.height() - used) / 2;
@@ -106,7 +106,7 @@ void SkinLabel::paintEvent(QPaintEvent*) {
 
 bool SkinLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        const QString tip = ShownToolTip();
+        const QString tip = shownToolTip();
         if (tip.isEmpty()) QToolTip::hideText();
         else
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);

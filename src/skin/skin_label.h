@@ -26,11 +26,11 @@ public:
 
     // The lines as drawn: wrapped (when word wrap is on) and cut to the
     // display, the last one shown ending in an ellipsis when text was cut.
-    QStringList ShownLines() const;
+    QStringList shownLines() const;
     // True when the display cannot show the whole text; its tip then shows it.
-    bool IsElided() const;
+    bool isElided() const;
     // What the tip shows now: the whole text when it is cut, else the display's tip.
-    QString ShownToolTip() const;
+    QString shownToolTip() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,7 +38,7 @@ protected:
 
 private:
     // The lines shown; cut tells whether any text had to go.
-    QStringList Fit(bool* cut) const;
+    QStringList fit(bool* cut) const;
 
     QColor text_;
     QColor background_;

@@ -766,7 +766,7 @@ TEST_F(PaneTest, FirstRunPromptWritesItsSetting) {
         asked.clear();
         answer = [&c, this](QDialog& d) {
             if (auto* search = qobject_cast<SearchMediaDialog*>(&d)) {
-                if (search->ChosenRoot() == SearchScope::OwnHome() && search->StartsWhenShown())
+                if (search->chosenRoot() == SearchScope::OwnHome() && search->startsWhenShown())
                     dialogs.back() += ": home, at once";
                 return int(QDialog::Rejected);
             }
@@ -952,7 +952,7 @@ TEST(SearchMediaDialog, SearchesTheChosenVolumeAndIgnoresEscape) {
     std::ofstream(root / "vol/m/b.avi") << "x";
     std::ofstream(root / "vol/m/c.mkv") << "x";
     SearchMediaDialog dialog;
-    dialog.SetPlaces((root / "home").string(), {(root / "vol").string()});
+    dialog.setPlaces((root / "home").string(), {(root / "vol").string()});
     dialog.show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &escape);
@@ -975,7 +975,7 @@ TEST(SearchMediaDialog, OffersHomeFirstThenVolumesThenAFolderOfOnesOwn) {
     }
     const std::string home = (root / "home/ann").string();
     SearchMediaDialog dialog;
-    dialog.SetPlaces(home, {"/", "/srv/media", "/"});
+    dialog.setPlaces(home, {"/", "/srv/media", "/"});
     auto* places = dialog.findChild<QComboBox*>();
     ASSERT_NE(places, nullptr);
     ASSERT_EQ(places->count(), 4);
@@ -983,7 +983,7 @@ TEST(SearchMediaDialog, OffersHomeFirstThenVolumesThenAFolderOfOnesOwn) {
     EXPECT_EQ(places->itemText(1), "/");
     EXPECT_EQ(places->itemText(2), "/srv/media");
     EXPECT_EQ(places->itemText(3), "Choose a folder...");
-    EXPECT_EQ(dialog.ChosenRoot(), home);  // the default
+    EXPECT_EQ(dialog.chosenRoot(), home);  // the default
 
     // Declining the folder dialog keeps the place chosen before.
     int asked = 0;
@@ -995,7 +995,7 @@ TEST(SearchMediaDialog, OffersHomeFirstThenVolumesThenAFolderOfOnesOwn) {
     places->setCurrentIndex(3);
     emit places->activated(3);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(dialog.ChosenRoot(), home);
+    EXPECT_EQ(dialog.chosenRoot(), home);
     // A folder chosen joins the list above "Choose a folder..." and is searched,
     // a temporary folder inside it included: it was asked for.
     answer = (root / "chosen").string() + "/";
@@ -1003,8 +1003,8 @@ TEST(SearchMediaDialog, OffersHomeFirstThenVolumesThenAFolderOfOnesOwn) {
     emit places->activated(3);
     ASSERT_EQ(places->count(), 5);
     EXPECT_EQ(places->itemText(3).toStdString(), (root / "chosen").string());
-    EXPECT_EQ(dialog.ChosenRoot(), (root / "chosen").string());
-    dialog.SetOffLimits({(root / "chosen/tmp").string()});
+    EXPECT_EQ(dialog.chosenRoot(), (root / "chosen").string());
+    dialog.setOffLimits({(root / "chosen/tmp").string()});
     dialog.start();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(dialog.results().size(), 1u);
@@ -1017,8 +1017,8 @@ TEST(SearchMediaDialog, StartsByItselfWhenAskedToAndSearchesTheHomeFolder) {
     fs::create_directories(root / "ann");
     std::ofstream(root / "ann/a.flac") << "x";
     SearchMediaDialog dialog;
-    dialog.SetPlaces((root / "ann").string(), {"/"});
-    dialog.SetStartWhenShown(true);
+    dialog.setPlaces((root / "ann").string(), {"/"});
+    dialog.setStartWhenShown(true);
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     ASSERT_EQ(dialog.results().size(), 1u);
     EXPECT_EQ(dialog.results()[0].path, (root / "ann/a.flac").string());

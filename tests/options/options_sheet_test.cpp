@@ -487,7 +487,7 @@ TEST_F(SheetFixture, ServicesPageReadsChecksAndWritesTheFiveKeys) {
         return nextChoice;
     };
     OptionsSheet sheet(services, OptionsPage::Services);
-    ServicesPage* page = sheet.Services();
+    ServicesPage* page = sheet.services();
     ASSERT_NE(page, nullptr);
     // As the player reads them: a stored value, or the default where one exists.
     EXPECT_EQ(page->Edit(F::GuideServer)->text(), "http://guide.example:8080");

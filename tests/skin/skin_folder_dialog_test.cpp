@@ -69,8 +69,8 @@ TEST(SkinFolderDialog, OpensOnTheSkinsFolderAndTakesATypedPath) {
         auto* d = qobject_cast<SkinFolderDialog*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->directory().absolutePath(), skins);
-        ASSERT_NE(d->NameEdit(), nullptr);
-        EXPECT_EQ(d->NameEdit()->text(), QStringLiteral("Ember"));
+        ASSERT_NE(d->nameEdit(), nullptr);
+        EXPECT_EQ(d->nameEdit()->text(), QStringLiteral("Ember"));
         EXPECT_TRUE(d->okButton()->isEnabled());
         d->accept();
     });
@@ -99,18 +99,18 @@ TEST(SkinFolderDialog, OpensOnTheSkinsFolderAndTakesATypedPath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        d.NameEdit()->setText(c.typed);
+        d.nameEdit()->setText(c.typed);
         EXPECT_TRUE(QTest::qWaitFor([&] { return d.okButton()->isEnabled() == c.choose; }, 2000));
         QCoreApplication::processEvents();
         EXPECT_EQ(d.okButton()->isEnabled(), c.choose);
         EXPECT_EQ(d.selectedFolder(), c.folder);
     }
     // A typed folder that holds no skin: Choose (or Enter) looks inside it.
-    d.NameEdit()->setText(QStringLiteral("more"));
+    d.nameEdit()->setText(QStringLiteral("more"));
     d.accept();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.directory().absolutePath(), skins + "/more");
-    d.NameEdit()->setText(QStringLiteral("Night"));
+    d.nameEdit()->setText(QStringLiteral("Night"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return d.okButton()->isEnabled(); }, 2000));
     d.accept();
     EXPECT_EQ(d.result(), QDialog::Accepted);

@@ -405,9 +405,9 @@ TEST_F(PaneFixture, DisplayTextsFitAndTheirTipShowsTheWholeText) {
         SCOPED_TRACE(c.text.toStdString());
         c.display->setText(c.text);
         EXPECT_EQ(c.display->text(), c.text);  // what the engines read back is whole
-        EXPECT_EQ(c.display->IsElided(), c.cut);
-        EXPECT_EQ(c.display->ShownToolTip(), c.cut ? c.text : c.ownTip);
-        const QStringList lines = c.display->ShownLines();
+        EXPECT_EQ(c.display->isElided(), c.cut);
+        EXPECT_EQ(c.display->shownToolTip(), c.cut ? c.text : c.ownTip);
+        const QStringList lines = c.display->shownLines();
         const QFontMetrics metrics(c.display->font());
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_LE(int(lines.size()) * metrics.lineSpacing(),
