@@ -3,6 +3,8 @@
 // whole screen and looks at them: the sample clip's colour bars in the video
 // area, the guide's entries drawn by our SWF engine, and no pixel of the
 // skin's colour key. The screenshots stay in the build tree for a person to see.
+#include "support/player_home.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -281,13 +283,10 @@ struct Look {
 class DesktopLookTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        for (const char* d : {"config/Vantrel Corporation", "cache", "data", "runtime"})
-            QDir(home.path()).mkpath(QString::fromLatin1(d));
-        QFile::setPermissions(home.filePath("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(home.IsValid());
+        QDir().mkpath(home.FilePath("config/Vantrel Corporation"));
         // Nobody answers questions: no default-player question, no upgrade check.
-        QFile ini(home.filePath("config/Vantrel Corporation/Myravia Player.ini"));
+        QFile ini(home.FilePath("config/Vantrel Corporation/Myravia Player.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Options]\nShowDefaultDialog=0\nUpgradeServer=\n");
         ini.close();
@@ -307,12 +306,7 @@ protected:
     }
 
     void StartPlayer(const QStringList& args, const QString& scale = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("runtime/no-bus"));
+        QProcessEnvironment env = home.Environment();
         env.remove("QT_SCALE_FACTOR");
         if (!scale.isEmpty()) env.insert("QT_SCALE_FACTOR", scale);
         desktop->AddTo(env);
@@ -339,7 +333,7 @@ protected:
         return shot;
     }
 
-    QTemporaryDir home;
+    myravia::test::PlayerHome home;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<QProcess> player;
 };

@@ -4,6 +4,7 @@
 #include "base/settings_store.h"
 #include "app/single_instance.h"
 #include "options/xdg_associations.h"
+#include "support/player_home.h"
 #include "support/fake_http_server.h"
 #include "support/foreign_listener.h"
 #include "support/private_session_bus.h"
@@ -80,21 +81,13 @@ private:
 class PlayerProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        for (const char* d : {"config", "cache", "data", "runtime"})
-            QDir(home.path()).mkpath(QString::fromLatin1(d));
-        QFile::setPermissions(home.filePath("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        ASSERT_TRUE(home.IsValid());
+        env = home.Environment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The players' remote-control service goes on a bus of the test's own,
         // or on none; never on the session of whoever runs the tests.
         env.insert("DBUS_SESSION_BUS_ADDRESS",
-                   bus.address().isEmpty() ? "unix:path=" + home.filePath("runtime/no-bus") : bus.address());
+                   bus.address().isEmpty() ? "unix:path=" + home.FilePath("runtime/no-bus") : bus.address());
         // The upgrade server says the installed version is current, so nothing is asked.
         settings().writeString("Options", "UpgradeServer", upgrade.baseUrl());
         // Nobody is there to answer the default-player question.
@@ -110,10 +103,10 @@ protected:
     }
 
     SettingsStore settings() const {
-        return SettingsStore(home.filePath("config/Vantrel Corporation/Myravia Player.ini").toStdString());
+        return SettingsStore(home.FilePath("config/Vantrel Corporation/Myravia Player.ini").toStdString());
     }
     QString socketName() const {
-        return QDir(home.filePath("runtime"))
+        return QDir(home.FilePath("runtime"))
             .filePath(QStringLiteral("myravia-player-%1.sock").arg(::getuid()));
     }
     QProcess* start(const QStringList& args) {
@@ -156,13 +149,13 @@ protected:
     }
     XdgAssociations associations() const {
         XdgAssociations::Locations l;
-        l.dataHome = home.filePath("data").toStdString();
-        l.configHome = home.filePath("config").toStdString();
+        l.dataHome = home.FilePath("data").toStdString();
+        l.configHome = home.FilePath("config").toStdString();
         l.program = MVPLAYER_PATH;
         return XdgAssociations(l, settings());
     }
-    QString mimeApps() const { return home.filePath("config/mimeapps.list"); }
-    QString desktopEntry() const { return home.filePath("data/applications/myravia.desktop"); }
+    QString mimeApps() const { return home.FilePath("config/mimeapps.list"); }
+    QString desktopEntry() const { return home.FilePath("data/applications/myravia.desktop"); }
     static QByteArray read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -173,7 +166,7 @@ protected:
         f.write(bytes);
     }
     QString cacheIndex() const {
-        return home.filePath("cache/Vantrel Corporation/Myravia Player/Cache/mvCache.csf");
+        return home.FilePath("cache/Vantrel Corporation/Myravia Player/Cache/mvCache.csf");
     }
     static bool waitForOutput(QProcess* p, const QByteArray& text, QByteArray& seen, int timeoutMs = 10000) {
         QElapsedTimer t;
@@ -188,7 +181,7 @@ protected:
 
     FakeHttpServer upgrade{"1.0;http://dl.example/new;1.0;\r\n"};
     PrivateSessionBus bus;
-    QTemporaryDir home;
+    myravia::test::PlayerHome home;
     QProcessEnvironment env;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
@@ -208,7 +201,7 @@ TEST_F(PlayerProcessTest, SecondStartsHandOverAndSigtermSavesTheCache) {
         QByteArray received;
     };
     // A name with a quote of its own arrives whole when the file is there.
-    const QString quoted = home.filePath("a\"b.mp3");
+    const QString quoted = home.FilePath("a\"b.mp3");
     write(quoted, "not a clip");
     const Case cases[] = {
         {{"/PLAY", "/media/Lower Case/clip.mp3"}, "received /media/Lower Case/clip.mp3"},
@@ -355,7 +348,7 @@ namespace {
 class LastToCloseTest : public PlayerProcessTest, public ::testing::WithParamInterface<std::vector<int>> {
 protected:
     int runningFiles() const {
-        return int(QDir(home.filePath("runtime/myravia-players")).entryList(QDir::Files).size());
+        return int(QDir(home.FilePath("runtime/myravia-players")).entryList(QDir::Files).size());
     }
 };
 
@@ -486,7 +479,7 @@ TEST_F(PlayerProcessTest, TheUninstallHelperRunsThePlayerThenDeletesTheStore) {
     taken.registerHandler();
     taken.makeDefaultPlayer();
     ASSERT_TRUE(taken.isDefaultPlayer());
-    const QString store = home.filePath("data/Vantrel Corporation/Myravia Player/Tree.lst");
+    const QString store = home.FilePath("data/Vantrel Corporation/Myravia Player/Tree.lst");
     QDir().mkpath(QFileInfo(store).absolutePath());
     write(store, "library");
 
@@ -495,7 +488,7 @@ TEST_F(PlayerProcessTest, TheUninstallHelperRunsThePlayerThenDeletesTheStore) {
         bool ran;
     };
     const Case cases[] = {
-        {home.filePath("not installed here"), false},
+        {home.FilePath("not installed here"), false},
         {QFileInfo(QStringLiteral(MVPLAYER_PATH)).absolutePath(), true},
     };
     for (const Case& c : cases) {
@@ -518,9 +511,9 @@ TEST_F(PlayerProcessTest, TheUninstallHelperRunsThePlayerThenDeletesTheStore) {
 // channel, in a private folder, works for the next start.
 TEST_F(PlayerProcessTest, AnotherUsersListenerInTheSharedFolderNeitherHearsNorEndsThePlayer) {
     if (::geteuid() != 0) GTEST_SKIP() << "becoming another user needs root";
-    ASSERT_TRUE(QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+    ASSERT_TRUE(QFile::setPermissions(home.Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ExeOwner | QFileDevice::ExeOther));
-    const QString tmp = home.filePath("tmp");
+    const QString tmp = home.FilePath("tmp");
     ASSERT_TRUE(QDir().mkpath(tmp));
     ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
     const QString taken = QDir(tmp).filePath(QStringLiteral("myravia-%1").arg(::getuid()));
@@ -537,7 +530,7 @@ TEST_F(PlayerProcessTest, AnotherUsersListenerInTheSharedFolderNeitherHearsNorEn
     ASSERT_TRUE(waitForOutput(player, "mvplayer: ready", seen)) << seen.toStdString();
     EXPECT_TRUE(seen.contains("open to other users")) << seen.toStdString();
     const QString own =
-        home.filePath(QStringLiteral("cache/myravia-runtime/myravia-player-%1.sock").arg(::getuid()));
+        home.FilePath(QStringLiteral("cache/myravia-runtime/myravia-player-%1.sock").arg(::getuid()));
     SingleInstance probe(own);
     ASSERT_TRUE(waitUntil([&probe] { return probe.isRunning(); }));
     QProcess* second = start({"/media/second.mp3"});

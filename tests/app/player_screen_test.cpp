@@ -2,6 +2,8 @@
 // task bar, read back from the window's own property.
 #include "base/settings_store.h"
 
+#include "support/player_home.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -60,19 +62,10 @@ std::vector<IconPicture> WindowIcon() {
 class PlayerScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        for (const char* d : {"config", "cache", "data", "runtime"})
-            QDir(home.path()).mkpath(QString::fromLatin1(d));
-        QFile::setPermissions(home.filePath("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        ASSERT_TRUE(home.IsValid());
+        env = home.Environment();
         env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("runtime/no-bus"));
-        SettingsStore settings(home.filePath("config/Vantrel Corporation/Myravia Player.ini").toStdString());
+        SettingsStore settings(home.FilePath("config/Vantrel Corporation/Myravia Player.ini").toStdString());
         settings.writeInt("Options", "ShowDefaultDialog", 0);
     }
     void TearDown() override {
@@ -83,7 +76,7 @@ protected:
         }
     }
     // The user's own asset folder, where "mvplayer.ico" is looked for first.
-    QString DataFolder() const { return home.filePath("data/Vantrel Corporation/Myravia Player"); }
+    QString DataFolder() const { return home.FilePath("data/Vantrel Corporation/Myravia Player"); }
 
     std::vector<IconPicture> StartAndReadIcon() {
         player.setProcessEnvironment(env);
@@ -96,7 +89,7 @@ protected:
         return icon;
     }
 
-    QTemporaryDir home;
+    myravia::test::PlayerHome home;
     QProcessEnvironment env;
     QProcess player;
 };
