@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QTimerEvent>
 
@@ -109,20 +110,36 @@ void EngineWidget::DrawPicture() {
         picture_ = QImage();
         return;
     }
-    const QSize size(w, h);
-    if (picture_.size() != size) picture_ = QImage(size, QImage::Format_RGB32);
-    if (!engine_->RenderPicture(size.width(), size.height(), static_cast<int>(picture_.bytesPerLine()),
-                                picture_.bits()))
+    const VideoFrame frame = engine_->LatestPicture(w, h);
+    if (frame.empty()) {
         picture_ = QImage();
+        return;
+    }
+    // The image reads the frame in place and keeps it from being drawn over
+    // until the last copy of the image is gone.
+    auto* holder = new std::shared_ptr<const std::vector<std::uint32_t>>(frame.pixels);
+    picture_ = QImage(
+        reinterpret_cast<const uchar*>((*holder)->data()), frame.width, frame.height, frame.width * 4,
+        QImage::Format_RGB32, [](void* held) { delete static_cast<std::shared_ptr<const std::vector<std::uint32_t>>*>(held); },
+        holder);
+    pictureSize_ = QSize(w, h);
 }
 
 void EngineWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
     if (hostedVisible_ && !picture_.isNull()) {
-        p.drawImage((width() - picture_.width()) / 2, (height() - picture_.height()) / 2, picture_);
+        // Every pixel is written once: the picture, then the bars around it.
+        const QRect at(QPoint((width() - pictureSize_.width()) / 2, (height() - pictureSize_.height()) / 2),
+                       pictureSize_);
+        // A frame drawn before a resize is stretched until the next one comes.
+        if (picture_.size() == pictureSize_) p.drawImage(at.topLeft(), picture_);
+        else
+            p.drawImage(at, picture_);
+        const QRegion bars = QRegion(rect()).subtracted(at);
+        for (const QRect& bar : bars) p.fillRect(bar, Qt::black);
         return;
     }
+    p.fillRect(rect(), Qt::black);
     if (!bitmap_.isNull())
         p.drawImage((width() - bitmap_.width()) / 2, (height() - bitmap_.height()) / 2, bitmap_);
     if (!overlay_.isNull()) p.drawImage(overlayAt_, overlay_);

@@ -80,7 +80,9 @@ private:
     QPoint overlayAt_;
     bool hostedVisible_ = false;
     bool inThumbnail_ = false;
+    // The latest frame, shared with whoever drew it, and the size it is shown at.
     QImage picture_;
+    QSize pictureSize_;
     std::map<EngineTimer, int> timers_;  // engine timer -> Qt timer id
 };
 

@@ -137,7 +137,7 @@ void MediaEngine::PictureSize(int clientWidth, int clientHeight, int& width, int
     height = clientHeight;
 }
 
-bool MediaEngine::RenderPicture(int, int, int, void*) { return false; }
+VideoFrame MediaEngine::LatestPicture(int, int) { return {}; }
 
 bool MediaEngine::OnCommand(EngineCommand id) {
     auto sendSize = [this](PictureSizeKind kind, int w, int h) {

@@ -9,6 +9,7 @@
 #include "engines/engine_ids.h"
 #include "media/media_track.h"
 #include "media/playback.h"
+#include "media/video_frame.h"
 
 namespace myravia {
 
@@ -109,8 +110,8 @@ public:
     virtual bool SelectTrack(TrackKind, int) { return false; }
     // The size the picture is drawn at inside a client area of the given size.
     virtual void PictureSize(int clientWidth, int clientHeight, int& width, int& height);
-    // Draws the current frame into a 32-bit XRGB buffer; false when there is none.
-    virtual bool RenderPicture(int width, int height, int stride, void* pixels);
+    // The latest frame, to be shown at width x height; empty when there is none.
+    virtual VideoFrame LatestPicture(int width, int height);
     // Commands of the engine context menu; false for one the engine leaves to
     // its window (properties, statistics).
     bool OnCommand(EngineCommand id);

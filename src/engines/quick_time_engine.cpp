@@ -77,8 +77,8 @@ void QuickTimeEngine::PictureSize(int clientWidth, int clientHeight, int& width,
     height = box_.height() > 0 ? std::min(box_.height(), clientHeight) : clientHeight;
 }
 
-bool QuickTimeEngine::RenderPicture(int width, int height, int stride, void* pixels) {
-    return movie_ && movie_->RenderVideo(width, height, stride, pixels);
+VideoFrame QuickTimeEngine::LatestPicture(int width, int height) {
+    return movie_ ? movie_->LatestVideo(width, height) : VideoFrame{};
 }
 
 bool QuickTimeEngine::OpenMovie() {

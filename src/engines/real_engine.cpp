@@ -79,8 +79,8 @@ void RealEngine::PictureSize(int clientWidth, int clientHeight, int& width, int&
     height = box.height();
 }
 
-bool RealEngine::RenderPicture(int width, int height, int stride, void* pixels) {
-    return control_ && control_->RenderVideo(width, height, stride, pixels);
+VideoFrame RealEngine::LatestPicture(int width, int height) {
+    return control_ ? control_->LatestVideo(width, height) : VideoFrame{};
 }
 
 int RealEngine::SaveAs() {

@@ -35,7 +35,7 @@ public:
 
     EngineMenuState GetMenuState() const override;
     void PictureSize(int clientWidth, int clientHeight, int& width, int& height) override;
-    bool RenderPicture(int width, int height, int stride, void* pixels) override;
+    VideoFrame LatestPicture(int width, int height) override;
 
     int SaveAs() override;
     std::string GetDescription() override;

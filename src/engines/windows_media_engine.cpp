@@ -442,8 +442,8 @@ void WindowsMediaEngine::PictureSize(int clientWidth, int clientHeight, int& wid
     }
 }
 
-bool WindowsMediaEngine::RenderPicture(int width, int height, int stride, void* pixels) {
-    return control_ && control_->RenderVideo(width, height, stride, pixels);
+VideoFrame WindowsMediaEngine::LatestPicture(int width, int height) {
+    return control_ ? control_->LatestVideo(width, height) : VideoFrame{};
 }
 
 void WindowsMediaEngine::OnVideoFrame() {

@@ -37,7 +37,7 @@ public:
     std::vector<MediaTrack> GetTracks() const override;
     bool SelectTrack(TrackKind kind, int id) override;
     void PictureSize(int clientWidth, int clientHeight, int& width, int& height) override;
-    bool RenderPicture(int width, int height, int stride, void* pixels) override;
+    VideoFrame LatestPicture(int width, int height) override;
 
     void TogglePreview() override;
     int SaveAs() override;

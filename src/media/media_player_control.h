@@ -8,6 +8,7 @@
 #include "media/media_player_control_events.h"
 #include "media/media_track.h"
 #include "media/playback.h"
+#include "media/video_frame.h"
 
 namespace myravia {
 
@@ -65,9 +66,10 @@ public:
     virtual void FastForward() = 0;                                                       // 2024
     virtual void FastReverse() = 0;                                                       // 2025
 
-    // Draws the current video frame into a 32-bit XRGB buffer of the given
-    // size; false when there is no frame to draw.
-    virtual bool RenderVideo(int width, int height, int stride, void* pixels) = 0;
+    // The latest video frame; the window shows it at width x height, which it
+    // is drawn at from then on (until then it comes at its old size). Empty
+    // when there is no frame.
+    virtual VideoFrame LatestVideo(int width, int height) = 0;
 
     // The open clip's tracks (none when no clip is open), and the choice of
     // one: id 0 turns the kind off. The choice lasts while the clip plays.

@@ -13,7 +13,7 @@ public:
     virtual void OnError() = 0;                                                  // 3010
     virtual void OnOpenStateChange(OpenState oldState, OpenState newState) = 0;  // 3011
     virtual void OnPlayStateChange(PlayState oldState, PlayState newState) = 0;  // 3012
-    // A new video frame can be drawn (RenderVideo).
+    // A new video frame can be drawn (LatestVideo).
     virtual void OnVideoFrame() {}
 };
 

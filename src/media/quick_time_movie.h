@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "media/video_frame.h"
+
 namespace myravia {
 
 // User data text types of a movie (the copyright sign and three letters).
@@ -55,7 +57,10 @@ public:
     // The raw text item of that type; empty optional when missing.
     virtual std::optional<std::string> GetUserDataText(MovieTextType type) const = 0;
 
-    virtual bool RenderVideo(int width, int height, int stride, void* pixels) = 0;
+    // The latest video frame; the window shows it at width x height, which it
+    // is drawn at from then on (until then it comes at its old size). Empty
+    // when there is no frame.
+    virtual VideoFrame LatestVideo(int width, int height) = 0;
     // Called when a new frame can be drawn.
     virtual void SetFrameHandler(std::function<void()> handler) = 0;
 };

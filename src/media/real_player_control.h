@@ -4,6 +4,7 @@
 #include <string>
 
 #include "media/real_player_control_events.h"
+#include "media/video_frame.h"
 
 namespace myravia {
 
@@ -66,9 +67,10 @@ public:
     virtual std::optional<std::string> GetClipDescription() const = 0;  // 331
     virtual std::string GetErrorCorrection() const = 0;                 // 336
 
-    // Draws the current video frame into a 32-bit XRGB buffer of the given
-    // size; false when there is no frame to draw.
-    virtual bool RenderVideo(int width, int height, int stride, void* pixels) = 0;
+    // The latest video frame; the window shows it at width x height, which it
+    // is drawn at from then on (until then it comes at its old size). Empty
+    // when there is no frame.
+    virtual VideoFrame LatestVideo(int width, int height) = 0;
 };
 
 }  // namespace myravia

@@ -28,7 +28,7 @@ public:
     virtual void OnErrorReported(int severity, int code, int userCode, const std::string& userText,
                                  const std::string& moreInfoAddress,
                                  const std::string& errorText) = 0;  // 1014
-    // A new video frame can be drawn (RenderVideo).
+    // A new video frame can be drawn (LatestVideo).
     virtual void OnVideoFrame() {}
 };
 

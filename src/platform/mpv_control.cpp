@@ -867,10 +867,10 @@ void MpvControl::ApplyTrackChoices() {
     if (pick) apply(TrackKind::Subtitle, pick->id);
 }
 
-bool MpvControl::RenderVideo(int width, int height, int stride, void* pixels) {
-    if (!renderThread_ || width <= 0 || height <= 0 || !pixels || !loaded_) return false;
+VideoFrame MpvControl::LatestVideo(int width, int height) {
+    if (!renderThread_ || width <= 0 || height <= 0 || !loaded_) return {};
     renderThread_->RequestSize(width, height);
-    return renderThread_->CopyLatest(width, height, stride, pixels);
+    return renderThread_->Latest();
 }
 
 }  // namespace myravia

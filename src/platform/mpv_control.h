@@ -30,7 +30,7 @@ class MpvControl : public QObject, public MediaPlayerControl {
 public:
     struct Options {
         // True: frames are drawn by the software renderer on a thread of
-        // their own and copied out by RenderVideo;
+        // their own and handed out by LatestVideo;
         // false: no video output at all (headless runs).
         bool videoOutput = true;
         // True: audio goes nowhere (headless runs).
@@ -95,7 +95,7 @@ public:
     std::optional<std::string> GetMediaInfoString(MediaInfoKind kind) const override;
     void FastForward() override;
     void FastReverse() override;
-    bool RenderVideo(int width, int height, int stride, void* pixels) override;
+    VideoFrame LatestVideo(int width, int height) override;
     std::vector<MediaTrack> GetTracks() const override;
     void SelectTrack(TrackKind kind, int id) override;
 

@@ -102,8 +102,8 @@ std::optional<std::string> MpvQuickTimeMovie::GetUserDataText(MovieTextType type
     return text;
 }
 
-bool MpvQuickTimeMovie::RenderVideo(int width, int height, int stride, void* pixels) {
-    return control_->RenderVideo(width, height, stride, pixels);
+VideoFrame MpvQuickTimeMovie::LatestVideo(int width, int height) {
+    return control_->LatestVideo(width, height);
 }
 
 void MpvQuickTimeMovie::OnEndOfStream(int) { ended_ = true; }

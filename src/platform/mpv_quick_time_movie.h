@@ -38,7 +38,7 @@ public:
     int GetNaturalHeight() const override { return height_; }
     int GetDataRate() const override;
     std::optional<std::string> GetUserDataText(MovieTextType type) const override;
-    bool RenderVideo(int width, int height, int stride, void* pixels) override;
+    VideoFrame LatestVideo(int width, int height) override;
     void SetFrameHandler(std::function<void()> handler) override { frameHandler_ = std::move(handler); }
 
     // Events of the media player control underneath.

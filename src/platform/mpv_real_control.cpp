@@ -388,8 +388,8 @@ std::string MpvRealControl::GetTransportProtocol(int) const {
     }
 }
 
-bool MpvRealControl::RenderVideo(int width, int height, int stride, void* pixels) {
-    return control_->RenderVideo(width, height, stride, pixels);
+VideoFrame MpvRealControl::LatestVideo(int width, int height) {
+    return control_->LatestVideo(width, height);
 }
 
 void MpvRealControl::SetState(RealState state) {

@@ -84,7 +84,7 @@ public:
     bool HasErrorCorrectionInfo() const override { return false; }
     std::optional<std::string> GetClipDescription() const override;
     std::string GetErrorCorrection() const override { return control_->GetErrorCorrection(); }
-    bool RenderVideo(int width, int height, int stride, void* pixels) override;
+    VideoFrame LatestVideo(int width, int height) override;
 
     RealState State() const { return state_; }
     // The clip open now ("" before the first).

@@ -2,8 +2,7 @@
 
 #include <mpv/render.h>
 
-#include <algorithm>
-#include <cstring>
+#include <atomic>
 
 namespace myravia {
 
@@ -46,29 +45,25 @@ void MpvRenderThread::RequestSize(int width, int height) {
 void MpvRenderThread::Forget() {
     std::lock_guard lock(mutex_);
     ++generation_;
-    front_.clear();
-    frontWidth_ = 0;
-    frontHeight_ = 0;
+    front_ = {};
 }
 
-bool MpvRenderThread::CopyLatest(int width, int height, int stride, void* pixels) const {
+VideoFrame MpvRenderThread::Latest() const {
     std::lock_guard lock(mutex_);
-    if (front_.empty() || width <= 0 || height <= 0 || stride < width * 4) return false;
-    auto* out = static_cast<unsigned char*>(pixels);
-    if (width == frontWidth_ && height == frontHeight_) {
-        for (int y = 0; y < height; ++y)
-            std::memcpy(out + static_cast<std::size_t>(y) * stride,
-                        &front_[static_cast<std::size_t>(y) * width], static_cast<std::size_t>(width) * 4);
-        return true;
+    return front_;
+}
+
+std::shared_ptr<std::vector<std::uint32_t>> MpvRenderThread::FreeBuffer() {
+    for (const auto& buffer : buffers_) {
+        // Only this list holds it. Nobody can take it again without mutex_,
+        // and the reads of whoever let it go come before this thread's writes.
+        if (buffer.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return buffer;
+        }
     }
-    // Until the frame is drawn at the new size: the old one, stretched.
-    for (int y = 0; y < height; ++y) {
-        const int sy = static_cast<int>(static_cast<std::int64_t>(y) * frontHeight_ / height);
-        const std::uint32_t* row = &front_[static_cast<std::size_t>(sy) * frontWidth_];
-        auto* dst = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < width; ++x) dst[x] = row[static_cast<std::int64_t>(x) * frontWidth_ / width];
-    }
-    return true;
+    buffers_.push_back(std::make_shared<std::vector<std::uint32_t>>());
+    return buffers_.back();
 }
 
 void MpvRenderThread::Run() {
@@ -108,7 +103,12 @@ void MpvRenderThread::Run() {
             if (frameReady_) frameReady_();
             continue;
         }
-        back_.resize(static_cast<std::size_t>(width) * height);
+        std::shared_ptr<std::vector<std::uint32_t>> back;
+        {
+            std::lock_guard lock(mutex_);
+            back = FreeBuffer();
+        }
+        back->resize(static_cast<std::size_t>(width) * height);
         int size[2] = {width, height};
         std::size_t pitch = static_cast<std::size_t>(width) * 4;
         // With an alpha channel the converter writes opaque pixels itself;
@@ -123,7 +123,7 @@ void MpvRenderThread::Run() {
             {MPV_RENDER_PARAM_SW_SIZE, size},
             {MPV_RENDER_PARAM_SW_FORMAT, padded_ ? paddedFormat : alphaFormat},
             {MPV_RENDER_PARAM_SW_STRIDE, &pitch},
-            {MPV_RENDER_PARAM_SW_POINTER, back_.data()},
+            {MPV_RENDER_PARAM_SW_POINTER, back->data()},
             {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
@@ -135,13 +135,11 @@ void MpvRenderThread::Run() {
         }
         if (drawn < 0) continue;
         if (padded_)
-            for (std::uint32_t& pixel : back_) pixel |= 0xFF000000u;
+            for (std::uint32_t& pixel : *back) pixel |= 0xFF000000u;
         {
             std::lock_guard lock(mutex_);
             if (generation != generation_) continue;
-            front_.swap(back_);
-            frontWidth_ = width;
-            frontHeight_ = height;
+            front_ = VideoFrame{back, width, height};
         }
         if (frameReady_) frameReady_();
     }

@@ -4,9 +4,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "media/video_frame.h"
 
 struct mpv_render_context;
 
@@ -14,7 +17,8 @@ namespace myravia {
 
 // Draws libmpv's frames on a thread of its own, so that the window thread
 // never waits inside libmpv's renderer and libmpv never waits for the window
-// thread: the window asks for a size and copies the latest finished frame.
+// thread: the window asks for a size and takes the latest finished frame,
+// which it shares with this thread rather than copying it.
 class MpvRenderThread {
 public:
     // frameReady runs on this object's thread whenever a frame was finished,
@@ -26,10 +30,9 @@ public:
 
     // The size the window shows the picture at; a new size redraws the frame.
     void RequestSize(int width, int height);
-    // Copies the latest frame into pixels (32-bit 0xAARRGGBB with an opaque
-    // alpha, stride bytes a row), scaled
-    // when it was drawn at another size. False while there is none.
-    bool CopyLatest(int width, int height, int stride, void* pixels) const;
+    // The latest finished frame, opaque; it may still have the size asked for
+    // before. Empty while there is none.
+    VideoFrame Latest() const;
     // The frame drawn so far belongs to a clip that is gone.
     void Forget();
     // Ends the thread; no render call runs once it returns.
@@ -40,6 +43,8 @@ public:
 
 private:
     void Run();
+    // A buffer nobody else holds, made when all are taken (mutex_ held).
+    std::shared_ptr<std::vector<std::uint32_t>> FreeBuffer();
 
     mpv_render_context* context_;
     std::function<void()> frameReady_;
@@ -50,15 +55,14 @@ private:
     bool sizeChanged_ = false;
     int wantWidth_ = 0;
     int wantHeight_ = 0;
+    // Raised by Forget: frames drawn before are dropped.
     std::uint64_t generation_ = 0;
-    bool padded_ = false;  // libmpv draws no alpha channel: it is set by hand  // raised by Forget: frames
-                           // drawn before are dropped
-    // The latest finished frame (guarded by mutex_).
-    std::vector<std::uint32_t> front_;
-    int frontWidth_ = 0;
-    int frontHeight_ = 0;
-    // Drawn into on the thread, then swapped with front_.
-    std::vector<std::uint32_t> back_;
+    // libmpv draws no alpha channel: it is set by hand.
+    bool padded_ = false;
+    // Every buffer drawn into so far; one that nobody else holds (not the
+    // latest frame, not the window) is drawn into next. Guarded by mutex_.
+    std::vector<std::shared_ptr<std::vector<std::uint32_t>>> buffers_;
+    VideoFrame front_;
     std::thread thread_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace myravia;
@@ -219,4 +220,63 @@ TEST_F(MpvControlFixture, APlayListPlaysThroughItsEntriesAsOneClip) {
     EXPECT_EQ(std::count(events->all.begin(), events->all.end(),
                          "play state " + std::to_string(static_cast<int>(PlayState::Playing))),
               0);
+}
+
+// Frames are handed to the window without a copy: a frame the window still
+// holds is never drawn over by the frames after it, every pixel is opaque (a
+// translucent window would show through), and a new size is drawn at once
+// the window asks for it.
+TEST(MpvControlPicture, AHeldFrameStaysAsDrawnWhileLaterFramesComeAndANewSizeIsDrawn) {
+    if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
+    TestMedia media;
+    // A moving picture: every frame differs from the one before.
+    const std::string clip = media.Encode("moving.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=4",
+                                          "-c:v mpeg4 -q:v 3 -pix_fmt yuv420p");
+    ASSERT_FALSE(clip.empty());
+    MpvControl::Options options;
+    options.videoOutput = true;
+    options.nullAudio = true;
+    std::unique_ptr<MpvControl> control = MpvControl::Create(options);
+    ASSERT_NE(control, nullptr);
+    struct FrameCount : RecordingEvents {
+        using RecordingEvents::RecordingEvents;
+        int count = 0;
+        void OnVideoFrame() override { ++count; }
+    } frames(*control);
+    control->SetEvents(&frames);
+    control->Open(clip);
+
+    VideoFrame held;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            held = control->LatestVideo(160, 120);
+            return !held.empty() && held.width == 160;
+        },
+        10000));
+    const std::vector<std::uint32_t> asDrawn = *held.pixels;
+    const int seen = frames.count;
+    VideoFrame later;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            later = control->LatestVideo(160, 120);
+            return frames.count >= seen + 8 && !later.empty() && later.pixels != held.pixels &&
+                   *later.pixels != asDrawn;
+        },
+        10000));
+    EXPECT_EQ(*held.pixels, asDrawn) << "a frame the window holds was drawn over";
+    for (const VideoFrame* frame : {&held, &later}) {
+        const bool opaque = std::all_of(frame->pixels->begin(), frame->pixels->end(),
+                                        [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+        EXPECT_TRUE(opaque);
+    }
+
+    VideoFrame smaller;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            smaller = control->LatestVideo(80, 60);
+            return !smaller.empty() && smaller.width == 80 && smaller.height == 60;
+        },
+        10000));
+    EXPECT_EQ(smaller.pixels->size(), 80u * 60u);
+    control->SetEvents(nullptr);
 }

@@ -117,7 +117,7 @@ public:
     std::optional<std::string> GetMediaInfoString(MediaInfoKind kind) const override;
     void FastForward() override { calls.push_back("fastforward"); }
     void FastReverse() override { calls.push_back("fastreverse"); }
-    bool RenderVideo(int, int, int, void*) override { return false; }
+    VideoFrame LatestVideo(int, int) override { return {}; }
     std::vector<MediaTrack> GetTracks() const override { return tracks; }
     // As the real control: the one chosen of its kind is selected, the others not.
     void SelectTrack(TrackKind kind, int id) override {

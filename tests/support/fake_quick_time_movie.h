@@ -65,7 +65,7 @@ public:
         if (it == texts.end()) return std::nullopt;
         return it->second;
     }
-    bool RenderVideo(int, int, int, void*) override { return false; }
+    VideoFrame LatestVideo(int, int) override { return {}; }
     void SetFrameHandler(std::function<void()> h) override { frameHandler = std::move(h); }
 };
 

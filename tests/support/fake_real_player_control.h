@@ -90,7 +90,7 @@ public:
     bool HasErrorCorrectionInfo() const override { return errorCorrectionInfo; }
     std::optional<std::string> GetClipDescription() const override { return description; }
     std::string GetErrorCorrection() const override { return errorCorrection; }
-    bool RenderVideo(int, int, int, void*) override { return false; }
+    VideoFrame LatestVideo(int, int) override { return {}; }
 };
 
 }  // namespace myravia::test
