@@ -8,6 +8,7 @@
 #include "app/player_app.h"
 #include "app/running_players.h"
 #include "base/app_paths.h"
+#include "base/start_trace.h"
 #include "app/program_icon.h"
 #include "app/splash_screen.h"
 #include "ui/main_frame.h"
@@ -29,6 +30,7 @@
 using namespace myravia;
 
 int main(int argc, char** argv) {
+    StartTrace::Mark("main");
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const CommandLine startLine = CommandLine::fromArguments(args);
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
     if (startLine.uninstallRequested() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    StartTrace::Mark("application made");
 
     PlayerApp player(startLine, PlayerApp::Options{});
     // The desktop's associations, in the folders the environment names.
@@ -55,10 +58,13 @@ int main(int argc, char** argv) {
     // A player whose window has closed no longer counts, even while it saves.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&players] { players.Leave(); });
     player.setMainWindowFactory([&splash, &players](PlayerApp& playerApp, const CommandLine& commandLine) {
+        StartTrace::Mark("making the main window");
         players.Join();
-        // A start with something to play needs libmpv at once: it loads while the window is made.
-        if (!commandLine.playTarget().empty()) MediaModule::Preload();
         ProgramIcon::Apply();
+        // A start with something to play needs libmpv at once: it loads while the window is made.
+        // Not sooner: while the loader maps libmpv's libraries, this thread's own first loads
+        // (the icon's image readers) would wait for it.
+        if (!commandLine.playTarget().empty()) MediaModule::Preload();
         if (commandLine.empty()) splash = std::make_unique<SplashScreen>();
         auto* frame = new MainFrame(&playerApp.settings(), [&playerApp] {
             MpvControl::Options options;
@@ -78,7 +84,9 @@ int main(int argc, char** argv) {
             remote->SetBus(bus.get());
             bus.release()->setParent(remote);
         }
+        StartTrace::Mark("main window made");
         frame->show();
+        StartTrace::Mark("main window shown");
         if (splash) {
             splash->show();
             splash->raise();

@@ -1,69 +1,103 @@
 #!/usr/bin/env bash
-# Start-up (to the window and to the guide's movies drawn), memory at rest and playback
-# processor time of the player, side by side with the mpv program on the same machine
-# and the same virtual screen.
-# Usage: bench/player/compare_with_mpv.sh [build-dir] [seconds]
+# Processor time of the real mvplayer while it plays a 720p clip, measured from
+# outside (the process's own user and system time, all threads) and side by side
+# with mpv: on a virtual X screen against `mpv --vo=x11`, then in a headless
+# weston (software drawing) against mpv's software Wayland output (`--vo=wlshm`).
+# Runs alternate (ours, mpv, ours, ...) in fresh homes; each counts the processor
+# time of `seconds` of playback after the first 3 s; prints medians and ratios.
+# Both play with their default audio output.
+# Usage: bench/player/compare_with_mpv.sh [build-dir] [seconds] [pairs]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 secs="${2:-20}"
-bench="$build/bench/player/bench_player"
-for tool in xvfb-run ffmpeg mpv xwininfo; do
-  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
+pairs="${3:-3}"
+player="$build/apps/mvplayer/mvplayer"
+for tool in Xvfb xdpyinfo ffmpeg mpv; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh installs it)" >&2; exit 2; }
 done
-[ -x "$bench" ] || { echo "build the bench_player target first" >&2; exit 2; }
-work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+[ -x "$player" ] || { echo "build the mvplayer target first" >&2; exit 2; }
+work="$(mktemp -d)"
+cleanup() {
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 clip="$work/clip720.mp4"
-ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=$((secs + 2))" \
-  -f lavfi -i "sine=frequency=440:duration=$((secs + 2))" -c:v mpeg4 -q:v 5 -c:a aac -shortest "$clip"
+ffmpeg -nostdin -loglevel error -y \
+  -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=$((secs + 8))" \
+  -f lavfi -i "sine=frequency=440:duration=$((secs + 8))" -c:v mpeg4 -q:v 5 -c:a aac -shortest "$clip"
+tick=$(getconf CLK_TCK)
 
-cat > "$work/inner.sh" <<INNER
-set -euo pipefail
-export HOME="$work/home"; mkdir -p "\$HOME"
-# Ours: start-up and memory at rest; also timed from outside like mpv below.
-t0=\$(date +%s%N)
-"$bench" startup > "$work/ours_start" 2>/dev/null &
-pid=\$!
-until xwininfo -root -tree 2>/dev/null | grep -q '"Myravia Player"'; do sleep 0.01; done
-t1=\$(date +%s%N)
-wait \$pid
-ours_start="\$(tail -1 "$work/ours_start") window_ms=\$(( (t1 - t0) / 1000000 ))"
-# mpv: time until its window is on the screen, then memory at rest.
-t0=\$(date +%s%N)
-mpv --no-config --idle=yes --force-window=yes --vo=x11 --ao=null --title=mpvbench >/dev/null 2>&1 &
-pid=\$!
-until xwininfo -root -tree 2>/dev/null | grep -q mpvbench; do sleep 0.01; done
-t1=\$(date +%s%N)
-sleep 2
-mpv_rss=\$(awk '/VmRSS/ {print \$2}' /proc/\$pid/status)
-kill \$pid; wait \$pid 2>/dev/null || true
-echo "ours: \$ours_start"
-echo "mpv:  window_ms=\$(( (t1 - t0) / 1000000 )) rss_kb=\$mpv_rss"
-# Playback of the 720p clip for the same time, audio to nowhere in both.
-ours_play=\$("$bench" play "$clip" $secs 2>/dev/null | tail -1)
-/usr/bin/time -f "%U %S" -o "$work/mpv_time" mpv --no-config --vo=x11 --ao=null --length=$secs "$clip" >/dev/null 2>&1 || true
-mpv_cpu=\$(tail -1 "$work/mpv_time" | awk '{print \$1 + \$2}')
-echo "ours: \$ours_play"
-echo "mpv:  cpu_s=\$mpv_cpu"
-INNER
-xvfb-run -a -s '-screen 0 1920x1080x24' bash "$work/inner.sh"
+# One run of "$@" in a fresh home: prints the processor seconds of `secs` seconds
+# of playback after the first 3, and the resident memory at the end (kB).
+measure() {
+  local home="$work/home.$RANDOM$RANDOM"
+  mkdir -p "$home/.config/Vantrel Corporation"
+  # No "default player" question in the way of the window.
+  printf '[Options]\nShowDefaultDialog=0\n' > "$home/.config/Vantrel Corporation/Myravia Player.ini"
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS=disabled: "$@" >/dev/null 2>&1 &
+  local pid=$! a b rss
+  sleep 3
+  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep "$secs"
+  b=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo -1)
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo -1)
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [ "$b" = -1 ]; then echo "-1 -1"; return; fi
+  awk -v a="$a" -v b="$b" -v t="$tick" -v r="$rss" 'BEGIN {printf "%.2f %s\n", (b - a) / t, r}'
+}
 
-# The same playback in a headless Wayland compositor (software drawing), against
-# mpv's own software output there (wlshm).
-if command -v weston >/dev/null && command -v mpv >/dev/null; then
+median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print -1; else if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+declare -A runs
+col() { printf '%s' "${runs[$1]}" | awk -v c="$2" 'NF {print $c}' | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a < 0 || b <= 0) print "-"; else printf "%.2f", a / b}'; }
+row() {
+  local what="$1" ours="$2" mpv="$3" c="$4" unit="$5" a b
+  a=$(col "$ours" "$c"); b=$(col "$mpv" "$c")
+  printf '%-44s %9s%s %9s%s %7s\n' "$what" "$a" "$unit" "$b" "$unit" "$(ratio "$a" "$b")"
+}
+
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq "$pairs"); do
+  runs[ours_x11]+="$(export DISPLAY="$display"; measure "$player" "$clip")"$'\n'
+  runs[mpv_x11]+="$(export DISPLAY="$display"; measure mpv --no-config --vo=x11 "$clip")"$'\n'
+done
+kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; xvfb=
+
+wayland=
+if command -v weston >/dev/null && ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1; then
   runtime="$work/wayland-runtime"; mkdir -m 700 -p "$runtime"
   major=$(weston --version | awk '{print $2}' | cut -d. -f1)
   pixman=--use-pixman; [ "$major" -ge 11 ] && pixman=--renderer=pixman
   XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so "$pixman" --socket=bench \
     --width=1920 --height=1080 --idle-time=0 >/dev/null 2>&1 &
-  weston_pid=$!
-  until [ -S "$runtime/bench" ]; do sleep 0.05; done
-  ours_wl=$(env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=bench \
-    QT_QPA_PLATFORM=wayland "$bench" play "$clip" "$secs" 2>/dev/null | tail -1)
-  env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=bench /usr/bin/time -f "%U %S" \
-    -o "$work/mpv_wl_time" mpv --no-config --vo=wlshm --ao=null --length="$secs" "$clip" >/dev/null 2>&1 || true
-  kill "$weston_pid"; wait "$weston_pid" 2>/dev/null || true
-  echo "wayland ours: $ours_wl"
-  echo "wayland mpv (wlshm): cpu_s=$(tail -1 "$work/mpv_wl_time" | awk '{print $1 + $2}')"
+  weston=$!
+  for _ in $(seq 200); do [ -S "$runtime/bench" ] && break; sleep 0.05; done
+  on_wayland() { unset DISPLAY; export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=bench; }
+  for _ in $(seq "$pairs"); do
+    runs[ours_wl]+="$(on_wayland; export QT_QPA_PLATFORM=wayland; measure "$player" "$clip")"$'\n'
+    runs[mpv_wl]+="$(on_wayland; measure mpv --no-config --vo=wlshm "$clip")"$'\n'
+  done
+  kill "$weston"; wait "$weston" 2>/dev/null || true; weston=
+  wayland=yes
 fi
-echo "load: $(uptime)"
+
+echo "medians of $pairs alternating runs, ${secs} s of 720p playback each ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '%-44s %10s %10s %7s\n' "case" "ours" "mpv" "ratio"
+row "X11 (Xvfb): processor time, mpv --vo=x11" ours_x11 mpv_x11 1 s
+row "X11 (Xvfb): resident memory at the end" ours_x11 mpv_x11 2 kB
+if [ -n "$wayland" ]; then
+  row "Wayland (weston): processor time, --vo=wlshm" ours_wl mpv_wl 1 s
+  row "Wayland (weston): resident memory at the end" ours_wl mpv_wl 2 kB
+else
+  echo "Wayland: weston or Qt's Wayland platform is not installed"
+fi

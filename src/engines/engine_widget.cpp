@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimerEvent>
 
+#include "base/start_trace.h"
 #include "engines/buffering_animation.h"
 #include "engines/engine_bitmaps.h"
 #include "engines/engine_ids.h"
@@ -132,6 +133,8 @@ void EngineWidget::paintEvent(QPaintEvent*) {
         const QRect at(QPoint((width() - pictureSize_.width()) / 2, (height() - pictureSize_.height()) / 2),
                        pictureSize_);
         // A frame drawn before a resize is stretched until the next one comes.
+        static std::atomic<bool> firstPicture{false};
+        StartTrace::MarkOnce(firstPicture, "first video frame painted");
         if (picture_.size() == pictureSize_) p.drawImage(at.topLeft(), picture_);
         else
             p.drawImage(at, picture_);

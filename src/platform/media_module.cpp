@@ -1,5 +1,6 @@
 #include "media_module.h"
 
+#include "base/start_trace.h"
 #include "media/cd_service.h"
 #include "media/media_player_control.h"
 
@@ -59,6 +60,7 @@ const Entry& entry() {
             return;
         }
         g_loaded = true;
+        StartTrace::Mark("media module loaded");
     });
     return e;
 }

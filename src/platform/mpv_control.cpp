@@ -1,5 +1,6 @@
 #include "mpv_control.h"
 
+#include "base/start_trace.h"
 #include "media/media_address.h"
 
 #include <mpv/client.h>
@@ -136,7 +137,11 @@ bool MpvControl::Init(const Options& options) {
     set("sub-auto", "exact");
     set("sub-visibility", "yes");
     set("vo", options.videoOutput ? "libmpv" : "null");
-    if (options.nullAudio) set("ao", "null");
+    // The desktop's sound servers and the sound card itself, nothing else:
+    // the other outputs only reach the same devices another way, and on a
+    // machine without sound one of them spends a tenth of a second failing
+    // before the picture may start.
+    set("ao", options.nullAudio ? "null" : "pipewire,pulse,alsa,jack");
     soundFont_ = options.soundFont;
     if (mpv_initialize(mpv_) < 0) {
         mpv_terminate_destroy(mpv_);
@@ -262,6 +267,7 @@ void MpvControl::HandleEvent(void* raw) {
         break;
     }
     case MPV_EVENT_FILE_LOADED: {
+        StartTrace::Mark("clip loaded by libmpv");
         if (currentEntry_ < 0) break;
         // A clip replaced before this notice arrived is not the open one.
         const std::int64_t playing = IntProperty("playlist-playing-pos", -1);

@@ -2,6 +2,8 @@
 
 #include <mpv/render.h>
 
+#include "base/start_trace.h"
+
 #include <atomic>
 
 namespace myravia {
@@ -141,6 +143,8 @@ void MpvRenderThread::Run() {
             if (generation != generation_) continue;
             front_ = VideoFrame{back, width, height};
         }
+        static std::atomic<bool> firstFrame{false};
+        StartTrace::MarkOnce(firstFrame, "first video frame drawn");
         if (frameReady_) frameReady_();
     }
 }

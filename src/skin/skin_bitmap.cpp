@@ -2,6 +2,7 @@
 
 #include "skin/skin_reader.h"
 
+#include <QFile>
 #include <QImageReader>
 
 static void initBuiltinSkin() { Q_INIT_RESOURCE(builtin_skin); }
@@ -20,7 +21,19 @@ QImage SkinBitmap::Builtin(int resourceId) {
 }
 
 QImage SkinBitmap::ReadFile(const QString& path) {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&file);
+    // Skins are bitmaps and the built-in pictures PNG, both read by Qt itself.
+    // Told which, the reader does not load every image plugin to ask them.
+    const QByteArray magic = file.peek(8);
+    const char* format = magic.startsWith("BM")                 ? "bmp"
+                         : magic.startsWith("\x89PNG\r\n\x1a\n") ? "png"
+                                                                : nullptr;
+    if (format) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     // Refuse absurd headers before any pixel memory is taken.

@@ -1,5 +1,6 @@
 #include "skin/skin_pane.h"
 
+#include "base/start_trace.h"
 #include "skin/shape_builder.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_button.h"
@@ -116,6 +117,8 @@ void SkinPane::RebuildShape() {
 bool SkinPane::KeyedByTransparency() const { return testAttribute(Qt::WA_TranslucentBackground); }
 
 void SkinPane::paintEvent(QPaintEvent*) {
+    static std::atomic<bool> firstPaint{false};
+    StartTrace::MarkOnce(firstPaint, "first skinned window painted");
     QPainter p(this);
     if (KeyedByTransparency() && !shape_.isEmpty()) p.setClipRegion(shape_);
     if (config_.kind == Kind::MainWindow)

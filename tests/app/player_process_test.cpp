@@ -400,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, LastToCloseTest,
 
 // The guide opens on movies drawn by our own engine: a start that shows no
 // page and plays nothing loads neither the web engine nor libmpv and FFmpeg,
-// nor an OpenGL driver (the web engine's, made when a page is first shown).
+// nor an OpenGL driver (the web engine's, made when a page is first shown),
+// nor Qt's image format plugins.
 // Run on an X server (MYRAVIA_TEST_ON_X) the player draws there, where Qt
 // could reach for OpenGL.
 TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibrariesUnloaded) {
@@ -414,11 +415,21 @@ TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibraries
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     EXPECT_TRUE(mapped.contains("libmyravia") || mapped.contains("mvplayer")) << "the maps were read";
-    EXPECT_FALSE(mapped.contains("WebEngine")) << "the web engine was loaded at start";
-    EXPECT_FALSE(mapped.contains("libmpv")) << "libmpv was loaded at start";
-    EXPECT_FALSE(mapped.contains("libavformat")) << "FFmpeg was loaded at start";
-    EXPECT_FALSE(mapped.contains("libGLX_mesa") || mapped.contains("_dri.so") || mapped.contains("libLLVM"))
-        << "an OpenGL driver was loaded at start";
+    const struct {
+        const char* file;
+        const char* what;
+    } unloaded[] = {
+        {"WebEngine", "the web engine"},
+        {"libmpv", "libmpv"},
+        {"libavformat", "FFmpeg"},
+        {"libGLX_mesa", "an OpenGL driver"},
+        {"_dri.so", "an OpenGL driver"},
+        {"libLLVM", "an OpenGL driver"},
+        // The skin's bitmaps are read by Qt itself, without asking every plugin.
+        {"/imageformats/", "an image format plugin"},
+    };
+    for (const auto& library : unloaded)
+        EXPECT_FALSE(mapped.contains(library.file)) << library.what << " was loaded at start (" << library.file << ")";
     sendSignal(player, SIGTERM);
     ASSERT_TRUE(player->waitForFinished(10000));
 }

@@ -1,6 +1,7 @@
 #include "swf_host_window.h"
 
 #include "base/ascii_text.h"
+#include "base/start_trace.h"
 #include "base/download_cache.h"
 #include "movie_download.h"
 #include "movie_file.h"
@@ -238,6 +239,8 @@ void SwfHostWindow::paintEvent(QPaintEvent* event) {
         return;
     }
     p.drawImage(event->rect(), frame_, event->rect());
+    static std::atomic<bool> firstMovie{false};
+    StartTrace::MarkOnce(firstMovie, "first movie frame painted");
     if (frame_.width() < width() || frame_.height() < height()) {
         const QRegion outside = QRegion(rect()) - QRegion(frame_.rect());
         for (const QRect& r : outside) p.fillRect(r, Qt::white);
