@@ -110,9 +110,14 @@ bool PlayerApp::startUp() {
         BackgroundCheck(shared_, env, ownVersion_).start();
     }
 
-    associations_->registerHandler();
-    if (settings.readInt("Options", "ShowDefaultDialog", 1) != 0 && !associations_->isDefaultPlayer() &&
-        options_.askQuestions) {
+    const bool mayAsk = settings.readInt("Options", "ShowDefaultDialog", 1) != 0 && options_.askQuestions;
+    // The desktop entry is written (when it changed) beside the window's
+    // making, unless the question below may need it first.
+    std::function<void()> registration = mayAsk ? nullptr : associations_->registrationJob();
+    if (registration) registration_ = std::thread(std::move(registration));
+    else
+        associations_->registerHandler();
+    if (mayAsk && !associations_->isDefaultPlayer()) {
         PromptDialog prompt(PromptDialog::Kind::DefaultPlayer, settings);
         // "More ..." opens the options sheet before the cache and the window exist.
         OptionsServices services;
@@ -190,6 +195,7 @@ void PlayerApp::receive(const QString& pathOrAddress) {
 void PlayerApp::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (registration_.joinable()) registration_.join();
     shared_->setExiting();
     UpgradeQuery::setErrorReporter(nullptr);
     // After a signal, a box the saves open (a store that cannot be written) is

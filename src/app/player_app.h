@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace myravia {
 
@@ -91,6 +92,8 @@ private:
     bool shutDown_ = false;
     bool ending_ = false;
     std::unique_ptr<AssociationService> associations_;
+    // Writes the desktop entry while the window is made.
+    std::thread registration_;
     std::unique_ptr<DownloadCache> cache_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TerminationSignals> signals_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace myravia {
@@ -12,6 +13,9 @@ class AssociationService {
 public:
     virtual ~AssociationService() = default;
     virtual void registerHandler() = 0;
+    // The same registration as a job that shares nothing with this object,
+    // for another thread; empty where it must run here.
+    virtual std::function<void()> registrationJob() const { return {}; }
     virtual bool isDefaultPlayer() = 0;
     // Associate every type of the table.
     virtual void makeDefaultPlayer() = 0;

@@ -197,6 +197,10 @@ void XdgAssociations::registerHandler() {
     tellDesktop();
 }
 
+std::function<void()> XdgAssociations::registrationJob() const {
+    return [locations = locations_, settings = settings_] { XdgAssociations(locations, settings).registerHandler(); };
+}
+
 bool XdgAssociations::entryInPlace() const { return QFileInfo::exists(qs(desktopEntryPath())); }
 
 bool XdgAssociations::edit(const std::function<void(MimeAppsList&, AssociationEditor&)>& change) {

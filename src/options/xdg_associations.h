@@ -40,6 +40,7 @@ public:
     XdgAssociations(Locations locations, SettingsStore settings);
 
     void registerHandler() override;
+    std::function<void()> registrationJob() const override;
     bool isDefaultPlayer() override;
     void makeDefaultPlayer() override;
     void undoAllRegistrations() override;

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -434,6 +435,29 @@ TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibraries
     ASSERT_TRUE(player->waitForFinished(10000));
 }
 
+// With MYRAVIA_START_TRACE set the start prints its marks, in the order they
+// happen and with growing times, down to the first painted movie frame.
+TEST_F(PlayerProcessTest, TheStartTraceMarksEachStepInOrder) {
+    env.insert("MYRAVIA_START_TRACE", "1");
+    QProcess* player = start({});
+    QByteArray seen;
+    ASSERT_TRUE(waitForOutput(player, "first movie frame painted", seen)) << seen.toStdString();
+    const std::vector<std::string> steps = {"main",           "application made",  "making the main window",
+                                            "main window made", "main window shown", "first movie frame painted"};
+    std::vector<double> times;
+    for (const std::string& step : steps) {
+        const QByteArray line = "ms  " + QByteArray::fromStdString(step) + "\n";
+        const qsizetype at = seen.indexOf(line);
+        ASSERT_GE(at, 0) << step << " was not marked:\n" << seen.toStdString();
+        const qsizetype from = seen.lastIndexOf("start trace:", at);
+        times.push_back(seen.mid(from + 12, at - from - 12).trimmed().toDouble());
+    }
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end())) << seen.toStdString();
+    EXPECT_GT(times.front(), 0.0) << "the process's start was not read";
+    sendSignal(player, SIGTERM);
+    ASSERT_TRUE(player->waitForFinished(10000));
+}
+
 // Playing a clip loads libmpv and FFmpeg, but the soundfont synthesiser only
 // comes with a MIDI file.
 TEST_F(PlayerProcessTest, PlayingAClipLeavesTheMidiSynthesiserUnloaded) {
@@ -462,7 +486,9 @@ TEST_F(PlayerProcessTest, EveryStartWritesTheEntryAndUninstallGivesEveryDefaultB
     write(mimeApps(), kUserMimeApps);
     QProcess* player = start({});
     ASSERT_TRUE(waitForListening());
-    const QByteArray entry = read(desktopEntry());
+    // Written beside the window's making, not before it.
+    QByteArray entry;
+    ASSERT_TRUE(waitUntil([&] { return !(entry = read(desktopEntry())).isEmpty(); }));
     EXPECT_TRUE(entry.contains("\nExec=\"" MVPLAYER_PATH "\" /Play %f\n")) << entry.toStdString();
     EXPECT_TRUE(entry.contains("audio/mpeg;")) << entry.toStdString();
     EXPECT_EQ(read(mimeApps()), kUserMimeApps) << "asking nothing, the player takes nothing";
