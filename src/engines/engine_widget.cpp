@@ -121,7 +121,8 @@ void EngineWidget::DrawPicture() {
     auto* holder = new std::shared_ptr<const std::vector<std::uint32_t>>(frame.pixels);
     picture_ = QImage(
         reinterpret_cast<const uchar*>((*holder)->data()), frame.width, frame.height, frame.width * 4,
-        QImage::Format_RGB32, [](void* held) { delete static_cast<std::shared_ptr<const std::vector<std::uint32_t>>*>(held); },
+        QImage::Format_RGB32,
+        [](void* held) { delete static_cast<std::shared_ptr<const std::vector<std::uint32_t>>*>(held); },
         holder);
     pictureSize_ = QSize(w, h);
 }

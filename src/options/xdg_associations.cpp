@@ -198,7 +198,9 @@ void XdgAssociations::registerHandler() {
 }
 
 std::function<void()> XdgAssociations::registrationJob() const {
-    return [locations = locations_, settings = settings_] { XdgAssociations(locations, settings).registerHandler(); };
+    return [locations = locations_, settings = settings_] {
+        XdgAssociations(locations, settings).registerHandler();
+    };
 }
 
 bool XdgAssociations::entryInPlace() const { return QFileInfo::exists(qs(desktopEntryPath())); }

@@ -388,9 +388,7 @@ std::string MpvRealControl::GetTransportProtocol(int) const {
     }
 }
 
-VideoFrame MpvRealControl::LatestVideo(int width, int height) {
-    return control_->LatestVideo(width, height);
-}
+VideoFrame MpvRealControl::LatestVideo(int width, int height) { return control_->LatestVideo(width, height); }
 
 void MpvRealControl::SetState(RealState state) {
     if (state == state_) return;

@@ -27,9 +27,9 @@ QImage SkinBitmap::ReadFile(const QString& path) {
     // Skins are bitmaps and the built-in pictures PNG, both read by Qt itself.
     // Told which, the reader does not load every image plugin to ask them.
     const QByteArray magic = file.peek(8);
-    const char* format = magic.startsWith("BM")                 ? "bmp"
+    const char* format = magic.startsWith("BM")                  ? "bmp"
                          : magic.startsWith("\x89PNG\r\n\x1a\n") ? "png"
-                                                                : nullptr;
+                                                                 : nullptr;
     if (format) {
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);

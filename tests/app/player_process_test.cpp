@@ -430,7 +430,8 @@ TEST_F(PlayerProcessTest, AStartOnTheGuideLeavesTheWebEngineAndTheMediaLibraries
         {"/imageformats/", "an image format plugin"},
     };
     for (const auto& library : unloaded)
-        EXPECT_FALSE(mapped.contains(library.file)) << library.what << " was loaded at start (" << library.file << ")";
+        EXPECT_FALSE(mapped.contains(library.file))
+            << library.what << " was loaded at start (" << library.file << ")";
     sendSignal(player, SIGTERM);
     ASSERT_TRUE(player->waitForFinished(10000));
 }
@@ -442,8 +443,12 @@ TEST_F(PlayerProcessTest, TheStartTraceMarksEachStepInOrder) {
     QProcess* player = start({});
     QByteArray seen;
     ASSERT_TRUE(waitForOutput(player, "first movie frame painted", seen)) << seen.toStdString();
-    const std::vector<std::string> steps = {"main",           "application made",  "making the main window",
-                                            "main window made", "main window shown", "first movie frame painted"};
+    const std::vector<std::string> steps = {"main",
+                                            "application made",
+                                            "making the main window",
+                                            "main window made",
+                                            "main window shown",
+                                            "first movie frame painted"};
     std::vector<double> times;
     for (const std::string& step : steps) {
         const QByteArray line = "ms  " + QByteArray::fromStdString(step) + "\n";

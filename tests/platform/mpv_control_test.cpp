@@ -230,8 +230,9 @@ TEST(MpvControlPicture, AHeldFrameStaysAsDrawnWhileLaterFramesComeAndANewSizeIsD
     if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
     TestMedia media;
     // A moving picture: every frame differs from the one before.
-    const std::string clip = media.Encode("moving.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=4",
-                                          "-c:v mpeg4 -q:v 3 -pix_fmt yuv420p");
+    const std::string clip =
+        media.Encode("moving.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=4",
+                     "-c:v mpeg4 -q:v 3 -pix_fmt yuv420p");
     ASSERT_FALSE(clip.empty());
     MpvControl::Options options;
     options.videoOutput = true;
