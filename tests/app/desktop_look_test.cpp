@@ -140,12 +140,21 @@ public:
         env.remove("DISPLAY");
         server_.setProcessEnvironment(env);
         server_.setProcessChannelMode(QProcess::MergedChannels);
+        // The shell's fades would leave a closed window half drawn in a
+        // screenshot (the headless output repaints only on change).
+        const QString config = dir_.filePath("weston.ini");
+        QFile ini(config);
+        if (!ini.open(QIODevice::WriteOnly) ||
+            ini.write("[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+                      "focus-animation=none\n") < 0)
+            return false;
+        ini.close();
         // No GPU: the headless output drawn by pixman. --debug offers the
         // screenshot protocol to any client. Weston 10 names the renderer
         // with --use-pixman; later ones with --renderer=pixman.
         server_.start(QStringLiteral("weston"),
-                      {"--backend=headless-backend.so", PixmanOption(), "--socket=" + kSocket,
-                       QStringLiteral("--width=%1").arg(kScreenWidth),
+                      {"--backend=headless-backend.so", PixmanOption(), "--config=" + config,
+                       "--socket=" + kSocket, QStringLiteral("--width=%1").arg(kScreenWidth),
                        QStringLiteral("--height=%1").arg(kScreenHeight), "--debug", "--idle-time=0"});
         if (!server_.waitForStarted(5000)) return false;
         return WaitUntil([this] { return QFileInfo::exists(runtime_ + "/" + kSocket); }, 10000) &&
@@ -350,9 +359,6 @@ TEST_P(DesktopLookTest, TheGuideIsDrawnWithoutTheColourKey) {
 
 // A HiDPI screen: the same guide at twice the size, its outline still cut.
 TEST_P(DesktopLookTest, AtScaleTwoTheWindowsAreTwiceTheSize) {
-    // Headless weston keeps a faint copy of the start's splash over the guide's
-    // icons after the splash has gone, and the icons measured here lie under it.
-    if (std::string(GetParam()) == "wayland") GTEST_SKIP() << "the splash's copy covers the icons measured";
     StartPlayer({});
     const QImage single = WaitFor({"guide-scale-1", GuideShownAlone});
     player->kill();
