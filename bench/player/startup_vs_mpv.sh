@@ -3,7 +3,10 @@
 # by side with mpv (and Audacious or qmmp when installed) under one X server:
 #   - exec to the first viewable main window, and to the first painted one
 #     (the window shows the skin; with a clip, the first video frame);
-#   - resident (RSS) and proportional (PSS) memory 4 s after the window.
+#   - resident (RSS) and proportional (PSS) memory 4 s after the window;
+#   - then, in a headless weston (software drawing), the same memory figures against
+#     mpv's software Wayland output, and our own start trace's time to the first
+#     painted window (Wayland offers no outside view of other programs' windows).
 # Runs alternate (ours, mpv, ours, ...) in fresh homes; prints medians. Both
 # play with their default audio output; mpv draws with --vo=x11, its lightest
 # output on an X server without a GPU.
@@ -96,3 +99,55 @@ row "clip: proportional memory" ours_clip mpv_clip 4 kB
 for o in ${others[@]+"${others[@]}"}; do
   printf '%-34s %8sms %8skB (visible, resident)\n' "$o" "$(col "$o" 1)" "$(col "$o" 3)"
 done
+
+# Wayland: memory at rest beside mpv --vo=wlshm, and our start trace.
+if ! command -v weston >/dev/null || ! ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1; then
+  echo "Wayland: weston or Qt's Wayland platform is not installed"
+  exit 0
+fi
+runtime="$work/wayland-runtime"; mkdir -m 700 -p "$runtime"
+major=$(weston --version | awk '{print $2}' | cut -d. -f1)
+pixman=--use-pixman; [ "$major" -ge 11 ] && pixman=--renderer=pixman
+XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so "$pixman" --socket=bench \
+  --width=1920 --height=1080 --idle-time=0 >/dev/null 2>&1 &
+weston=$!
+trap 'kill "$weston" 2>/dev/null; cleanup' EXIT
+for _ in $(seq 200); do [ -S "$runtime/bench" ] && break; sleep 0.05; done
+
+# One run on Wayland: prints "painted_ms rss_kb pss_kb" (painted_ms from our
+# trace, -1 for mpv).
+measure_wl() {
+  local home="$work/home.$RANDOM$RANDOM" trace="$work/trace.$RANDOM"
+  mkdir -p "$home/.config/Vantrel Corporation"
+  printf '[Options]\nShowDefaultDialog=0\n' > "$home/.config/Vantrel Corporation/Myravia Player.ini"
+  env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=bench QT_QPA_PLATFORM=wayland \
+    MYRAVIA_START_TRACE=1 HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS=disabled: \
+    "$@" >/dev/null 2>"$trace" &
+  local pid=$!
+  sleep 4
+  local rss pss painted
+  rss=$(awk '/^Rss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo -1)
+  pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo -1)
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  painted=$(awk '/start trace:.*first skinned window painted/ {print $3; exit}' "$trace")
+  echo "${painted:--1} ${rss:--1} ${pss:--1}"
+}
+for i in $(seq "$pairs"); do
+  runs[wl_ours_idle]+="$(measure_wl "$player")"$'\n'
+  runs[wl_mpv_idle]+="$(measure_wl mpv --no-config --idle=yes --force-window=yes --vo=wlshm --ao=null)"$'\n'
+  runs[wl_ours_clip]+="$(measure_wl "$player" "$clip")"$'\n'
+  runs[wl_mpv_clip]+="$(measure_wl mpv --no-config --vo=wlshm "$clip")"$'\n'
+done
+echo "Wayland (headless weston, pixman), medians of $pairs alternating runs"
+printf '%-34s %10s\n' "our start trace" "ours"
+printf '%-34s %8sms\n' "idle: to the first painted window" "$(col wl_ours_idle 1)"
+printf '%-34s %8sms\n' "clip: to the first painted window" "$(col wl_ours_clip 1)"
+printf '%-34s %10s %10s %7s\n' "case" "ours" "mpv" "ratio"
+row "idle: resident memory" wl_ours_idle wl_mpv_idle 2 kB
+row "idle: proportional memory" wl_ours_idle wl_mpv_idle 3 kB
+row "clip: resident memory while playing" wl_ours_clip wl_mpv_clip 2 kB
+row "clip: proportional memory" wl_ours_clip wl_mpv_clip 3 kB
