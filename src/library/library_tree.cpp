@@ -11,6 +11,7 @@
 #include <cctype>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,26 @@ void LibraryTree::clear() {
     localMedia_ = audio_ = video_ = allAudio_ = allVideo_ = nullptr;
     myFavorites_ = recentFiles_ = audioCd_ = nullptr;
     selected_ = firstVisible_ = nullptr;
+}
+
+void LibraryTree::takeContentsOf(LibraryTree& other) {
+    clear();
+    // The nodes live on the heap: the roles, parents and aggregates that
+    // point at them stay right as they move.
+    roots_ = std::move(other.roots_);
+    other.roots_.clear();
+    localMedia_ = std::exchange(other.localMedia_, nullptr);
+    audio_ = std::exchange(other.audio_, nullptr);
+    video_ = std::exchange(other.video_, nullptr);
+    allAudio_ = std::exchange(other.allAudio_, nullptr);
+    allVideo_ = std::exchange(other.allVideo_, nullptr);
+    myFavorites_ = std::exchange(other.myFavorites_, nullptr);
+    recentFiles_ = std::exchange(other.recentFiles_, nullptr);
+    audioCd_ = std::exchange(other.audioCd_, nullptr);
+    selected_ = std::exchange(other.selected_, nullptr);
+    firstVisible_ = std::exchange(other.firstVisible_, nullptr);
+    loaded_ = std::exchange(other.loaded_, false);
+    empty_ = std::exchange(other.empty_, true);
 }
 
 void LibraryTree::buildDefaultTree() {

@@ -52,6 +52,9 @@ public:
     void buildDefaultTree();
     // Frees every node and forgets the roles.
     void clear();
+    // Takes the nodes, roles, view and marks of other (loaded elsewhere),
+    // leaving it empty; this tree keeps its own reader and hook.
+    void takeContentsOf(LibraryTree& other);
 
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
     Node* findRoot(std::string_view name) const;

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include <sys/stat.h>
+
 // The library's built-in bitmaps live in a resource of their own.
 static void registerLibraryResources() { Q_INIT_RESOURCE(builtin_library); }
 static void initLibraryResources() {
@@ -248,22 +250,58 @@ void MediaLibraryPane::showEvent(QShowEvent* event) {
     }
 }
 
+namespace {
+
+// The store file's size and change time; none when there is no such file.
+std::optional<std::pair<std::int64_t, std::int64_t>> StampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::make_pair(static_cast<std::int64_t>(st.st_size),
+                          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+void MediaLibraryPane::preloadInBackground() {
+    if (tree_.isLoaded() || preload_.valid()) return;
+    preload_ = std::async(std::launch::async, [path = storePath_] {
+        Preload done;
+        done.stamp = StampOf(path);
+        done.tree = std::make_unique<LibraryTree>();
+        done.status = LibraryStore::load(*done.tree, path);
+        return done;
+    });
+}
+
 void MediaLibraryPane::ensureLoaded() {
     if (tree_.isLoaded()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressDialog progress(QString::fromUtf8(ids::kLoadingCaption), QString(), 0, 100, this);
-    progress.setWindowModality(Qt::NonModal);
-    progress.setMinimumDuration(500);
-    const auto status =
-        LibraryStore::load(tree_, storePath_, [&progress](std::uint64_t pos, std::uint64_t size) {
+    std::optional<LibraryStore::LoadStatus> status;
+    if (preload_.valid()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Preload done = preload_.get();
+        QApplication::restoreOverrideCursor();
+        // Another player may have saved the store since it was read; a store
+        // that could not be read is read again here, to report it.
+        if (done.tree->isLoaded() && done.stamp == StampOf(storePath_)) {
+            tree_.takeContentsOf(*done.tree);
+            status = done.status;
+        }
+    }
+    if (!status) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QProgressDialog progress(QString::fromUtf8(ids::kLoadingCaption), QString(), 0, 100, this);
+        progress.setWindowModality(Qt::NonModal);
+        progress.setMinimumDuration(500);
+        status = LibraryStore::load(tree_, storePath_, [&progress](std::uint64_t pos, std::uint64_t size) {
             if (size == 0) return;
             progress.setValue(static_cast<int>(pos * 100 / size));
         });
-    progress.close();
-    QApplication::restoreOverrideCursor();
-    if (status == LibraryStore::LoadStatus::NotFound)
+        progress.close();
+        QApplication::restoreOverrideCursor();
+    }
+    if (*status == LibraryStore::LoadStatus::NotFound)
         settings_.writeInt(ids::kSectionReqSearchDlg, ids::kKeyShowDefaultDialog, 0);
-    if (const char* text = LibraryStore::message(status))
+    if (const char* text = LibraryStore::message(*status))
         ask(QString::fromUtf8(ids::kTitleError), QString::fromUtf8(text), QMessageBox::Ok);
     treeView_->restoreViewState();
     if (tree_.isLoaded()) splitter_->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/library_ids.h"
+#include "library/library_store.h"
 #include "library/library_tree.h"
 #include "media/playback.h"
 #include "library/library_menu_state.h"
@@ -9,8 +10,12 @@
 
 #include <QMap>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 
 class QAbstractButton;
@@ -61,6 +66,13 @@ public:
     // The header probe that fills length, bit rate, author and copyright.
     void setMetadataReader(MetadataReader* reader) { tree_.setMetadataReader(reader); }
 
+    // Starts reading the store on a worker, for the first show to take
+    // instead of reading it then (unless the file changed in between).
+    void preloadInBackground();
+    // A worker's reading is finished and waits for the first show.
+    bool preloadReady() const {
+        return preload_.valid() && preload_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     // Loads the store once (with its progress window); the tree shows it.
     void ensureLoaded();
     // Saves the store; a failure is shown in a message box.
@@ -142,6 +154,14 @@ private:
     int ask(const QString& title, const QString& text, int buttons);
 
     LibraryTree tree_;
+    // The store as a worker read it: the tree, how it went, and the file's
+    // size and change time before the reading (none: no such file).
+    struct Preload {
+        std::unique_ptr<LibraryTree> tree;
+        LibraryStore::LoadStatus status = LibraryStore::LoadStatus::Loaded;
+        std::optional<std::pair<std::int64_t, std::int64_t>> stamp;
+    };
+    std::future<Preload> preload_;
     SettingsStore settings_;
     std::string storePath_;
     LibraryTreeView* treeView_ = nullptr;

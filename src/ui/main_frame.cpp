@@ -327,6 +327,8 @@ void MainFrame::StartGuide(DownloadCache* cache, bool connected) {
     if (const std::string guideServer = GuideServer(); !guideServer.empty())
         guide_->SetSearchServer(guideServer + "/search");
     guide_->Start(locations, folder);
+    // The library is read while the guide shows, so that it opens at once.
+    if (library_) library_->preloadInBackground();
 }
 
 bool MainFrame::RefuseAddress(const std::string& address, AddressOrigin origin) {

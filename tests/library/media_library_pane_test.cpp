@@ -32,6 +32,7 @@
 #include <QMimeDatabase>
 #include <QTabWidget>
 #include <QStorageInfo>
+#include <QTest>
 #include <QUrl>
 
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include <iterator>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +134,47 @@ TEST_F(PaneTest, FirstShowWithoutStoreShowsTheDefaultTreeAndAllowsThePrompt) {
     // Closing saves the default tree.
     pane.reset();
     EXPECT_EQ(readStore().substr(0, 2), "@5");
+}
+
+// The store read on a worker while the guide shows is what the first show
+// takes, unless the file changed after it was read (another player saved it):
+// then it is read again. The store is rewritten after the reading with a
+// folder of the same length, keeping or moving its change time.
+TEST_F(PaneTest, APreloadedStoreIsTakenUnlessTheFileChangedSince) {
+    const auto writeStore = [this](const std::string& folder) {
+        LibraryTree t;
+        t.buildDefaultTree();
+        t.setLoaded(true);
+        t.newFolder(t.myFavorites(), folder);
+        return LibraryStore::save(t, store) == LibraryStore::SaveStatus::Saved;
+    };
+    const struct {
+        const char* what;
+        long moveSeconds;
+        const char* shown;
+        const char* gone;
+    } cases[] = {{"unchanged since the reading", 0, "Road", "Rode"},
+                 {"saved again since", 5, "Rode", "Road"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeStore("Road"));
+        pane = std::make_unique<MediaLibraryPane>(SettingsStore(ini), store, nullptr, manager.get());
+        pane->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        pane->preloadInBackground();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane->preloadReady(); }, 10000)) << c.what;
+        struct stat read {};
+        ASSERT_EQ(::stat(store.c_str(), &read), 0);
+        ASSERT_TRUE(writeStore("Rode"));
+        timespec times[2] = {read.st_atim, read.st_mtim};
+        times[1].tv_sec += c.moveSeconds;
+        ASSERT_EQ(::utimensat(AT_FDCWD, store.c_str(), times, 0), 0);
+        pane->resize(600, 400);
+        pane->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(pane->tree().isLoaded()) << c.what;
+        EXPECT_NE(LibraryTree::findChild(pane->tree().myFavorites(), c.shown), nullptr) << c.what;
+        EXPECT_EQ(LibraryTree::findChild(pane->tree().myFavorites(), c.gone), nullptr) << c.what;
+        pane.reset();
+    }
 }
 
 // Every column starts wide enough for its texts and heading, in a narrow
