@@ -48,6 +48,9 @@ void MpvRenderThread::Forget() {
     std::lock_guard lock(mutex_);
     ++generation_;
     front_ = {};
+    // Nothing is shown any more: the frames' memory goes too (a buffer the
+    // window still holds goes when it lets go).
+    buffers_.clear();
 }
 
 VideoFrame MpvRenderThread::Latest() const {
@@ -110,7 +113,9 @@ void MpvRenderThread::Run() {
             std::lock_guard lock(mutex_);
             back = FreeBuffer();
         }
-        back->resize(static_cast<std::size_t>(width) * height);
+        // Exactly one frame: a buffer kept from a larger size would keep its memory.
+        const std::size_t pixels = static_cast<std::size_t>(width) * height;
+        if (back->size() != pixels) *back = std::vector<std::uint32_t>(pixels);
         int size[2] = {width, height};
         std::size_t pitch = static_cast<std::size_t>(width) * 4;
         // With an alpha channel the converter writes opaque pixels itself;
