@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <map>
+#include <mutex>
+
 static void initBuiltinSkin() { Q_INIT_RESOURCE(builtin_skin); }
 
 namespace myravia {
@@ -17,7 +20,14 @@ QImage SkinBitmap::Builtin(int resourceId) {
     static const bool once = (initBuiltinSkin(), true);
     (void)once;
     if (resourceId <= 0) return {};
-    return ReadFile(BuiltinPath(resourceId));
+    // The windows ask for the same pictures many times (every window button
+    // of every pane): each is decoded once and then shared, not copied.
+    static std::mutex lock;
+    static std::map<int, QImage> decoded;
+    const std::lock_guard guard(lock);
+    auto it = decoded.find(resourceId);
+    if (it == decoded.end()) it = decoded.emplace(resourceId, ReadFile(BuiltinPath(resourceId))).first;
+    return it->second;
 }
 
 QImage SkinBitmap::ReadFile(const QString& path) {

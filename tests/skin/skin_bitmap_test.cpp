@@ -49,6 +49,19 @@ TEST(BuiltinSkin, EveryBitmapHasItsListedSize) {
     EXPECT_TRUE(SkinBitmap::Builtin(4242).isNull());
 }
 
+// A built-in picture is decoded once and shared; a window that paints on
+// its copy changes only its own.
+TEST(BuiltinSkin, APictureIsDecodedOnceAndPaintingACopyLeavesTheOthers) {
+    const QImage first = SkinBitmap::Builtin(145);
+    QImage second = SkinBitmap::Builtin(145);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.cacheKey(), second.cacheKey()) << "decoded again";
+    second.fill(Qt::red);
+    EXPECT_NE(first.cacheKey(), second.cacheKey());
+    EXPECT_NE(SkinBitmap::Builtin(145).pixel(0, 0), second.pixel(0, 0));
+    EXPECT_EQ(SkinBitmap::Builtin(145).cacheKey(), first.cacheKey());
+}
+
 TEST(BuiltinSkin, OutlinesAreCutAwayWithCyan) {
     // Windows and buttons with a cut-away outline; the margin row and column of
     // every window bitmap lie outside the window.
