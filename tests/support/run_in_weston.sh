@@ -3,6 +3,21 @@
 # own (software drawing, no GPU), then ends the compositor.
 # Usage: run_in_weston.sh PROGRAM [ARGS...]; exits 77 (skipped) without weston.
 set -u
+# Every name of a --gtest_filter must still match a test: a renamed test would
+# otherwise drop out of the run without a word.
+for arg in "$@"; do
+  case "$arg" in
+    --gtest_filter=*)
+      IFS=: read -r -a patterns <<<"${arg#--gtest_filter=}"
+      for pattern in "${patterns[@]}"; do
+        if ! QT_QPA_PLATFORM=offscreen "$1" --gtest_list_tests --gtest_filter="$pattern" 2>/dev/null |
+            grep -q '^  '; then
+          echo "no test matches $pattern"
+          exit 1
+        fi
+      done ;;
+  esac
+done
 command -v weston >/dev/null || { echo "weston is not installed"; exit 77; }
 runtime="$(mktemp -d)"
 chmod 700 "$runtime"
