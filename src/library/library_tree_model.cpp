@@ -10,13 +10,21 @@
 namespace myravia {
 
 LibraryTreeModel::LibraryTreeModel(LibraryTree& tree, QObject* parent)
-    : QAbstractItemModel(parent), tree_(tree) {
-    // The desktop's icons first; the built-in folder when its theme has none.
-    QIcon builtin = MediaListModel::builtinIcon(LibrarySkin::kFolderBitmap);
-    if (builtin.isNull()) builtin = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-    folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), builtin);
-    cdIcon_ = QIcon::fromTheme(QStringLiteral("media-optical-audio"),
-                               QIcon::fromTheme(QStringLiteral("drive-optical"), builtin));
+    : QAbstractItemModel(parent), tree_(tree) {}
+
+const QIcon& LibraryTreeModel::iconOf(const LibraryTree::Node& node) const {
+    // Looked up when first drawn, not when the hidden pane is made: a theme
+    // lookup searches the icon folders.
+    if (!iconsLoaded_) {
+        iconsLoaded_ = true;
+        // The desktop's icons first; the built-in folder when its theme has none.
+        QIcon builtin = MediaListModel::builtinIcon(LibrarySkin::kFolderBitmap);
+        if (builtin.isNull()) builtin = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+        folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), builtin);
+        cdIcon_ = QIcon::fromTheme(QStringLiteral("media-optical-audio"),
+                                   QIcon::fromTheme(QStringLiteral("drive-optical"), builtin));
+    }
+    return node.icon == 1 ? cdIcon_ : folderIcon_;
 }
 
 void LibraryTreeModel::reload() {
@@ -66,7 +74,7 @@ QVariant LibraryTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return QString::fromStdString(node->name);
-    case Qt::DecorationRole: return node->icon == 1 ? cdIcon_ : folderIcon_;
+    case Qt::DecorationRole: return iconOf(*node);
     case Qt::ForegroundRole: return QBrush(Qt::white);
     case Qt::BackgroundRole: return QBrush(Qt::black);
     default: return {};

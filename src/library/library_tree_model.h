@@ -37,8 +37,10 @@ signals:
 
 private:
     LibraryTree& tree_;
-    QIcon folderIcon_;
-    QIcon cdIcon_;
+    const QIcon& iconOf(const LibraryTree::Node& node) const;
+    mutable bool iconsLoaded_ = false;
+    mutable QIcon folderIcon_;
+    mutable QIcon cdIcon_;
 };
 
 }  // namespace myravia

@@ -98,7 +98,7 @@ MediaLibraryPane::MediaLibraryPane(SettingsStore settings, std::string storePath
     splitter_->hide();
     createButtons();
     layoutChildren();
-    treeView_->restoreViewState();
+    // The tree's view state is applied when the library has loaded.
 }
 
 MediaLibraryPane::~MediaLibraryPane() {
