@@ -13,6 +13,8 @@ build="${1:-$root/build}"
 secs="${2:-20}"
 pairs="${3:-3}"
 player="$build/apps/mvplayer/mvplayer"
+# shellcheck source=common.sh
+. "$root/bench/player/common.sh"
 for tool in Xvfb xdpyinfo ffmpeg mpv; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh installs it)" >&2; exit 2; }
 done
@@ -20,7 +22,7 @@ done
 work="$(mktemp -d)"
 cleanup() {
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+  [ -n "${weston_pid:-}" ] && kill "$weston_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,10 +35,8 @@ tick=$(getconf CLK_TCK)
 # One run of "$@" in a fresh home: prints the processor seconds of `secs` seconds
 # of playback after the first 3, and the resident memory at the end (kB).
 measure() {
-  local home="$work/home.$RANDOM$RANDOM"
-  mkdir -p "$home/.config/Vantrel Corporation"
-  # No "default player" question in the way of the window.
-  printf '[Options]\nShowDefaultDialog=0\n' > "$home/.config/Vantrel Corporation/Myravia Player.ini"
+  local home
+  home=$(fresh_home "$work")
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS=disabled: "$@" >/dev/null 2>&1 &
   local pid=$! a b rss
@@ -45,10 +45,7 @@ measure() {
   sleep "$secs"
   b=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo -1)
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo -1)
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  end_process "$pid"
   if [ "$b" = -1 ]; then echo "-1 -1"; return; fi
   awk -v a="$a" -v b="$b" -v t="$tick" -v r="$rss" 'BEGIN {printf "%.2f %s\n", (b - a) / t, r}'
 }
@@ -74,20 +71,15 @@ done
 kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; xvfb=
 
 wayland=
-if command -v weston >/dev/null && ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1; then
-  runtime="$work/wayland-runtime"; mkdir -m 700 -p "$runtime"
-  major=$(weston --version | awk '{print $2}' | cut -d. -f1)
-  pixman=--use-pixman; [ "$major" -ge 11 ] && pixman=--renderer=pixman
-  XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so "$pixman" --socket=bench \
-    --width=1920 --height=1080 --idle-time=0 >/dev/null 2>&1 &
-  weston=$!
-  for _ in $(seq 200); do [ -S "$runtime/bench" ] && break; sleep 0.05; done
+if wayland_available; then
+  runtime="$work/wayland-runtime"
+  start_weston "$runtime"
   on_wayland() { unset DISPLAY; export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=bench; }
   for _ in $(seq "$pairs"); do
     runs[ours_wl]+="$(on_wayland; export QT_QPA_PLATFORM=wayland; measure "$player" "$clip")"$'\n'
     runs[mpv_wl]+="$(on_wayland; measure mpv --no-config --vo=wlshm "$clip")"$'\n'
   done
-  kill "$weston"; wait "$weston" 2>/dev/null || true; weston=
+  kill "$weston_pid"; wait "$weston_pid" 2>/dev/null || true; weston_pid=
   wayland=yes
 fi
 

@@ -16,6 +16,8 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 pairs="${2:-5}"
 player="$build/apps/mvplayer/mvplayer"
+# shellcheck source=common.sh
+. "$root/bench/player/common.sh"
 for tool in Xvfb ffmpeg mpv cc; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh installs it)" >&2; exit 2; }
 done
@@ -39,24 +41,16 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done 2>/d
 # One run: prints "visible_ms painted_ms rss_kb pss_kb".
 measure() {
   local title="$1" colours="$2"; shift 2
-  local home="$work/home.$RANDOM$RANDOM"
-  mkdir -p "$home/.config/Vantrel Corporation"
-  # No "default player" question in the way of the window.
-  printf '[Options]\nShowDefaultDialog=0\n' > "$home/.config/Vantrel Corporation/Myravia Player.ini"
-  local out pid visible painted
+  local home out pid visible painted memory
+  home=$(fresh_home "$work")
   out=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS=disabled: \
         "$work/probe" "$title" "$colours" 15000 "$@")
   read -r pid visible painted <<<"$out"
   sleep 4
-  local rss pss
-  rss=$(awk '/^Rss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo -1)
-  pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo -1)
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo "$visible $painted ${rss:--1} ${pss:--1}"
+  memory=$(memory_of "$pid")
+  end_process "$pid"
+  echo "$visible $painted $memory"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print -1; else if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
@@ -101,40 +95,30 @@ for o in ${others[@]+"${others[@]}"}; do
 done
 
 # Wayland: memory at rest beside mpv --vo=wlshm, and our start trace.
-if ! command -v weston >/dev/null || ! ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1; then
+if ! wayland_available; then
   echo "Wayland: weston or Qt's Wayland platform is not installed"
   exit 0
 fi
-runtime="$work/wayland-runtime"; mkdir -m 700 -p "$runtime"
-major=$(weston --version | awk '{print $2}' | cut -d. -f1)
-pixman=--use-pixman; [ "$major" -ge 11 ] && pixman=--renderer=pixman
-XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so "$pixman" --socket=bench \
-  --width=1920 --height=1080 --idle-time=0 >/dev/null 2>&1 &
-weston=$!
-trap 'kill "$weston" 2>/dev/null; cleanup' EXIT
-for _ in $(seq 200); do [ -S "$runtime/bench" ] && break; sleep 0.05; done
+runtime="$work/wayland-runtime"
+start_weston "$runtime"
+trap 'kill "$weston_pid" 2>/dev/null; cleanup' EXIT
 
 # One run on Wayland: prints "painted_ms rss_kb pss_kb" (painted_ms from our
 # trace, -1 for mpv).
 measure_wl() {
-  local home="$work/home.$RANDOM$RANDOM" trace="$work/trace.$RANDOM"
-  mkdir -p "$home/.config/Vantrel Corporation"
-  printf '[Options]\nShowDefaultDialog=0\n' > "$home/.config/Vantrel Corporation/Myravia Player.ini"
+  local home trace="$work/trace.$RANDOM"
+  home=$(fresh_home "$work")
   env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=bench QT_QPA_PLATFORM=wayland \
     MYRAVIA_START_TRACE=1 HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS=disabled: \
     "$@" >/dev/null 2>"$trace" &
   local pid=$!
   sleep 4
-  local rss pss painted
-  rss=$(awk '/^Rss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo -1)
-  pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo -1)
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  local memory painted
+  memory=$(memory_of "$pid")
+  end_process "$pid"
   painted=$(awk '/start trace:.*first skinned window painted/ {print $3; exit}' "$trace")
-  echo "${painted:--1} ${rss:--1} ${pss:--1}"
+  echo "${painted:--1} $memory"
 }
 for i in $(seq "$pairs"); do
   runs[wl_ours_idle]+="$(measure_wl "$player")"$'\n'
