@@ -252,12 +252,14 @@ void MediaLibraryPane::showEvent(QShowEvent* event) {
 
 namespace {
 
-// The store file's size and change time; none when there is no such file.
-std::optional<std::pair<std::int64_t, std::int64_t>> StampOf(const std::string& path) {
+// The store file's inode (a save replaces the file), size and change time;
+// none when there is no such file.
+std::optional<std::array<std::int64_t, 3>> StampOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return std::make_pair(static_cast<std::int64_t>(st.st_size),
-                          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    return std::array<std::int64_t, 3>{
+        static_cast<std::int64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <QMap>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -155,11 +156,11 @@ private:
 
     LibraryTree tree_;
     // The store as a worker read it: the tree, how it went, and the file's
-    // size and change time before the reading (none: no such file).
+    // inode, size and change time before the reading (none: no such file).
     struct Preload {
         std::unique_ptr<LibraryTree> tree;
         LibraryStore::LoadStatus status = LibraryStore::LoadStatus::Loaded;
-        std::optional<std::pair<std::int64_t, std::int64_t>> stamp;
+        std::optional<std::array<std::int64_t, 3>> stamp;
     };
     std::future<Preload> preload_;
     SettingsStore settings_;

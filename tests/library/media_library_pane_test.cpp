@@ -138,34 +138,42 @@ TEST_F(PaneTest, FirstShowWithoutStoreShowsTheDefaultTreeAndAllowsThePrompt) {
 
 // The store read on a worker while the guide shows is what the first show
 // takes, unless the file changed after it was read (another player saved it):
-// then it is read again. The store is rewritten after the reading with a
-// folder of the same length, keeping or moving its change time.
+// then it is read again. After the reading the store gets a folder of the same
+// length, written over in place or saved as a new file, and its change time
+// is put back: only the new file counts as a change.
 TEST_F(PaneTest, APreloadedStoreIsTakenUnlessTheFileChangedSince) {
-    const auto writeStore = [this](const std::string& folder) {
+    const auto storeBytes = [this](const std::string& folder) {
         LibraryTree t;
         t.buildDefaultTree();
         t.setLoaded(true);
         t.newFolder(t.myFavorites(), folder);
-        return LibraryStore::save(t, store) == LibraryStore::SaveStatus::Saved;
+        return LibraryStore::save(t, store) == LibraryStore::SaveStatus::Saved ? readStore() : std::string();
     };
     const struct {
         const char* what;
-        long moveSeconds;
+        bool inPlace;
         const char* shown;
         const char* gone;
-    } cases[] = {{"unchanged since the reading", 0, "Road", "Rode"},
-                 {"saved again since", 5, "Rode", "Road"}};
+    } cases[] = {{"unchanged since the reading", true, "Road", "Rode"},
+                 {"saved again since", false, "Rode", "Road"}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(writeStore("Road"));
+        const std::string later = storeBytes("Rode");
+        ASSERT_FALSE(later.empty());
+        ASSERT_FALSE(storeBytes("Road").empty());
         pane = std::make_unique<MediaLibraryPane>(SettingsStore(ini), store, nullptr, manager.get());
         pane->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
         pane->preloadInBackground();
         ASSERT_TRUE(QTest::qWaitFor([&] { return pane->preloadReady(); }, 10000)) << c.what;
         struct stat read {};
         ASSERT_EQ(::stat(store.c_str(), &read), 0);
-        ASSERT_TRUE(writeStore("Rode"));
-        timespec times[2] = {read.st_atim, read.st_mtim};
-        times[1].tv_sec += c.moveSeconds;
+        if (c.inPlace) {
+            std::fstream over(store, std::ios::in | std::ios::out | std::ios::binary);
+            over.write(later.data(), static_cast<std::streamsize>(later.size()));
+            ASSERT_TRUE(over.good()) << c.what;
+        } else {
+            ASSERT_EQ(storeBytes("Rode"), later);
+        }
+        const timespec times[2] = {read.st_atim, read.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, store.c_str(), times, 0), 0);
         pane->resize(600, 400);
         pane->show();
