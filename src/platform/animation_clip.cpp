@@ -1,5 +1,7 @@
 #include "animation_clip.h"
 
+#include "platform/ffmpeg_file_input.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -19,16 +21,6 @@ namespace myravia {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int InterruptWhenLate(void* opaque) {
-    const auto* deadline = static_cast<const Clock::time_point*>(opaque);
-    return Clock::now() > *deadline ? 1 : 0;
-}
-
-struct FormatCloser {
-    void operator()(AVFormatContext* ctx) const { avformat_close_input(&ctx); }
-};
 struct CodecCloser {
     void operator()(AVCodecContext* ctx) const { avcodec_free_context(&ctx); }
 };
@@ -55,25 +47,14 @@ std::optional<AnimationFrames> AnimationClip::Read(const std::string& path, std:
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Fail(why, "the file is not there");
     if (st.st_size > kMaxFileBytes) return Fail(why, "the file is too large for an animation");
 
-    av_log_set_level(AV_LOG_QUIET);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    AVFormatContext* raw = avformat_alloc_context();
-    if (!raw) return Fail(why, "out of memory");
-    raw->interrupt_callback.callback = InterruptWhenLate;
-    raw->interrupt_callback.opaque = const_cast<Clock::time_point*>(&deadline);
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
     // Only the AVI reader: the file is an AVI clip or nothing.
-    const AVInputFormat* avi = av_find_input_format("avi");
-    const std::string url = "file:" + path;
-    const int opened = avformat_open_input(&raw, url.c_str(), avi, &options);
-    av_dict_free(&options);
-    if (opened < 0) return Fail(why, "the file is not an AVI clip");
-    std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0) return Fail(why, "the file is not an AVI clip");
+    const FfmpegFileInput input(path, std::chrono::milliseconds(kTimeoutMs), "avi");
+    AVFormatContext* const format = input.get();
+    if (!format) return Fail(why, "the file is not an AVI clip");
+    if (avformat_find_stream_info(format, nullptr) < 0) return Fail(why, "the file is not an AVI clip");
 
     const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (index < 0 || !codec) return Fail(why, "the clip holds no picture");
     const AVStream* stream = format->streams[index];
     const int width = stream->codecpar->width;
@@ -138,7 +119,7 @@ std::optional<AnimationFrames> AnimationClip::Read(const std::string& path, std:
     };
 
     bool ok = true;
-    while (ok && !full && av_read_frame(format.get(), packet.get()) >= 0) {
+    while (ok && !full && av_read_frame(format, packet.get()) >= 0) {
         if (packet->stream_index == index)
             ok = avcodec_send_packet(decoder.get(), packet.get()) >= 0 && take();
         av_packet_unref(packet.get());

@@ -1,5 +1,6 @@
 #include "media_header_probe.h"
 
+#include "platform/ffmpeg_file_input.h"
 #include "platform/midi_file.h"
 
 extern "C" {
@@ -16,13 +17,6 @@ extern "C" {
 namespace myravia {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int interruptWhenLate(void* opaque) {
-    const auto* deadline = static_cast<const Clock::time_point*>(opaque);
-    return Clock::now() > *deadline ? 1 : 0;
-}
 
 std::optional<std::string> firstTag(AVDictionary* dict, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
@@ -50,23 +44,9 @@ bool MediaHeaderProbe::Probe(const std::string& path, MediaHeaderFacts& facts) {
         return true;
     }
 
-    av_log_set_level(AV_LOG_QUIET);
-
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    AVFormatContext* ctx = avformat_alloc_context();
+    const FfmpegFileInput input(path, std::chrono::milliseconds(kTimeoutMs));
+    AVFormatContext* ctx = input.get();
     if (!ctx) return false;
-    ctx->interrupt_callback.callback = interruptWhenLate;
-    ctx->interrupt_callback.opaque = const_cast<Clock::time_point*>(&deadline);
-
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    // The "file:" prefix keeps a name that looks like a protocol a plain file name.
-    const std::string url = "file:" + path;
-    if (avformat_open_input(&ctx, url.c_str(), nullptr, &options) < 0) {
-        av_dict_free(&options);
-        return false;  // ctx is freed by a failed open
-    }
-    av_dict_free(&options);
 
     // Formats without a length in their header (plain MP3) need a short read.
     if (ctx->duration == AV_NOPTS_VALUE || ctx->duration <= 0 || ctx->bit_rate <= 0)
@@ -88,7 +68,6 @@ bool MediaHeaderProbe::Probe(const std::string& path, MediaHeaderFacts& facts) {
     if (auto title = firstTag(tags, {"title"})) facts.title = std::move(title);
     if (auto album = firstTag(tags, {"album"})) facts.album = std::move(album);
 
-    avformat_close_input(&ctx);
     return true;
 }
 
