@@ -65,6 +65,15 @@ protected:
         frame->SetDiscLookup(new DiscLookup(*settings, std::move(hooks), frame.get()));
     }
 
+    // The CD database knows the fake drive's disc, and the settings name it.
+    void ServeTheDisc(FakeCddbServer& server) {
+        server.answerQuery("200 rock 0a000303 The Hollow Pines / Night Songs\r\n");
+        server.answerRead(FakeCddbServer::record("rock", "0a000303", "The Hollow Pines / Night Songs",
+                                                 "Indie Rock", {"Morning", "Noon", "Evening"},
+                                                 {150, 225, 300}, 5));
+        settings->writeString("Options", "CddbServer", server.address());
+    }
+
     AudioCdEngine* cdEngine() const {
         return dynamic_cast<AudioCdEngine*>(frame->Player()->View()->Engine(EngineKind::AudioCd));
     }
@@ -131,11 +140,7 @@ TEST_F(CdFrameFixture, CdAudioListsTheTitlesFromTheCdDatabase) {
     LookUpOnLine();
     FakeCddbServer server;
     ASSERT_TRUE(server.ok());
-    server.answerQuery("200 rock 0a000303 The Hollow Pines / Night Songs\r\n");
-    server.answerRead(FakeCddbServer::record("rock", "0a000303", "The Hollow Pines / Night Songs",
-                                             "Indie Rock", {"Morning", "Noon", "Evening"}, {150, 225, 300},
-                                             5));
-    settings->writeString("Options", "CddbServer", server.address());
+    ServeTheDisc(server);
     frame->RunCommand(FrameCommand::CdAudio);
     MediaListModel& model = frame->Library()->cdTrackView()->model();
     auto cell = [&](int row, int column) {
@@ -212,11 +217,7 @@ TEST_F(CdFrameFixture, AFailingCdDatabaseIsShownOncePerDisc) {
 TEST_F(CdFrameFixture, TheConnectedStateDecidesWhetherTheDiscIsLookedUp) {
     FakeCddbServer server;
     ASSERT_TRUE(server.ok());
-    server.answerQuery("200 rock 0a000303 The Hollow Pines / Night Songs\r\n");
-    server.answerRead(FakeCddbServer::record("rock", "0a000303", "The Hollow Pines / Night Songs",
-                                             "Indie Rock", {"Morning", "Noon", "Evening"}, {150, 225, 300},
-                                             5));
-    settings->writeString("Options", "CddbServer", server.address());
+    ServeTheDisc(server);
     bool online = false;
     FrameAssembler::Assemble(*frame, settings.get(), [&online] { return online; });
     frame->RunCommand(FrameCommand::Library);

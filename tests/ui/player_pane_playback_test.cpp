@@ -62,11 +62,15 @@ protected:
         if (!TestMedia::FfmpegAvailable()) GTEST_SKIP() << "the ffmpeg program is needed";
         AppPaths::overrideRoot(media.dir());
         settings = std::make_unique<SettingsStore>(media.Path("player.ini"));
+        MakePane(false);
+    }
+    // A shown pane on libmpv, silent; with videoOutput the picture is drawn.
+    void MakePane(bool videoOutput) {
         pane = std::make_unique<PlayerPane>(
             &owner, settings.get(),
-            [] {
+            [videoOutput] {
                 MpvControl::Options options;
-                options.videoOutput = false;
+                options.videoOutput = videoOutput;
                 options.nullAudio = true;
                 return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
             },
@@ -134,16 +138,7 @@ TEST_F(PanePlaybackFixture, VideoFitsTheWindowToItsPicture) {
 // A Real clip smaller than the video area: the frame stays at its natural
 // size, and the drawn picture sits in the middle of the view at its own size.
 TEST_F(PanePlaybackFixture, ASmallRealClipIsDrawnInTheMiddleOfTheVideoArea) {
-    pane = std::make_unique<PlayerPane>(
-        &owner, settings.get(),
-        [] {
-            MpvControl::Options options;
-            options.videoOutput = true;
-            options.nullAudio = true;
-            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
-        },
-        nullptr, &skins.manager());
-    pane->show();
+    MakePane(true);
     const std::string clip = media.Encode(
         "small.rm", "-f lavfi -i color=c=red:size=176x144:rate=15:duration=3 -f lavfi -i sine=duration=3",
         "-c:v rv20 -c:a ac3");
@@ -266,16 +261,7 @@ QStringList Texts(QMenu* menu) {
 // A subtitle track not flagged "default" is drawn into the picture, and the
 // picture's menu lists the clip's tracks and switches them.
 TEST_F(PanePlaybackFixture, SubtitlesAreDrawnAndTheTrackMenusSwitchTracks) {
-    pane = std::make_unique<PlayerPane>(
-        &owner, settings.get(),
-        [] {
-            MpvControl::Options options;
-            options.videoOutput = true;
-            options.nullAudio = true;
-            return std::unique_ptr<MediaPlayerControl>(MpvControl::Create(options));
-        },
-        nullptr, &skins.manager());
-    pane->show();
+    MakePane(true);
     const std::string clip = TwoTrackMkv(media);
     ASSERT_FALSE(clip.empty());
     pane->OpenMedia(clip);
