@@ -33,8 +33,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include <sys/stat.h>
-
 // The library's built-in bitmaps live in a resource of their own.
 static void registerLibraryResources() { Q_INIT_RESOURCE(builtin_library); }
 static void initLibraryResources() {
@@ -250,43 +248,20 @@ void MediaLibraryPane::showEvent(QShowEvent* event) {
     }
 }
 
-namespace {
-
-// The store file's inode (a save replaces the file), size and change time;
-// none when there is no such file.
-std::optional<std::array<std::int64_t, 3>> StampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return std::array<std::int64_t, 3>{
-        static_cast<std::int64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-}  // namespace
-
 void MediaLibraryPane::preloadInBackground() {
-    if (tree_.isLoaded() || preload_.valid()) return;
-    preload_ = std::async(std::launch::async, [path = storePath_] {
-        Preload done;
-        done.stamp = StampOf(path);
-        done.tree = std::make_unique<LibraryTree>();
-        done.status = LibraryStore::load(*done.tree, path);
-        return done;
-    });
+    if (!tree_.isLoaded()) preload_.Start(storePath_);
 }
 
 void MediaLibraryPane::ensureLoaded() {
     if (tree_.isLoaded()) return;
     std::optional<LibraryStore::LoadStatus> status;
-    if (preload_.valid()) {
+    if (preload_.Started()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        Preload done = preload_.get();
+        std::optional<LibraryStorePreload::Reading> reading = preload_.Take();
         QApplication::restoreOverrideCursor();
-        // Another player may have saved the store since it was read; a store
-        // that could not be read is read again here, to report it.
-        if (done.tree->isLoaded() && done.stamp == StampOf(storePath_)) {
-            tree_.takeContentsOf(*done.tree);
-            status = done.status;
+        if (reading) {
+            tree_.takeContentsOf(*reading->tree);
+            status = reading->status;
         }
     }
     if (!status) {

@@ -2,6 +2,7 @@
 
 #include "library/library_ids.h"
 #include "library/library_store.h"
+#include "library/library_store_preload.h"
 #include "library/library_tree.h"
 #include "media/playback.h"
 #include "library/library_menu_state.h"
@@ -10,13 +11,9 @@
 
 #include <QMap>
 
-#include <array>
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
-#include <optional>
 #include <string>
 
 class QAbstractButton;
@@ -71,9 +68,7 @@ public:
     // instead of reading it then (unless the file changed in between).
     void preloadInBackground();
     // A worker's reading is finished and waits for the first show.
-    bool preloadReady() const {
-        return preload_.valid() && preload_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
+    bool preloadReady() const { return preload_.Ready(); }
     // Loads the store once (with its progress window); the tree shows it.
     void ensureLoaded();
     // Saves the store; a failure is shown in a message box.
@@ -155,14 +150,7 @@ private:
     int ask(const QString& title, const QString& text, int buttons);
 
     LibraryTree tree_;
-    // The store as a worker read it: the tree, how it went, and the file's
-    // inode, size and change time before the reading (none: no such file).
-    struct Preload {
-        std::unique_ptr<LibraryTree> tree;
-        LibraryStore::LoadStatus status = LibraryStore::LoadStatus::Loaded;
-        std::optional<std::array<std::int64_t, 3>> stamp;
-    };
-    std::future<Preload> preload_;
+    LibraryStorePreload preload_;
     SettingsStore settings_;
     std::string storePath_;
     LibraryTreeView* treeView_ = nullptr;
