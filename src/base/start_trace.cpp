@@ -49,7 +49,8 @@ void StartTrace::Mark(const char* what) {
 }
 
 void StartTrace::MarkOnce(std::atomic<bool>& done, const char* what) {
-    if (!done.exchange(true)) Mark(what);
+    // Called on every paint: a plain read once it has marked.
+    if (!done.load(std::memory_order_relaxed) && !done.exchange(true)) Mark(what);
 }
 
 }  // namespace myravia
